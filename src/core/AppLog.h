@@ -1,0 +1,44 @@
+#pragma once
+// The application log "debug.log": one line per call, optionally stamped with
+// date, time and two counters. Writing never raises: a log that cannot be
+// written must not break the operation that logs.
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+class QDateTime;
+
+class TAppLog {
+public:
+  bool Enabled = true;
+  // A bare name, so the file lies in the current directory.
+  std::string FileName = "debug.log";
+  std::string Separator = " ~ ";
+  int32_t Counter1 = 0;
+  int32_t Counter2 = 0;
+  bool Append = true;  // false: every line starts the file anew
+  bool ShowTime = true;
+  bool Milliseconds = true;
+  bool ShowDate = true;
+  bool StampFirst = true;  // stamp and counters before the text, else after it
+  bool ShowCounters = true;
+
+  // The line written for `text` at the local time `at` (without line end).
+  // With the defaults: "12/11/2026 ~ 23:45:10.123 ~        0 ~  0 ~ text".
+  std::string BuildLine(std::string_view text, const QDateTime& at) const;
+  // Appends the line for `text` at the current time. False when the file
+  // cannot be opened or written; LastError() then tells why. Never throws.
+  bool Write(std::string_view text) noexcept;
+  // Why the last Write failed; empty after a successful one.
+  std::string LastError() const;
+
+private:
+  mutable std::mutex FLock;
+  std::string FLastError;
+};
+
+// The shared log of the process.
+TAppLog& AppLog();
+// AppLog().Write(text).
+bool WriteLog(std::string_view text) noexcept;

@@ -1,0 +1,320 @@
+#include "core/Format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "core/Exceptions.h"
+
+uint64_t TFormatArg::Bits() const {
+  if (FKind == TKind::Unsigned)
+    return FUnsigned;
+  const auto raw = static_cast<uint64_t>(FSigned);
+  return FBits == 32 ? (raw & 0xFFFFFFFFu) : raw;
+}
+
+uint64_t TFormatArg::Magnitude() const {
+  if (FKind == TKind::Unsigned)
+    return FUnsigned;
+  // Negate in unsigned arithmetic so that the smallest int64 survives.
+  return FSigned < 0 ? 0 - static_cast<uint64_t>(FSigned) : static_cast<uint64_t>(FSigned);
+}
+
+namespace {
+
+constexpr int MaxCount = 1000000;
+constexpr int MaxDigits = 18;
+
+// A finite value as 0.D1D2D3... x 10^Exponent; no digits means zero.
+struct TDecimal {
+  bool Negative = false;
+  std::string Digits;
+  int Exponent = 0;
+};
+
+void StripTrailingZeros(TDecimal& d) {
+  while (!d.Digits.empty() && d.Digits.back() == '0')
+    d.Digits.pop_back();
+  if (d.Digits.empty())
+    d.Exponent = 0;
+}
+
+TDecimal ToDecimal(double value) {
+  TDecimal d;
+  d.Negative = std::signbit(value);
+  if (value == 0)
+    return d;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*e", MaxDigits - 1, std::fabs(value));
+  // buf is "d.ddddddddddddddddde[+-]xx"
+  d.Digits.push_back(buf[0]);
+  d.Digits.append(buf + 2, MaxDigits - 1);
+  d.Exponent = std::atoi(buf + MaxDigits + 2) + 1;
+  StripTrailingZeros(d);
+  return d;
+}
+
+// Keeps the first `count` digits, rounding half away from zero.
+void RoundToDigits(TDecimal& d, int count) {
+  if (count >= static_cast<int>(d.Digits.size()))
+    return;
+  if (count < 0) {
+    d.Digits.clear();
+    d.Exponent = 0;
+    return;
+  }
+  const bool up = d.Digits[count] >= '5';
+  d.Digits.resize(count);
+  if (up) {
+    int i = count - 1;
+    while (i >= 0 && d.Digits[i] == '9')
+      d.Digits[i--] = '0';
+    if (i >= 0) {
+      ++d.Digits[i];
+    } else {
+      d.Digits.insert(d.Digits.begin(), '1');
+      ++d.Exponent;
+    }
+  }
+  StripTrailingZeros(d);
+}
+
+char DigitAt(const TDecimal& d, int index) {
+  return index >= 0 && index < static_cast<int>(d.Digits.size()) ? d.Digits[index] : '0';
+}
+
+std::string Sign(const TDecimal& d) { return d.Negative && !d.Digits.empty() ? "-" : ""; }
+
+std::string GroupThousands(const std::string& whole) {
+  std::string out;
+  for (size_t i = 0; i < whole.size(); ++i) {
+    if (i > 0 && (whole.size() - i) % 3 == 0)
+      out.push_back(',');
+    out.push_back(whole[i]);
+  }
+  return out;
+}
+
+std::string FixedText(double value, int decimals, bool thousands) {
+  TDecimal d = ToDecimal(value);
+  RoundToDigits(d, d.Exponent + decimals);
+  std::string whole;
+  for (int i = 0; i < d.Exponent; ++i)
+    whole.push_back(DigitAt(d, i));
+  if (whole.empty())
+    whole = "0";
+  std::string out = Sign(d) + (thousands ? GroupThousands(whole) : whole);
+  if (decimals > 0) {
+    out.push_back('.');
+    for (int k = 0; k < decimals; ++k)
+      out.push_back(DigitAt(d, d.Exponent + k));
+  }
+  return out;
+}
+
+std::string ScientificText(double value, int digits) {
+  TDecimal d = ToDecimal(value);
+  RoundToDigits(d, digits);
+  std::string out = Sign(d);
+  out.push_back(DigitAt(d, 0));
+  if (digits > 1) {
+    out.push_back('.');
+    for (int i = 1; i < digits; ++i)
+      out.push_back(DigitAt(d, i));
+  }
+  const int exponent = d.Digits.empty() ? 0 : d.Exponent - 1;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "E%c%03d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  return out + buf;
+}
+
+std::string GeneralText(double value, int digits) {
+  TDecimal d = ToDecimal(value);
+  RoundToDigits(d, digits);
+  if (d.Digits.empty())
+    return "0";
+  const int count = static_cast<int>(d.Digits.size());
+  std::string out = Sign(d);
+  if (d.Exponent > digits || d.Exponent < -3) {
+    out.push_back(d.Digits[0]);
+    if (count > 1)
+      out += "." + d.Digits.substr(1);
+    return out + "E" + std::to_string(d.Exponent - 1);
+  }
+  if (d.Exponent <= 0)
+    return out + "0." + std::string(-d.Exponent, '0') + d.Digits;
+  for (int i = 0; i < d.Exponent; ++i)
+    out.push_back(DigitAt(d, i));
+  if (count > d.Exponent)
+    out += "." + d.Digits.substr(d.Exponent);
+  return out;
+}
+
+std::string NonFiniteText(double value) {
+  if (std::isnan(value))
+    return "NAN";
+  return value < 0 ? "-INF" : "INF";
+}
+
+std::string WholeText(uint64_t magnitude, int base, bool negative, int minDigits) {
+  char buf[32];
+  const auto end = std::to_chars(buf, buf + sizeof buf, magnitude, base).ptr;
+  std::string digits(buf, end);
+  if (base == 16)
+    for (char& c : digits)
+      if (c >= 'a' && c <= 'f')
+        c = static_cast<char>(c - 'a' + 'A');
+  if (minDigits > static_cast<int>(digits.size()))
+    digits.insert(0, minDigits - digits.size(), '0');
+  return negative ? "-" + digits : digits;
+}
+
+class TFormatter {
+public:
+  TFormatter(std::string_view fmt, std::initializer_list<TFormatArg> args) : FFmt(fmt), FArgs(args) {}
+
+  std::string Run() {
+    while (FPos < FFmt.size()) {
+      const char c = FFmt[FPos++];
+      if (c != '%') {
+        FOut.push_back(c);
+      } else if (FPos < FFmt.size() && FFmt[FPos] == '%') {
+        FOut.push_back('%');
+        ++FPos;
+      } else {
+        Placeholder();
+      }
+    }
+    return FOut;
+  }
+
+private:
+  [[noreturn]] void Fail() const {
+    throw EConvertError("Format '" + std::string(FFmt) + "' invalid or incompatible with argument");
+  }
+
+  const TFormatArg& NextArg() {
+    if (FArgIndex >= FArgs.size())
+      Fail();
+    return FArgs.begin()[FArgIndex++];
+  }
+
+  // Digits or "*" (a whole-number argument); nullopt when neither is there.
+  std::optional<int64_t> Count() {
+    if (FPos < FFmt.size() && FFmt[FPos] == '*') {
+      ++FPos;
+      const TFormatArg& a = NextArg();
+      if (!a.IsWhole() || a.Magnitude() > MaxCount)
+        Fail();
+      const auto m = static_cast<int64_t>(a.Magnitude());
+      return a.IsNegative() ? -m : m;
+    }
+    const size_t start = FPos;
+    int64_t value = 0;
+    while (FPos < FFmt.size() && FFmt[FPos] >= '0' && FFmt[FPos] <= '9') {
+      value = value * 10 + (FFmt[FPos++] - '0');
+      if (value > MaxCount)
+        Fail();
+    }
+    if (FPos == start)
+      return std::nullopt;
+    return value;
+  }
+
+  void Placeholder() {
+    bool left = false;
+    std::optional<int64_t> width = Count();
+    if (width && FPos < FFmt.size() && FFmt[FPos] == ':') {
+      ++FPos;
+      if (*width < 0)
+        Fail();
+      FArgIndex = static_cast<size_t>(*width);
+      width.reset();
+    }
+    if (!width) {
+      if (FPos < FFmt.size() && FFmt[FPos] == '-') {
+        left = true;
+        ++FPos;
+      }
+      width = Count();
+    }
+    if (width && *width < 0) {
+      left = true;
+      width = -*width;
+    }
+    int precision = -1;
+    if (FPos < FFmt.size() && FFmt[FPos] == '.') {
+      ++FPos;
+      const std::optional<int64_t> p = Count();
+      precision = p ? static_cast<int>(std::max<int64_t>(*p, -1)) : 0;
+    }
+    if (FPos >= FFmt.size())
+      Fail();
+    const char type = FFmt[FPos++];
+    std::string text = Convert(type, NextArg(), precision);
+    const size_t w = width ? static_cast<size_t>(*width) : 0;
+    if (text.size() < w)
+      text.insert(left ? text.size() : 0, w - text.size(), ' ');
+    FOut += text;
+  }
+
+  std::string Convert(char type, const TFormatArg& a, int precision) const {
+    switch (type) {
+      case 'd': case 'D':
+        if (!a.IsWhole())
+          Fail();
+        return WholeText(a.Magnitude(), 10, a.IsNegative(), precision);
+      case 'u': case 'U':
+        if (!a.IsWhole())
+          Fail();
+        return WholeText(a.Bits(), 10, false, precision);
+      case 'x': case 'X':
+        if (!a.IsWhole())
+          Fail();
+        return WholeText(a.Bits(), 16, false, precision);
+      case 's': case 'S': {
+        if (a.Kind() != TFormatArg::TKind::Text && a.Kind() != TFormatArg::TKind::Char)
+          Fail();
+        const std::string_view text = a.AsText();
+        return std::string(precision >= 0 ? text.substr(0, precision) : text);
+      }
+      case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'n': case 'N':
+        if (a.Kind() != TFormatArg::TKind::Float)
+          Fail();
+        return FloatText(type, a.AsDouble(), precision);
+      default:
+        Fail();
+    }
+  }
+
+  static std::string FloatText(char type, double value, int precision) {
+    if (!std::isfinite(value))
+      return NonFiniteText(value);
+    switch (type) {
+      case 'e': case 'E':
+        return ScientificText(value, std::clamp(precision < 0 ? 15 : precision, 1, MaxDigits));
+      case 'g': case 'G':
+        return GeneralText(value, std::clamp(precision < 0 ? 15 : precision, 1, MaxDigits));
+      default: {
+        const int decimals = std::min(precision < 0 ? 2 : precision, MaxDigits);
+        return FixedText(value, decimals, type == 'n' || type == 'N');
+      }
+    }
+  }
+
+  std::string_view FFmt;
+  std::initializer_list<TFormatArg> FArgs;
+  size_t FPos = 0;
+  size_t FArgIndex = 0;
+  std::string FOut;
+};
+
+}  // namespace
+
+std::string Format(std::string_view fmt, std::initializer_list<TFormatArg> args) {
+  return TFormatter(fmt, args).Run();
+}
+
+std::string FloatToStr(double value) { return Format("%g", {value}); }

@@ -1,0 +1,25 @@
+#pragma once
+// The service of the hidden overlay and of hosts without a display: it never
+// blocks and takes the safe answer (nothing deleted, nothing overwritten):
+//   AskWarning, AskConfirm      false (Cancel)
+//   AskAbortRetry               true (Abort)
+//   AskYesNoCancel              mrCancel
+//   ShowTimedInfo               -1 (nothing shown)
+//   PickOpenFile, PickSaveFile  false, the name unchanged
+// Every message and question goes to the application log with its answer.
+#include "core/UserInterface.h"
+
+class TNonInteractiveUserInterface : public TUserInterface {
+public:
+  void ShowError(std::string_view text) override;
+  void ShowWarning(std::string_view text) override;
+  bool AskWarning(std::string_view text) override;
+  bool AskConfirm(std::string_view text) override;
+  bool AskAbortRetry(std::string_view text) override;
+  TModalResult AskYesNoCancel(std::string_view text) override;
+  int ShowTimedInfo(std::string_view text, int milliseconds) override;
+  bool PickOpenFile(std::string& fileName, std::string_view filter, std::string_view defaultExt,
+                    std::string_view title) override;
+  bool PickSaveFile(std::string& fileName, std::string_view filter, std::string_view defaultExt,
+                    std::string_view title) override;
+};

@@ -1,0 +1,116 @@
+// The library's exported functions. Each runs guarded: a failure returns 0
+// and its message is kept for GetLastErrorText.
+#include <zevAveveve.h>
+
+#include "document/zirORIDataBase.h"
+#include "overlay/HostBoundary.h"
+#include "overlay/geoOverlay.h"
+#include "themes/ThemeFieldFuncList.h"
+
+namespace {
+
+constexpr int32_t Done = 1;
+
+template <class F>
+F RequiredFunction(F func, const char* what) {
+  if (!func) throw EInvalidArgument(std::string("Missing ") + what + " (null function)");
+  return func;
+}
+
+[[noreturn]] void ThemeFieldFilesUnavailable() {
+  throw Exception("Theme field configuration files cannot be read or written by this version of the library");
+}
+
+}  // namespace
+
+extern "C" {
+
+ZEV_API int32_t FreeOverlay(TVirtualOverlay** overlay) {
+  return GuardedCall([&] {
+    Required(overlay, "overlay variable");
+    if (!TgeoOverlay::IsLive(*overlay)) throw EInvalidArgument("Not an overlay of this library");
+    delete static_cast<TgeoOverlay*>(*overlay);
+    *overlay = nullptr;
+    return Done;
+  });
+}
+
+ZEV_API int32_t CreateOverlay(int32_t, TVirtualOverlay** overlay) {
+  return GuardedCall([&] {
+    Required(overlay, "overlay variable");
+    *overlay = new TgeoOverlay();
+    return Done;
+  });
+}
+
+ZEV_API int32_t RegisterModelIO(int32_t code, int32_t value1, int32_t value2) {
+  return GuardedCall([&] {
+    TzirORIDataBase::AddModelIO(code, value1, value2);
+    return Done;
+  });
+}
+
+ZEV_API int32_t RegisterModelsIO(int32_t code, const char* name, TZevCreateIOFunc createIO,
+                                 TZevFreeIOFunc freeIO) {
+  return GuardedCall([&] {
+    TzirORIDataBase::AddModelsIO(code, RequiredName(name, "model list reader name"),
+                                 RequiredFunction(createIO, "CreateIO"), RequiredFunction(freeIO, "FreeIO"));
+    return Done;
+  });
+}
+
+ZEV_API int32_t RegisterThemeIO(int32_t code, int32_t dataType, const char* name, TZevCreateIOFunc createIO,
+                                TZevFreeIOFunc freeIO) {
+  return GuardedCall([&] {
+    TzirORIDataBase::AddThemeIO(code, dataType, RequiredName(name, "theme reader name"),
+                                RequiredFunction(createIO, "CreateIO"), RequiredFunction(freeIO, "FreeIO"));
+    return Done;
+  });
+}
+
+ZEV_API int32_t RegisterThemeCategory(int32_t code, const char* name) {
+  return GuardedCall([&] {
+    TzirORIDataBase::AddThemeCategory(code & 0xFF, RequiredName(name, "theme category name"));
+    return Done;
+  });
+}
+
+ZEV_API int32_t SavethemeFieldsCfgByXML(const char* fileName) {
+  return GuardedCall([&]() -> int32_t {
+    RequiredName(fileName, "configuration file name");
+    ThemeFieldFilesUnavailable();
+  });
+}
+
+ZEV_API int32_t LoadthemeFieldsCfgByXML(const char* fileName) {
+  return GuardedCall([&]() -> int32_t {
+    RequiredName(fileName, "configuration file name");
+    ThemeFieldFilesUnavailable();
+  });
+}
+
+ZEV_API int32_t SavethemeFieldsCfgByIni(const char* fileName) {
+  return GuardedCall([&]() -> int32_t {
+    RequiredName(fileName, "configuration file name");
+    ThemeFieldFilesUnavailable();
+  });
+}
+
+ZEV_API int32_t LoadthemeFieldsCfgByIni(const char* fileName) {
+  return GuardedCall([&]() -> int32_t {
+    RequiredName(fileName, "configuration file name");
+    ThemeFieldFilesUnavailable();
+  });
+}
+
+ZEV_API int32_t AddFieldDescripFunction(int32_t code, const char* name, TZevFieldDescripFunc func) {
+  return GuardedCall([&] {
+    TgisThemeFieldFuncList::Instance().Add(code, RequiredName(name, "description function name"),
+                                           RequiredFunction(func, "description function"));
+    return Done;
+  });
+}
+
+ZEV_API const char* GetLastErrorText(void) { return LastErrorText(); }
+
+}  // extern "C"

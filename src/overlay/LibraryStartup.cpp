@@ -1,0 +1,14 @@
+#include "overlay/LibraryStartup.h"
+
+#include <mutex>
+
+#include "document/zirORIDataBase.h"
+#include "themes/ThemeFieldFuncList.h"
+
+void StartLibrary() {
+  static std::once_flag started;
+  std::call_once(started, [] {
+    RegisterBuiltInCategoriesAndTerrains();
+    TgisThemeFieldFuncList::Instance();
+  });
+}

@@ -1,0 +1,109 @@
+#include "windows/frmOverlayWin.h"
+
+#include <QImageWriter>
+#include <QPainter>
+#include <cstring>
+
+#include "core/Exceptions.h"
+#include "core/FontRecord.h"
+#include "core/Format.h"
+#include "core/WinColor.h"
+#include "display/gisdesigner.h"
+
+namespace {
+
+constexpr int FrameWidth = 3;
+
+TOverlayFontRec DefaultTitleFont() {
+  TOverlayFontRec font{};
+  std::memcpy(font.Name, "Courier New", std::strlen("Courier New"));
+  font.Color = clBlack;
+  font.Size = 9;
+  font.Style = 0;
+  return font;
+}
+
+}  // namespace
+
+TfrmReportOverlay::TfrmReportOverlay() : FMapControl(new TzirORI(this)) {
+  setWindowTitle("Report Overlay");
+  setFont(QFont("Tahoma"));
+  hide();
+  SetTitle("Overlay Created By Tavrel", {100, 50}, DefaultTitleFont());
+  SetSize(640, 400);
+}
+
+TfrmReportOverlay::~TfrmReportOverlay() = default;
+
+void TfrmReportOverlay::SetSize(int32_t width, int32_t height) {
+  if (width <= 0 || height <= 0 || width > MaxPictureSide || height > MaxPictureSide)
+    throw EInvalidArgument(Format("Invalid picture size %d x %d (each side must be 1 to %d pixels)",
+                                  {width, height, MaxPictureSide}));
+  resize(width, height);
+  // The window is never shown, so no layout runs: the map control is placed here.
+  FMapControl->setGeometry(0, 0, width, height);
+}
+
+void TfrmReportOverlay::SetTitle(std::string text, TOverlayPoint position, const TOverlayFontRec& font) {
+  FTitle = TOverlayTitle{std::move(text), position.X, position.Y, font};
+}
+
+void TfrmReportOverlay::ClearTitle() { FTitle.reset(); }
+
+void TfrmReportOverlay::SetLegendOptions(const TOverlayLegendRec& options) {
+  TdgtLegendOption option;
+  option.Caption = options.Caption ? options.Caption : "";
+  option.FrameColor = options.FrameColor;
+  // The legend keeps its own font size: the record's size is not used.
+  option.Font = FontFromRecord(options.Font);
+  option.Font.setPointSize(QFont().pointSize());
+  option.FontColor = options.Font.Color;
+  option.Color = options.Color;
+  option.ParentBackground = options.ParentBackground != 0;
+  FLegendOption = std::move(option);
+}
+
+QImage TfrmReportOverlay::RenderSnapshot() {
+  hide();
+  QImage picture = FMapControl->RenderToBitmap();
+  if (picture.isNull())
+    throw EInvalidArgument("The picture has no map area: the window is smaller than its rulers and status bar");
+  DrawTitle(picture);
+  DrawFrame(picture);
+  return picture;
+}
+
+void TfrmReportOverlay::SaveSnapshot(const std::string& fileName) {
+  const QImage picture = RenderSnapshot();
+  // A Windows bitmap whatever the name's extension says.
+  QImageWriter writer(QString::fromStdString(fileName), "bmp");
+  if (!writer.write(picture))
+    throw EInOutError(Format("Cannot write the picture file \"%s\": %s",
+                             {fileName, writer.errorString().toStdString()}));
+  hide();
+}
+
+void TfrmReportOverlay::DrawTitle(QImage& picture) const {
+  if (!FTitle || FTitle->Text.empty()) return;
+  QPainter painter(&picture);
+  painter.setFont(FontFromRecord(FTitle->Font));
+  painter.setPen(ColorFromWin(FTitle->Font.Color));
+  painter.setBrush(Qt::NoBrush);
+  // Text is placed by the top left corner of its cell.
+  const QRect cell(FTitle->X, FTitle->Y, picture.width() + std::abs(FTitle->X), picture.height() + std::abs(FTitle->Y));
+  painter.drawText(cell, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                   QString::fromUtf8(FTitle->Text.data(), static_cast<qsizetype>(FTitle->Text.size())));
+}
+
+// A teal frame of width 3 centred on the picture's outline shrunk by one
+// pixel: the outermost three pixels of every side.
+void TfrmReportOverlay::DrawFrame(QImage& picture) {
+  QPainter painter(&picture);
+  const QColor teal = ColorFromWin(clTeal);
+  const int w = picture.width();
+  const int h = picture.height();
+  painter.fillRect(0, 0, w, FrameWidth, teal);
+  painter.fillRect(0, h - FrameWidth, w, FrameWidth, teal);
+  painter.fillRect(0, 0, FrameWidth, h, teal);
+  painter.fillRect(w - FrameWidth, 0, FrameWidth, h, teal);
+}

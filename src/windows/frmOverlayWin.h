@@ -1,0 +1,59 @@
+#pragma once
+// The overlay's report window. It is never shown: it holds the map control
+// and turns it into picture files with a title and a frame.
+#include <zevAveveve.h>
+
+#include <QFont>
+#include <QImage>
+#include <QWidget>
+#include <optional>
+#include <string>
+
+class TzirORI;
+
+struct TOverlayTitle {
+  std::string Text;
+  int32_t X = 0;
+  int32_t Y = 0;
+  TOverlayFontRec Font{};
+};
+
+// The legend's options as the host last set them.
+struct TdgtLegendOption {
+  std::string Caption;
+  uint32_t FrameColor = 0;
+  QFont Font;
+  uint32_t FontColor = 0;
+  uint32_t Color = 0;
+  bool ParentBackground = false;
+};
+
+class TfrmReportOverlay : public QWidget {
+  Q_OBJECT
+
+public:
+  static constexpr int MaxPictureSide = 16384;
+
+  TfrmReportOverlay();
+  ~TfrmReportOverlay() override;
+
+  TzirORI& MapControl() { return *FMapControl; }
+  const std::optional<TOverlayTitle>& Title() const { return FTitle; }
+  const std::optional<TdgtLegendOption>& LegendOption() const { return FLegendOption; }
+
+  void SetSize(int32_t width, int32_t height);
+  void SetTitle(std::string text, TOverlayPoint position, const TOverlayFontRec& font);
+  void ClearTitle();
+  void SetLegendOptions(const TOverlayLegendRec& options);
+  // The map area with title and frame, as it is saved.
+  QImage RenderSnapshot();
+  void SaveSnapshot(const std::string& fileName);
+
+private:
+  void DrawTitle(QImage& picture) const;
+  static void DrawFrame(QImage& picture);
+
+  TzirORI* FMapControl;
+  std::optional<TOverlayTitle> FTitle;
+  std::optional<TdgtLegendOption> FLegendOption;
+};

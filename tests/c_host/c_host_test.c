@@ -1,0 +1,234 @@
+/* A host written in C: loads the library at run time, calls every export and
+ * every operation of the overlay's table, and checks the results. */
+#include <dlfcn.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "zevAveveve.h"
+
+static int failures = 0;
+static int checks = 0;
+
+static void check(int condition, const char* format, ...) {
+  ++checks;
+  if (condition) return;
+  ++failures;
+  va_list args;
+  va_start(args, format);
+  fputs("FAILED: ", stderr);
+  vfprintf(stderr, format, args);
+  fputc('\n', stderr);
+  va_end(args);
+}
+
+/* The exports, looked up by name. */
+static struct {
+  int32_t (*FreeOverlay)(TVirtualOverlay**);
+  int32_t (*CreateOverlay)(int32_t, TVirtualOverlay**);
+  int32_t (*RegisterModelIO)(int32_t, int32_t, int32_t);
+  int32_t (*RegisterModelsIO)(int32_t, const char*, TZevCreateIOFunc, TZevFreeIOFunc);
+  int32_t (*RegisterThemeIO)(int32_t, int32_t, const char*, TZevCreateIOFunc, TZevFreeIOFunc);
+  int32_t (*RegisterThemeCategory)(int32_t, const char*);
+  int32_t (*SavethemeFieldsCfgByXML)(const char*);
+  int32_t (*LoadthemeFieldsCfgByXML)(const char*);
+  int32_t (*SavethemeFieldsCfgByIni)(const char*);
+  int32_t (*LoadthemeFieldsCfgByIni)(const char*);
+  int32_t (*AddFieldDescripFunction)(int32_t, const char*, TZevFieldDescripFunc);
+  const char* (*GetLastErrorText)(void);
+} lib;
+
+static void* symbol(void* handle, const char* name) {
+  void* address = dlsym(handle, name);
+  check(address != NULL, "export %s is missing", name);
+  return address;
+}
+
+#define LOAD(name) *(void**)(&lib.name) = symbol(handle, #name)
+
+static int32_t create_reader(int32_t code, void** reader) {
+  (void)code;
+  *reader = NULL;
+  return 1;
+}
+static int32_t free_reader(int32_t code, void** reader) {
+  (void)code;
+  *reader = NULL;
+  return 1;
+}
+static const char* describe(const char* fmt, int32_t low, int32_t high, int32_t scale, int32_t kind) {
+  (void)fmt, (void)low, (void)high, (void)scale, (void)kind;
+  return "";
+}
+
+static void expect_ok(int32_t result, const char* what) {
+  check(result == 1, "%s returned %d (%s)", what, result, lib.GetLastErrorText());
+  check(strcmp(lib.GetLastErrorText(), "") == 0, "%s left an error text: %s", what, lib.GetLastErrorText());
+}
+
+static void expect_error(int32_t result, const char* what, const char* text) {
+  check(result == 0, "%s returned %d, expected 0", what, result);
+  const char* error = lib.GetLastErrorText();
+  check(error != NULL && (text ? strcmp(error, text) == 0 : error[0] != '\0'),
+        "%s: error text '%s', expected '%s'", what, error ? error : "(null)", text ? text : "(any)");
+}
+
+static void test_registration(void) {
+  expect_ok(lib.RegisterThemeCategory(0x1FF, "Host category"), "RegisterThemeCategory 0x1FF");
+  expect_error(lib.RegisterThemeCategory(0xFF, "again"), "RegisterThemeCategory duplicate",
+               "Theme Type code 00FF already exist!");
+  expect_error(lib.RegisterThemeCategory(1, "GSM again"), "RegisterThemeCategory built-in duplicate",
+               "Theme Type code 0001 already exist!");
+  expect_error(lib.RegisterThemeCategory(40, NULL), "RegisterThemeCategory null name", NULL);
+  expect_error(lib.RegisterThemeCategory(41, ""), "RegisterThemeCategory empty name", NULL);
+
+  expect_ok(lib.RegisterThemeIO(0x1000100, 0, "Host reader", create_reader, free_reader), "RegisterThemeIO");
+  expect_error(lib.RegisterThemeIO(0x1000100, 0, "Host reader", create_reader, free_reader),
+               "RegisterThemeIO duplicate", NULL);
+  expect_error(lib.RegisterThemeIO(0x1000200, 0, "No functions", NULL, NULL), "RegisterThemeIO null", NULL);
+
+  expect_ok(lib.RegisterModelIO(0x31, 7, 8), "RegisterModelIO");
+  expect_error(lib.RegisterModelIO(0x31, 7, 8), "RegisterModelIO duplicate", "Model Type code 0031 already exist!");
+
+  expect_ok(lib.RegisterModelsIO(0x32, "Sites", create_reader, free_reader), "RegisterModelsIO");
+  expect_error(lib.RegisterModelsIO(0x32, "Sites", create_reader, free_reader), "RegisterModelsIO duplicate",
+               "ModelList Type code 0032 already exist!");
+
+  expect_ok(lib.AddFieldDescripFunction(0x100, "Host text", describe), "AddFieldDescripFunction");
+  expect_error(lib.AddFieldDescripFunction(0, "Range again", describe), "AddFieldDescripFunction duplicate",
+               "Theme Type code 0000 already exist!");
+
+  /* Theme field files are not handled by this version: a clear failure. */
+  expect_error(lib.SavethemeFieldsCfgByXML("fields.xml"), "SavethemeFieldsCfgByXML", NULL);
+  expect_error(lib.LoadthemeFieldsCfgByXML("fields.xml"), "LoadthemeFieldsCfgByXML", NULL);
+  expect_error(lib.SavethemeFieldsCfgByIni("fields.ini"), "SavethemeFieldsCfgByIni", NULL);
+  expect_error(lib.LoadthemeFieldsCfgByIni(NULL), "LoadthemeFieldsCfgByIni null", NULL);
+}
+
+static long file_size(const char* name) {
+  FILE* f = fopen(name, "rb");
+  if (!f) return -1;
+  fseek(f, 0, SEEK_END);
+  long size = ftell(f);
+  fclose(f);
+  return size;
+}
+
+static int is_bitmap(const char* name) {
+  unsigned char header[30] = {0};
+  FILE* f = fopen(name, "rb");
+  if (!f) return 0;
+  size_t got = fread(header, 1, sizeof header, f);
+  fclose(f);
+  return got == sizeof header && header[0] == 'B' && header[1] == 'M' && header[28] == 24;
+}
+
+static void test_operations(void) {
+  TVirtualOverlay* overlay = NULL;
+  expect_ok(lib.CreateOverlay(12345, &overlay), "CreateOverlay");
+  check(overlay != NULL && overlay->Ops != NULL, "CreateOverlay gave no overlay");
+  if (!overlay) return;
+  const TOverlayOperations* ops = overlay->Ops;
+
+  char picture[] = "/tmp/zev_c_host_XXXXXX.png";
+  int fd = mkstemps(picture, 4);
+  check(fd >= 0, "cannot make a temporary file");
+  close(fd);
+
+  TRect2D rect = {0, 10, 10, 0};
+  TOverlayPoint at = {5, 5};
+  TOverlayFontRec font;
+  memset(&font, 0, sizeof font);
+  memcpy(font.Name, "Arial", 5);
+  font.Size = 12;
+  TOverlayLegendRec legend;
+  memset(&legend, 0, sizeof legend);
+  legend.Caption = "Legend";
+  legend.Font = font;
+
+  expect_ok(ops->BeginLayerUpdate(overlay), "BeginLayerUpdate");
+  expect_ok(ops->EndLayerUpdate(overlay), "EndLayerUpdate");
+  expect_ok(ops->ShowAllLayers(overlay), "ShowAllLayers");
+  expect_ok(ops->ClearLayers(overlay), "ClearLayers");
+  expect_ok(ops->SetSize(overlay, 320, 200), "SetSize");
+  expect_ok(ops->SaveSnapshot(overlay, picture), "SaveSnapshot");
+  check(is_bitmap(picture), "snapshot under a .png name is not a 24-bit bitmap");
+  /* Map area: 320 - 21 wide, 200 - 21 - 19 high; rows padded to 4 bytes. */
+  check(file_size(picture) == 54 + ((299 * 3 + 3) / 4 * 4) * 160, "snapshot size %ld", file_size(picture));
+  expect_ok(ops->ZoomToThemes(overlay), "ZoomToThemes");
+  expect_ok(ops->ZoomToMaps(overlay), "ZoomToMaps");
+  expect_ok(ops->ZoomToModels(overlay), "ZoomToModels");
+  expect_ok(ops->ZoomFull(overlay), "ZoomFull");
+  expect_ok(ops->ZoomToRect(overlay, &rect), "ZoomToRect");
+  expect_ok(ops->ImportMapFile(overlay, "nothing.shp"), "ImportMapFile");
+  expect_ok(ops->LoadMapFolder(overlay, "/nonexistent/prefix"), "LoadMapFolder");
+  expect_ok(ops->CloseMaps(overlay), "CloseMaps");
+  expect_ok(ops->AddTheme(overlay, 0x7777, "theme.dat"), "AddTheme");
+  expect_ok(ops->Reserved15(overlay, 1, 2, 3), "Reserved15");
+  expect_ok(ops->CloseThemes(overlay), "CloseThemes");
+  expect_ok(ops->Reserved17(overlay), "Reserved17");
+  expect_ok(ops->Reserved18(overlay), "Reserved18");
+  expect_ok(ops->CloseModels(overlay), "CloseModels");
+  expect_ok(ops->SetLegendOptions(overlay, &legend), "SetLegendOptions");
+  expect_ok(ops->Reserved21(overlay, 1, 2, 3), "Reserved21");
+  expect_ok(ops->ClearEventLegend(overlay), "ClearEventLegend");
+  check(ops->ShowLegend(overlay, 1) == 0, "ShowLegend must return 0");
+  expect_ok(ops->SetTitle(overlay, "Drive test", &at, &font), "SetTitle");
+  expect_ok(ops->ClearTitle(overlay), "ClearTitle");
+  expect_ok(ops->ClearTitle(overlay), "ClearTitle without a title");
+
+  /* Bad input: 0 and a message, never a crash. */
+  expect_error(ops->ZoomToRect(overlay, NULL), "ZoomToRect null", NULL);
+  expect_error(ops->SetLegendOptions(overlay, NULL), "SetLegendOptions null", NULL);
+  expect_error(ops->SetTitle(overlay, NULL, &at, &font), "SetTitle null text", NULL);
+  expect_error(ops->SetTitle(overlay, "x", NULL, &font), "SetTitle null point", NULL);
+  expect_error(ops->SetTitle(overlay, "x", &at, NULL), "SetTitle null font", NULL);
+  expect_error(ops->SaveSnapshot(overlay, NULL), "SaveSnapshot null", NULL);
+  expect_error(ops->SaveSnapshot(overlay, ""), "SaveSnapshot empty name", NULL);
+  expect_error(ops->SaveSnapshot(overlay, "/nonexistent-folder/picture.bmp"), "SaveSnapshot unwritable", NULL);
+  expect_error(ops->SetSize(overlay, 0, 100), "SetSize zero width", NULL);
+  expect_error(ops->AddTheme(overlay, 1, NULL), "AddTheme null", NULL);
+  expect_error(ops->ImportMapFile(overlay, NULL), "ImportMapFile null", NULL);
+  expect_error(ops->LoadMapFolder(overlay, NULL), "LoadMapFolder null", NULL);
+  expect_ok(ops->SetSize(overlay, 100, 100), "SetSize after a failure");
+
+  expect_ok(lib.FreeOverlay(&overlay), "FreeOverlay");
+  check(overlay == NULL, "FreeOverlay left the variable set");
+  expect_error(lib.FreeOverlay(&overlay), "FreeOverlay of null", NULL);
+  expect_error(lib.FreeOverlay(NULL), "FreeOverlay null variable", NULL);
+  expect_error(lib.CreateOverlay(0, NULL), "CreateOverlay null variable", NULL);
+  remove(picture);
+}
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    fprintf(stderr, "usage: %s path/to/libzevAveveve.so\n", argv[0]);
+    return 2;
+  }
+  void* handle = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    fprintf(stderr, "cannot load %s: %s\n", argv[1], dlerror());
+    return 1;
+  }
+  LOAD(FreeOverlay);
+  LOAD(CreateOverlay);
+  LOAD(RegisterModelIO);
+  LOAD(RegisterModelsIO);
+  LOAD(RegisterThemeIO);
+  LOAD(RegisterThemeCategory);
+  LOAD(SavethemeFieldsCfgByXML);
+  LOAD(LoadthemeFieldsCfgByXML);
+  LOAD(SavethemeFieldsCfgByIni);
+  LOAD(LoadthemeFieldsCfgByIni);
+  LOAD(AddFieldDescripFunction);
+  LOAD(GetLastErrorText);
+  if (failures == 0) {
+    test_registration();
+    test_operations();
+  }
+  dlclose(handle);
+  printf("%d passed, %d failed\n", checks - failures, failures);
+  return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <fstream>
+#include <sstream>
+
+#include "support/TempDir.h"
+#include "core/AppLog.h"
+
+namespace {
+
+const QDateTime At(QDate(2026, 12, 11), QTime(23, 45, 10, 123));
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+TEST(AppLog, DefaultsAndTheFullLine) {
+  TAppLog log;
+  EXPECT_TRUE(log.Enabled);
+  EXPECT_EQ(log.FileName, "debug.log");
+  EXPECT_EQ(log.Separator, " ~ ");
+  EXPECT_EQ(log.BuildLine("hello", At), "12/11/2026 ~ 23:45:10.123 ~        0 ~  0 ~ hello");
+}
+
+TEST(AppLog, LineOptions) {
+  TAppLog log;
+  log.Counter1 = 12345;
+  log.Counter2 = 7;
+  log.ShowDate = false;
+  log.Milliseconds = false;
+  EXPECT_EQ(log.BuildLine("t", At), "23:45:10 ~    12345 ~  7 ~ t");
+  log.ShowCounters = false;
+  log.StampFirst = false;
+  EXPECT_EQ(log.BuildLine("t", At), "t ~ 23:45:10 ~ ");
+  log.ShowTime = false;
+  EXPECT_EQ(log.BuildLine("t", At), "t");
+  log.ShowDate = true;
+  log.ShowCounters = true;
+  EXPECT_EQ(log.BuildLine("t", At), "t ~    12345 ~  7 ~  ~ 12/11/2026 ~ ");
+}
+
+TEST(AppLog, AppendsOrStartsAnew) {
+  TTempDir dir;
+  TAppLog log;
+  log.FileName = (dir.Path() / "debug.log").string();
+  log.ShowDate = log.ShowTime = log.ShowCounters = false;
+  EXPECT_TRUE(log.Write("one"));
+  EXPECT_TRUE(log.Write("two"));
+  EXPECT_EQ(ReadAll(log.FileName), "one\ntwo\n");
+  log.Append = false;
+  EXPECT_TRUE(log.Write("three"));
+  EXPECT_EQ(ReadAll(log.FileName), "three\n");
+  log.Enabled = false;
+  EXPECT_TRUE(log.Write("four"));
+  EXPECT_EQ(ReadAll(log.FileName), "three\n");
+}
+
+TEST(AppLog, AFileThatCannotBeOpenedIsReportedNotThrown) {
+  TTempDir dir;
+  const auto blocker = dir.WriteFile("plain-file", "x");
+  TAppLog log;
+  log.FileName = (blocker / "debug.log").string();  // its "folder" is a file
+  EXPECT_FALSE(log.Write("lost"));
+  EXPECT_NE(log.LastError().find("Cannot open the log file"), std::string::npos) << log.LastError();
+  EXPECT_NE(log.LastError().find("plain-file/debug.log"), std::string::npos) << log.LastError();
+
+  log.FileName = (dir.Path() / "debug.log").string();
+  EXPECT_TRUE(log.Write("kept"));
+  EXPECT_EQ(log.LastError(), "");
+}
+
+TEST(AppLog, AFullDiskIsReportedNotThrown) {
+  if (!std::filesystem::exists("/dev/full"))
+    GTEST_SKIP() << "no /dev/full here";
+  TAppLog log;
+  log.FileName = "/dev/full";
+  EXPECT_FALSE(log.Write("lost"));
+  EXPECT_NE(log.LastError().find("Cannot write the log file"), std::string::npos) << log.LastError();
+}
+
+TEST(AppLog, WriteLogUsesTheSharedLog) {
+  TTempDir dir;
+  TAppLog& shared = AppLog();
+  const std::string savedName = shared.FileName;
+  shared.FileName = (dir.Path() / "shared.log").string();
+  EXPECT_TRUE(WriteLog("shared line"));
+  const std::string text = ReadAll(shared.FileName);
+  shared.FileName = (dir.Path() / "no-such-folder" / "x.log").string();
+  EXPECT_FALSE(WriteLog("lost"));
+  EXPECT_FALSE(shared.LastError().empty());
+  shared.FileName = savedName;
+
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.substr(text.size() - 12), "shared line\n");
+}
