@@ -9,7 +9,7 @@
 #include "core/Exceptions.h"
 
 // The registry is process-wide and never shrinks: every test uses codes of
-// its own.
+// its own and registers what it needs itself (tests also run one per process).
 namespace {
 
 class TTestMap : public TObject {
@@ -80,13 +80,17 @@ std::string RaisedMessage(const std::function<void()>& call) {
   return "(nothing raised)";
 }
 
+void EnsureTestMapLayer() {
+  if (!TzirORIDataBase::LayerClassByCode(0x431)) TzirORIDataBase::RegisterLayer(0x431, TTestMapLayer::StaticClass());
+}
+
 TEST(Registry, LayersGroupByDrawOrderCaptionedByTheFirst) {
-  const int groupsBefore = TzirORIDataBase::LayerGroupCount();
-  TzirORIDataBase::RegisterLayer(0x431, TTestMapLayer::StaticClass());
+  EnsureTestMapLayer();
   TzirORIDataBase::RegisterLayer(0x433, TTestSameOrderLayer::StaticClass());
-  ASSERT_EQ(TzirORIDataBase::LayerGroupCount(), groupsBefore + 1);
-  EXPECT_EQ(TzirORIDataBase::LayerGroupCaption(groupsBefore), "First of 131");
-  EXPECT_EQ(TzirORIDataBase::LayerGroupDrawOrder(groupsBefore), 131);
+  std::vector<std::string> captions;
+  for (int i = 0; i < TzirORIDataBase::LayerGroupCount(); ++i)
+    if (TzirORIDataBase::LayerGroupDrawOrder(i) == 131) captions.push_back(TzirORIDataBase::LayerGroupCaption(i));
+  EXPECT_EQ(captions, std::vector<std::string>{"First of 131"});
   EXPECT_EQ(TzirORIDataBase::LayerClassByCode(0x433), &TTestSameOrderLayer::StaticClass());
   EXPECT_EQ(TzirORIDataBase::LayerClassByCode(0x4FF), nullptr);
   EXPECT_EQ(RaisedMessage([] { TzirORIDataBase::RegisterLayer(0x431, TTestMapLayer::StaticClass()); }),
@@ -105,6 +109,7 @@ TEST(Registry, BaseLayerClassAnswersAreTheBaseOnes) {
 }
 
 TEST(Registry, MapsAndTheirLayers) {
+  EnsureTestMapLayer();
   TzirORIDataBase::RegisterMap(0x31, TTestMap::StaticClass());
   TzirORIDataBase::RegisterMap(0x32, TTestOrphanMap::StaticClass());
   EXPECT_EQ(TzirORIDataBase::MapClassByKind(0x31), &TTestMap::StaticClass());
@@ -198,8 +203,10 @@ TEST(Registry, HostReadersAndTheirAbsence) {
 
   EXPECT_EQ(TzirORIDataBase::ModelsIOName(0x7399), "Unknown");
   EXPECT_EQ(TzirORIDataBase::ModelsIOCreateFunc(0x7399), nullptr);
-  EXPECT_EQ(RaisedMessage([] { TzirORIDataBase::AddModelsIO(0x5001, "x", nullptr, nullptr); }),
-            "ModelList Type code 5001 already exist!");
+  TzirORIDataBase::AddModelsIO(0x7301, "Cells", nullptr, nullptr);
+  EXPECT_EQ(TzirORIDataBase::ModelsIOName(0x7301), "Cells");
+  EXPECT_EQ(RaisedMessage([] { TzirORIDataBase::AddModelsIO(0x7301, "x", nullptr, nullptr); }),
+            "ModelList Type code 7301 already exist!");
 }
 
 TEST(Registry, NegativeCodesPrintAsThirtyTwoBitHex) {
