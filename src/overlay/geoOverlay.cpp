@@ -24,7 +24,11 @@ TgeoOverlay::TgeoOverlay() {
   LiveOverlays().push_back(this);
 }
 
-TgeoOverlay::~TgeoOverlay() { std::erase(LiveOverlays(), this); }
+TgeoOverlay::~TgeoOverlay() {
+  FForm.reset();
+  std::erase(LiveOverlays(), this);
+  if (LiveOverlays().empty()) ReleaseOwnApplication();
+}
 
 bool TgeoOverlay::IsLive(const TVirtualOverlay* overlay) {
   const auto& live = LiveOverlays();

@@ -2,21 +2,16 @@
 
 #include <QApplication>
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
-std::unique_ptr<QApplication>& OwnApplication() {
-  static std::unique_ptr<QApplication> application;
-  return application;
-}
+// A plain pointer: it must not be destroyed by exit handlers in an order
+// that Qt does not expect.
+QApplication* OwnApplication = nullptr;
 
 bool HasDisplay() {
   return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM");
 }
-
-// An application made by the library goes before Qt's own libraries unload.
-__attribute__((destructor)) void ReleaseOwnApplication() { OwnApplication().reset(); }
 
 }  // namespace
 
@@ -26,5 +21,10 @@ void EnsureApplication() {
   static int argc = 1;
   static char name[] = "zevAveveve";
   static char* argv[] = {name, nullptr};
-  OwnApplication() = std::make_unique<QApplication>(argc, argv);
+  OwnApplication = new QApplication(argc, argv);
+}
+
+void ReleaseOwnApplication() {
+  delete OwnApplication;
+  OwnApplication = nullptr;
 }

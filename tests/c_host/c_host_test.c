@@ -199,6 +199,18 @@ static void test_operations(void) {
   expect_error(lib.FreeOverlay(&overlay), "FreeOverlay of null", NULL);
   expect_error(lib.FreeOverlay(NULL), "FreeOverlay null variable", NULL);
   expect_error(lib.CreateOverlay(0, NULL), "CreateOverlay null variable", NULL);
+
+  /* A second life after the first overlay is gone, and two at once. */
+  TVirtualOverlay* first = NULL;
+  TVirtualOverlay* second = NULL;
+  expect_ok(lib.CreateOverlay(0, &first), "CreateOverlay again");
+  expect_ok(lib.CreateOverlay(0, &second), "CreateOverlay second");
+  if (first && second) {
+    expect_ok(first->Ops->SaveSnapshot(first, picture), "SaveSnapshot of the first");
+    expect_ok(lib.FreeOverlay(&first), "FreeOverlay first");
+    expect_ok(second->Ops->SaveSnapshot(second, picture), "SaveSnapshot of the second");
+    expect_ok(lib.FreeOverlay(&second), "FreeOverlay second");
+  }
   remove(picture);
 }
 
