@@ -1,0 +1,148 @@
+#include "core/Stream.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "core/Exceptions.h"
+
+void TStream::WriteBuffer(const void* Buffer, int64_t Count) {
+  if (Write(Buffer, Count) != Count)
+    throw EInOutError("Stream write error");
+}
+
+int64_t TStream::SeekTarget(int64_t Offset, TSeekOrigin Origin) const {
+  int64_t Base = 0;
+  if (Origin == TSeekOrigin::Current) Base = Position();
+  if (Origin == TSeekOrigin::End) Base = Size();
+  const int64_t Target = Base + Offset;
+  if (Target < 0)
+    throw EInOutError("Seek before the start of the stream (position " + std::to_string(Target) + ")");
+  return Target;
+}
+
+// ---------------------------------------------------------------------------
+
+int64_t TMemoryStream::Read(void* Buffer, int64_t Count) {
+  if (Count <= 0 || FPosition >= Size()) return 0;
+  const int64_t N = std::min(Count, Size() - FPosition);
+  std::memcpy(Buffer, FBytes.data() + FPosition, static_cast<size_t>(N));
+  FPosition += N;
+  return N;
+}
+
+int64_t TMemoryStream::Write(const void* Buffer, int64_t Count) {
+  if (Count <= 0) return 0;
+  if (FPosition + Count > Size()) FBytes.resize(static_cast<size_t>(FPosition + Count));
+  std::memcpy(FBytes.data() + FPosition, Buffer, static_cast<size_t>(Count));
+  FPosition += Count;
+  return Count;
+}
+
+int64_t TMemoryStream::Seek(int64_t Offset, TSeekOrigin Origin) {
+  FPosition = SeekTarget(Offset, Origin);
+  return FPosition;
+}
+
+void TMemoryStream::SetSize(int64_t NewSize) {
+  if (NewSize < 0) throw EInOutError("Invalid stream size " + std::to_string(NewSize));
+  FBytes.resize(static_cast<size_t>(NewSize));
+  FPosition = std::min(FPosition, NewSize);
+}
+
+void TMemoryStream::Clear() {
+  FBytes.clear();
+  FPosition = 0;
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+const char* ModeText(TFileMode Mode) {
+  switch (Mode) {
+    case TFileMode::Create: return "wb+";
+    case TFileMode::OpenRead: return "rb";
+    case TFileMode::OpenReadWrite: return "rb+";
+  }
+  return "rb";
+}
+
+std::string Quoted(const std::filesystem::path& Path) { return "\"" + Path.string() + "\""; }
+
+}  // namespace
+
+TFileStream::TFileStream(const std::filesystem::path& FileName, TFileMode Mode)
+    : FFileName(FileName), FWritable(Mode != TFileMode::OpenRead) {
+  const char* Action = Mode == TFileMode::Create ? "Cannot create file " : "Cannot open file ";
+  std::error_code Error;
+  if (Mode != TFileMode::Create && !std::filesystem::exists(FileName, Error))
+    throw EDPSFileNotExists("File " + Quoted(FileName) + " does not exist");
+  // A folder opens fine with stdio on Linux and only fails at the first read.
+  if (std::filesystem::is_directory(FileName, Error))
+    throw EInOutError(Action + Quoted(FileName) + ": it is a folder");
+  FFile = std::fopen(FileName.c_str(), ModeText(Mode));
+  if (!FFile) throw EInOutError(Action + Quoted(FileName) + ": " + std::strerror(errno));
+}
+
+TFileStream::~TFileStream() {
+  if (FFile) std::fclose(FFile);
+}
+
+void TFileStream::Fail(const char* Action) const {
+  throw EInOutError(std::string(Action) + " " + Quoted(FFileName) + ": " + std::strerror(errno));
+}
+
+// stdio needs a positioning call between reading and writing.
+void TFileStream::SwitchTo(TLastOp Op) {
+  if (FLastOp != TLastOp::None && FLastOp != Op) fseeko(FFile, 0, SEEK_CUR);
+  FLastOp = Op;
+}
+
+int64_t TFileStream::Read(void* Buffer, int64_t Count) {
+  if (Count <= 0) return 0;
+  SwitchTo(TLastOp::Read);
+  const size_t N = std::fread(Buffer, 1, static_cast<size_t>(Count), FFile);
+  if (N < static_cast<size_t>(Count) && std::ferror(FFile)) Fail("Cannot read file");
+  return static_cast<int64_t>(N);
+}
+
+int64_t TFileStream::Write(const void* Buffer, int64_t Count) {
+  if (Count <= 0) return 0;
+  if (!FWritable) throw EInOutError("File " + Quoted(FFileName) + " is open for reading only");
+  SwitchTo(TLastOp::Write);
+  return static_cast<int64_t>(std::fwrite(Buffer, 1, static_cast<size_t>(Count), FFile));
+}
+
+int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin) {
+  const int64_t Target = SeekTarget(Offset, Origin);
+  if (fseeko(FFile, Target, SEEK_SET) != 0) Fail("Cannot seek in file");
+  FLastOp = TLastOp::None;
+  return Target;
+}
+
+int64_t TFileStream::Position() const { return ftello(FFile); }
+
+int64_t TFileStream::Size() const {
+  std::fflush(FFile);
+  struct stat Info {};
+  if (fstat(fileno(FFile), &Info) != 0) Fail("Cannot query file");
+  return Info.st_size;
+}
+
+void TFileStream::SetSize(int64_t NewSize) {
+  if (!FWritable) throw EInOutError("File " + Quoted(FFileName) + " is open for reading only");
+  if (NewSize < 0) throw EInOutError("Invalid stream size " + std::to_string(NewSize));
+  Flush();
+  const int64_t Current = Position();
+  if (ftruncate(fileno(FFile), NewSize) != 0) Fail("Cannot resize file");
+  Seek(std::min(Current, NewSize), TSeekOrigin::Beginning);
+}
+
+void TFileStream::Flush() {
+  if (std::fflush(FFile) != 0) Fail("Cannot write file");
+}

@@ -1,0 +1,97 @@
+#pragma once
+// Byte streams: an abstract stream with a memory and a file implementation.
+// Reading past the end reads fewer bytes (possibly none); what those bytes
+// mean is the business of TByteReader (ByteStream.h).
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+enum class TSeekOrigin { Beginning, Current, End };
+
+class TStream {
+public:
+  virtual ~TStream() = default;
+
+  // Copies up to Count bytes from the position on and answers how many.
+  virtual int64_t Read(void* Buffer, int64_t Count) = 0;
+  // Writes Count bytes at the position (growing the stream) and answers how
+  // many were written.
+  virtual int64_t Write(const void* Buffer, int64_t Count) = 0;
+  // Moves the position and answers it; a position before the start raises
+  // EInOutError, one past the end is allowed (a later write fills the gap
+  // with zeros).
+  virtual int64_t Seek(int64_t Offset, TSeekOrigin Origin) = 0;
+  virtual int64_t Position() const = 0;
+  virtual int64_t Size() const = 0;
+  // Cuts or extends (with zeros) the stream; the position stays unless it
+  // lay beyond the new end, in which case it moves to the end.
+  virtual void SetSize(int64_t NewSize) = 0;
+
+  void SetPosition(int64_t NewPosition) { Seek(NewPosition, TSeekOrigin::Beginning); }
+  // Write that raises EInOutError unless every byte was written.
+  void WriteBuffer(const void* Buffer, int64_t Count);
+
+protected:
+  // Position that a seek would reach; raises EInOutError before the start.
+  int64_t SeekTarget(int64_t Offset, TSeekOrigin Origin) const;
+};
+
+class TMemoryStream : public TStream {
+public:
+  TMemoryStream() = default;
+  explicit TMemoryStream(std::vector<uint8_t> Bytes) : FBytes(std::move(Bytes)) {}
+
+  int64_t Read(void* Buffer, int64_t Count) override;
+  int64_t Write(const void* Buffer, int64_t Count) override;
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+  int64_t Position() const override { return FPosition; }
+  int64_t Size() const override { return static_cast<int64_t>(FBytes.size()); }
+  void SetSize(int64_t NewSize) override;
+
+  const std::vector<uint8_t>& Bytes() const { return FBytes; }
+  void Clear();
+
+private:
+  std::vector<uint8_t> FBytes;
+  int64_t FPosition = 0;
+};
+
+enum class TFileMode {
+  Create,        // create, or truncate an existing file; read and write
+  OpenRead,      // existing file, read only
+  OpenReadWrite  // existing file, read and write, kept as it is
+};
+
+// A buffered file. Opening a missing file raises EDPSFileNotExists; any
+// other failure to open raises EInOutError naming the file and the reason.
+class TFileStream : public TStream {
+public:
+  TFileStream(const std::filesystem::path& FileName, TFileMode Mode);
+  ~TFileStream() override;
+  TFileStream(const TFileStream&) = delete;
+  TFileStream& operator=(const TFileStream&) = delete;
+
+  int64_t Read(void* Buffer, int64_t Count) override;
+  int64_t Write(const void* Buffer, int64_t Count) override;
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+  int64_t Position() const override;
+  int64_t Size() const override;
+  void SetSize(int64_t NewSize) override;
+
+  // Hands buffered bytes to the system; raises EInOutError when that fails
+  // (a full disk shows here rather than silently at closing).
+  void Flush();
+  const std::filesystem::path& FileName() const { return FFileName; }
+
+private:
+  enum class TLastOp { None, Read, Write };
+  void SwitchTo(TLastOp Op);
+  [[noreturn]] void Fail(const char* Action) const;
+
+  std::filesystem::path FFileName;
+  std::FILE* FFile = nullptr;
+  bool FWritable = false;
+  TLastOp FLastOp = TLastOp::None;
+};

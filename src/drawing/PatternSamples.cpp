@@ -1,0 +1,63 @@
+#include "drawing/PatternSamples.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+#include "core/WinColor.h"
+#include "drawing/DrawingPrimitives.h"
+#include "drawing/Patterns.h"
+
+namespace {
+
+// The painter of the current options, ready for aliased drawing.
+QPainter* SamplePainter(TdgtDCOptions& options) {
+  GetdgtDCOptions(options);
+  QPainter* p = options.Painter;
+  if (!p || !p->isActive()) return nullptr;
+  p->setRenderHint(QPainter::Antialiasing, false);
+  return p;
+}
+
+// A frame of the given width just inside Rect.
+void DrawFrame(QPainter& p, const QRect& rect, int width, uint32_t color) {
+  if (width < 1) return;
+  const QColor c = ColorFromWin(color);
+  const int w = std::min({width, rect.width(), rect.height()});
+  p.fillRect(rect.left(), rect.top(), rect.width(), w, c);
+  p.fillRect(rect.left(), rect.bottom() - w + 1, rect.width(), w, c);
+  p.fillRect(rect.left(), rect.top(), w, rect.height(), c);
+  p.fillRect(rect.right() - w + 1, rect.top(), w, rect.height(), c);
+}
+
+}  // namespace
+
+void DrawLinePattern(int Index, uint32_t Color, const QRect& Rect, int Inset, int PenWidth, int Scale,
+                     uint32_t State, int FrameWidth) {
+  TdgtDCOptions options;
+  QPainter* p = SamplePainter(options);
+  if (!p) return;
+  QPen pen = PatternPen(Index, ColorFromWin(Color), PenWidth);
+  if (pen.style() == Qt::CustomDashLine && Scale > 1) {
+    QList<qreal> dashes = pen.dashPattern();
+    for (qreal& d : dashes) d *= Scale;
+    pen.setDashPattern(dashes);
+  }
+  p->setPen(pen);
+  const int y = Rect.top() + Rect.height() / 2;
+  p->drawLine(Rect.left() + Inset, y, Rect.right() - Inset, y);
+  if (State & SampleSelected) DrawFrame(*p, Rect, FrameWidth, options.PenColor);
+}
+
+void DrawFillPattern(int Index, uint32_t Fore, uint32_t Back, int Inset, int OutlineWidth, int Scale,
+                     uint32_t State, int FrameWidth, const QRect& Rect, uint32_t FrameColor) {
+  TdgtDCOptions options;
+  QPainter* p = SamplePainter(options);
+  if (!p) return;
+  const QRect box = Rect.adjusted(Inset, Inset, -Inset, -Inset);
+  if (!box.isEmpty()) {
+    p->fillRect(box, PatternBrush(Index, ColorFromWin(Fore), ColorFromWin(Back), true, Scale));
+    if (OutlineWidth > 0) DrawFrame(*p, box, OutlineWidth, options.PenColor);
+  }
+  if (State & SampleSelected) DrawFrame(*p, Rect, FrameWidth, FrameColor);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The coordinate-system functions the rest of the library calls besides the
+// projection object (CreateProjection, Projection.h): coordinate files, the
+// default systems and the axes of the ellipsoid list.
+#include <cstdint>
+#include <filesystem>
+
+#include "projection/CoordRecords.h"
+
+// A coordinate file holds a 1116-byte system, a 372-byte map coordinate block
+// (a ".CSF" file) or 296 bytes of parameters; the latter two give a system
+// whose further fields are zero. The record changes only on success: a
+// missing file raises EDPSFileNotExists, any other size EDPSInvalid.
+void ReadCoordSys(const std::filesystem::path& FileName, TCoordSys& CoordSys);
+// Writes the 1116-byte form that ReadCoordSys reads.
+void WriteCoordSys(const std::filesystem::path& FileName, const TCoordSys& CoordSys);
+
+// A plain plane: non-earth on the WGS 84 ellipsoid, datum 221, scale 1.
+void FillNoneEarthCoord(TCoordSys& CoordSys);
+// The system of a new geo set: longitude/latitude on WGS 84.
+void FillDefaultCoordSys(TCoordSys& CoordSys);
+// Where every new map, model group and importer starts: a custom
+// Gauss-Krueger zone on WGS 84 (central meridian 0, false easting 500000).
+void FillDefaultCoordParam(TCoordParams& Params);
+
+// Axes of entry Index of the ellipsoid list (0 is "Custom"); an index beyond
+// the list raises EDPSOutOfRange.
+double QueryGeoEllipsoid_A(uint8_t Index);
+double QueryGeoEllipsoid_B(uint8_t Index);

@@ -1,0 +1,239 @@
+#include "projection/ProjDefinition.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+#include "core/Exceptions.h"
+#include "projection/GeoTables.h"
+
+// How the 73 projection numbers map to PROJ (type 2; types 3, 4 and 5 are
+// Transverse Mercator with their stored parameters, as are numbers 0, 1, 2,
+// 7 and 10).
+//
+// Numbers without an exact PROJ equivalent, and what they do instead:
+//   6  Oblique Mercator: the parameters carry no azimuth, so it is the Swiss
+//      oblique Mercator (somerc), as which MapInfo tables of type 25 arrive.
+//  13  Braun Stereographic Cylindrical: Gall stereographic rescaled by an
+//      affine step to the equator as standard parallel (exact, two steps).
+//  28  Eckert Sine: Eckert VI, the sine-meridian equal-area Eckert.
+//  33  McBryde (the interrupted S3): McBryde-Thomas flat-polar sine No. 1.
+//  40  Interupted Mollweide: uninterrupted Mollweide.
+//  42  Putnins P1: Putnins P2, its closest relative in PROJ.
+// Parameters PROJ needs that the record does not hold take fixed values:
+// Peters 44.138 degrees, Foucaut sinusoidal n 0.5, Urmayev flat-polar
+// sinusoidal n 0.5, Urmayev V n 0.8 and q 0.33, the Winkel parallels
+// arccos(2/pi) when the first standard parallel is 0, and the perspective
+// height the extra parameter (one semi-major axis when it is not positive).
+// Conics whose standard parallels are both 0 touch at the latitude of
+// origin; at the equator they become their cylindrical limit. PROJ has no
+// inverse for 61 Urmayev V and 64 Wagner VII: converting back raises.
+//
+// MapInfo gives the rotations of a custom datum in the coordinate frame
+// convention; its prime meridian is not applied.
+
+namespace {
+
+std::string Num(double Value) {
+  char Buffer[32];
+  const auto Result = std::to_chars(Buffer, Buffer + sizeof(Buffer), Value);
+  return std::string(Buffer, Result.ptr);
+}
+
+std::string Deg(double Radians) { return Num(Radians * 180.0 / std::numbers::pi); }
+
+bool IsLatitude(double Radians) { return std::isfinite(Radians) && std::fabs(Radians) <= std::numbers::pi / 2 + 1e-12; }
+
+void Check(bool Condition, const char* Reason) {
+  if (!Condition) throw EDPSInvalid(Reason);
+}
+
+void CheckAxes(const TCoordParams& P) {
+  const double A = P.SemiMajorAxis, B = P.SemiMinorAxis;
+  Check(std::isfinite(A) && std::isfinite(B) && A > 0 && B > 0 && B <= A,
+        "The ellipsoid axes are invalid (both must be positive, the semi-minor not larger)");
+}
+
+void Validate(const TCoordParams& P) {
+  CheckAxes(P);
+  Check(std::isfinite(P.CentralMeridian), "The central meridian is invalid");
+  Check(IsLatitude(P.OriginLatitude), "The latitude of origin is invalid");
+  Check(IsLatitude(P.StandardParallel1) && IsLatitude(P.StandardParallel2), "A standard parallel is invalid");
+  Check(std::isfinite(P.FalseEasting) && std::isfinite(P.FalseNorthing), "The false origin is invalid");
+  Check(std::isfinite(P.ScaleFactor), "The scale factor is invalid");
+}
+
+class TBuilder {
+public:
+  explicit TBuilder(const TCoordParams& P) : FP(P) {}
+
+  // "+proj=Name" with the ellipsoid, origin, false origin and scale.
+  std::string Make(const std::string& Name, const std::string& Extra = "") const {
+    return "+proj=" + Name + Extra + Ellipsoid() + " +lon_0=" + Deg(FP.CentralMeridian) +
+           " +lat_0=" + Deg(FP.OriginLatitude) + " +x_0=" + Num(FP.FalseEasting) + " +y_0=" + Num(FP.FalseNorthing) +
+           " +k_0=" + Num(Scale());
+  }
+
+  std::string Conic(const std::string& Name, const std::string& CylindricalLimit) const {
+    double P1 = FP.StandardParallel1, P2 = FP.StandardParallel2;
+    if (P1 == 0 && P2 == 0) P1 = P2 = FP.OriginLatitude;
+    if (P1 == 0 && P2 == 0) return Make(CylindricalLimit);
+    return Make(Name, " +lat_1=" + Deg(P1) + " +lat_2=" + Deg(P2));
+  }
+
+  std::string Braun() const {
+    // Gall: x = a lam sqrt(2)/2, y = a (1 + sqrt(2)/2) tan(phi/2);
+    // Braun: x = a lam, y = 2 a tan(phi/2).
+    const double GallX = std::numbers::sqrt2 / 2, GallY = 1 + std::numbers::sqrt2 / 2;
+    return "+proj=pipeline +step +proj=gall" + Ellipsoid() + " +lon_0=" + Deg(FP.CentralMeridian) +
+           " +step +proj=affine +s11=" + Num(1 / GallX) + " +s22=" + Num(2 / GallY) + " +xoff=" + Num(FP.FalseEasting) +
+           " +yoff=" + Num(FP.FalseNorthing);
+  }
+
+  std::string LatTs(double Radians) const { return " +lat_ts=" + Deg(Radians); }
+  double FirstParallelOr(double Radians) const { return FP.StandardParallel1 != 0 ? FP.StandardParallel1 : Radians; }
+  double PerspectiveHeight() const {
+    const double H = FP.ExtraParameter();
+    return std::isfinite(H) && H > 0 ? H : FP.SemiMajorAxis;
+  }
+  const TCoordParams& Params() const { return FP; }
+
+private:
+  std::string Ellipsoid() const { return " +a=" + Num(FP.SemiMajorAxis) + " +b=" + Num(FP.SemiMinorAxis); }
+  // Cleared records (an importer fills only what its source names) hold 0.
+  double Scale() const { return FP.ScaleFactor > 0 ? FP.ScaleFactor : 1.0; }
+
+  const TCoordParams& FP;
+};
+
+std::string ProjectedDefinition(const TBuilder& B) {
+  const TCoordParams& P = B.Params();
+  const double Deg2Rad = std::numbers::pi / 180;
+  const double WinkelParallel = std::acos(2 / std::numbers::pi);
+  switch (P.ProjectionNumber) {
+    case 0: case 1: case 2: case 7: case 10: return B.Make("tmerc");
+    case 3: return B.Make("eqc", B.LatTs(P.StandardParallel1));
+    case 4: return B.Make("cass");
+    case 5: return B.Make("merc", P.StandardParallel1 != 0 ? B.LatTs(P.StandardParallel1) : "");
+    case 6: return B.Make("somerc");
+    case 8: return B.Make("gall");
+    case 9: return B.Make("cea", B.LatTs(45 * Deg2Rad));
+    case 11: return B.Make("cea", B.LatTs(50 * Deg2Rad));
+    case 12: return B.Make("cea", B.LatTs(30 * Deg2Rad));
+    case 13: return B.Braun();
+    case 14: return B.Make("cea", B.LatTs(44.138 * Deg2Rad));
+    case 15: return B.Make("cea");
+    case 16: return B.Make("mill");
+    case 17: return B.Make("cea", B.LatTs(37.4 * Deg2Rad));
+    case 18: return B.Make("eqc");
+    case 19: return B.Make("cea", B.LatTs(P.StandardParallel1));
+    case 20: return B.Make("collg");
+    case 21: return B.Make("crast");
+    case 22: return B.Make("eck1");
+    case 23: return B.Make("eck2");
+    case 24: return B.Make("eck3");
+    case 25: return B.Make("eck4");
+    case 26: return B.Make("eck5");
+    case 27: case 28: return B.Make("eck6");
+    case 29: return B.Make("fahey");
+    case 30: return B.Make("fouc");
+    case 31: return B.Make("fouc_s", " +n=0.5");
+    case 32: return B.Make("loxim", " +lat_1=" + Deg(P.OriginLatitude));
+    case 33: case 36: return B.Make("mbt_s");
+    case 34: return B.Make("mbtfpp");
+    case 35: return B.Make("mbtfpq");
+    case 37: return B.Make("mbt_fps");
+    case 38: return B.Make("mbtfps");
+    case 39: case 40: return B.Make("moll");
+    case 41: return B.Make("nell");
+    case 42: return B.Make("putp2");
+    case 43: return B.Make("qua_aut");
+    case 44: return B.Make("robin");
+    case 45: return B.Make("sinu");
+    case 46: return B.Make("wag1");
+    case 47: return B.Make("wag2");
+    case 48: return B.Make("wag3", B.LatTs(P.StandardParallel1));
+    case 49: return B.Make("wag4");
+    case 50: return B.Make("wag6");
+    case 51: return B.Make("ortho");
+    case 52: case 55: return B.Make("stere");
+    case 53: return B.Make("gnom");
+    case 54: return B.Make("nsper", " +h=" + Num(B.PerspectiveHeight()));
+    case 56: return B.Make("aeqd");
+    case 57: case 58: return B.Make("laea");
+    case 59: return B.Make("hammer");
+    case 60: return B.Make("urmfps", " +n=0.5");
+    case 61: return B.Make("urm5", " +n=0.8 +q=0.33");
+    case 62: return B.Make("wink1", B.LatTs(B.FirstParallelOr(WinkelParallel)));
+    case 63: return B.Make("wink2", " +lat_1=" + Deg(B.FirstParallelOr(WinkelParallel)));
+    case 64: return B.Make("wag7");
+    case 65: return B.Conic("aea", "cea");
+    case 66: {
+      const double Parallel = P.StandardParallel1 != 0 ? P.StandardParallel1 : P.OriginLatitude;
+      // Bonne on the equator is the sinusoidal.
+      return Parallel == 0 ? B.Make("sinu") : B.Make("bonne", " +lat_1=" + Deg(Parallel));
+    }
+    case 67: return B.Conic("eqdc", "eqc");
+    case 68: return B.Make("vandg");
+    case 69: return B.Make("kav5");
+    case 70: return B.Make("kav7");
+    case 71: return B.Conic("lcc", "merc");
+    case 72: return B.Make("poly");
+    default: throw EDPSInvalid("Unknown projection number " + std::to_string(P.ProjectionNumber));
+  }
+}
+
+// Translations (metres), rotations (arc seconds) and scale (ppm) from the
+// datum to WGS 84.
+struct TShift {
+  std::array<double, 7> Values{};
+  bool Rotates() const { return Values[3] != 0 || Values[4] != 0 || Values[5] != 0 || Values[6] != 0; }
+  bool IsZero() const { return !Rotates() && Values[0] == 0 && Values[1] == 0 && Values[2] == 0; }
+};
+
+TShift ShiftOf(const TCoordParams& P) {
+  TShift Shift;
+  const TGeoDatum* Datum = nullptr;
+  if (P.CoordType == ctUTMLocalGrid) {
+    if (P.ZoneIndex >= 0 && static_cast<size_t>(P.ZoneIndex) < GeoDatums().size())
+      Datum = &GeoDatums()[static_cast<size_t>(P.ZoneIndex)];
+  } else if (P.DatumNumber == DatumCustomShift || P.DatumNumber == DatumCustomBursaWolf) {
+    const std::array<float, 8> Custom = P.CustomDatum();
+    const size_t Count = P.DatumNumber == DatumCustomShift ? 3 : 7;
+    for (size_t I = 0; I < Count; ++I) Shift.Values[I] = Custom[I];
+  } else {
+    Datum = FindGeoDatum(P.DatumNumber);
+  }
+  if (Datum) {
+    Shift.Values = {Datum->DX, Datum->DY, Datum->DZ, Datum->Further[0], Datum->Further[1], Datum->Further[2],
+                    Datum->Further[3]};
+  }
+  return Shift;
+}
+
+}  // namespace
+
+std::string DatumShiftDefinition(const TCoordParams& Params) {
+  if (Params.CoordType == ctNonEarth) return "";
+  const TShift Shift = ShiftOf(Params);
+  if (Shift.IsZero()) return "";
+  for (double Value : Shift.Values) Check(std::isfinite(Value), "The datum shift is invalid");
+  CheckAxes(Params);
+  const auto& V = Shift.Values;
+  std::string Helmert = " +step +inv +proj=helmert +x=" + Num(V[0]) + " +y=" + Num(V[1]) + " +z=" + Num(V[2]);
+  if (Shift.Rotates())
+    Helmert += " +rx=" + Num(V[3]) + " +ry=" + Num(V[4]) + " +rz=" + Num(V[5]) + " +s=" + Num(V[6]) +
+               " +convention=coordinate_frame";
+  return "+proj=pipeline +step +proj=cart +ellps=WGS84" + Helmert + " +step +inv +proj=cart +a=" +
+         Num(Params.SemiMajorAxis) + " +b=" + Num(Params.SemiMinorAxis);
+}
+
+std::string ProjDefinition(const TCoordParams& Params) {
+  const uint8_t Type = Params.CoordType;
+  if (Type < ctProjected || Type > ctNationalGrid)
+    throw EDPSInvalid("Coordinate type " + std::to_string(Type) + " has no projection");
+  Validate(Params);
+  const TBuilder Builder(Params);
+  return Type == ctProjected ? ProjectedDefinition(Builder) : Builder.Make("tmerc");
+}

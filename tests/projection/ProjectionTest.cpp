@@ -1,0 +1,424 @@
+#include "projection/Projection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+#include "core/ByteStream.h"
+#include "projection/CoordSysLibrary.h"
+#include "projection/GeoTables.h"
+
+namespace {
+
+constexpr double Deg = std::numbers::pi / 180;
+
+uint8_t EllipsoidNamed(const std::string& Name) {
+  const auto& List = GeoEllipsoids();
+  for (size_t I = 0; I < List.size(); ++I)
+    if (List[I].Name == Name) return static_cast<uint8_t>(I);
+  ADD_FAILURE() << "no ellipsoid " << Name;
+  return 0;
+}
+
+struct TSetup {
+  uint8_t Type = ctProjected;
+  uint8_t Number = 7;
+  std::string Ellipsoid = "WGS 84";
+  double CentralMeridian = 0, OriginLatitude = 0;  // degrees
+  double FalseEasting = 0, FalseNorthing = 0, Scale = 1;
+  double Parallel1 = 0, Parallel2 = 0;  // degrees
+};
+
+TCoordSys SystemOf(const TSetup& S) {
+  TCoordSys Sys;
+  TCoordParams& P = Sys.Params;
+  P.CoordType = S.Type;
+  P.ProjectionNumber = S.Number;
+  P.EllipsoidIndex = EllipsoidNamed(S.Ellipsoid);
+  P.SemiMajorAxis = QueryGeoEllipsoid_A(P.EllipsoidIndex);
+  P.SemiMinorAxis = QueryGeoEllipsoid_B(P.EllipsoidIndex);
+  P.CentralMeridian = S.CentralMeridian * Deg;
+  P.OriginLatitude = S.OriginLatitude * Deg;
+  P.FalseEasting = S.FalseEasting;
+  P.FalseNorthing = S.FalseNorthing;
+  P.ScaleFactor = S.Scale;
+  P.StandardParallel1 = S.Parallel1 * Deg;
+  P.StandardParallel2 = S.Parallel2 * Deg;
+  return Sys;
+}
+
+struct TPair {
+  TPoint2D LongLat;
+  TPoint2D Map;
+};
+
+// Forward within 1 mm of the published map point, and the published map
+// point back within 1e-8 degree (about 1 mm).
+void ExpectPairs(const TProjection& P, std::initializer_list<TPair> Pairs) {
+  ASSERT_TRUE(P.IsSet()) << P.Problem();
+  for (const TPair& Pair : Pairs) {
+    const TPoint2D Map = P.Forward(Pair.LongLat);
+    EXPECT_NEAR(Map.X, Pair.Map.X, 0.001) << Pair.LongLat.X << " " << Pair.LongLat.Y;
+    EXPECT_NEAR(Map.Y, Pair.Map.Y, 0.001) << Pair.LongLat.X << " " << Pair.LongLat.Y;
+    const TPoint2D Back = P.Inverse(Pair.Map);
+    EXPECT_NEAR(Back.X, Pair.LongLat.X, 1e-8);
+    EXPECT_NEAR(Back.Y, Pair.LongLat.Y, 1e-8);
+  }
+}
+
+// Geodetic to earth-centred coordinates and back, written out here so that
+// the datum shift is checked against something that is not PROJ.
+struct TXYZ {
+  double X, Y, Z;
+};
+
+TXYZ ToCartesian(const TPoint2D& LongLat, double A, double B) {
+  const double E2 = 1 - (B * B) / (A * A);
+  const double Lat = LongLat.Y * Deg, Lon = LongLat.X * Deg;
+  const double N = A / std::sqrt(1 - E2 * std::sin(Lat) * std::sin(Lat));
+  return {N * std::cos(Lat) * std::cos(Lon), N * std::cos(Lat) * std::sin(Lon), N * (1 - E2) * std::sin(Lat)};
+}
+
+TPoint2D ToGeodetic(const TXYZ& C, double A, double B) {
+  const double E2 = 1 - (B * B) / (A * A);
+  const double P = std::hypot(C.X, C.Y);
+  double Lat = std::atan2(C.Z, P * (1 - E2));
+  for (int I = 0; I < 10; ++I) {
+    const double N = A / std::sqrt(1 - E2 * std::sin(Lat) * std::sin(Lat));
+    Lat = std::atan2(C.Z + E2 * N * std::sin(Lat), P);
+  }
+  return {std::atan2(C.Y, C.X) / Deg, Lat / Deg};
+}
+
+// WGS 84 longitude/latitude moved by -Shift onto an ellipsoid.
+TPoint2D ShiftedFromWGS84(const TPoint2D& LongLat, const TXYZ& Shift, double A, double B) {
+  const TXYZ C = ToCartesian(LongLat, 6378137, 6356752.314245179);
+  return ToGeodetic({C.X - Shift.X, C.Y - Shift.Y, C.Z - Shift.Z}, A, B);
+}
+
+}  // namespace
+
+// IOGP Geospatial Integrity of Geoscience Software (GIGS) test data 5101.2
+// (Transverse Mercator): WGS 84 / UTM zone 31N.
+TEST(ProjectionTest, UTMNorthMatchesPublishedPairs) {
+  TProjection P;
+  P.SetCoordSys(SystemOf({.Type = ctUTM, .Number = 0, .CentralMeridian = 3, .FalseEasting = 500000, .Scale = 0.9996}));
+  ExpectPairs(P, {{{-2, 40}, {73106.698, 4439746.917}},
+                  {{2, 60}, {444223.733, 6651832.735}},
+                  {{3, 60}, {500000.0, 6651411.19}},
+                  {{8, 60}, {778711.23, 6661953.041}}});
+}
+
+// GIGS 5101.3: GDA94 / MGA zone 54, a southern UTM zone on GRS 1980.
+TEST(ProjectionTest, UTMSouthMatchesPublishedPairs) {
+  TProjection P;
+  P.SetCoordSys(SystemOf({.Type = ctUTM, .Number = 0, .Ellipsoid = "GRS 1980", .CentralMeridian = 141,
+                          .FalseEasting = 500000, .FalseNorthing = 10000000, .Scale = 0.9996}));
+  ExpectPairs(P, {{{140, -60}, {444223.733, 3348167.265}},
+                  {{141, -60}, {500000.0, 3348588.81}},
+                  {{146, -40}, {926893.302, 5560253.083}}});
+}
+
+// Gauss-Krueger (scale 1) on GRS 1980 at central meridian 0, the 3-degree
+// zone 60: the values of PROJ's own Transverse Mercator test, forward
+// (2E, 1N) and inverse (200 m, 100 m).
+TEST(ProjectionTest, GaussKruegerMatchesPublishedValues) {
+  TCoordSys Sys = SystemOf({.Number = 10, .Ellipsoid = "GRS 1980"});
+  Sys.Params.ZoneWidth = 3;
+  Sys.Params.ZoneIndex = 60;
+  TProjection P;
+  P.SetCoordSys(Sys);
+  ASSERT_TRUE(P.IsSet()) << P.Problem();
+  const TPoint2D Map = P.Forward({2, 1});
+  EXPECT_NEAR(Map.X, 222650.79679577847, 0.001);
+  EXPECT_NEAR(Map.Y, 110642.22941192707, 0.001);
+  const TPoint2D Back = P.Inverse({200, 100});
+  EXPECT_NEAR(Back.X, 0.0017966305681649396, 1e-12);
+  EXPECT_NEAR(Back.Y, 0.00090436947663183841, 1e-12);
+  const TPoint2D Round = P.Inverse(Map);
+  EXPECT_NEAR(Round.X, 2, 1e-10);
+  EXPECT_NEAR(Round.Y, 1, 1e-10);
+}
+
+// Ordnance Survey, "A guide to coordinate systems in Great Britain", worked
+// example of the Transverse Mercator: 52 39 27.2531 N, 1 43 4.5177 E on
+// Airy 1830 in the National Grid's projection.
+TEST(ProjectionTest, TransverseMercatorMatchesTheOrdnanceSurveyExample) {
+  TProjection P;
+  P.SetCoordSys(SystemOf({.Number = 7, .Ellipsoid = "Airy 1830", .CentralMeridian = -2, .OriginLatitude = 49,
+                          .FalseEasting = 400000, .FalseNorthing = -100000, .Scale = 0.9996012717}));
+  const double Lat = 52 + 39.0 / 60 + 27.2531 / 3600, Lon = 1 + 43.0 / 60 + 4.5177 / 3600;
+  ExpectPairs(P, {{{Lon, Lat}, {651409.903, 313177.270}}});
+}
+
+TEST(ProjectionTest, GetReturnsExactlyTheBytesThatWereSet) {
+  std::mt19937 Random(7);
+  std::vector<uint8_t> Bytes(TCoordSys::Size);
+  for (uint8_t& B : Bytes) B = static_cast<uint8_t>(Random());
+  TCoordSys Usable = TCoordSys::FromBytes(Bytes);
+  const TCoordSys Base = SystemOf({.Type = ctUTM, .Number = 0, .CentralMeridian = 3, .FalseEasting = 500000});
+  Usable.Params = Base.Params;
+  Usable.Params.Reserved0 = {1, 2, 3, 4};
+  Usable.Params.Unused220 = {9, 9, 9, 9};
+
+  TProjection P;
+  EXPECT_EQ(P.CoordSys().ToBytes(), std::vector<uint8_t>(TCoordSys::Size, 0));
+  for (const TCoordSys& Sys : {Usable, TCoordSys::FromBytes(Bytes)}) {
+    P.SetCoordSys(Sys);
+    TCoordSys Got;
+    P.GetCoordSys(Got);
+    EXPECT_EQ(Got.ToBytes(), Sys.ToBytes());
+  }
+  EXPECT_FALSE(P.IsSet());  // random bytes are no usable system
+}
+
+TEST(ProjectionTest, UnusableSystemsAreNotSetAndConversionsRaise) {
+  TProjection Fresh;
+  EXPECT_FALSE(Fresh.IsSet());
+  EXPECT_THROW(Fresh.Forward({1, 2}), EProjectionError);
+
+  struct TCase {
+    const char* Name;
+    void (*Spoil)(TCoordParams&);
+    const char* Reason;
+  };
+  const TCase Cases[] = {
+      {"type", [](TCoordParams& P) { P.CoordType = 9; }, "coordinate type"},
+      {"number", [](TCoordParams& P) { P.ProjectionNumber = 73; }, "projection number"},
+      {"axes", [](TCoordParams& P) { P.SemiMinorAxis = P.SemiMajorAxis + 1; }, "axes"},
+      {"zero axis", [](TCoordParams& P) { P.SemiMajorAxis = 0; }, "axes"},
+      {"meridian", [](TCoordParams& P) { P.CentralMeridian = std::nan(""); }, "central meridian"},
+      {"latitude", [](TCoordParams& P) { P.OriginLatitude = 2; }, "latitude of origin"},
+      {"conic", [](TCoordParams& P) {
+         P.ProjectionNumber = 71;
+         P.StandardParallel1 = 0.5;
+         P.StandardParallel2 = -0.5;
+       }, "PROJ"},
+  };
+  for (const TCase& C : Cases) {
+    TCoordSys Sys = SystemOf({});
+    C.Spoil(Sys.Params);
+    TProjection P;
+    P.SetCoordSys(Sys);
+    EXPECT_FALSE(P.IsSet()) << C.Name;
+    EXPECT_NE(P.Problem().find(C.Reason), std::string::npos) << C.Name << ": " << P.Problem();
+    try {
+      P.Inverse({0, 0});
+      ADD_FAILURE() << C.Name << " converted";
+    } catch (const EProjectionError& E) {
+      EXPECT_NE(E.Message().find(P.Problem()), std::string::npos) << E.Message();
+    }
+  }
+
+  TProjection P;
+  P.SetCoordSys(SystemOf({}));
+  EXPECT_THROW(P.Forward({std::nan(""), 0}), EProjectionError);
+  P.SetCoordSys(SystemOf({.Number = 53}));  // gnomonic: no image beyond 90 degrees
+  EXPECT_THROW(P.Forward({120, 0}), EProjectionError);
+}
+
+TEST(ProjectionTest, EveryProjectionNumberConverts) {
+  for (int N = 0; N < 73; ++N) {
+    TProjection P;
+    P.SetCoordSys(SystemOf({.Number = static_cast<uint8_t>(N), .CentralMeridian = 5, .FalseEasting = 1000,
+                            .FalseNorthing = 2000, .Parallel1 = 20, .Parallel2 = 50}));
+    ASSERT_TRUE(P.IsSet()) << N << ": " << P.Problem();
+    const TPoint2D Map = P.Forward({15, 20});
+    EXPECT_TRUE(std::isfinite(Map.X) && std::isfinite(Map.Y)) << N;
+    if (N == 61 || N == 64) {  // forward-only in PROJ
+      EXPECT_THROW(P.Inverse(Map), EProjectionError) << N;
+      continue;
+    }
+    const TPoint2D Back = P.Inverse(Map);
+    const double Tolerance = N == 44 ? 1e-4 : 1e-7;  // Robinson inverts by table
+    EXPECT_NEAR(Back.X, 15, Tolerance) << N << " " << P.Definition();
+    EXPECT_NEAR(Back.Y, 20, Tolerance) << N << " " << P.Definition();
+  }
+}
+
+TEST(ProjectionTest, SpecialCasesOfTheMapping) {
+  const auto ForwardOf = [](const TSetup& Setup, const TPoint2D& LongLat) {
+    TProjection P;
+    P.SetCoordSys(SystemOf(Setup));
+    EXPECT_TRUE(P.IsSet()) << P.Problem();
+    return P.Forward(LongLat);
+  };
+  const auto ExpectSame = [](const TPoint2D& A, const TPoint2D& B, const char* What) {
+    EXPECT_NEAR(A.X, B.X, 1e-6) << What;
+    EXPECT_NEAR(A.Y, B.Y, 1e-6) << What;
+  };
+  const TPoint2D Q{12, 35};
+
+  // A conic without standard parallels touches at the latitude of origin,
+  // and at the equator becomes its cylindrical limit.
+  ExpectSame(ForwardOf({.Number = 71, .OriginLatitude = 30}, Q),
+             ForwardOf({.Number = 71, .OriginLatitude = 30, .Parallel1 = 30, .Parallel2 = 30}, Q), "tangent cone");
+  ExpectSame(ForwardOf({.Number = 71}, Q), ForwardOf({.Number = 5}, Q), "conformal conic at the equator");
+  ExpectSame(ForwardOf({.Number = 65}, Q), ForwardOf({.Number = 15}, Q), "equal-area conic at the equator");
+  ExpectSame(ForwardOf({.Number = 66}, Q), ForwardOf({.Number = 45}, Q), "Bonne at the equator");
+
+  // A cleared scale factor counts as 1.
+  ExpectSame(ForwardOf({.Number = 7, .Scale = 0}, Q), ForwardOf({.Number = 7, .Scale = 1}, Q), "scale 0");
+
+  // Braun: x = R lambda, y = 2 R tan(phi / 2) on the sphere.
+  const TPoint2D Braun = ForwardOf({.Number = 13, .Ellipsoid = "Sphere (R=6378137m)", .CentralMeridian = 2,
+                                    .FalseEasting = 100, .FalseNorthing = 200},
+                                   Q);
+  EXPECT_NEAR(Braun.X, 100 + 6378137 * 10 * Deg, 1e-6);
+  EXPECT_NEAR(Braun.Y, 200 + 2 * 6378137 * std::tan(35 * Deg / 2), 1e-6);
+
+  // Grid types use the Transverse Mercator whatever number they carry.
+  ExpectSame(ForwardOf({.Type = ctNationalGrid, .Number = 44, .CentralMeridian = 5}, Q),
+             ForwardOf({.Number = 7, .CentralMeridian = 5}, Q), "national grid");
+}
+
+TEST(ProjectionTest, GeographicAndPlaneSystemsPassPointsThrough) {
+  TProjection P;
+  TCoordSys Sys;
+  FillDefaultCoordSys(Sys);
+  P.SetCoordSys(Sys);
+  ASSERT_TRUE(P.IsSet());
+  EXPECT_TRUE(P.IsEarth());
+  EXPECT_TRUE(P.IsLongLat());
+  EXPECT_EQ(P.CoordType(), ctLongLat);
+  EXPECT_EQ(P.Forward({116.4, 39.9}).X, 116.4);
+  EXPECT_EQ(P.Inverse({116.4, 39.9}).Y, 39.9);
+  EXPECT_EQ(P.ForwardFromWGS84({116.4, 39.9}).X, 116.4);  // datum 221 has no shift
+  EXPECT_TRUE(P.Definition().empty());
+  EXPECT_TRUE(P.DatumDefinition().empty());
+
+  FillNoneEarthCoord(Sys);
+  P.SetCoordSys(Sys);
+  ASSERT_TRUE(P.IsSet());
+  EXPECT_FALSE(P.IsEarth());
+  EXPECT_FALSE(P.IsLongLat());
+  EXPECT_EQ(P.InverseToWGS84({1234.5, -6.5}).X, 1234.5);
+
+  P.SetCoordSys(SystemOf({.Type = ctUTM, .Number = 0}));
+  EXPECT_TRUE(P.IsEarth());
+  EXPECT_FALSE(P.IsLongLat());
+}
+
+TEST(ProjectionTest, DatumShiftsMoveWGS84PositionsOntoTheSystemsDatum) {
+  const TPoint2D GPS{-1.5, 52.5};
+  const double AiryA = 6377563.396, AiryB = QueryGeoEllipsoid_B(EllipsoidNamed("Airy 1830"));
+  // Datum list row 150: Ordnance Survey Great Britain 1936, England.
+  const TPoint2D Expected = ShiftedFromWGS84(GPS, {371, -112, 434}, AiryA, AiryB);
+  ASSERT_GT(std::fabs(Expected.X - GPS.X) + std::fabs(Expected.Y - GPS.Y), 5e-4);  // about 100 m
+
+  // A UTM local grid takes its datum from the datum list row.
+  TCoordSys Grid = SystemOf({.Type = ctUTMLocalGrid, .Number = 0, .Ellipsoid = "Airy 1830", .CentralMeridian = -3,
+                             .FalseEasting = 500000, .Scale = 0.9996});
+  Grid.Params.ZoneIndex = 150;
+  TProjection P;
+  P.SetCoordSys(Grid);
+  ASSERT_TRUE(P.IsSet()) << P.Problem();
+  const TPoint2D Map = P.ForwardFromWGS84(GPS);
+  const TPoint2D Direct = P.Forward(Expected);
+  EXPECT_NEAR(Map.X, Direct.X, 0.001);
+  EXPECT_NEAR(Map.Y, Direct.Y, 0.001);
+  // Heights are dropped between the steps, as in any two-dimensional datum
+  // shift, so the way back is good to a few millimetres only.
+  const TPoint2D Back = P.InverseToWGS84(Map);
+  EXPECT_NEAR(Back.X, GPS.X, 1e-7);
+  EXPECT_NEAR(Back.Y, GPS.Y, 1e-7);
+
+  // Any other type takes it from the datum number (the row's code, 151).
+  TCoordSys LongLat = SystemOf({.Type = ctLongLat, .Number = 44, .Ellipsoid = "Airy 1830"});
+  LongLat.Params.DatumNumber = 151;
+  P.SetCoordSys(LongLat);
+  const TPoint2D Local = P.ForwardFromWGS84(GPS);
+  EXPECT_NEAR(Local.X, Expected.X, 1e-9);
+  EXPECT_NEAR(Local.Y, Expected.Y, 1e-9);
+
+  // A MapInfo custom datum carries its shifts in the further parameters.
+  TCoordParams Custom = LongLat.Params;
+  Custom.DatumNumber = DatumCustomShift;
+  Custom.SetCustomDatum({371, -112, 434, 0, 0, 0, 0, 0});
+  P.SetFromMapInfo(Custom);
+  ASSERT_TRUE(P.IsSet()) << P.Problem();
+  EXPECT_NEAR(P.ForwardFromWGS84(GPS).Y, Expected.Y, 1e-9);
+  EXPECT_EQ(P.CoordSys().Params.ToBytes(), Custom.ToBytes());
+
+  // With rotations the seven-parameter form moves the point further.
+  Custom.DatumNumber = DatumCustomBursaWolf;
+  Custom.SetCustomDatum({371, -112, 434, 1, 0, 0, 0, 0});
+  P.SetFromMapInfo(Custom);
+  ASSERT_TRUE(P.IsSet()) << P.Problem();
+  const TPoint2D Rotated = P.ForwardFromWGS84(GPS);
+  EXPECT_GT(std::fabs(Rotated.Y - Expected.Y) + std::fabs(Rotated.X - Expected.X), 1e-6);
+  EXPECT_NEAR(P.InverseToWGS84(Rotated).X, GPS.X, 1e-7);
+}
+
+// Vincenty (1975), test line (a) on the Bessel ellipsoid: 55 45 N to
+// 33 26 S across 108 13 of longitude, 14 110 526.170 m.
+TEST(ProjectionTest, SphericalDistanceIsTheGeodesicOnTheSystemsEllipsoid) {
+  TProjection P;
+  P.SetCoordSys(SystemOf({.Type = ctLongLat, .Number = 44, .Ellipsoid = "Bessel 1841"}));
+  EXPECT_NEAR(P.SphericalDistance({0, 55.75}, {108 + 13.0 / 60, -(33 + 26.0 / 60)}), 14110526.170, 0.001);
+  EXPECT_THROW(P.SphericalDistance({0, 91}, {0, 0}), EProjectionError);
+
+  TProjection Unset;  // WGS 84: a quarter meridian is 10 001 965.729 m
+  EXPECT_NEAR(Unset.SphericalDistance({0, 0}, {0, 90}), 10001965.729, 0.001);
+}
+
+TEST(ProjectionTest, StreamBlockRestoresTheSystem) {
+  TProjection P;
+  const TCoordSys Sys = SystemOf({.Type = ctUTM, .Number = 0, .CentralMeridian = 3, .FalseEasting = 500000});
+  P.SetCoordSys(Sys);
+  TMemoryStream S;
+  P.WriteToStream(S);
+  ASSERT_EQ(S.Size(), 4 + 1 + 1116);
+  EXPECT_EQ(GetLE<uint32_t>(S.Bytes().data()), 1u);
+  EXPECT_EQ(S.Bytes()[4], 1);
+  EXPECT_EQ(std::vector<uint8_t>(S.Bytes().begin() + 5, S.Bytes().end()), Sys.ToBytes());
+
+  S.SetPosition(0);
+  TProjection Q;
+  Q.ReadFromStream(S);
+  EXPECT_TRUE(Q.IsSet());
+  EXPECT_EQ(Q.CoordSys().ToBytes(), Sys.ToBytes());
+  EXPECT_EQ(Q.Forward({2, 60}).X, P.Forward({2, 60}).X);
+
+  // An object that never had a system reads back as such.
+  TProjection Empty, Restored;
+  TMemoryStream E;
+  Empty.WriteToStream(E);
+  E.SetPosition(0);
+  Restored.ReadFromStream(E);
+  EXPECT_FALSE(Restored.IsSet());
+  EXPECT_THROW(Restored.Forward({0, 0}), EProjectionError);
+}
+
+TEST(ProjectionTest, DamagedStreamBlocksLeaveTheObjectAsItWas) {
+  TProjection P;
+  const TCoordSys Sys = SystemOf({});
+  P.SetCoordSys(Sys);
+  TMemoryStream Good;
+  P.WriteToStream(Good);
+  const std::vector<uint8_t> Bytes = Good.Bytes();
+
+  struct TCase {
+    const char* Name;
+    std::vector<uint8_t> Block;
+  };
+  std::vector<uint8_t> Version = Bytes, Flag = Bytes;
+  Version[0] = 2;
+  Flag[4] = 7;
+  const TCase Cases[] = {{"truncated", std::vector<uint8_t>(Bytes.begin(), Bytes.end() - 1)},
+                         {"version", Version},
+                         {"flag", Flag},
+                         {"empty", {}}};
+  for (const TCase& C : Cases) {
+    TProjection Q;
+    TCoordSys Before;
+    FillNoneEarthCoord(Before);
+    Q.SetCoordSys(Before);
+    TMemoryStream S(C.Block);
+    EXPECT_THROW(Q.ReadFromStream(S), EDPSException) << C.Name;
+    EXPECT_EQ(Q.CoordSys().ToBytes(), Before.ToBytes()) << C.Name;
+    EXPECT_TRUE(Q.IsSet()) << C.Name;
+  }
+}
