@@ -1,0 +1,86 @@
+#pragma once
+// An array of 32-bit integers with an optional sorted order, and the limits
+// and growth rule that it shares with the integer-keyed tag lists.
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "core/ClassDescriptor.h"
+#include "core/Stream.h"
+#include "core/StringList.h"
+
+// The most items, and the largest capacity, of an integer container.
+inline constexpr int MaxIntListSize = 0x7FFFFFF;
+
+// The capacity after one growth step: a quarter more above 64, 16 more from 9
+// to 64, 4 more up to 8 (0, 4, 8, 12, 28, 44, 60, 76, 95, ...), never past
+// MaxIntListSize.
+constexpr int GrowCapacity(int Capacity) {
+  const int Delta = Capacity > 64 ? Capacity / 4 : Capacity > 8 ? 16 : 4;
+  return Capacity > MaxIntListSize - Delta ? MaxIntListSize : Capacity + Delta;
+}
+
+class TArray : public TObject {
+  ZEV_CLASS(TClassDescriptor)
+public:
+  // Raises EDPSArray with Msg formatted with Data.
+  [[noreturn]] virtual void Error(std::string_view Msg, int Data) const;
+
+protected:
+  TArray() = default;
+};
+
+class TIntegerArray : public TArray {
+  ZEV_CLASS(TClassDescriptor)
+public:
+  // Where V stands afterwards. Sorted: at its place in ascending order, an
+  // existing V is kept (ignore), joined (accept) or refused (error).
+  // Unsorted: appended unless present and ignored.
+  int Add(int32_t V);
+  // Index 0..Count; the sorted flag is not consulted.
+  void Insert(int Index, int32_t V);
+  void Delete(int Index);
+  int32_t Get(int Index) const;
+  void Put(int Index, int32_t V);
+  // Linear search; -1 when absent.
+  int IndexOf(int32_t V) const;
+  // Binary search of ascending values; Index is the first equal value or the
+  // insertion point.
+  bool Find(int32_t V, int& Index) const;
+  // Ascending; the sorted flag is left as it is.
+  void Sort();
+
+  int Count() const { return FCount; }
+  int Capacity() const { return static_cast<int>(FItems.size()); }
+  void SetCapacity(int N);
+  // Growing zero-fills.
+  void SetCount(int N);
+  // Count and capacity 0.
+  void Clear();
+  std::span<const int32_t> List() const { return {FItems.data(), static_cast<size_t>(FCount)}; }
+
+  TDuplicates Duplicates() const { return FDuplicates; }
+  void SetDuplicates(TDuplicates Value) { FDuplicates = Value; }
+  bool Sorted() const { return FSorted; }
+  void SetSorted(bool Value) { FSorted = Value; }
+
+  // Capacity, count, duplicates policy and values; not the sorted flag.
+  void Assign(const TIntegerArray& Source);
+  void AssignTo(TIntegerArray& Dest) const { Dest.Assign(*this); }
+
+  // Count, then the values in index order.
+  void LoadFromStream(TStream& Stream);
+  void SaveToStream(TStream& Stream) const;
+
+protected:
+  virtual void Grow();
+
+private:
+  void CheckIndex(int Index) const;
+
+  std::vector<int32_t> FItems;  // one entry per unit of capacity
+  int FCount = 0;
+  TDuplicates FDuplicates = dupIgnore;
+  bool FSorted = false;
+};

@@ -1,0 +1,78 @@
+#pragma once
+// A list of fixed-size records, each a heap block of RecordSize bytes that the
+// list owns. Entries may be null (FreeRecord). Records are bytes: fields are
+// read and written at their offsets with GetLE/PutLE.
+//
+// Stream form: the count, then the records in index order; Name and the two
+// free values are not stored.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/ClassDescriptor.h"
+#include "core/Stream.h"
+
+class TRecordList : public TObject {
+  ZEV_CLASS(TClassDescriptor)
+public:
+  using TBlock = std::unique_ptr<uint8_t[]>;
+  // Three-way comparison of two entries (null for a freed one).
+  using TCompare = std::function<int(const uint8_t* Record1, const uint8_t* Record2)>;
+
+  // A negative size raises EListError.
+  explicit TRecordList(int32_t RecordSize);
+  TRecordList(const TRecordList&) = delete;
+  TRecordList& operator=(const TRecordList&) = delete;
+
+  int32_t RecordSize() const { return FRecordSize; }
+  std::string Name;
+  // Free for the owner's use; copied by Assign.
+  int32_t Tag1 = 0;
+  int32_t Tag2 = 0;
+
+  int Count() const { return static_cast<int>(FItems.size()); }
+  // The record's bytes; empty for a freed entry.
+  std::span<uint8_t> Items(int Index);
+  std::span<const uint8_t> Items(int Index) const;
+  bool IsNull(int Index) const;
+
+  // A zero-filled block of RecordSize bytes, for AddPointer.
+  TBlock NewRecord() const;
+  // Copies Rec into a new record (a shorter Rec is zero-filled to RecordSize,
+  // a longer one cut). A Rec without data adds nothing and answers -1.
+  int Add(std::span<const uint8_t> Rec);
+  // The value's little-endian bytes, as many as fit in RecordSize, zero-filled.
+  int AddValue(int32_t V);
+  // Appends Block as it is, null included; it must hold RecordSize bytes.
+  int AddPointer(TBlock Block);
+  // A copy of Rec (as Add) at Index 0..Count.
+  void Insert(int Index, std::span<const uint8_t> Rec);
+  void Delete(int Index);
+  // Frees the record and leaves a null entry; false for a bad index.
+  bool FreeRecord(int Index);
+  // Empties Name too.
+  void Clear();
+  void Exchange(int Index1, int Index2);
+  void Move(int CurIndex, int NewIndex);
+  void Sort(const TCompare& Compare);
+
+  // RecordSize, Name, the free values and a copy of every record.
+  void Assign(const TRecordList* Source);
+  // Same size and count, and each pair of entries the same block or two
+  // records of equal bytes (a null entry equals only a null entry).
+  bool Equals(const TRecordList& Other) const;
+
+  // Loading clears the list (Name included) and adds a copy of each record.
+  void LoadFromStream(TStream& Stream);
+  void SaveToStream(TStream& Stream) const;
+
+private:
+  void CheckIndex(int Index) const;
+  TBlock CopyOf(std::span<const uint8_t> Rec) const;
+
+  int32_t FRecordSize;
+  std::vector<TBlock> FItems;
+};

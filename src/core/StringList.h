@@ -1,0 +1,197 @@
+#pragma once
+// The string list of the platform: lines with attached objects, an optional
+// sorted order with a duplicates policy, case-insensitive comparison by
+// default, "name=value" access and an update bracket around change events.
+//
+// This header also holds what the library's other lists share with it: the
+// duplicates policy, the change event, the quicksort and the binary search.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/ClassDescriptor.h"
+#include "core/Exceptions.h"
+#include "core/Stream.h"
+
+ZEV_DECLARE_EXCEPTION(EStringListError, EListError);
+
+// What a sorted list does with a key it already holds. The values are stored.
+enum TDuplicates : uint8_t { dupIgnore = 0, dupAccept = 1, dupError = 2 };
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// The lists' quicksort over the index range [L, R]. Cmp(I, P) compares the
+// items at I and P three-way, Swap(I, J) exchanges two items. The pivot is the
+// middle item, followed when a swap moves it, so equal keys end up in the
+// order that this algorithm (and no other) gives. The cursors stay inside the
+// range even when Cmp is inconsistent.
+template <class TCmp, class TSwap>
+void ListQuickSort(int L, int R, TCmp&& Cmp, TSwap&& Swap) {
+  while (L < R) {
+    int I = L, J = R, P = L + (R - L) / 2;
+    do {
+      while (I < R && Cmp(I, P) < 0) ++I;
+      while (J > L && Cmp(J, P) > 0) --J;
+      if (I <= J) {
+        if (I != J) Swap(I, J);
+        if (P == I)
+          P = J;
+        else if (P == J)
+          P = I;
+        ++I;
+        --J;
+      }
+    } while (I <= J);
+    if (L < J) ListQuickSort(L, J, Cmp, Swap);
+    L = I;
+  }
+}
+
+// Binary search over Count items in ascending order. CompareAt(I) compares the
+// item at I with the sought key three-way. Index receives the first item that
+// is not below the key: the first of several equal items, or the insertion
+// point when the key is absent.
+template <class TCompareAt>
+bool FindInSorted(int Count, TCompareAt&& CompareAt, int& Index) {
+  int Low = 0, High = Count - 1;
+  bool Found = false;
+  while (Low <= High) {
+    const int Middle = Low + (High - Low) / 2;
+    const int C = CompareAt(Middle);
+    if (C < 0) {
+      Low = Middle + 1;
+    } else {
+      High = Middle - 1;
+      if (C == 0) Found = true;
+    }
+  }
+  Index = Low;
+  return Found;
+}
+
+// -1, 0 or 1: never a difference that could overflow.
+template <class T>
+int CompareValues(const T& A, const T& B) {
+  return (B < A) - (A < B);
+}
+
+class TStringList : public TObject {
+  ZEV_CLASS(TClassDescriptor)
+public:
+  // Compares the items at two indices three-way.
+  using TCompare = std::function<int(const TStringList& List, int Index1, int Index2)>;
+
+  TStringList() = default;
+  TStringList(const TStringList&) = delete;
+  TStringList& operator=(const TStringList&) = delete;
+  ~TStringList() override;
+
+  int Count() const { return static_cast<int>(FItems.size()); }
+  const std::string& Strings(int Index) const;
+  const std::string& operator[](int Index) const { return Strings(Index); }
+  // Replaces a line; refused on a sorted list.
+  void Put(int Index, std::string_view S);
+  TObject* Objects(int Index) const;
+  // An owned object that is replaced is freed.
+  void PutObject(int Index, TObject* Obj);
+
+  // On a sorted list the line goes to its place and the duplicates policy
+  // applies; otherwise it is appended. Answers its index.
+  int Add(std::string_view S);
+  int AddObject(std::string_view S, TObject* Obj);
+  void AddStrings(const TStringList& Source);
+  // Refused on a sorted list.
+  void Insert(int Index, std::string_view S);
+  void InsertObject(int Index, std::string_view S, TObject* Obj);
+  void Delete(int Index);
+  void Clear();
+  void Exchange(int Index1, int Index2);
+  // Refused on a sorted list, before anything changes.
+  void Move(int CurIndex, int NewIndex);
+
+  // Binary search of the sorted order; Index is the first equal line or the
+  // insertion point.
+  bool Find(std::string_view S, int& Index) const;
+  // Linear (unsorted) or binary (sorted) search; -1 when absent.
+  virtual int IndexOf(std::string_view S) const;
+  int IndexOfObject(const TObject* Obj) const;
+
+  // Sorting does nothing on a list that keeps itself sorted.
+  virtual void Sort();
+  void CustomSort(const TCompare& Compare);
+
+  bool Sorted() const { return FSorted; }
+  // Turning the flag on sorts the list first.
+  void SetSorted(bool Value);
+  TDuplicates Duplicates() const { return FDuplicates; }
+  void SetDuplicates(TDuplicates Value) { FDuplicates = Value; }
+  bool CaseSensitive() const { return FCaseSensitive; }
+  // A sorted list is sorted again by the new comparison.
+  void SetCaseSensitive(bool Value);
+  // Owned objects are freed when their line goes or the list is destroyed.
+  bool OwnsObjects() const { return FOwnsObjects; }
+  void SetOwnsObjects(bool Value) { FOwnsObjects = Value; }
+
+  // Copies the lines and objects of Source. A list that owns its objects
+  // takes the lines only: the objects still belong to Source.
+  virtual void Assign(const TStringList& Source);
+
+  // "name=value" lines. Names are compared as lines are.
+  std::string Names(int Index) const;
+  std::string ValueFromIndex(int Index) const;
+  int IndexOfName(std::string_view Name) const;
+  std::string Values(std::string_view Name) const;
+  // An empty value removes the line of that name.
+  void SetValue(std::string_view Name, std::string_view Value);
+
+  // Every line followed by CR LF.
+  std::string Text() const;
+  // Replaces the lines by those of Value, split at CR LF, LF or CR. On a
+  // sorted list that refuses duplicates a duplicate raises before anything
+  // changes.
+  void SetText(std::string_view Value);
+  void LoadFromStream(TStream& Stream);
+  void LoadFromFile(const std::filesystem::path& FileName);
+  void SaveToStream(TStream& Stream) const;
+  void SaveToFile(const std::filesystem::path& FileName) const;
+
+  // Changes inside the outermost bracket give one OnChanging when it opens
+  // and one OnChange when it closes.
+  void BeginUpdate();
+  void EndUpdate();
+  int UpdateCount() const { return FUpdateCount; }
+  TNotifyEvent OnChange;
+  TNotifyEvent OnChanging;
+
+  // Three-way comparison of two lines under the list's case rule.
+  virtual int CompareStrings(std::string_view S1, std::string_view S2) const;
+  // Three-way, ASCII letters folded to upper case; other bytes (UTF-8
+  // included) compare by value.
+  static int CompareText(std::string_view S1, std::string_view S2);
+
+protected:
+  virtual void Changed();
+  virtual void Changing();
+  virtual void SetUpdateState(bool Updating);
+  void InsertItem(int Index, std::string_view S, TObject* Obj);
+  void CheckIndex(int Index) const;
+  [[noreturn]] static void Error(std::string_view Msg, int Data);
+
+private:
+  struct TItem {
+    std::string Str;
+    TObject* Obj = nullptr;
+  };
+  void QuickSortWith(const TCompare& Compare);
+  void FreeObject(TObject* Obj) const;
+  bool HasDuplicate(const std::vector<std::string>& Lines) const;
+
+  std::vector<TItem> FItems;
+  bool FSorted = false;
+  TDuplicates FDuplicates = dupIgnore;
+  bool FCaseSensitive = false;
+  bool FOwnsObjects = false;
+  int FUpdateCount = 0;
+};
