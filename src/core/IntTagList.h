@@ -14,9 +14,8 @@
 
 #include "core/ClassDescriptor.h"
 #include "core/Exceptions.h"
-#include "core/IntegerArray.h"
 #include "core/Stream.h"
-#include "core/StringList.h"
+#include "core/ListSupport.h"
 
 ZEV_DECLARE_EXCEPTION(EIntTagListError, Exception);
 

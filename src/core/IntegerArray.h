@@ -8,18 +8,8 @@
 
 #include "core/ClassDescriptor.h"
 #include "core/Stream.h"
-#include "core/StringList.h"
+#include "core/ListSupport.h"
 
-// The most items, and the largest capacity, of an integer container.
-inline constexpr int MaxIntListSize = 0x7FFFFFF;
-
-// The capacity after one growth step: a quarter more above 64, 16 more from 9
-// to 64, 4 more up to 8 (0, 4, 8, 12, 28, 44, 60, 76, 95, ...), never past
-// MaxIntListSize.
-constexpr int GrowCapacity(int Capacity) {
-  const int Delta = Capacity > 64 ? Capacity / 4 : Capacity > 8 ? 16 : 4;
-  return Capacity > MaxIntListSize - Delta ? MaxIntListSize : Capacity + Delta;
-}
 
 class TArray : public TObject {
   ZEV_CLASS(TClassDescriptor)

@@ -5,7 +5,7 @@
 
 #include "core/Exceptions.h"
 #include "core/Format.h"
-#include "core/StringList.h"
+#include "core/ListSupport.h"
 
 ZEV_DEFINE_PLAIN_CLASS(TObjectList, TObject)
 

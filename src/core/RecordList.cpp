@@ -6,8 +6,7 @@
 #include "core/ByteStream.h"
 #include "core/Exceptions.h"
 #include "core/Format.h"
-#include "core/IntegerArray.h"
-#include "core/StringList.h"
+#include "core/ListSupport.h"
 
 ZEV_DEFINE_PLAIN_CLASS(TRecordList, TObject)
 

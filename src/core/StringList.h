@@ -2,9 +2,6 @@
 // The string list of the platform: lines with attached objects, an optional
 // sorted order with a duplicates policy, case-insensitive comparison by
 // default, "name=value" access and an update bracket around change events.
-//
-// This header also holds what the library's other lists share with it: the
-// duplicates policy, the change event, the quicksort and the binary search.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -13,69 +10,10 @@
 
 #include "core/ClassDescriptor.h"
 #include "core/Exceptions.h"
+#include "core/ListSupport.h"
 #include "core/Stream.h"
 
 ZEV_DECLARE_EXCEPTION(EStringListError, EListError);
-
-// What a sorted list does with a key it already holds. The values are stored.
-enum TDuplicates : uint8_t { dupIgnore = 0, dupAccept = 1, dupError = 2 };
-
-using TNotifyEvent = std::function<void(TObject* Sender)>;
-
-// The lists' quicksort over the index range [L, R]. Cmp(I, P) compares the
-// items at I and P three-way, Swap(I, J) exchanges two items. The pivot is the
-// middle item, followed when a swap moves it, so equal keys end up in the
-// order that this algorithm (and no other) gives. The cursors stay inside the
-// range even when Cmp is inconsistent.
-template <class TCmp, class TSwap>
-void ListQuickSort(int L, int R, TCmp&& Cmp, TSwap&& Swap) {
-  while (L < R) {
-    int I = L, J = R, P = L + (R - L) / 2;
-    do {
-      while (I < R && Cmp(I, P) < 0) ++I;
-      while (J > L && Cmp(J, P) > 0) --J;
-      if (I <= J) {
-        if (I != J) Swap(I, J);
-        if (P == I)
-          P = J;
-        else if (P == J)
-          P = I;
-        ++I;
-        --J;
-      }
-    } while (I <= J);
-    if (L < J) ListQuickSort(L, J, Cmp, Swap);
-    L = I;
-  }
-}
-
-// Binary search over Count items in ascending order. CompareAt(I) compares the
-// item at I with the sought key three-way. Index receives the first item that
-// is not below the key: the first of several equal items, or the insertion
-// point when the key is absent.
-template <class TCompareAt>
-bool FindInSorted(int Count, TCompareAt&& CompareAt, int& Index) {
-  int Low = 0, High = Count - 1;
-  bool Found = false;
-  while (Low <= High) {
-    const int Middle = Low + (High - Low) / 2;
-    const int C = CompareAt(Middle);
-    if (C < 0) {
-      Low = Middle + 1;
-    } else {
-      High = Middle - 1;
-      if (C == 0) Found = true;
-    }
-  }
-  Index = Low;
-  return Found;
-}
-
-// -1, 0 or 1: never a difference that could overflow.
-template <class T>
-int CompareValues(const T& A, const T& B) {
-  return (B < A) - (A < B);
-}
 
 class TStringList : public TObject {
   ZEV_CLASS(TClassDescriptor)
