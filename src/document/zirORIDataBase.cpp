@@ -156,13 +156,17 @@ const TLayerClass* TzirORIDataBase::LayerClassByCode(int32_t code) {
 
 int TzirORIDataBase::LayerGroupCount() { return static_cast<int>(Lists().LayerGroups.size()); }
 
-const std::string& TzirORIDataBase::LayerGroupCaption(int index) {
-  return Lists().LayerGroups.at(static_cast<size_t>(index)).Caption;
+namespace {
+const TGroupEntry& LayerGroup(int index) {
+  const auto& groups = Lists().LayerGroups;
+  if (index < 0 || static_cast<size_t>(index) >= groups.size())
+    throw EListError(Format("List index out of bounds (%d)", {index}));
+  return groups[static_cast<size_t>(index)];
 }
+}  // namespace
 
-int32_t TzirORIDataBase::LayerGroupDrawOrder(int index) {
-  return Lists().LayerGroups.at(static_cast<size_t>(index)).DrawOrder;
-}
+const std::string& TzirORIDataBase::LayerGroupCaption(int index) { return LayerGroup(index).Caption; }
+int32_t TzirORIDataBase::LayerGroupDrawOrder(int index) { return LayerGroup(index).DrawOrder; }
 
 // ---- maps ------------------------------------------------------------------
 

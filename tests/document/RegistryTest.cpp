@@ -93,6 +93,7 @@ TEST(Registry, LayersGroupByDrawOrderCaptionedByTheFirst) {
   EXPECT_EQ(captions, std::vector<std::string>{"First of 131"});
   EXPECT_EQ(TzirORIDataBase::LayerClassByCode(0x433), &TTestSameOrderLayer::StaticClass());
   EXPECT_EQ(TzirORIDataBase::LayerClassByCode(0x4FF), nullptr);
+  EXPECT_THROW(TzirORIDataBase::LayerGroupCaption(TzirORIDataBase::LayerGroupCount()), EListError);
   EXPECT_EQ(RaisedMessage([] { TzirORIDataBase::RegisterLayer(0x431, TTestMapLayer::StaticClass()); }),
             "Layer Type code 0431 already exist!");
 }
