@@ -273,10 +273,10 @@ void TTVNodeItem::Assign(const TObject* source) {
   AddRef();
 }
 
-void TTVNodeItem::AssignWith(const TObject* source, int32_t mode) {
+void TTVNodeItem::AssignWith(const TObject* source, int32_t /*mode*/) {
   const auto* item = dynamic_cast<const TTVNodeItem*>(source);
   if (!item || !item->InheritsFrom(ClassType())) AssignError(source);
-  AssignFromSame(*item, mode);
+  AssignFromSame(*item, 0);
 }
 
 // --- Persistence --------------------------------------------------------------
@@ -285,7 +285,7 @@ void TTVNodeItem::ReadFromStream(TStream& stream) {
   TByteReader reader(stream);
   const std::string stored = reader.ReadLongString("class name");
   if (!ClassType().ClassNameIs(Trim(stored)))
-    throw EInvalidCast(Format("Cannot read a stored '%s' block into a %s", {Trim(stored), ClassName()}));
+    throw EInvalidCast("SInvalidCast");
   ReadData(stream);
 }
 
@@ -343,10 +343,12 @@ bool TTVNodeItem::LoadFromFile(const std::filesystem::path& fileName) {
 bool TTVNodeItem::SaveToFile(const std::filesystem::path& fileName) {
   if (IsBlank(fileName.string())) return false;
   // The record goes to a file beside the old one, which it replaces only once
-  // complete: an unwritable folder fails before anything is marked saved, and
-  // a record that fails to write leaves the old file as it was.
+  // complete: a record that fails to write leaves the old file as it was, and
+  // the item as unsaved as it was.
   std::filesystem::path partial = fileName;
   partial += ".saving";
+  const TItemState state = GetState();
+  const bool active = IsActive();
   try {
     {
       TFileStream file(partial, TFileMode::Create);
@@ -361,6 +363,8 @@ bool TTVNodeItem::SaveToFile(const std::filesystem::path& fileName) {
   } catch (...) {
     std::error_code ignored;
     std::filesystem::remove(partial, ignored);
+    StoreState(state);
+    SetActive(active);
     throw;
   }
   return true;
@@ -386,8 +390,14 @@ void TTVNodeItem::NodeDestroyed(const TTreeNodeBinding* node) {
 }
 
 void TTVNodeItem::BindNode(TTreeNodeBinding* node) {
-  UnbindNode();
-  FNode = node;
+  // Unbinding the node already bound would delete it, and a node leads to
+  // one item only: an item it is taken from lets go of it.
+  if (node != FNode) {
+    UnbindNode();
+    if (TTVNodeItem* previous = node ? node->Data() : nullptr; previous && previous != this)
+      previous->NodeDestroyed(node);
+    FNode = node;
+  }
   AddToTree(nullptr, nullptr);
 }
 

@@ -156,6 +156,8 @@ public:
   // Shares the state of `source`, which must be of this item's class or a
   // class derived from it; assigning an item to itself changes nothing.
   virtual void Assign(const TObject* source);
+  // Copies the contents of `source` (of this class or a derived one) without
+  // sharing its state: AssignFromSame, always in mode 0.
   virtual void AssignWith(const TObject* source, int32_t mode);
   // Fresh state cells: the item becomes new.
   virtual void Reset();

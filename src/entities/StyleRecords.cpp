@@ -1,12 +1,10 @@
 #include "entities/StyleRecords.h"
 
-#include <algorithm>
-
 #include "core/ByteStream.h"
+#include "core/StringUtils.h"
 
 std::string FontNameText(const TFontNameField& field) {
-  const auto end = std::find(field.begin(), field.end(), 0);
-  return std::string(field.begin(), end);
+  return CutAtZero(std::string_view(reinterpret_cast<const char*>(field.data()), field.size()));
 }
 
 TLineStyleRec TLineStyleRec::Read(TByteReader& reader) {

@@ -37,6 +37,11 @@ void TTestItem::Maintain(bool readOnly, int32_t mode) {
   Calls.push_back("Maintain " + std::to_string(readOnly) + " " + std::to_string(mode));
 }
 
+void TTestItem::AssignFromSame(const TTVNodeItem& source, int32_t mode) {
+  Value = dynamic_cast<const TTestItem&>(source).Value;
+  Calls.push_back("AssignFromSame " + std::to_string(mode));
+}
+
 bool TTestRoot::RefreshChildren() {
   if (!TTVRootItem::RefreshChildren()) return false;
   for (TdgtGeoSetItem* manager : Managers)

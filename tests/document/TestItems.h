@@ -30,6 +30,7 @@ public:
   void DoShow() override { Calls.push_back("DoShow"); }
   void DoImport() override { Calls.push_back("DoImport"); }
   void DoExport() override { Calls.push_back("DoExport"); }
+  void AssignFromSame(const TTVNodeItem& source, int32_t mode) override;
 
   std::string Name;
   int32_t Value = 0;

@@ -132,6 +132,23 @@ TEST(TreeItemBinding, BindNodeTakesANewNode) {
   EXPECT_EQ(nodes.Count(), 1);
   EXPECT_EQ(spare->Text(), "bound");
   EXPECT_EQ(spare->Data(), item.get());
+
+  // Binding the node it already has only refreshes it.
+  item->Name = "again";
+  item->BindNode(spare);
+  EXPECT_EQ(item->Node(), spare);
+  EXPECT_EQ(spare->Text(), "again");
+  EXPECT_EQ(nodes.Count(), 1);
+
+  // A node taken from another item leads to the new one only; the other
+  // item lets go of it and outlives it safely.
+  auto other = NewItem<TTestItem>(nullptr);
+  other->BindNode(spare);
+  EXPECT_EQ(item->Node(), nullptr);
+  EXPECT_EQ(spare->Data(), other.get());
+  other.reset();
+  EXPECT_EQ(nodes.Count(), 0);
+  item.reset();
 }
 
 TEST(ItemMenu, NineCommandsWithTheirCaptions) {

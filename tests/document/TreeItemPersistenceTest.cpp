@@ -108,7 +108,7 @@ TEST(TreeItemBlocks, BlockOfAnotherClassMarksTheItemInvalidAndRaises) {
     FAIL() << "nothing raised";
   } catch (const EDPSException& e) {
     EXPECT_NE(dynamic_cast<const EInvalidCast*>(&e), nullptr);
-    EXPECT_EQ(e.Message(), "Cannot read a stored 'TTestOtherItem' block into a TTestItem");
+    EXPECT_EQ(e.Message(), "SInvalidCast");
   }
   EXPECT_EQ(stream.Position(), static_cast<int64_t>(blockEnd));
   EXPECT_EQ(item->GetState(), isInvalid);
@@ -212,6 +212,19 @@ TEST(TreeItemFiles, AnUnwritableFolderFailsBeforeTheItemCountsAsSaved) {
   EXPECT_THROW(item->SaveToFile(dir.Path() / "no such folder" / "item.blk"), EInOutError);
   EXPECT_TRUE(item->IsNew());
   EXPECT_TRUE(item->NeedsSave());
+}
+
+TEST(TreeItemFiles, AFileThatCannotBeReplacedLeavesTheItemUnsaved) {
+  TTempDir dir;
+  const auto occupied = dir.Path() / "item.blk";
+  std::filesystem::create_directories(occupied / "inside");  // a folder stands where the file should go
+  auto item = NewItem<TTestItem>(nullptr);
+  item->Commit();
+  item->Changed();
+  EXPECT_THROW(item->SaveToFile(occupied), EInOutError);
+  EXPECT_EQ(item->GetState(), isModified);
+  EXPECT_TRUE(item->NeedsSave());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
 }  // namespace

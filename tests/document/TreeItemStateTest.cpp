@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Exceptions.h"
 #include "core/Stream.h"
@@ -103,6 +104,21 @@ TEST(TreeItemState, AssignAcceptsTheSameClassOrADerivedOne) {
   // A refused source leaves the item as it was.
   EXPECT_EQ(base->GetState(), isClean);
   EXPECT_EQ(base->GetRefCount(), 2);
+}
+
+TEST(TreeItemState, AssignWithCopiesContentsWithoutSharingState) {
+  auto target = NewItem<TTestItem>(nullptr);
+  auto source = NewItem<TTestDerivedItem>(nullptr);
+  source->Value = 5;
+  target->AssignWith(source.get(), mmAddAndUpdate);
+  EXPECT_EQ(target->Value, 5);
+  // The copy always runs in the plain mode, whatever the caller asked for.
+  EXPECT_EQ(target->Calls, std::vector<std::string>{"AssignFromSame 0"});
+  EXPECT_EQ(source->GetRefCount(), 1);
+
+  auto other = NewItem<TTestOtherItem>(nullptr);
+  EXPECT_EQ(RaisedMessage([&] { target->AssignWith(other.get(), 0); }),
+            "Cannot assign a TTestOtherItem to a TTestItem");
 }
 
 // Puts a fresh item into `state` by the operations that lead there.
