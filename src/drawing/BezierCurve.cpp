@@ -25,8 +25,9 @@ QPointF SpanPoint(const QPoint* c, int n, double t) {
 int PiecesPerSpan(const TBezierOptions& options, int spans) {
   const double step = std::isfinite(options.Step) && options.Step > 0.0f ? options.Step : 0.1;
   const int wanted = int(std::min(std::ceil(1.0 / step), 1e6));
-  const int cap = int(std::max<uint32_t>(options.MaxSegments, 1) / uint32_t(spans));
-  return std::max(1, std::min(wanted, cap));
+  // Divided in unsigned: a limit above INT_MAX means no limit, not a negative one.
+  const uint32_t cap = std::max<uint32_t>(options.MaxSegments, 1) / uint32_t(spans);
+  return int(std::clamp<uint32_t>(cap, 1, uint32_t(wanted)));
 }
 
 void DrawHandle(QPainter& p, const QPoint& at, const QColor& color) {

@@ -2,12 +2,12 @@
 // The coordinate records that map records, ".CSF" files and the geo set carry
 // byte for byte. Every byte has a field, reserved ones included, so a record
 // read and written again is identical to what was read. Angles are radians.
-#include <zevAveveve.h>
-
 #include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
+
+#include "geometry/Geometry2D.h"
 
 class TByteReader;
 class TByteWriter;
@@ -101,7 +101,7 @@ struct TMapCoordBlock {
   int32_t Property = 0;
   std::array<uint8_t, 4> Padding4{};
   // Map units, Top the larger y; the default is the empty extent.
-  TRect2D Extent{2147483647.0, -2147483647.0, -2147483647.0, 2147483647.0};
+  TRect2D Extent = EmptyRect2D;
   std::array<uint8_t, 32> Reserved{};  // offsets 40 to 71
   uint8_t CoordType = ctProjected;     // a copy of Params.CoordType
   std::array<uint8_t, 3> Padding73{};

@@ -13,11 +13,6 @@ namespace {
 
 std::string Field(std::string_view Line, int N) { return Trim(FieldAt(Line, N, '\t')); }
 
-double NumberOr(std::string_view Text, double Default) {
-  double Value = 0;
-  return TryTextToFloat(Text, Value) ? Value : Default;
-}
-
 int32_t IntegerOr(std::string_view Text, int32_t Default) {
   int32_t Value = 0;
   return TryTextToInt(Text, Value) ? Value : Default;
@@ -45,7 +40,7 @@ std::string ReadTemplateResource(std::string_view Name) {
 std::vector<TGeoEllipsoid> ParseGeoEllipsoids(std::string_view Text) {
   std::vector<TGeoEllipsoid> List;
   for (const std::string& Line : DataLines(Text))
-    List.push_back({Field(Line, 2), NumberOr(Field(Line, 3), 0), NumberOr(Field(Line, 4), 0)});
+    List.push_back({Field(Line, 2), TextToFloatDef(Field(Line, 3), 0), TextToFloatDef(Field(Line, 4), 0)});
   return List;
 }
 
@@ -60,9 +55,9 @@ std::vector<TGeoDatum> ParseGeoDatums(std::string_view Text, const std::vector<T
       Datum.SemiMajorAxis = E.SemiMajorAxis;
       Datum.Flattening = E.SemiMajorAxis > 0 ? (E.SemiMajorAxis - E.SemiMinorAxis) / E.SemiMajorAxis : 0;
     }
-    Datum.DX = NumberOr(Field(Line, 3), 0);
-    Datum.DY = NumberOr(Field(Line, 4), 0);
-    Datum.DZ = NumberOr(Field(Line, 5), 0);
+    Datum.DX = TextToFloatDef(Field(Line, 3), 0);
+    Datum.DY = TextToFloatDef(Field(Line, 4), 0);
+    Datum.DZ = TextToFloatDef(Field(Line, 5), 0);
     List.push_back(Datum);
   }
   return List;

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "core/ByteStream.h"
+#include "core/Format.h"
 #include "projection/ProjDefinition.h"
 
 namespace {
@@ -23,7 +24,7 @@ struct TPJDeleter {
 using TContextPtr = std::unique_ptr<PJ_CONTEXT, TContextDeleter>;
 using TPJPtr = std::unique_ptr<PJ, TPJDeleter>;
 
-std::string PointText(const TPoint2D& P) { return "(" + std::to_string(P.X) + ", " + std::to_string(P.Y) + ")"; }
+std::string PointText(const TPoint2D& P) { return Format("(%.6f, %.6f)", {P.X, P.Y}); }
 
 void RequireFinite(const TPoint2D& P) {
   if (!std::isfinite(P.X) || !std::isfinite(P.Y)) throw EProjectionError("Point " + PointText(P) + " is not a number");

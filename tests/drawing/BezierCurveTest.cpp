@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cstdint>
+
 #include "drawing/BezierCurve.h"
 
 namespace {
@@ -80,4 +82,14 @@ TEST(BezierCurve, SegmentLimitAndBadSteps) {
   Bezier(&p2, 1, arch, bad, 0);  // one point: nothing
   p2.end();
   EXPECT_EQ(other.pixel(32, 16), Red);
+
+  // The largest limit is no limit: the curve keeps its ten pieces.
+  QImage unlimited = White();
+  QPainter p3(&unlimited);
+  TBezierOptions open = EntityOptions;
+  open.MaxSegments = UINT32_MAX;
+  Bezier(&p3, 4, arch, open, -1);
+  p3.end();
+  EXPECT_EQ(unlimited.pixel(32, 16), Red);
+  EXPECT_EQ(unlimited.pixel(32, 40), WhitePixel);
 }
