@@ -3,15 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace {
-
-std::string CutAtZero(std::string Text) {
-  const size_t Zero = Text.find('\0');
-  if (Zero != std::string::npos) Text.resize(Zero);
-  return Text;
-}
-
-}  // namespace
+#include "core/StringUtils.h"
 
 // ---------------------------------------------------------------------------
 
@@ -55,7 +47,7 @@ std::string TByteReader::ReadCountedText(int64_t Length, std::string_view What) 
   CheckCount(Length, 1, What);
   std::string Text(static_cast<size_t>(Length), '\0');
   ReadExactly(reinterpret_cast<uint8_t*>(Text.data()), Length, What);
-  return CutAtZero(std::move(Text));
+  return CutAtZero(Text);
 }
 
 std::string TByteReader::ReadFixedText(int64_t Width, std::string_view What) {

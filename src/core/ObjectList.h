@@ -48,7 +48,8 @@ public:
   // index.
   bool FreeItem(int Index);
   void Clear();
-  // Removes the null entries; objects stay in the list.
+  // Removes the null entries; objects stay in the list. (Emptying an owning
+  // list without freeing would leak them: Extract hands an object over.)
   void Pack();
   void Exchange(int Index1, int Index2);
   void Move(int CurIndex, int NewIndex);

@@ -11,7 +11,8 @@
 ZEV_DEFINE_PLAIN_CLASS(TRecordList, TObject)
 
 TRecordList::TRecordList(int32_t RecordSize) : FRecordSize(RecordSize) {
-  if (RecordSize < 0) throw EListError(Format("Invalid record size (%d)", {RecordSize}));
+  // Zero-byte records would let a stream's count go unchecked against its data.
+  if (RecordSize < 1) throw EListError(Format("Invalid record size (%d)", {RecordSize}));
 }
 
 void TRecordList::CheckIndex(int Index) const {

@@ -22,7 +22,7 @@ public:
   // Three-way comparison of two entries (null for a freed one).
   using TCompare = std::function<int(const uint8_t* Record1, const uint8_t* Record2)>;
 
-  // A negative size raises EListError.
+  // A size below 1 raises EListError.
   explicit TRecordList(int32_t RecordSize);
   TRecordList(const TRecordList&) = delete;
   TRecordList& operator=(const TRecordList&) = delete;

@@ -87,6 +87,13 @@ TFileStream::TFileStream(const std::filesystem::path& FileName, TFileMode Mode)
     throw EInOutError(Action + Quoted(FileName) + ": it is a folder");
   FFile = std::fopen(FileName.c_str(), ModeText(Mode));
   if (!FFile) throw EInOutError(Action + Quoted(FileName) + ": " + std::strerror(errno));
+  struct stat Info {};
+  if (fstat(fileno(FFile), &Info) != 0) {
+    const int Reason = errno;
+    std::fclose(FFile);
+    throw EInOutError(Action + Quoted(FileName) + ": " + std::strerror(Reason));
+  }
+  FSize = Info.st_size;
 }
 
 TFileStream::~TFileStream() {
@@ -108,6 +115,7 @@ int64_t TFileStream::Read(void* Buffer, int64_t Count) {
   SwitchTo(TLastOp::Read);
   const size_t N = std::fread(Buffer, 1, static_cast<size_t>(Count), FFile);
   if (N < static_cast<size_t>(Count) && std::ferror(FFile)) Fail("Cannot read file");
+  FPosition += static_cast<int64_t>(N);
   return static_cast<int64_t>(N);
 }
 
@@ -115,32 +123,27 @@ int64_t TFileStream::Write(const void* Buffer, int64_t Count) {
   if (Count <= 0) return 0;
   if (!FWritable) throw EInOutError("File " + Quoted(FFileName) + " is open for reading only");
   SwitchTo(TLastOp::Write);
-  return static_cast<int64_t>(std::fwrite(Buffer, 1, static_cast<size_t>(Count), FFile));
+  const auto N = static_cast<int64_t>(std::fwrite(Buffer, 1, static_cast<size_t>(Count), FFile));
+  FPosition += N;
+  FSize = std::max(FSize, FPosition);
+  return N;
 }
 
 int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin) {
   const int64_t Target = SeekTarget(Offset, Origin);
   if (fseeko(FFile, Target, SEEK_SET) != 0) Fail("Cannot seek in file");
   FLastOp = TLastOp::None;
+  FPosition = Target;
   return Target;
-}
-
-int64_t TFileStream::Position() const { return ftello(FFile); }
-
-int64_t TFileStream::Size() const {
-  std::fflush(FFile);
-  struct stat Info {};
-  if (fstat(fileno(FFile), &Info) != 0) Fail("Cannot query file");
-  return Info.st_size;
 }
 
 void TFileStream::SetSize(int64_t NewSize) {
   if (!FWritable) throw EInOutError("File " + Quoted(FFileName) + " is open for reading only");
   if (NewSize < 0) throw EInOutError("Invalid stream size " + std::to_string(NewSize));
   Flush();
-  const int64_t Current = Position();
   if (ftruncate(fileno(FFile), NewSize) != 0) Fail("Cannot resize file");
-  Seek(std::min(Current, NewSize), TSeekOrigin::Beginning);
+  FSize = NewSize;
+  Seek(std::min(FPosition, NewSize), TSeekOrigin::Beginning);
 }
 
 void TFileStream::Flush() {

@@ -66,6 +66,8 @@ enum class TFileMode {
 
 // A buffered file. Opening a missing file raises EDPSFileNotExists; any
 // other failure to open raises EInOutError naming the file and the reason.
+// The position and size are kept here rather than asked of the system, since
+// record readers ask for both before every field they check.
 class TFileStream : public TStream {
 public:
   TFileStream(const std::filesystem::path& FileName, TFileMode Mode);
@@ -76,8 +78,8 @@ public:
   int64_t Read(void* Buffer, int64_t Count) override;
   int64_t Write(const void* Buffer, int64_t Count) override;
   int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
-  int64_t Position() const override;
-  int64_t Size() const override;
+  int64_t Position() const override { return FPosition; }
+  int64_t Size() const override { return FSize; }
   void SetSize(int64_t NewSize) override;
 
   // Hands buffered bytes to the system; raises EInOutError when that fails
@@ -94,4 +96,6 @@ private:
   std::FILE* FFile = nullptr;
   bool FWritable = false;
   TLastOp FLastOp = TLastOp::None;
+  int64_t FPosition = 0;
+  int64_t FSize = 0;
 };

@@ -124,7 +124,6 @@ private:
   };
   void QuickSortWith(const TCompare& Compare);
   void FreeObject(TObject* Obj) const;
-  bool HasDuplicate(const std::vector<std::string>& Lines) const;
 
   std::vector<TItem> FItems;
   bool FSorted = false;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "core/Exceptions.h"
 #include "core/Format.h"
@@ -24,21 +22,35 @@ char DetectDelimiter(std::string_view line) {
   throw ERangeError(Format("Field \"%s\" is not within the valid range.", {field}));
 }
 
+// The rest of `in`; false when reading fails. Read through the stream itself:
+// copying its buffer wholesale would take a failure (a folder, a bad disk)
+// for the end of the text.
+bool ReadText(std::istream& in, std::string& text) {
+  char buffer[4096];
+  do {
+    in.read(buffer, sizeof buffer);
+    text.append(buffer, static_cast<size_t>(in.gcount()));
+  } while (in);
+  return !in.bad();
+}
+
 }  // namespace
 
 void TTextFileParser::LoadFromFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in)
     throw EInOutError("Cannot open file \"" + file.string() + "\".");
-  LoadFromStream(in);
-  if (in.bad())
+  std::string text;
+  if (!ReadText(in, text))
     throw EInOutError("Cannot read file \"" + file.string() + "\".");
+  SetText(text);
 }
 
 void TTextFileParser::LoadFromStream(std::istream& in) {
-  std::ostringstream text;
-  text << in.rdbuf();
-  SetText(text.str());
+  std::string text;
+  if (!ReadText(in, text))
+    throw EInOutError("Cannot read the text.");
+  SetText(text);
 }
 
 void TTextFileParser::SetText(std::string_view text) {

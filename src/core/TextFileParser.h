@@ -34,8 +34,8 @@ public:
   bool KeepCase = true;
   bool UpperCaseValues = true;
 
-  // Lines are split at CR LF, LF or CR. LoadFromFile raises EInOutError when
-  // the file cannot be read.
+  // Lines are split at CR LF, LF or CR. Loading raises EInOutError, and keeps
+  // the lines, when the file or stream cannot be read.
   void LoadFromFile(const std::filesystem::path& file);
   void LoadFromStream(std::istream& in);
   void SetText(std::string_view text);

@@ -31,6 +31,7 @@ TEST(RecordListTest, AddCopiesExactlyRecordSizeBytes) {
   EXPECT_EQ(RecordOf(L, 0), (TBytes{9, 0, 0, 0}));
   EXPECT_THROW(L.Insert(5, Short), EListError);
   EXPECT_THROW(TRecordList(-1), EListError);
+  EXPECT_THROW(TRecordList(0), EListError);
 }
 
 TEST(RecordListTest, AddValueStoresTheValueBytesOnly) {

@@ -152,10 +152,13 @@ TEST(TextFileParser, LoadingResetsNamesAndRecord) {
   EXPECT_TRUE(parser.FieldNames().empty());
 }
 
-TEST(TextFileParser, MissingFileRaisesAndKeepsTheLines) {
+TEST(TextFileParser, UnreadableFilesRaiseAndKeepTheLines) {
   TTempDir dir;
   TTextFileParser parser;
   parser.SetText("h\n1\n");
   EXPECT_THROW(parser.LoadFromFile(dir.Path() / "absent.txt"), EInOutError);
+  EXPECT_EQ(parser.Count(), 2);
+  // A folder opens as a file but fails at the first read.
+  EXPECT_THROW(parser.LoadFromFile(dir.Path()), EInOutError);
   EXPECT_EQ(parser.Count(), 2);
 }
