@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/StringUtils.h"
+
 std::string FontRecordName(const TOverlayFontRec& record) {
   const char* end = std::find(record.Name, record.Name + sizeof record.Name, '\0');
   return std::string(record.Name, end);
@@ -25,10 +27,7 @@ TOverlayFontRec RecordFromFont(const QFont& font, uint32_t color) {
   TOverlayFontRec record;
   std::memset(&record, 0, sizeof record);
   const std::string face = font.family().toStdString();
-  size_t length = std::min<size_t>(face.size(), sizeof record.Name - 1);
-  // Do not split a UTF-8 sequence: step back over continuation bytes.
-  while (length > 0 && length < face.size() && (static_cast<unsigned char>(face[length]) & 0xC0) == 0x80)
-    --length;
+  const size_t length = Utf8PrefixLength(face, sizeof record.Name - 1);
   std::memcpy(record.Name, face.data(), length);
   record.Color = color;
   const double points = font.pointSizeF();

@@ -18,6 +18,13 @@ bool SameTextTrimmed(std::string_view a, std::string_view b);
 size_t CountChar(std::string_view text, char c);
 // The text up to its first zero character.
 std::string CutAtZero(std::string_view text);
+// The length of the longest start of `text` of at most `maxBytes` bytes that
+// does not split a UTF-8 sequence (fixed-width name fields are cut with it).
+constexpr size_t Utf8PrefixLength(std::string_view text, size_t maxBytes) {
+  size_t length = text.size() < maxBytes ? text.size() : maxBytes;
+  while (length > 0 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+  return length;
+}
 // Appends a zero character unless the text already ends with one.
 std::string EnsureTrailingZero(std::string_view text);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/StringUtils.h"
 #include "core/WinColor.h"
 #include "entities/gisbaseUnit.h"
 
@@ -20,8 +21,7 @@ using TFontNameField = std::array<uint8_t, 32>;
 // The field holding `name`, cut to the field on a UTF-8 character boundary.
 constexpr TFontNameField MakeFontNameField(std::string_view name) {
   TFontNameField field{};
-  size_t length = name.size() < field.size() ? name.size() : field.size();
-  while (length > 0 && length < name.size() && (static_cast<uint8_t>(name[length]) & 0xC0) == 0x80) --length;
+  const size_t length = Utf8PrefixLength(name, field.size());
   for (size_t i = 0; i < length; ++i) field[i] = static_cast<uint8_t>(name[i]);
   return field;
 }
