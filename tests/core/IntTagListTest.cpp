@@ -8,6 +8,7 @@
 
 #include "core/ByteStream.h"
 #include "support/TempDir.h"
+#include "support/RaisedMessage.h"
 
 namespace {
 
@@ -41,16 +42,6 @@ private:
   int* FDestroyed;
 };
 
-template <class F>
-std::string ErrorText(F&& Action) {
-  try {
-    Action();
-  } catch (const EIntTagListError& E) {
-    return E.Message();
-  }
-  return "(no EIntTagListError)";
-}
-
 }  // namespace
 
 TEST(IntTagListTest, AddFollowsSortStateAndDuplicatesPolicy) {
@@ -80,7 +71,7 @@ TEST(IntTagListTest, AddFollowsSortStateAndDuplicatesPolicy) {
     Fill(L, C.State == TSortState::Descending ? std::vector<int32_t>{30, 20, 10} : Start, C.State);
     L.SetDuplicates(C.Dup);
     if (C.ExpectedIndex < 0) {
-      EXPECT_EQ(ErrorText([&] { L.Add(C.Value); }), "Integer list does not allow duplicates") << C.Name;
+      EXPECT_EQ(RaisedMessage<EIntTagListError>([&] { L.Add(C.Value); }), "Integer list does not allow duplicates") << C.Name;
     } else {
       EXPECT_EQ(L.Add(C.Value), C.ExpectedIndex) << C.Name;
     }
@@ -94,7 +85,7 @@ TEST(IntTagListTest, DefaultsRefuseDuplicatesOnceSorted) {
   L.Add(1);
   L.Sort();
   EXPECT_EQ(L.SortState(), TSortState::Ascending);
-  EXPECT_EQ(ErrorText([&] { L.Add(3); }), "Integer list does not allow duplicates");
+  EXPECT_EQ(RaisedMessage<EIntTagListError>([&] { L.Add(3); }), "Integer list does not allow duplicates");
   L.SetDuplicates(dupIgnore);
   EXPECT_EQ(L.Add(3), 1);
   EXPECT_EQ(L.Count(), 2);
@@ -239,8 +230,8 @@ TEST(IntTagListTest, SortedListRefusesInsertAndMoveWithoutLosingItems) {
   L.AddObject(1, &T);
   L.Add(2);
   L.Sort();
-  EXPECT_EQ(ErrorText([&] { L.Insert(0, 5); }), "Operation not allowed on sorted list");
-  EXPECT_EQ(ErrorText([&] { L.Move(0, 1); }), "Operation not allowed on sorted list");
+  EXPECT_EQ(RaisedMessage<EIntTagListError>([&] { L.Insert(0, 5); }), "Operation not allowed on sorted list");
+  EXPECT_EQ(RaisedMessage<EIntTagListError>([&] { L.Move(0, 1); }), "Operation not allowed on sorted list");
   EXPECT_EQ(ValuesOf(L), (std::vector<int32_t>{1, 2}));
   EXPECT_EQ(L.Tags(0), &T);
 }
@@ -260,14 +251,14 @@ TEST(IntTagListTest, MoveCarriesTheTag) {
 TEST(IntTagListTest, IndexAndCountErrors) {
   TIntTagList L;
   L.Add(1);
-  EXPECT_EQ(ErrorText([&] { L.Values(1); }), "List index out of bounds (1)");
-  EXPECT_EQ(ErrorText([&] { L.SetTag(-1, nullptr); }), "List index out of bounds (-1)");
-  EXPECT_EQ(ErrorText([&] { L.Insert(2, 0); }), "List index out of bounds (2)");
-  EXPECT_EQ(ErrorText([&] { L.Exchange(0, 3); }), "List index out of bounds (3)");
-  EXPECT_EQ(ErrorText([&] { L.SetCount(-1); }), "List count out of bounds (-1)");
-  EXPECT_EQ(ErrorText([&] { L.SetCount(0x8000000); }), "List count out of bounds (134217728)");
-  EXPECT_EQ(ErrorText([&] { L.SetCapacity(0); }), "List capacity out of bounds (0)");
-  EXPECT_EQ(ErrorText([&] { L.SetCapacity(0x8000000); }), "List capacity out of bounds (134217728)");
+  EXPECT_EQ(RaisedMessage<EIntTagListError>([&] { L.Values(1); }), "List index out of bounds (1)");
+  EXPECT_EQ(RaisedMessage<EIntTagListError>([&] { L.SetTag(-1, nullptr); }), "List index out of bounds (-1)");
+  EXPECT_EQ(RaisedMessage<EIntTagListError>([&] { L.Insert(2, 0); }), "List index out of bounds (2)");
+  EXPECT_EQ(RaisedMessage<EIntTagListError>([&] { L.Exchange(0, 3); }), "List index out of bounds (3)");
+  EXPECT_EQ(RaisedMessage<EIntTagListError>([&] { L.SetCount(-1); }), "List count out of bounds (-1)");
+  EXPECT_EQ(RaisedMessage<EIntTagListError>([&] { L.SetCount(0x8000000); }), "List count out of bounds (134217728)");
+  EXPECT_EQ(RaisedMessage<EIntTagListError>([&] { L.SetCapacity(0); }), "List capacity out of bounds (0)");
+  EXPECT_EQ(RaisedMessage<EIntTagListError>([&] { L.SetCapacity(0x8000000); }), "List capacity out of bounds (134217728)");
   EXPECT_EQ(ValuesOf(L), std::vector<int32_t>{1});
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/ByteStream.h"
+#include "support/RaisedMessage.h"
 
 namespace {
 
@@ -17,16 +18,6 @@ TIntegerArray Make(std::initializer_list<int32_t> Values, bool Sorted, TDuplicat
   A.SetSorted(Sorted);
   A.SetDuplicates(Dup);
   return A;
-}
-
-template <class F>
-std::string ErrorText(F&& Action) {
-  try {
-    Action();
-  } catch (const EDPSArray& E) {
-    return E.Message();
-  }
-  return "(no EDPSArray)";
 }
 
 }  // namespace
@@ -49,7 +40,7 @@ TEST(IntegerArrayTest, AddFollowsSortedFlagAndDuplicatesPolicy) {
   for (const TCase& C : Cases) {
     TIntegerArray A = Make({30, 10, 20}, C.Sorted, C.Dup);
     if (C.ExpectedIndex < 0)
-      EXPECT_EQ(ErrorText([&] { A.Add(C.Value); }), "Integer list does not allow duplicates") << C.Name;
+      EXPECT_EQ(RaisedMessage<EDPSArray>([&] { A.Add(C.Value); }), "Integer list does not allow duplicates") << C.Name;
     else
       EXPECT_EQ(A.Add(C.Value), C.ExpectedIndex) << C.Name;
     EXPECT_EQ(ValuesOf(A), C.After) << C.Name;
@@ -63,7 +54,7 @@ TEST(IntegerArrayTest, AddFollowsSortedFlagAndDuplicatesPolicy) {
   for (const TCase& C : SortedCases) {
     TIntegerArray A = Make({10, 20, 30}, C.Sorted, C.Dup);
     if (C.ExpectedIndex < 0)
-      EXPECT_EQ(ErrorText([&] { A.Add(C.Value); }), "Integer list does not allow duplicates") << C.Name;
+      EXPECT_EQ(RaisedMessage<EDPSArray>([&] { A.Add(C.Value); }), "Integer list does not allow duplicates") << C.Name;
     else
       EXPECT_EQ(A.Add(C.Value), C.ExpectedIndex) << C.Name;
     EXPECT_EQ(ValuesOf(A), C.After) << C.Name;
@@ -74,7 +65,7 @@ TEST(IntegerArrayTest, InsertOnASortedArrayIsAllowed) {
   TIntegerArray A = Make({1, 2}, true, dupError);
   A.Insert(0, 99);
   EXPECT_EQ(ValuesOf(A), (std::vector<int32_t>{99, 1, 2}));
-  EXPECT_EQ(ErrorText([&] { A.Insert(4, 0); }), "List index out of bounds (4)");
+  EXPECT_EQ(RaisedMessage<EDPSArray>([&] { A.Insert(4, 0); }), "List index out of bounds (4)");
 }
 
 TEST(IntegerArrayTest, FindAnswersTheFirstOfEqualValues) {
@@ -107,12 +98,12 @@ TEST(IntegerArrayTest, CapacityGrowsByTheListRule) {
 
 TEST(IntegerArrayTest, CountAndCapacityLimits) {
   TIntegerArray A = Make({1, 2, 3}, false, dupIgnore);
-  EXPECT_EQ(ErrorText([&] { A.SetCapacity(2); }), "List capacity out of bounds (2)");
-  EXPECT_EQ(ErrorText([&] { A.SetCapacity(0x8000000); }), "List capacity out of bounds (134217728)");
-  EXPECT_EQ(ErrorText([&] { A.SetCount(-1); }), "List count out of bounds (-1)");
-  EXPECT_EQ(ErrorText([&] { A.SetCount(0x8000000); }), "List count out of bounds (134217728)");
-  EXPECT_EQ(ErrorText([&] { A.Get(3); }), "List index out of bounds (3)");
-  EXPECT_EQ(ErrorText([&] { A.Delete(-1); }), "List index out of bounds (-1)");
+  EXPECT_EQ(RaisedMessage<EDPSArray>([&] { A.SetCapacity(2); }), "List capacity out of bounds (2)");
+  EXPECT_EQ(RaisedMessage<EDPSArray>([&] { A.SetCapacity(0x8000000); }), "List capacity out of bounds (134217728)");
+  EXPECT_EQ(RaisedMessage<EDPSArray>([&] { A.SetCount(-1); }), "List count out of bounds (-1)");
+  EXPECT_EQ(RaisedMessage<EDPSArray>([&] { A.SetCount(0x8000000); }), "List count out of bounds (134217728)");
+  EXPECT_EQ(RaisedMessage<EDPSArray>([&] { A.Get(3); }), "List index out of bounds (3)");
+  EXPECT_EQ(RaisedMessage<EDPSArray>([&] { A.Delete(-1); }), "List index out of bounds (-1)");
   A.SetCount(1);
   A.SetCount(3);
   EXPECT_EQ(ValuesOf(A), (std::vector<int32_t>{1, 0, 0})) << "growth zero-fills";
@@ -146,6 +137,6 @@ TEST(IntegerArrayTest, StreamRoundTripAndBadCounts) {
   TMemoryStream Short(std::vector<uint8_t>{5, 0, 0, 0, 1, 0, 0, 0});
   EXPECT_ANY_THROW(B.LoadFromStream(Short));
   TMemoryStream Negative(std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF});
-  EXPECT_EQ(ErrorText([&] { B.LoadFromStream(Negative); }), "List count out of bounds (-1)");
+  EXPECT_EQ(RaisedMessage<EDPSArray>([&] { B.LoadFromStream(Negative); }), "List count out of bounds (-1)");
   EXPECT_EQ(ValuesOf(B), (std::vector<int32_t>{-1, 258}));
 }

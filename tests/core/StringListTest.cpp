@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/TempDir.h"
+#include "support/RaisedMessage.h"
 
 namespace {
 
@@ -27,16 +28,6 @@ public:
 private:
   int* FDestroyed;
 };
-
-template <class F>
-std::string ErrorText(F&& Action) {
-  try {
-    Action();
-  } catch (const EStringListError& E) {
-    return E.Message();
-  }
-  return "(no EStringListError)";
-}
 
 }  // namespace
 
@@ -63,7 +54,7 @@ TEST(StringListTest, AddFollowsSortedFlagAndDuplicatesPolicy) {
     L.SetSorted(C.Sorted);
     L.SetDuplicates(C.Dup);
     if (C.ExpectedIndex < 0)
-      EXPECT_EQ(ErrorText([&] { L.Add(C.Line); }), "String list does not allow duplicates") << C.Name;
+      EXPECT_EQ(RaisedMessage<EStringListError>([&] { L.Add(C.Line); }), "String list does not allow duplicates") << C.Name;
     else
       EXPECT_EQ(L.Add(C.Line), C.ExpectedIndex) << C.Name;
     EXPECT_EQ(LinesOf(L), C.After) << C.Name;
@@ -109,12 +100,12 @@ TEST(StringListTest, SortedListRefusesPositionalChangesWithoutLoss) {
   TStringList L;
   Fill(L, {"b", "a"});
   L.SetSorted(true);
-  EXPECT_EQ(ErrorText([&] { L.Insert(0, "c"); }), "Operation not allowed on sorted list");
-  EXPECT_EQ(ErrorText([&] { L.Put(0, "c"); }), "Operation not allowed on sorted list");
-  EXPECT_EQ(ErrorText([&] { L.Move(0, 1); }), "Operation not allowed on sorted list");
+  EXPECT_EQ(RaisedMessage<EStringListError>([&] { L.Insert(0, "c"); }), "Operation not allowed on sorted list");
+  EXPECT_EQ(RaisedMessage<EStringListError>([&] { L.Put(0, "c"); }), "Operation not allowed on sorted list");
+  EXPECT_EQ(RaisedMessage<EStringListError>([&] { L.Move(0, 1); }), "Operation not allowed on sorted list");
   EXPECT_EQ(LinesOf(L), (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(ErrorText([&] { L.Delete(2); }), "List index out of bounds (2)");
-  EXPECT_EQ(ErrorText([&] { L.Strings(-1); }), "List index out of bounds (-1)");
+  EXPECT_EQ(RaisedMessage<EStringListError>([&] { L.Delete(2); }), "List index out of bounds (2)");
+  EXPECT_EQ(RaisedMessage<EStringListError>([&] { L.Strings(-1); }), "List index out of bounds (-1)");
 }
 
 TEST(StringListTest, MoveExchangeAndCustomSortOnAnUnsortedList) {
@@ -163,7 +154,7 @@ TEST(StringListTest, RefusedDuplicateWhileLoadingChangesNothing) {
   L.Add("kept");
   L.SetSorted(true);
   L.SetDuplicates(dupError);
-  EXPECT_EQ(ErrorText([&] { L.SetText("x\r\ny\r\nX\r\n"); }), "String list does not allow duplicates");
+  EXPECT_EQ(RaisedMessage<EStringListError>([&] { L.SetText("x\r\ny\r\nX\r\n"); }), "String list does not allow duplicates");
   EXPECT_EQ(LinesOf(L), std::vector<std::string>{"kept"});
   L.SetText("c\nb\na\n");
   EXPECT_EQ(LinesOf(L), (std::vector<std::string>{"a", "b", "c"}));

@@ -5,19 +5,7 @@
 #include "support/TempDir.h"
 #include "core/Exceptions.h"
 #include "core/TextFileParser.h"
-
-namespace {
-
-std::string RangeErrorText(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const ERangeError& e) {
-    return e.what();
-  }
-  return "no ERangeError";
-}
-
-}  // namespace
+#include "support/RaisedMessage.h"
 
 TEST(TextFileParser, HeaderRecordsAndFields) {
   TTempDir dir;
@@ -43,9 +31,9 @@ TEST(TextFileParser, BadFieldsRaiseAndChangeNothing) {
   TTextFileParser parser;
   parser.SetText("a\tb\n1\t2\n");
   parser.GotoRecord(0);
-  EXPECT_EQ(RangeErrorText([&] { parser.FieldByName("A"); }), "Field \"A\" is not within the valid range.");
-  EXPECT_EQ(RangeErrorText([&] { parser.FieldByIndex(-1); }), "Field \"-1\" is not within the valid range.");
-  EXPECT_EQ(RangeErrorText([&] { parser.FieldByIndex(2); }), "Field \"2\" is not within the valid range.");
+  EXPECT_EQ(RaisedMessage<ERangeError>([&] { parser.FieldByName("A"); }), "Field \"A\" is not within the valid range.");
+  EXPECT_EQ(RaisedMessage<ERangeError>([&] { parser.FieldByIndex(-1); }), "Field \"-1\" is not within the valid range.");
+  EXPECT_EQ(RaisedMessage<ERangeError>([&] { parser.FieldByIndex(2); }), "Field \"2\" is not within the valid range.");
   EXPECT_EQ(parser.CurrentRecord(), 0);
   EXPECT_EQ(parser.FieldByIndex(1), "2");
 }
@@ -61,7 +49,7 @@ TEST(TextFileParser, SplittingRules) {
   EXPECT_EQ(parser.SplitLine("x;y z"), (std::vector<std::string>{"x", "y z"}));
   EXPECT_EQ(parser.SplitLine("x y,z"), (std::vector<std::string>{"x y", "z"}));
   EXPECT_EQ(parser.SplitLine("p\tq,r"), (std::vector<std::string>{"p", "q,r"}));
-  EXPECT_EQ(RangeErrorText([&] { parser.SplitLine("single"); }), "Delineator \"#0\" is not valid.");
+  EXPECT_EQ(RaisedMessage<ERangeError>([&] { parser.SplitLine("single"); }), "Delineator \"#0\" is not valid.");
 }
 
 TEST(TextFileParser, AFailedSplitKeepsTheCurrentRecord) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Exceptions.h"
+#include "support/RaisedMessage.h"
 
 // The registry is process-wide and never shrinks: every test uses codes of
 // its own and registers what it needs itself (tests also run one per process).
@@ -70,15 +71,6 @@ ZEV_DEFINE_CLASS(TTestMapLayer, TObject, TLayerClass, TLayerClassOf<TTestMapLaye
 ZEV_DEFINE_CLASS(TTestSameOrderLayer, TTestMapLayer, TLayerClass, TLayerClassOf<TTestSameOrderLayer>)
 ZEV_DEFINE_CLASS(TTestModelsLayer, TObject, TLayerClass, TLayerClassOf<TTestModelsLayer>)
 ZEV_DEFINE_CLASS(TBaseOnlyLayer, TObject, TLayerClass, TClassOf<TBaseOnlyLayer, TLayerClass>)
-
-std::string RaisedMessage(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(nothing raised)";
-}
 
 void EnsureTestMapLayer() {
   if (!TzirORIDataBase::LayerClassByCode(0x431)) TzirORIDataBase::RegisterLayer(0x431, TTestMapLayer::StaticClass());

@@ -9,17 +9,9 @@
 #include "core/Stream.h"
 #include "document/GeoNodeItems.h"
 #include "document/TestItems.h"
+#include "support/RaisedMessage.h"
 
 namespace {
-
-std::string RaisedMessage(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return "(nothing raised)";
-}
 
 TEST(TreeItemState, NewItemsHaveFreshStateOfTheirOwn) {
   auto item = NewItem<TTestItem>(nullptr);
@@ -98,8 +90,8 @@ TEST(TreeItemState, AssignAcceptsTheSameClassOrADerivedOne) {
 
   auto other = NewItem<TTestOtherItem>(nullptr);
   base->Commit();
-  EXPECT_EQ(RaisedMessage([&] { base->Assign(other.get()); }), "Cannot assign a TTestOtherItem to a TTestItem");
-  EXPECT_EQ(RaisedMessage([&] { base->Assign(nullptr); }), "Cannot assign a  to a TTestItem");
+  EXPECT_EQ(RaisedMessage<Exception>([&] { base->Assign(other.get()); }), "Cannot assign a TTestOtherItem to a TTestItem");
+  EXPECT_EQ(RaisedMessage<Exception>([&] { base->Assign(nullptr); }), "Cannot assign a  to a TTestItem");
   EXPECT_THROW(derived->Assign(NewItem<TTestItem>(nullptr).get()), EConvertError);
   // A refused source leaves the item as it was.
   EXPECT_EQ(base->GetState(), isClean);
@@ -117,7 +109,7 @@ TEST(TreeItemState, AssignWithCopiesContentsWithoutSharingState) {
   EXPECT_EQ(source->GetRefCount(), 1);
 
   auto other = NewItem<TTestOtherItem>(nullptr);
-  EXPECT_EQ(RaisedMessage([&] { target->AssignWith(other.get(), 0); }),
+  EXPECT_EQ(RaisedMessage<Exception>([&] { target->AssignWith(other.get(), 0); }),
             "Cannot assign a TTestOtherItem to a TTestItem");
 }
 
@@ -317,9 +309,9 @@ TEST(TreeItemState, ManagersMergeByMode) {
   EXPECT_EQ(source->ResetCalls, 0);
 
   auto other = NewItem<TTestOtherItem>(nullptr);
-  EXPECT_EQ(RaisedMessage([&] { target->MergeFrom(other.get(), mmAddMissing); }),
+  EXPECT_EQ(RaisedMessage<Exception>([&] { target->MergeFrom(other.get(), mmAddMissing); }),
             "Cannot assign a TTestOtherItem to a TTestManager");
-  EXPECT_EQ(RaisedMessage([&] { target->GeoItemCode(); }), "TdgtGeoSetItem");
+  EXPECT_EQ(RaisedMessage<Exception>([&] { target->GeoItemCode(); }), "TdgtGeoSetItem");
 }
 
 TEST(TreeItemState, GeoSetItemCaptionChangesOnlyOnADifference) {

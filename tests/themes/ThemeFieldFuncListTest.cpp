@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Exceptions.h"
+#include "support/RaisedMessage.h"
 
 namespace {
 
@@ -37,12 +38,8 @@ TEST(ThemeFieldFuncs, HostFunctionsAreAddedOnceWithNamesCut) {
   ASSERT_EQ(Funcs().Count(), before + 1);
   EXPECT_EQ(Funcs().Name(before), "A very long func");
   EXPECT_EQ(Text(0x4401, "", 0, 0, 1, 0), "host");
-  try {
-    Funcs().Add(0x4401, "again", host);
-    FAIL() << "duplicate accepted";
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Theme Type code 4401 already exist!");
-  }
+  EXPECT_EQ(RaisedMessage<Exception>([&] { Funcs().Add(0x4401, "again", host); }),
+            "Theme Type code 4401 already exist!");
   EXPECT_EQ(Funcs().Count(), before + 1);
   EXPECT_EQ(Funcs().FuncByCode(0x4499), nullptr);
 }
