@@ -17,8 +17,13 @@ F RequiredFunction(F func, const char* what) {
   return func;
 }
 
-[[noreturn]] void ThemeFieldFilesUnavailable() {
-  throw Exception("Theme field configuration files cannot be read or written by this version of the library");
+// Theme field configuration files are refused with a clear message until
+// the library reads and writes them, rather than reported as done.
+int32_t RefuseThemeFieldFile(const char* fileName) {
+  return GuardedCall([&]() -> int32_t {
+    RequiredName(fileName, "configuration file name");
+    throw Exception("Theme field configuration files cannot be read or written by this version of the library");
+  });
 }
 
 }  // namespace
@@ -75,33 +80,13 @@ ZEV_API int32_t RegisterThemeCategory(int32_t code, const char* name) {
   });
 }
 
-ZEV_API int32_t SavethemeFieldsCfgByXML(const char* fileName) {
-  return GuardedCall([&]() -> int32_t {
-    RequiredName(fileName, "configuration file name");
-    ThemeFieldFilesUnavailable();
-  });
-}
+ZEV_API int32_t SavethemeFieldsCfgByXML(const char* fileName) { return RefuseThemeFieldFile(fileName); }
 
-ZEV_API int32_t LoadthemeFieldsCfgByXML(const char* fileName) {
-  return GuardedCall([&]() -> int32_t {
-    RequiredName(fileName, "configuration file name");
-    ThemeFieldFilesUnavailable();
-  });
-}
+ZEV_API int32_t LoadthemeFieldsCfgByXML(const char* fileName) { return RefuseThemeFieldFile(fileName); }
 
-ZEV_API int32_t SavethemeFieldsCfgByIni(const char* fileName) {
-  return GuardedCall([&]() -> int32_t {
-    RequiredName(fileName, "configuration file name");
-    ThemeFieldFilesUnavailable();
-  });
-}
+ZEV_API int32_t SavethemeFieldsCfgByIni(const char* fileName) { return RefuseThemeFieldFile(fileName); }
 
-ZEV_API int32_t LoadthemeFieldsCfgByIni(const char* fileName) {
-  return GuardedCall([&]() -> int32_t {
-    RequiredName(fileName, "configuration file name");
-    ThemeFieldFilesUnavailable();
-  });
-}
+ZEV_API int32_t LoadthemeFieldsCfgByIni(const char* fileName) { return RefuseThemeFieldFile(fileName); }
 
 ZEV_API int32_t AddFieldDescripFunction(int32_t code, const char* name, TZevFieldDescripFunc func) {
   return GuardedCall([&] {

@@ -16,6 +16,11 @@ std::vector<const TVirtualOverlay*>& LiveOverlays() {
 
 constexpr int32_t Done = 1;
 
+// A call with nothing to act on yet: it succeeds like any other.
+int32_t Succeed() {
+  return GuardedCall([] { return Done; });
+}
+
 }  // namespace
 
 TgeoOverlay::TgeoOverlay() {
@@ -38,18 +43,18 @@ bool TgeoOverlay::IsLive(const TVirtualOverlay* overlay) {
 // Layers, zooming, maps, themes, models and the legend reach the map
 // control's subsystems; until a subsystem is present these calls have
 // nothing to act on and succeed, as they do on an empty document.
-int32_t TgeoOverlay::BeginLayerUpdate() { return GuardedCall([] { return Done; }); }
-int32_t TgeoOverlay::EndLayerUpdate() { return GuardedCall([] { return Done; }); }
-int32_t TgeoOverlay::ShowAllLayers() { return GuardedCall([] { return Done; }); }
-int32_t TgeoOverlay::ClearLayers() { return GuardedCall([] { return Done; }); }
-int32_t TgeoOverlay::ZoomToThemes() { return GuardedCall([] { return Done; }); }
-int32_t TgeoOverlay::ZoomToMaps() { return GuardedCall([] { return Done; }); }
-int32_t TgeoOverlay::ZoomToModels() { return GuardedCall([] { return Done; }); }
-int32_t TgeoOverlay::ZoomFull() { return GuardedCall([] { return Done; }); }
-int32_t TgeoOverlay::CloseMaps() { return GuardedCall([] { return Done; }); }
-int32_t TgeoOverlay::CloseThemes() { return GuardedCall([] { return Done; }); }
-int32_t TgeoOverlay::CloseModels() { return GuardedCall([] { return Done; }); }
-int32_t TgeoOverlay::ClearEventLegend() { return GuardedCall([] { return Done; }); }
+int32_t TgeoOverlay::BeginLayerUpdate() { return Succeed(); }
+int32_t TgeoOverlay::EndLayerUpdate() { return Succeed(); }
+int32_t TgeoOverlay::ShowAllLayers() { return Succeed(); }
+int32_t TgeoOverlay::ClearLayers() { return Succeed(); }
+int32_t TgeoOverlay::ZoomToThemes() { return Succeed(); }
+int32_t TgeoOverlay::ZoomToMaps() { return Succeed(); }
+int32_t TgeoOverlay::ZoomToModels() { return Succeed(); }
+int32_t TgeoOverlay::ZoomFull() { return Succeed(); }
+int32_t TgeoOverlay::CloseMaps() { return Succeed(); }
+int32_t TgeoOverlay::CloseThemes() { return Succeed(); }
+int32_t TgeoOverlay::CloseModels() { return Succeed(); }
+int32_t TgeoOverlay::ClearEventLegend() { return Succeed(); }
 
 int32_t TgeoOverlay::ZoomToRect(const TRect2D* rect) {
   return GuardedCall([&] {
@@ -102,7 +107,7 @@ int32_t TgeoOverlay::SetLegendOptions(const TOverlayLegendRec* options) {
 
 int32_t TgeoOverlay::ShowLegend(int32_t) {
   // Succeeds with 0: hosts were built against this result.
-  GuardedCall([] { return Done; });
+  Succeed();
   return 0;
 }
 
@@ -123,7 +128,7 @@ int32_t TgeoOverlay::ClearTitle() {
 
 // The reserved slots keep the table's shape; they take their arguments and
 // do nothing.
-int32_t TgeoOverlay::Reserved15(int32_t, int32_t, int32_t) { return GuardedCall([] { return Done; }); }
-int32_t TgeoOverlay::Reserved17() { return GuardedCall([] { return Done; }); }
-int32_t TgeoOverlay::Reserved18() { return GuardedCall([] { return Done; }); }
-int32_t TgeoOverlay::Reserved21(int32_t, int32_t, int32_t) { return GuardedCall([] { return Done; }); }
+int32_t TgeoOverlay::Reserved15(int32_t, int32_t, int32_t) { return Succeed(); }
+int32_t TgeoOverlay::Reserved17() { return Succeed(); }
+int32_t TgeoOverlay::Reserved18() { return Succeed(); }
+int32_t TgeoOverlay::Reserved21(int32_t, int32_t, int32_t) { return Succeed(); }

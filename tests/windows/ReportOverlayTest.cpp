@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Exceptions.h"
+#include "core/FontRecord.h"
 #include "display/gisdesigner.h"
 #include "windows/ApplicationHost.h"
 
@@ -166,9 +167,11 @@ TEST_F(ReportOverlay, TitleStyleBitsChangeTheText) {
 }
 
 TEST_F(ReportOverlay, TitleFontNameUsesAtMostSixteenCharacters) {
-  TOverlayFontRec font = Font("ABCDEFGHIJKLMNOP", 9, 0, 0);  // full: no terminator
+  TOverlayFontRec font = Font("ABCDEFGHIJKLMNOP", 9, 0x414141, 0);  // full: no terminator
   Form.SetTitle("x", {0, 0}, font);
   EXPECT_EQ(std::memcmp(Form.Title()->Font.Name, "ABCDEFGHIJKLMNOP", 16), 0);
+  // The colour bytes that follow the name ("AAA") must not join it.
+  EXPECT_EQ(FontFromRecord(Form.Title()->Font).family(), "ABCDEFGHIJKLMNOP");
   EXPECT_NO_THROW(Saved("longname.bmp"));
 }
 
