@@ -1,9 +1,7 @@
 #include "core/ClassDescriptor.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "core/Exceptions.h"
+#include "core/StringUtils.h"
 
 TClassDescriptor::TClassDescriptor(std::string_view name, const TClassDescriptor* parent)
     : FName(name), FParent(parent) {}
@@ -14,11 +12,7 @@ bool TClassDescriptor::InheritsFrom(const TClassDescriptor& ancestor) const {
   return false;
 }
 
-bool TClassDescriptor::ClassNameIs(std::string_view name) const {
-  return std::equal(FName.begin(), FName.end(), name.begin(), name.end(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-  });
-}
+bool TClassDescriptor::ClassNameIs(std::string_view name) const { return SameText(FName, name); }
 
 std::unique_ptr<TObject> TClassDescriptor::CreateForOwner(TObject*) const {
   throw EDPSType("Cannot create an instance of the abstract class " + FName);

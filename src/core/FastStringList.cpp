@@ -1,5 +1,7 @@
 #include "core/FastStringList.h"
 
+#include "core/StringUtils.h"
+
 ZEV_DEFINE_PLAIN_CLASS(TFastStringList, TStringList)
 
 bool TFastStringList::KeepsOrderOf(const TStringList& Source) const {

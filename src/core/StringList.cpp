@@ -311,15 +311,3 @@ int TStringList::CompareStrings(std::string_view S1, std::string_view S2) const 
   return FCaseSensitive ? CompareValues(S1, S2) : CompareText(S1, S2);
 }
 
-int TStringList::CompareText(std::string_view S1, std::string_view S2) {
-  const auto Upper = [](char C) {
-    const auto U = static_cast<unsigned char>(C);
-    return U >= 'a' && U <= 'z' ? static_cast<unsigned char>(U - ('a' - 'A')) : U;
-  };
-  const size_t N = std::min(S1.size(), S2.size());
-  for (size_t I = 0; I < N; ++I) {
-    const int C = CompareValues(Upper(S1[I]), Upper(S2[I]));
-    if (C != 0) return C;
-  }
-  return CompareValues(S1.size(), S2.size());
-}

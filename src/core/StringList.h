@@ -105,9 +105,6 @@ public:
 
   // Three-way comparison of two lines under the list's case rule.
   virtual int CompareStrings(std::string_view S1, std::string_view S2) const;
-  // Three-way, ASCII letters folded to upper case; other bytes (UTF-8
-  // included) compare by value.
-  static int CompareText(std::string_view S1, std::string_view S2);
 
 protected:
   virtual void Changed();

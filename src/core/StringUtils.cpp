@@ -60,12 +60,21 @@ std::string LowerCase(std::string_view text) {
   return out;
 }
 
-bool SameTextTrimmed(std::string_view a, std::string_view b) {
-  a = TrimView(a);
-  b = TrimView(b);
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ToUpper(x) == ToUpper(y); });
+int CompareText(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(ToUpper(a[i]));
+    const auto y = static_cast<unsigned char>(ToUpper(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
+
+bool SameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && CompareText(a, b) == 0;
+}
+
+bool SameTextTrimmed(std::string_view a, std::string_view b) { return SameText(TrimView(a), TrimView(b)); }
 
 size_t CountChar(std::string_view text, char c) { return std::count(text.begin(), text.end(), c); }
 

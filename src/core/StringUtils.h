@@ -14,6 +14,10 @@ std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);
 
 // Equal when equal after trimming both and ignoring (ASCII) case.
+// Three-way comparison of two texts with ASCII letters compared without regard
+// to case, independent of the locale: below 0, 0 or above 0.
+int CompareText(std::string_view a, std::string_view b);
+bool SameText(std::string_view a, std::string_view b);
 bool SameTextTrimmed(std::string_view a, std::string_view b);
 size_t CountChar(std::string_view text, char c);
 // The text up to its first zero character.
