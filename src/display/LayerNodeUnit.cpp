@@ -89,6 +89,39 @@ TNodeUpdateGuard::~TNodeUpdateGuard() {
 
 // ---- TdgtBaseLayerNode ------------------------------------------------------
 
+ZEV_DEFINE_PLAIN_CLASS(TdgtBaseLegend, TdgtVTNode)
+ZEV_DEFINE_PLAIN_CLASS(TdgtBaseLegends, TdgtVTNode)
+
+TdgtBaseLegend::TdgtBaseLegend(const std::string& Caption, uint32_t Color) {
+  SetCaption(Caption);
+  SetColor(Color);
+  SwatchWidth = 30;
+}
+
+TdgtBaseLegends::TdgtBaseLegends(const std::string& Caption) { SetCaption(Caption); }
+
+TdgtBaseLegend& TdgtBaseLegends::AddLegend(const std::string& Caption, uint32_t Color) {
+  return static_cast<TdgtBaseLegend&>(AddChild(std::make_unique<TdgtBaseLegend>(Caption, Color)));
+}
+
+TdgtBaseLegend& TdgtBaseLegends::Legend(int Index) const { return static_cast<TdgtBaseLegend&>(*Child(Index)); }
+
+TdgtBaseLegends& TdgtBaseLayerNode::AddLegends(const std::string& Caption) {
+  return static_cast<TdgtBaseLegends&>(AddChild(std::make_unique<TdgtBaseLegends>(Caption)));
+}
+
+std::vector<TdgtBaseLegends*> TdgtBaseLayerNode::Legends() const {
+  std::vector<TdgtBaseLegends*> Result;
+  for (int i = 0; i < ChildCount(); ++i)
+    if (auto* L = dynamic_cast<TdgtBaseLegends*>(Child(i))) Result.push_back(L);
+  return Result;
+}
+
+void TdgtBaseLayerNode::ClearLegends() {
+  for (int i = ChildCount() - 1; i >= 0; --i)
+    if (dynamic_cast<TdgtBaseLegends*>(Child(i))) DeleteChild(i);
+}
+
 TdgtBaseLayerNode::TdgtBaseLayerNode() {
   StoreCheckState(1);
   SetOnCheck([this](TdgtVTNode&, const std::string&, bool Checked, TObject*) { SetVisible(Checked); });

@@ -101,6 +101,26 @@ class TNodeUpdateGuard {
   TdgtVTNode& FNode;
 };
 
+// One range of a legend: its text and colour swatch.
+class TdgtBaseLegend : public TdgtVTNode {
+  ZEV_CLASS(TClassDescriptor)
+ public:
+  TdgtBaseLegend(const std::string& Caption, uint32_t Color);
+  int ImageIndex() const override { return -1; }
+  std::string KindName() const override { return "Legend"; }
+};
+
+// The legend of a layer, or of one field of it: a title and its ranges.
+class TdgtBaseLegends : public TdgtVTNode {
+  ZEV_CLASS(TClassDescriptor)
+ public:
+  explicit TdgtBaseLegends(const std::string& Caption);
+  int ImageIndex() const override { return 295; }
+  std::string KindName() const override { return Caption(); }
+  TdgtBaseLegend& AddLegend(const std::string& Caption, uint32_t Color);
+  TdgtBaseLegend& Legend(int Index) const;
+};
+
 class TdgtBaseLayerNode : public TdgtVTNode {
   ZEV_CLASS(TLayerClass)
  public:
@@ -117,6 +137,11 @@ class TdgtBaseLayerNode : public TdgtVTNode {
   bool Visible() const { return FVisible != 0; }
   int32_t LayerCode() const { return FLayerCode; }
   uint8_t Enabled = 1;
+  // Appends a legend node under the layer.
+  TdgtBaseLegends& AddLegends(const std::string& Caption);
+  // The legend nodes of the layer, in order.
+  std::vector<TdgtBaseLegends*> Legends() const;
+  void ClearLegends();
 
   static int32_t ClassLayerType();
   static int32_t ClassLayerDrawOrder();
