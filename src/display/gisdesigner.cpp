@@ -1,13 +1,55 @@
 #include "display/gisdesigner.h"
 
 #include <QPainter>
+#include <QResizeEvent>
+
+#include "core/Exceptions.h"
+#include "display/LayerBase.h"
+#include "display/LayerNodeUnit.h"
+#include "display/MapRenderJob.h"
+#include "display/ViewPortUnit.h"
+#include "maps/GeoMap.h"
+#include "maps/MapGroup.h"
+#include "projection/Projection.h"
 
 namespace {
 // Pictures carry the screen resolution that point sizes were made for.
-constexpr int ReportDotsPerMeter = 3780;  // 96 dots per inch
+constexpr int ReportDotsPerInch = 96;
+constexpr int DefaultWidth = 400;
+constexpr int DefaultHeight = 300;
+}  // namespace
+
+TzirORI::TzirORI(QWidget* parent)
+    : QWidget(parent), FViewport(std::make_unique<TdgtViewPort>()), FLayerManager(std::make_unique<TdgtLayerManagerNode>()) {
+  FLayerManager->SetViewport(FViewport.get());
+  FLayerManager->SetOnChange([this](TdgtVTNode&, intptr_t) { LayersChanged(); });
+  FViewport->OnChange = [this](TdgtViewPort&, bool hasExtent) { ViewChanged(hasExtent); };
+  FViewport->OnInvalidate = [this] { update(); };
+  FViewport->SetViewRect(TRect2D{0, DefaultHeight, DefaultWidth, 0});
+  SetBounds(QRect(0, 0, DefaultWidth, DefaultHeight));
 }
 
-TzirORI::TzirORI(QWidget* parent) : QWidget(parent) { resize(400, 300); }
+// Layers go before the viewport they draw through.
+TzirORI::~TzirORI() {
+  FViewport->OnChange = nullptr;
+  FViewport->OnInvalidate = nullptr;
+  FLayerManager.reset();
+}
+
+void TzirORI::SetViewTopRuler(bool value) {
+  FViewTopRuler = value;
+  FitViewportToMapArea();
+}
+
+void TzirORI::SetViewLeftRuler(bool value) {
+  FViewLeftRuler = value;
+  FitViewportToMapArea();
+}
+
+void TzirORI::SetShowStatus(bool value) {
+  FShowStatus = value;
+  FitViewportToMapArea();
+}
 
 QRect TzirORI::MapArea() const {
   QRect area = rect();
@@ -17,22 +59,161 @@ QRect TzirORI::MapArea() const {
   return area.isValid() ? area : QRect(area.topLeft(), QSize(0, 0));
 }
 
+void TzirORI::FitViewportToMapArea() {
+  const QRect area = MapArea();
+  FViewport->SetWidth(area.width());
+  FViewport->SetHeight(area.height());
+  update();
+}
+
+void TzirORI::resizeEvent(QResizeEvent*) { FitViewportToMapArea(); }
+
+void TzirORI::SetBounds(const QRect& bounds) {
+  setGeometry(bounds);
+  FitViewportToMapArea();
+}
+
 QImage TzirORI::RenderToBitmap() {
   const QRect area = MapArea();
   QImage picture(area.size(), QImage::Format_RGB32);
-  picture.setDotsPerMeterX(ReportDotsPerMeter);
-  picture.setDotsPerMeterY(ReportDotsPerMeter);
+  picture.setDotsPerMeterX(DotsPerMeter(ReportDotsPerInch));
+  picture.setDotsPerMeterY(DotsPerMeter(ReportDotsPerInch));
   if (picture.isNull()) return picture;
+  RedrawLayers(false);
   QPainter painter(&picture);
   PaintMap(painter, QRect(QPoint(0, 0), area.size()));
   return picture;
 }
 
 void TzirORI::paintEvent(QPaintEvent*) {
+  RedrawLayers(false);
   QPainter painter(this);
   PaintMap(painter, MapArea());
 }
 
+// White until the view has an extent; then the display buffer.
 void TzirORI::PaintMap(QPainter& painter, const QRect& area) {
   painter.fillRect(area, Qt::white);
+  if (!FViewport->HasExtent()) return;
+  painter.save();
+  painter.translate(area.topLeft());
+  painter.setClipRect(QRect(QPoint(0, 0), area.size()));
+  FViewport->PresentTo(painter);
+  painter.restore();
+}
+
+void TzirORI::RedrawLayers(bool force) {
+  if (!FViewport->HasExtent()) return;
+  if (force || FViewport->NeedsFlip()) {
+    TMapRenderJob job(TMapSettings::FromView(*FViewport, *FLayerManager));
+    job.RenderInto(*FViewport);
+    FRenderWarnings = job.Warnings();
+    FViewport->SetNeedsFlip(true);
+    FViewport->FlipIfNeeded();
+  } else {
+    FViewport->Flip();
+  }
+}
+
+void TzirORI::ViewChanged(bool hasExtent) {
+  if (!hasExtent) return;
+  RedrawLayers(true);
+  update();
+}
+
+void TzirORI::RefreshView() { update(); }
+
+void TzirORI::LayersChanged() {
+  const TRect2D all = FLayerManager->AllExtent();
+  if (ValidRectangle(all)) {
+    FViewport->SetFullExtent(all);
+    FViewport->SetNeedsFlip(true);
+  } else {
+    FViewport->SetLayersDirty(true);
+  }
+  RefreshView();
+}
+
+// --- View commands ---------------------------------------------------------------
+
+void TzirORI::ZoomIn(const QPoint& p1, const QPoint& p2) {
+  FViewport->ZoomIn(p1, p2);
+  RefreshView();
+}
+
+void TzirORI::ZoomOut(const QPoint& p) {
+  FViewport->ZoomOut(p);
+  RefreshView();
+}
+
+void TzirORI::Pan(const QPoint& p1, const QPoint& p2) {
+  FViewport->Pan(p2.x() - p1.x(), p2.y() - p1.y());
+  RefreshView();
+}
+
+// In world units, so a far rectangle at a deep zoom cannot overflow device
+// coordinates on its way.
+void TzirORI::ZoomToRect(const TRect2D& r) {
+  if (!ValidRectangle(r)) return;
+  ZoomToExtent(r);
+}
+
+void TzirORI::ZoomFull() {
+  FViewport->ZoomFull();
+  RefreshView();
+}
+
+void TzirORI::ZoomToMaps() { ZoomToExtent(FLayerManager->MapsExtent()); }
+void TzirORI::ZoomToModels() { ZoomToExtent(FLayerManager->ModelsExtent()); }
+void TzirORI::ZoomToThemes() { ZoomToExtent(FLayerManager->ThemesExtent()); }
+
+void TzirORI::ZoomToExtent(const TRect2D& extent) {
+  if (!ValidRectangle(extent)) return;
+  TRect2D ordered;
+  ValidateRectangle(extent, ordered);
+  FViewport->ZoomToRect(ordered);
+  RefreshView();
+}
+
+void TzirORI::CenterFull() {
+  const TRect2D& full = FViewport->FullExtent();
+  if (!ValidRectangle(full)) return;
+  FViewport->CenterOn(TPoint2D{(full.Left + full.Right) / 2, (full.Top + full.Bottom) / 2});
+  RefreshView();
+}
+
+void TzirORI::SetScale(double s) {
+  FViewport->SetScale(s);
+  RefreshView();
+}
+
+TPoint2D TzirORI::DeviceToWorld(int x, int y) const { return FViewport->DeviceToWorld(x, y); }
+QPoint TzirORI::WorldToDevice(double x, double y) const { return FViewport->WorldToDevice(x, y); }
+
+// --- Geo set messages ------------------------------------------------------------
+
+void TzirORI::GeoSetClosing(TdgtGeoSet&) { FLayerManager->RemoveAllLayers(); }
+
+void TzirORI::GeoSetRedraw(TdgtGeoSet&, uint32_t) {
+  RedrawLayers(true);
+  update();
+}
+
+// Theme layers come with the themes; until then no layer listens.
+void TzirORI::ThemeFieldsChanged(TdgtGeoSet&) {}
+void TzirORI::ThemeRecord(TdgtGeoSet&, uint32_t, const TThemeRecordMessage&) {}
+
+void TzirORI::GeoSetItemRemoved(TdgtGeoSet&, TTVNodeItem& item) {
+  TNodeUpdateGuard bracket(*FLayerManager);
+  if (auto* map = dynamic_cast<TdgtMap*>(&item)) {
+    FLayerManager->RemoveMapLayer(*map);
+  } else if (auto* group = dynamic_cast<TdgtMaps*>(&item)) {
+    for (int i = 0; i < group->Count(); ++i) FLayerManager->RemoveMapLayer(group->Map(i));
+  }
+}
+
+void TzirORI::ApplyCoordSys(TdgtGeoSet&, const TCoordSys& coordSys) {
+  FViewport->Projection().SetCoordSys(coordSys);
+  RedrawLayers(true);
+  update();
 }

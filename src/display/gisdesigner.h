@@ -1,11 +1,24 @@
 #pragma once
-// The map control. It paints its map area between the rulers and the status
-// bar and renders that area into pictures for reports.
+// The map control. It owns a viewport and a layer manager, shows the layers
+// of the geo sets attached to it in its map area between the rulers and the
+// status bar, navigates, and renders that area into pictures for reports.
+// Its paint and its pictures both come from one render job (MapRenderJob.h),
+// so what a report saves is what the control shows.
 #include <QImage>
 #include <QRect>
 #include <QWidget>
 
-class TzirORI : public QWidget {
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/GeoSetMessages.h"
+#include "geometry/Geometry2D.h"
+
+class TdgtViewPort;
+class TdgtLayerManagerNode;
+
+class TzirORI : public QWidget, public TGeoSetMapControl {
   Q_OBJECT
 
 public:
@@ -13,14 +26,24 @@ public:
   static constexpr int LeftPanelWidth = 21;
   static constexpr int StatusBarHeight = 19;
 
+  // Needs the layer kinds registered: the layer manager makes one group per
+  // registered kind.
   explicit TzirORI(QWidget* parent = nullptr);
+  ~TzirORI() override;
 
   bool ViewTopRuler() const { return FViewTopRuler; }
   bool ViewLeftRuler() const { return FViewLeftRuler; }
   bool ShowStatus() const { return FShowStatus; }
-  void SetViewTopRuler(bool value) { FViewTopRuler = value; }
-  void SetViewLeftRuler(bool value) { FViewLeftRuler = value; }
-  void SetShowStatus(bool value) { FShowStatus = value; }
+  void SetViewTopRuler(bool value);
+  void SetViewLeftRuler(bool value);
+  void SetShowStatus(bool value);
+
+  // Places the control; a hidden control gets no resize events, so the
+  // viewport takes the new map area here.
+  void SetBounds(const QRect& bounds);
+
+  TdgtViewPort& Viewport() const { return *FViewport; }
+  TdgtLayerManagerNode& LayerManager() const { return *FLayerManager; }
 
   // The control's rectangle without the left ruler panel, the top panel and
   // the status bar, each while it is shown.
@@ -28,13 +51,53 @@ public:
   // A picture of the map area, at the map area's size.
   QImage RenderToBitmap();
 
+  // View commands; device points are relative to the map area.
+  void ZoomIn(const QPoint& p1, const QPoint& p2);
+  void ZoomOut(const QPoint& p);
+  void Pan(const QPoint& p1, const QPoint& p2);
+  // Ignored for an invalid rectangle.
+  void ZoomToRect(const TRect2D& r);
+  void ZoomFull();
+  void ZoomToMaps();
+  void ZoomToModels();
+  void ZoomToThemes();
+  // Moves the centre of the full extent to the centre of the map area.
+  void CenterFull();
+  void SetScale(double s);
+  void RefreshView();
+  // Draws the layers into the viewport's draw buffer when forced or when the
+  // buffers need it, and passes the picture to the display buffer.
+  void RedrawLayers(bool force);
+  TPoint2D DeviceToWorld(int x, int y) const;
+  QPoint WorldToDevice(double x, double y) const;
+  // What went wrong in the last render (a layer that failed to draw).
+  const std::vector<std::string>& RenderWarnings() const { return FRenderWarnings; }
+
+  // What the geo sets attached to this control tell it.
+  void GeoSetClosing(TdgtGeoSet& geoSet) override;
+  void GeoSetRedraw(TdgtGeoSet& geoSet, uint32_t message) override;
+  void ThemeFieldsChanged(TdgtGeoSet& geoSet) override;
+  void ThemeRecord(TdgtGeoSet& geoSet, uint32_t message, const TThemeRecordMessage& record) override;
+  void GeoSetItemRemoved(TdgtGeoSet& geoSet, TTVNodeItem& item) override;
+  void ApplyCoordSys(TdgtGeoSet& geoSet, const TCoordSys& coordSys) override;
+
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
   void PaintMap(QPainter& painter, const QRect& area);
+  void FitViewportToMapArea();
+  void ViewChanged(bool hasExtent);
+  // After layers were added or removed: the union of their extents becomes
+  // the full extent.
+  void LayersChanged();
+  void ZoomToExtent(const TRect2D& extent);
 
   bool FViewTopRuler = true;
   bool FViewLeftRuler = true;
   bool FShowStatus = true;
+  std::unique_ptr<TdgtViewPort> FViewport;
+  std::unique_ptr<TdgtLayerManagerNode> FLayerManager;
+  std::vector<std::string> FRenderWarnings;
 };

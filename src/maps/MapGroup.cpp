@@ -144,8 +144,10 @@ void TdgtMaps::DeleteAllMaps() {
   EndUpdate();
 }
 
+// The map controls drop the layers of these maps first.
 void TdgtMaps::RemoveAllMaps() {
   if (FMaps.empty()) return;
+  if (TTVRootItem* root = GetRoot()) root->NotifyMapControls(gmItemRemoved, this, 0);
   FMaps.clear();
   Changed();
   RefreshNode();

@@ -12,6 +12,8 @@
 #include "overlay/HostBoundary.h"
 #include "windows/ApplicationHost.h"
 #include "core/StringUtils.h"
+#include "display/LayerNodeUnit.h"
+#include "display/gisdesigner.h"
 #include "windows/frmOverlayWin.h"
 
 namespace {
@@ -54,19 +56,9 @@ bool TgeoOverlay::IsLive(const TVirtualOverlay* overlay) {
   return overlay && std::find(live.begin(), live.end(), overlay) != live.end();
 }
 
-// Layers, zooming, themes, models and the legend reach subsystems that this
-// version does not have. A call with nothing to act on succeeds as it would
-// on an empty document; a call that is given something to act on fails and
-// says why.
-int32_t TgeoOverlay::BeginLayerUpdate() { return Succeed(); }
-int32_t TgeoOverlay::EndLayerUpdate() { return Succeed(); }
-int32_t TgeoOverlay::ClearLayers() { return Succeed(); }
-int32_t TgeoOverlay::ZoomToThemes() { return Succeed(); }
-int32_t TgeoOverlay::ZoomToMaps() { return Succeed(); }
-int32_t TgeoOverlay::ZoomToModels() { return Succeed(); }
-int32_t TgeoOverlay::ZoomFull() { return Succeed(); }
-int32_t TgeoOverlay::CloseThemes() { return Succeed(); }
-int32_t TgeoOverlay::CloseModels() { return Succeed(); }
+// Themes, models and the legend reach subsystems that this version does not
+// have. A call with nothing to act on succeeds as it would on an empty
+// document; a call that is given something to act on fails and says why.
 int32_t TgeoOverlay::ClearEventLegend() { return Succeed(); }
 
 TdgtMapManager& TgeoOverlay::MapManager() const {
@@ -75,28 +67,70 @@ TdgtMapManager& TgeoOverlay::MapManager() const {
   return *maps;
 }
 
-// The maps of the document have no layers in this version.
-int32_t TgeoOverlay::ShowAllLayers() {
+int32_t TgeoOverlay::OnMapControl(void (TzirORI::*command)()) {
   return GuardedCall([&] {
-    TdgtMapManager& maps = MapManager();
-    for (int i = 0; i < maps.GroupCount(); ++i)
-      if (maps.Group(i).Count() > 0) NotAvailable("Showing map layers");
+    (FForm->MapControl().*command)();
     return Done;
   });
 }
 
-// Layers are cleared first; they have none in this version.
+int32_t TgeoOverlay::BeginLayerUpdate() {
+  return GuardedCall([&] {
+    FForm->MapControl().LayerManager().BeginUpdate();
+    return Done;
+  });
+}
+
+// A close without an open bracket has nothing to close.
+int32_t TgeoOverlay::EndLayerUpdate() {
+  return GuardedCall([&] {
+    TdgtLayerManagerNode& layers = FForm->MapControl().LayerManager();
+    if (layers.UpdateCount() > 0) layers.EndUpdate();
+    return Done;
+  });
+}
+
+// Maps already shown are not added twice; closing the bracket makes the map
+// control take the union of the extents as its full extent.
+int32_t TgeoOverlay::ShowAllLayers() {
+  return GuardedCall([&] {
+    TdgtLayerManagerNode& layers = FForm->MapControl().LayerManager();
+    TNodeUpdateGuard bracket(layers);
+    TdgtMapManager& maps = MapManager();
+    for (int g = 0; g < maps.GroupCount(); ++g)
+      for (int m = 0; m < maps.Group(g).Count(); ++m) layers.AddMapLayer(maps.Group(g).Map(m));
+    return Done;
+  });
+}
+
+int32_t TgeoOverlay::ClearLayers() {
+  return GuardedCall([&] {
+    FForm->MapControl().LayerManager().RemoveAllLayers();
+    return Done;
+  });
+}
+
+int32_t TgeoOverlay::ZoomToThemes() { return OnMapControl(&TzirORI::ZoomToThemes); }
+int32_t TgeoOverlay::ZoomToMaps() { return OnMapControl(&TzirORI::ZoomToMaps); }
+int32_t TgeoOverlay::ZoomToModels() { return OnMapControl(&TzirORI::ZoomToModels); }
+int32_t TgeoOverlay::ZoomFull() { return OnMapControl(&TzirORI::ZoomFull); }
+
 int32_t TgeoOverlay::CloseMaps() {
   return GuardedCall([&] {
+    FForm->MapControl().LayerManager().RemoveAllLayers();
     MapManager().RemoveAllMaps();
     return Done;
   });
 }
 
+// The document has no themes or models in this version: only the layers go.
+int32_t TgeoOverlay::CloseThemes() { return ClearLayers(); }
+int32_t TgeoOverlay::CloseModels() { return ClearLayers(); }
+
 // An invalid rectangle is ignored, as the map control does.
 int32_t TgeoOverlay::ZoomToRect(const TRect2D* rect) {
   return GuardedCall([&] {
-    if (ValidRectangle(Required(rect, "zoom rectangle"))) NotAvailable("Zooming to a rectangle");
+    FForm->MapControl().ZoomToRect(Required(rect, "zoom rectangle"));
     return Done;
   });
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 class TdgtMapManager;
+class TzirORI;
 class TfrmReportOverlay;
 
 class TgeoOverlay final : public TVirtualOverlay {
@@ -47,6 +48,8 @@ public:
 
 private:
   TdgtMapManager& MapManager() const;
+  // Runs a view command of the map control as a guarded call.
+  int32_t OnMapControl(void (TzirORI::*command)());
 
   std::unique_ptr<TfrmReportOverlay> FForm;
 };

@@ -36,11 +36,17 @@ TfrmReportOverlay::TfrmReportOverlay() : FMapControl(new TzirORI(this)), FGeoSet
   TCoordSys coordSys;
   FillDefaultCoordSys(coordSys);
   FGeoSet->NewGeoSet(coordSys);
+  FGeoSet->AttachMapControl(*FMapControl);
   SetTitle("Overlay Created By Tavrel", {100, 50}, DefaultTitleFont());
   SetSize(640, 400);
 }
 
-TfrmReportOverlay::~TfrmReportOverlay() { FGeoSet->CloseGeoSet(false); }
+// The geo set closes while the map control still listens, so the layers go
+// before the maps they show.
+TfrmReportOverlay::~TfrmReportOverlay() {
+  FGeoSet->CloseGeoSet(false);
+  FGeoSet->DetachMapControl(*FMapControl);
+}
 
 void TfrmReportOverlay::SetSize(int32_t width, int32_t height) {
   if (width <= 0 || height <= 0 || width > MaxPictureSide || height > MaxPictureSide)
@@ -48,7 +54,7 @@ void TfrmReportOverlay::SetSize(int32_t width, int32_t height) {
                                   {width, height, MaxPictureSide}));
   resize(width, height);
   // The window is never shown, so no layout runs: the map control is placed here.
-  FMapControl->setGeometry(0, 0, width, height);
+  FMapControl->SetBounds(QRect(0, 0, width, height));
 }
 
 void TfrmReportOverlay::SetTitle(std::string text, TOverlayPoint position, const TOverlayFontRec& font) {

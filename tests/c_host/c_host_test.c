@@ -188,7 +188,7 @@ static void test_operations(void) {
   check(ops->ShowLegend(overlay, 0) == 0, "ShowLegend(0) must return 0");
   check(strcmp(lib.GetLastErrorText(), "") == 0, "hiding the legend left an error: %s", lib.GetLastErrorText());
   /* Given something to act on that this version cannot do: 0 and why. */
-  expect_error(ops->ZoomToRect(overlay, &rect), "ZoomToRect", "Zooming to a rectangle" NOT_AVAILABLE);
+  expect_ok(ops->ZoomToRect(overlay, &rect), "ZoomToRect");
   expect_error(ops->ImportMapFile(overlay, "roads.mif"), "ImportMapFile .mif", "Importing map files" NOT_AVAILABLE);
   expect_error(ops->ImportMapFile(overlay, "hills.DEM"), "ImportMapFile .DEM", "Importing map files" NOT_AVAILABLE);
   expect_error(ops->LoadMapFolder(overlay, "/nonexistent/maps/city_"), "LoadMapFolder without map folders",

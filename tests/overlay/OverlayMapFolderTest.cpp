@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "display/LayerNodeUnit.h"
+#include "display/gisdesigner.h"
 #include "document/GeoSetManager.h"
 #include "maps/MapManager.h"
 #include "overlay/HostBoundary.h"
@@ -19,6 +21,14 @@ int HeightMapCount(TgeoOverlay& overlay) {
   return maps ? maps->GroupOfKind(1)->Count() : -1;
 }
 
+int MapLayerCount(TgeoOverlay& overlay) {
+  const TdgtLayerManagerNode& layers = overlay.Form().MapControl().LayerManager();
+  int count = 0;
+  for (int g = 0; g < layers.GroupCount(); ++g)
+    if (GroupKind(layers.Group(g).LayerCode()) == lgkMaps) count += layers.Group(g).LayerCount();
+  return count;
+}
+
 // A folder laid out as planning tools of the field do: <prefix>heights with
 // its index file naming one 2 x 2 tile of 100 m cells.
 TEST(OverlayMapFolder, LoadsCloseAndRefusesAPrefixWithoutMaps) {
@@ -32,12 +42,13 @@ TEST(OverlayMapFolder, LoadsCloseAndRefusesAPrefixWithoutMaps) {
   const std::string prefix = (dir.Path() / "site_").string();
   EXPECT_EQ(overlay.LoadMapFolder(prefix.c_str()), 1) << LastErrorText();
   EXPECT_EQ(HeightMapCount(overlay), 1);
-  // Maps without layers cannot be shown yet: a clear failure, not success.
-  EXPECT_EQ(overlay.ShowAllLayers(), 0);
-  EXPECT_STREQ(LastErrorText(), "Showing map layers is not available in this version of the library");
+  EXPECT_EQ(overlay.ShowAllLayers(), 1) << LastErrorText();
+  EXPECT_EQ(overlay.ShowAllLayers(), 1) << LastErrorText();
+  EXPECT_EQ(MapLayerCount(overlay), 1);
 
   EXPECT_EQ(overlay.CloseMaps(), 1);
   EXPECT_EQ(HeightMapCount(overlay), 0);
+  EXPECT_EQ(MapLayerCount(overlay), 0);
   EXPECT_EQ(overlay.ShowAllLayers(), 1);
 
   const std::string nothing = (dir.Path() / "nothing_").string();

@@ -11,6 +11,7 @@
 
 #include "core/Exceptions.h"
 #include "core/FontRecord.h"
+#include "display/MapGridLayers.h"
 #include "display/gisdesigner.h"
 #include "windows/ApplicationHost.h"
 
@@ -53,9 +54,11 @@ int CountPixels(const QImage& image, const QRect& area, const std::function<bool
 
 bool IsInk(QRgb c) { return c != White && c != Teal; }
 
-// Widgets need the application object before they are made.
+// Widgets need the application object before they are made, and the map
+// control's layer manager needs layer kinds to group.
 TfrmReportOverlay& NewForm(std::unique_ptr<TfrmReportOverlay>& holder) {
   EnsureApplication();
+  RegisterGridLayerKinds();
   holder = std::make_unique<TfrmReportOverlay>();
   return *holder;
 }

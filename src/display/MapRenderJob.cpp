@@ -1,0 +1,66 @@
+#include "display/MapRenderJob.h"
+
+#include <cmath>
+#include <exception>
+#include <utility>
+
+#include "core/AppLog.h"
+#include "core/Format.h"
+#include "display/LayerBase.h"
+#include "display/LayerNodeUnit.h"
+#include "display/ViewPortUnit.h"
+#include "projection/Projection.h"
+
+int DotsPerMeter(int DotsPerInch) { return static_cast<int>(std::lround(DotsPerInch / 0.0254)); }
+
+TMapSettings TMapSettings::FromView(const TdgtViewPort& Viewport, const TdgtLayerManagerNode& Manager) {
+  TMapSettings Settings;
+  Settings.ViewRect = Viewport.ViewRect();
+  Settings.Size = QSize(Viewport.Width(), Viewport.Height());
+  Settings.CoordSys = Viewport.Projection().CoordSys();
+  for (int G = 0; G < Manager.GroupCount(); ++G) {
+    const TdgtLayerGroupNode& Group = Manager.Group(G);
+    for (int L = 0; L < Group.LayerCount(); ++L)
+      if (Group.Layer(L).Visible()) Settings.Layers.push_back(&Group.Layer(L));
+  }
+  return Settings;
+}
+
+TMapRenderJob::TMapRenderJob(TMapSettings Settings) : FSettings(std::move(Settings)) {}
+
+void TMapRenderJob::RenderInto(TdgtViewPort& Viewport) {
+  TRenderContextScope Scope(FContext);
+  Viewport.ClearDrawBuffer();
+  Viewport.ResetLabelRegion();
+  for (TdgtLayerAbstract* Layer : FSettings.Layers) {
+    if (FContext.Cancelled()) break;
+    DrawLayer(*Layer, Viewport);
+  }
+  Viewport.ResetLabelRegion();
+}
+
+// A layer that fails leaves what it drew; the others still draw.
+void TMapRenderJob::DrawLayer(TdgtLayerAbstract& Layer, TdgtViewPort& Viewport) {
+  try {
+    Layer.Draw(Viewport);
+  } catch (const std::exception& E) {
+    const std::string Text = Format("Layer %s was not drawn: %s", {Layer.Caption(), std::string(E.what())});
+    FContext.AddError(Text);
+    WriteLog(Text);
+  }
+}
+
+QImage TMapRenderJob::Render() {
+  TdgtViewPort Viewport;
+  Viewport.BeginUpdate();
+  Viewport.SetWidth(FSettings.Size.width());
+  Viewport.SetHeight(FSettings.Size.height());
+  Viewport.Projection().SetCoordSys(FSettings.CoordSys);
+  Viewport.ZoomToRect(FSettings.ViewRect);
+  RenderInto(Viewport);
+  QImage Picture = Viewport.DrawBuffer().copy(QRect(Viewport.MarginX(), Viewport.MarginY(), FSettings.Size.width(),
+                                                   FSettings.Size.height()));
+  Picture.setDotsPerMeterX(DotsPerMeter(FSettings.DotsPerInch));
+  Picture.setDotsPerMeterY(DotsPerMeter(FSettings.DotsPerInch));
+  return Picture;
+}

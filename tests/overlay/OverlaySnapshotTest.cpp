@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <filesystem>
+#include <string>
+
+#include "overlay/HostBoundary.h"
+#include "overlay/LibraryStartup.h"
+#include "overlay/geoOverlay.h"
+#include "support/TempDir.h"
+#include "windows/frmOverlayWin.h"
+
+namespace {
+
+// One 2 x 2 tile of 100 m cells, every cell at sea level, in <prefix>heights.
+void WriteSeaLevelHeights(TTempDir& dir, const std::string& prefix) {
+  std::filesystem::create_directories(dir.Path() / (prefix + "heights"));
+  dir.WriteFile(prefix + "heights/N00E000.HTS", std::string(8, '\0'));
+  dir.WriteFile(prefix + "heights/index.txt", "N00E000.HTS 0 200 0 200 100\n");
+}
+
+QImage ShowAndPicture(TgeoOverlay& overlay) {
+  EXPECT_EQ(overlay.ShowAllLayers(), 1) << LastErrorText();
+  EXPECT_EQ(overlay.ZoomToMaps(), 1) << LastErrorText();
+  return overlay.Form().RenderSnapshot();
+}
+
+}  // namespace
+
+// The default picture is 640 x 400, so the map area is 619 x 360: the 200 m
+// square fills its height, centred, and sea level paints 0x8787D3.
+TEST(OverlaySnapshot, HeightFolderIsPicturedThroughItsLayer) {
+  StartLibrary();
+  TTempDir dir;
+  WriteSeaLevelHeights(dir, "site_");
+  TgeoOverlay overlay;
+  ASSERT_EQ(overlay.LoadMapFolder((dir.Path() / "site_").string().c_str()), 1) << LastErrorText();
+
+  const QImage picture = ShowAndPicture(overlay);
+  ASSERT_EQ(picture.size(), QSize(619, 360));
+  EXPECT_EQ(QColor(picture.pixel(309, 180)), QColor(0xD3, 0x87, 0x87));
+  EXPECT_EQ(QColor(picture.pixel(135, 180)), QColor(0xD3, 0x87, 0x87));
+  EXPECT_EQ(QColor(picture.pixel(60, 180)), QColor(Qt::white));
+  EXPECT_EQ(QColor(picture.pixel(560, 180)), QColor(Qt::white));
+
+  // Closing the maps takes their layers away; the picture is empty again.
+  ASSERT_EQ(overlay.CloseMaps(), 1) << LastErrorText();
+  EXPECT_EQ(QColor(overlay.Form().RenderSnapshot().pixel(309, 180)), QColor(Qt::white));
+}
+
+// A valid rectangle is shown whole, whatever its aspect; the map control
+// works in world units, so a rectangle far away at a deep zoom is harmless.
+TEST(OverlaySnapshot, ZoomToRectShowsTheRectangle) {
+  StartLibrary();
+  TTempDir dir;
+  WriteSeaLevelHeights(dir, "site_");
+  TgeoOverlay overlay;
+  ASSERT_EQ(overlay.LoadMapFolder((dir.Path() / "site_").string().c_str()), 1) << LastErrorText();
+  ShowAndPicture(overlay);
+
+  const TRect2D farAway{1e12, 1e12 + 1e-3, 1e12 + 1e-3, 1e12};
+  EXPECT_EQ(overlay.ZoomToRect(&farAway), 1) << LastErrorText();
+  EXPECT_EQ(QColor(overlay.Form().RenderSnapshot().pixel(309, 180)), QColor(Qt::white));
+
+  // A rectangle centred on the tile's right edge puts that edge at the
+  // centre of the picture.
+  const TRect2D onRightEdge{100, 200, 300, 0};
+  EXPECT_EQ(overlay.ZoomToRect(&onRightEdge), 1) << LastErrorText();
+  const QImage picture = overlay.Form().RenderSnapshot();
+  EXPECT_EQ(QColor(picture.pixel(300, 180)), QColor(0xD3, 0x87, 0x87));
+  EXPECT_EQ(QColor(picture.pixel(500, 180)), QColor(Qt::white));
+}
+
+// Each overlay draws through its own render: pictures made in turn by two
+// live overlays equal the pictures each makes alone.
+TEST(OverlaySnapshot, TwoOverlaysDrawIndependently) {
+  StartLibrary();
+  TTempDir dir;
+  WriteSeaLevelHeights(dir, "site_");
+  const std::string prefix = (dir.Path() / "site_").string();
+
+  TgeoOverlay first;
+  ASSERT_EQ(first.LoadMapFolder(prefix.c_str()), 1) << LastErrorText();
+  const QImage firstAlone = ShowAndPicture(first);
+  TgeoOverlay second;
+  ASSERT_EQ(second.SetSize(300, 500), 1);
+  ASSERT_EQ(second.LoadMapFolder(prefix.c_str()), 1) << LastErrorText();
+  const QImage secondAlone = ShowAndPicture(second);
+
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(first.Form().RenderSnapshot(), firstAlone);
+    EXPECT_EQ(second.Form().RenderSnapshot(), secondAlone);
+  }
+  EXPECT_NE(firstAlone.size(), secondAlone.size());
+}
