@@ -1,7 +1,11 @@
 #include "display/gisdesigner.h"
 
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QWheelEvent>
 
 #include "core/Exceptions.h"
 #include "display/LayerBase.h"
@@ -85,10 +89,29 @@ QImage TzirORI::RenderToBitmap() {
   return picture;
 }
 
+// While panning, the map picture follows the mouse; the rubber drawing and
+// the measuring hint lie over it.
 void TzirORI::paintEvent(QPaintEvent*) {
   RedrawLayers(false);
   QPainter painter(this);
-  PaintMap(painter, MapArea());
+  const QRect area = MapArea();
+  PaintMap(painter, area.translated(FTools.PanOffset()));
+  painter.setClipRect(area);
+  painter.translate(area.topLeft());
+  FTools.PaintRubber(painter);
+  PaintHint(painter);
+}
+
+void TzirORI::PaintHint(QPainter& painter) const {
+  if (FHintText.empty()) return;
+  const QString text = QString::fromStdString(FHintText);
+  QRect box = QFontMetrics(painter.font()).boundingRect(QRect(0, 0, 400, 200), Qt::AlignLeft, text);
+  box.moveTopLeft(FHintPoint + QPoint(12, 12));
+  box.adjust(-3, -2, 3, 2);
+  painter.setPen(Qt::black);
+  painter.setBrush(QColor(255, 255, 225));
+  painter.drawRect(box);
+  painter.drawText(box.adjusted(3, 2, -3, -2), Qt::AlignLeft, text);
 }
 
 // White until the view has an extent; then the display buffer.
@@ -189,6 +212,109 @@ void TzirORI::SetScale(double s) {
 
 TPoint2D TzirORI::DeviceToWorld(int x, int y) const { return FViewport->DeviceToWorld(x, y); }
 QPoint TzirORI::WorldToDevice(double x, double y) const { return FViewport->WorldToDevice(x, y); }
+
+int32_t TzirORI::ScaleByMessage(double factor) {
+  SetScale(FViewport->Scale() * factor);
+  return 1;
+}
+
+int32_t TzirORI::ZoomToRectMessage(const TRect2D* r) {
+  if (r) ZoomToRect(*r);
+  return 1;
+}
+
+// --- Mouse, wheel and keys -------------------------------------------------------
+
+void TzirORI::SetCurrOperator(TMouseOperator value) {
+  if (value == FTools.Operator()) return;
+  FTools.SetOperator(value);
+}
+
+QPoint TzirORI::MapPoint(const QPointF& widgetPoint) const {
+  return widgetPoint.toPoint() - MapArea().topLeft();
+}
+
+namespace {
+enum TMouseKind { mkDown, mkMove, mkUp };
+}
+
+void TzirORI::BroadcastMouse(int kind, Qt::MouseButton button, Qt::KeyboardModifiers keys, const QPoint& p) {
+  if (OperatorClass(FTools.Operator()) != ocLayers) return;
+  const int shift = static_cast<int>(keys.toInt());
+  for (int g = 0; g < FLayerManager->GroupCount(); ++g) {
+    const TdgtLayerGroupNode& group = FLayerManager->Group(g);
+    for (int l = 0; l < group.LayerCount(); ++l) {
+      TdgtLayerAbstract& layer = group.Layer(l);
+      if (!layer.Visible()) continue;
+      if (kind == mkDown) layer.MouseDown(button, shift, p.x(), p.y());
+      if (kind == mkMove) layer.MouseMove(shift, p.x(), p.y());
+      if (kind == mkUp) layer.MouseUp(button, shift, p.x(), p.y());
+    }
+  }
+}
+
+void TzirORI::mousePressEvent(QMouseEvent* event) {
+  FLastMouse = MapPoint(event->position());
+  if (!FTools.MouseDown(event->button(), FLastMouse))
+    BroadcastMouse(mkDown, event->button(), event->modifiers(), FLastMouse);
+  QWidget::mousePressEvent(event);
+}
+
+void TzirORI::mouseMoveEvent(QMouseEvent* event) {
+  FLastMouse = MapPoint(event->position());
+  if (!FTools.MouseMove(FLastMouse)) BroadcastMouse(mkMove, Qt::NoButton, event->modifiers(), FLastMouse);
+  QWidget::mouseMoveEvent(event);
+}
+
+void TzirORI::mouseReleaseEvent(QMouseEvent* event) {
+  FLastMouse = MapPoint(event->position());
+  if (!FTools.MouseUp(event->button(), event->modifiers(), FLastMouse))
+    BroadcastMouse(mkUp, event->button(), event->modifiers(), FLastMouse);
+  QWidget::mouseReleaseEvent(event);
+}
+
+void TzirORI::mouseDoubleClickEvent(QMouseEvent* event) {
+  FLastMouse = MapPoint(event->position());
+  FTools.DoubleClick(event->button(), event->modifiers(), FLastMouse);
+  QWidget::mouseDoubleClickEvent(event);
+}
+
+void TzirORI::wheelEvent(QWheelEvent* event) {
+  const QPoint p = MapPoint(event->position());
+  const bool inside = QRect(QPoint(0, 0), MapArea().size()).contains(p);
+  if (FWheel.Wheel(event->angleDelta().y(), event->modifiers(), inside, FLastMouse, *this))
+    event->accept();
+  else
+    event->ignore();
+}
+
+// Escape abandons a drawing in progress; the entity designer's keys come
+// with the designer.
+void TzirORI::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && FTools.Dragging()) {
+    FTools.Cancel();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void TzirORI::ShowHint(const std::string& text, const QPoint& near) {
+  FHintText = text;
+  FHintPoint = near;
+  update();
+}
+
+void TzirORI::HideHint() {
+  FHintText.clear();
+  update();
+}
+
+// Only theme layers select records, and they come with the themes: the
+// shape stays as the outline.
+void TzirORI::SelectInside(const TSelectionShape& shape, TCombinationMode) {
+  FSelectionOutline = shape.Points;
+  update();
+}
 
 // --- Geo set messages ------------------------------------------------------------
 

@@ -12,13 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "display/MapControlCommands.h"
+#include "display/MapControlTools.h"
+#include "display/WheelAccumulator.h"
 #include "document/GeoSetMessages.h"
 #include "geometry/Geometry2D.h"
 
 class TdgtViewPort;
 class TdgtLayerManagerNode;
 
-class TzirORI : public QWidget, public TGeoSetMapControl {
+class TzirORI : public QWidget, public TGeoSetMapControl, private TMapControlCommands {
   Q_OBJECT
 
 public:
@@ -43,6 +46,7 @@ public:
   void SetBounds(const QRect& bounds);
 
   TdgtViewPort& Viewport() const { return *FViewport; }
+  TdgtViewPort& Viewport() override { return *FViewport; }
   TdgtLayerManagerNode& LayerManager() const { return *FLayerManager; }
 
   // The control's rectangle without the left ruler panel, the top panel and
@@ -51,10 +55,13 @@ public:
   // A picture of the map area, at the map area's size.
   QImage RenderToBitmap();
 
+  TMouseOperator CurrOperator() const { return FTools.Operator(); }
+  void SetCurrOperator(TMouseOperator value);
+
   // View commands; device points are relative to the map area.
-  void ZoomIn(const QPoint& p1, const QPoint& p2);
-  void ZoomOut(const QPoint& p);
-  void Pan(const QPoint& p1, const QPoint& p2);
+  void ZoomIn(const QPoint& p1, const QPoint& p2) override;
+  void ZoomOut(const QPoint& p) override;
+  void Pan(const QPoint& p1, const QPoint& p2) override;
   // Ignored for an invalid rectangle.
   void ZoomToRect(const TRect2D& r);
   void ZoomFull();
@@ -64,7 +71,12 @@ public:
   // Moves the centre of the full extent to the centre of the map area.
   void CenterFull();
   void SetScale(double s);
-  void RefreshView();
+  void RefreshView() override;
+  // Window message 5124 with a scale factor: the scale times the factor.
+  int32_t ScaleByMessage(double factor);
+  // Window message 5125: ZoomToRect of the rectangle; without one nothing
+  // changes. Answered with 1 either way.
+  int32_t ZoomToRectMessage(const TRect2D* r);
   // Draws the layers into the viewport's draw buffer when forced or when the
   // buffers need it, and passes the picture to the display buffer.
   void RedrawLayers(bool force);
@@ -81,11 +93,35 @@ public:
   void GeoSetItemRemoved(TdgtGeoSet& geoSet, TTVNodeItem& item) override;
   void ApplyCoordSys(TdgtGeoSet& geoSet, const TCoordSys& coordSys) override;
 
+  // The measuring tools' text and where it shows, while one is shown.
+  const std::string& HintText() const { return FHintText; }
+  // The last shape drawn by a selection tool, in map-area pixels.
+  const QPolygon& SelectionOutline() const { return FSelectionOutline; }
+
 protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
+  // What the tools ask of the control.
+  void ShowHint(const std::string& text, const QPoint& near) override;
+  void HideHint() override;
+  bool HasSelectionOutline() const override { return !FSelectionOutline.isEmpty(); }
+  void SelectInside(const TSelectionShape& shape, TCombinationMode mode) override;
+  void Invalidate() override { update(); }
+
+  // A widget point in map-area pixels.
+  QPoint MapPoint(const QPointF& widgetPoint) const;
+  // Operator class 0: the visible layers hear the mouse.
+  void BroadcastMouse(int kind, Qt::MouseButton button, Qt::KeyboardModifiers keys, const QPoint& p);
+  void PaintHint(QPainter& painter) const;
+
   void PaintMap(QPainter& painter, const QRect& area);
   void FitViewportToMapArea();
   void ViewChanged(bool hasExtent);
@@ -100,4 +136,10 @@ private:
   std::unique_ptr<TdgtViewPort> FViewport;
   std::unique_ptr<TdgtLayerManagerNode> FLayerManager;
   std::vector<std::string> FRenderWarnings;
+  TMapControlTools FTools{*this};
+  TWheelAccumulator FWheel;
+  QPoint FLastMouse;
+  std::string FHintText;
+  QPoint FHintPoint;
+  QPolygon FSelectionOutline;
 };

@@ -102,6 +102,10 @@ class TdgtMaps : public TTVNItem {
   void DoDelete() override;
   void DoImport() override;
 
+ // Takes the class list ("menu" beside the index file) of a clutter or
+  // vector folder into the geo set's terrain group of that kind.
+  void ImportTerrainClasses(const std::filesystem::path& indexFile);
+
  private:
   void SetMapKind(int32_t kind) { FMapKind = kind; }
   int Append(std::unique_ptr<TdgtMap> map);
@@ -110,7 +114,6 @@ class TdgtMaps : public TTVNItem {
   void CommitMap(TdgtMap& map);
   void DropDeletedMaps();
   void WriteFolderIndex() const;
-  void ImportTerrainClasses(const std::filesystem::path& indexFile);
   // Where the live maps' files and companions lie, normalised.
   std::set<std::filesystem::path> FilesInUse() const;
 

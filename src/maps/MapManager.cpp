@@ -76,6 +76,9 @@ std::vector<TdgtMaps*> TdgtMapManager::LoadKindFolders(const fs::path& folder, c
   std::vector<TdgtMaps*> loaded;
   for (const TKindFolder& kind : found) {
     kind.Group->LoadIndexFile(kind.IndexFile, kind.ProjectionFile, true, false);
+    // A clutter or vector folder's class list names and colours its codes:
+    // without it a clutter map has nothing to draw.
+    kind.Group->ImportTerrainClasses(kind.IndexFile);
     loaded.push_back(kind.Group);
   }
   return loaded;
