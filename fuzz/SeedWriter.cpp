@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/ByteStream.h"
@@ -17,6 +18,7 @@
 #include "core/IntegerArray.h"
 #include "core/RecordList.h"
 #include "core/StringList.h"
+#include "core/xmlparser.h"
 #include "document/DataSets.h"
 #include "document/GeoNodeItems.h"
 #include "document/GeoSetManager.h"
@@ -580,6 +582,41 @@ void VectorFileSetSeeds(TSeeds& seeds) {
   seeds.AddText("vector_file_set", "field-values", {0}, "\"a \"\"b\"\"\",\"\\n\",plain, \"open\r\n");
 }
 
+// A theme field configuration as the library writes it, one with references
+// of every kind, and one edited by hand (LF ends, other cases, a value split
+// over lines, a tag cut short, a comment and a CDATA section).
+void XmlSeeds(TSeeds& seeds) {
+  TdgtXML themes("");
+  themes.NewDocumentWithRoot("THEMEROOT");
+  themes.WriteBeginTag("MetaData", 1);
+  themes.WriteBeginTag("FieldStruct", 2);
+  for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+           {"FieldName", "RxLev <Full> & \"Sub\""}, {"FieldFmt", "%.1f"}, {"FieldUnit", "dBm"},
+           {"FieldTag", "01000003"}, {"FieldIndex", "3"}, {"FieldScale", "10"}, {"FieldMax", "-100"},
+           {"FieldMin", "-1100"}, {"FieldMaxColor", "13421772"}, {"ProfilesCount", "2"}})
+    themes.WriteValue(name, value, 3);
+  themes.WriteBeginTag("Profiles", 3);
+  for (const char* value : {"-900", "-700"}) {
+    themes.WriteBeginTag("Profile", 4);
+    themes.WriteValue("Value", value, 5);
+    themes.WriteValue("Color", "255", 5);
+    themes.WriteEndTag("Profile", 4);
+  }
+  themes.WriteEndTag("Profiles", 3);
+  themes.WriteEndTag("FieldStruct", 2);
+  themes.WriteEndTag("MetaData", 1);
+  seeds.Add("xml", "theme-fields", {2}, [&](TStream& s) { themes.SaveToStream(s); });
+
+  seeds.AddText("xml", "references", {9},
+                "<?xml version=\"1.0\"?>\r\n<Root>\r\n  <Value>&#22;q&#22; &#3C; &#26;#41; &#0d;&#0a;</Value>\r\n"
+                "  <Value>&#; &#zz; &#123; &#1234; &#</Value>\r\n</Root>\r\n");
+  seeds.AddText("xml", "hand-edited", {0x63},
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- kept by hand -->\n<themeroot>\n"
+                " <metadata><fieldstruct>\n  <FIELDNAME>Ec/Io</FIELDNAME>\n  <FieldUnit>dB\n  </FieldUnit>\n"
+                "  <FieldFmt>%.2f</FieldFm\n  <Note><![CDATA[a < b]]></Note>\n </fieldstruct></metadata>\n"
+                "</themeroot>\n");
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_seed_writer <folder>\n";
@@ -611,6 +648,7 @@ int main(int argc, char** argv) {
     IndexFileSeeds(seeds);
     MapRecordSeeds(seeds);
     VectorFileSetSeeds(seeds);
+    XmlSeeds(seeds);
   } catch (const std::exception& e) {
     std::cerr << "fuzz_seed_writer: " << e.what() << "\n";
     return 1;

@@ -1,0 +1,191 @@
+#include "core/xmlparser.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "core/Exceptions.h"
+#include "core/StringUtils.h"
+
+ZEV_DEFINE_PLAIN_CLASS(TdgtXML, TObject)
+
+namespace {
+
+constexpr std::string_view Prolog = "<?xml version=\"1.0\"?>";
+constexpr std::string_view FixedComment = "<!--  edited vadadavezavivo by pale heron (tavrel, Inc)  -->";
+
+// Characters that are written as references: those that would end a value
+// or start a tag, and the line breaks that would split its line.
+constexpr std::string_view EscapedChars = "\"&<>\r\n";
+
+// Position of `lowerTag` (already lower case) in `line` at or after `from`,
+// ASCII letters compared without case; npos when absent.
+size_t FindTag(std::string_view line, std::string_view lowerTag, size_t from = 0) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (size_t i = from; i + lowerTag.size() <= line.size(); ++i) {
+    size_t k = 0;
+    while (k < lowerTag.size() && lower(line[i + k]) == lowerTag[k]) ++k;
+    if (k == lowerTag.size()) return i;
+  }
+  return std::string_view::npos;
+}
+
+std::string BeginTag(std::string_view name) { return "<" + LowerCase(name) + ">"; }
+std::string EndTag(std::string_view name) { return "</" + LowerCase(name) + ">"; }
+
+// The digits of a reference: hexadecimal without prefix or sign, cut to a
+// byte; anything else, the empty text included, is 0.
+char ReferenceChar(std::string_view digits) {
+  unsigned code = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code, 16);
+  if (error != std::errc() || end != digits.data() + digits.size()) code = 0;
+  return static_cast<char>(code & 0xFF);
+}
+
+void CheckName(std::string_view name) {
+  if (name.empty() || name.find_first_of("<>\r\n") != std::string_view::npos)
+    throw EInvalidArgument("Invalid XML element name \"" + std::string(name) + "\"");
+}
+
+}  // namespace
+
+TdgtXML::TdgtXML(const std::filesystem::path& FileName) : FFileName(FileName) {
+  std::error_code error;
+  FIsNewFile = FileName.empty() || !std::filesystem::exists(FileName, error);
+  if (!FIsNewFile) FLines.LoadFromFile(FileName);
+}
+
+void TdgtXML::ReplaceLines(std::initializer_list<std::string_view> Lines) {
+  FLines.Clear();
+  for (std::string_view Line : Lines) FLines.Add(Line);
+}
+
+void TdgtXML::NewDocument() {
+  ReplaceLines({Prolog, "", "<Root_Element>", "</Root_Element>"});
+  Position = 3;
+}
+
+void TdgtXML::Clear() {
+  FLines.Clear();
+  Position = 0;
+}
+
+void TdgtXML::NewDocumentWithRoot(std::string_view RootName) {
+  CheckName(RootName);
+  const std::string Name(RootName);
+  ReplaceLines({Prolog, FixedComment, "<" + Name + ">", "</" + Name + ">"});
+  Position = 3;
+}
+
+void TdgtXML::Save() {
+  if (!FFileName.empty()) FLines.SaveToFile(FFileName);
+}
+
+void TdgtXML::SaveToStream(TStream& Stream) const { FLines.SaveToStream(Stream); }
+
+void TdgtXML::LoadFromStream(TStream& Stream) {
+  FLines.LoadFromStream(Stream);
+  Position = 0;
+}
+
+std::string TdgtXML::Indent(uint8_t Level) { return std::string(2 * size_t{Level}, ' '); }
+
+void TdgtXML::InsertLine(std::string_view Line) {
+  Position = std::clamp(Position, 0, FLines.Count());
+  FLines.Insert(Position, Line);
+  ++Position;
+}
+
+void TdgtXML::WriteBeginTag(std::string_view Name, uint8_t Level) {
+  CheckName(Name);
+  InsertLine(Indent(Level) + "<" + std::string(Name) + ">");
+}
+
+void TdgtXML::WriteEndTag(std::string_view Name, uint8_t Level) {
+  CheckName(Name);
+  InsertLine(Indent(Level) + "</" + std::string(Name) + ">");
+}
+
+void TdgtXML::WriteValue(std::string_view Name, std::string_view Value, uint8_t Level) {
+  CheckName(Name);
+  const std::string Tag(Name);
+  InsertLine(Indent(Level) + "<" + Tag + ">" + EncodeText(Value) + "</" + Tag + ">");
+}
+
+void TdgtXML::FindElement(std::string_view Name, int& FirstLine, int& LastLine) const {
+  FirstLine = -1;
+  LastLine = -1;
+  if (Name.empty()) return;
+  const std::string Begin = BeginTag(Name), End = EndTag(Name);
+  size_t BeginAt = std::string_view::npos;
+  int First = std::max(Position, 0);
+  for (; First < FLines.Count(); ++First)
+    if ((BeginAt = FindTag(FLines[First], Begin)) != std::string_view::npos) break;
+  if (First >= FLines.Count()) return;
+  // On the begin tag's own line only an end tag after it counts.
+  for (int Line = First; Line < FLines.Count(); ++Line) {
+    if (FindTag(FLines[Line], End, Line == First ? BeginAt : 0) != std::string_view::npos) {
+      FirstLine = First;
+      LastLine = Line;
+      return;
+    }
+  }
+}
+
+std::string TdgtXML::ReadValue(std::string_view Name, int FromLine, int ToLine) const {
+  const std::string Begin = BeginTag(Name), End = EndTag(Name);
+  ToLine = std::min(ToLine, FLines.Count() - 1);
+  for (int Line = std::max(FromLine, 0); Line <= ToLine; ++Line) {
+    const std::string& Text = FLines[Line];
+    const size_t BeginAt = FindTag(Text, Begin);
+    if (BeginAt == std::string_view::npos) continue;
+    // The first begin tag decides: a value that does not end on its line is
+    // spread over lines and reads as empty.
+    const size_t ValueAt = BeginAt + Begin.size();
+    const size_t EndAt = FindTag(Text, End, ValueAt);
+    if (EndAt == std::string_view::npos) return {};
+    return DecodeText(std::string_view(Text).substr(ValueAt, EndAt - ValueAt));
+  }
+  return {};
+}
+
+void TdgtXML::DeleteLines(std::string_view /*Name*/, int FromLine, int ToLine) {
+  if (FromLine < 0 || FromLine > ToLine || ToLine >= FLines.Count()) return;
+  for (int Line = ToLine; Line >= FromLine; --Line) FLines.Delete(Line);
+  if (Position >= FLines.Count()) Position = FLines.Count() - 1;
+}
+
+std::string TdgtXML::EncodeText(std::string_view Value) {
+  std::string Encoded;
+  Encoded.reserve(Value.size());
+  for (const char C : Value) {
+    if (EscapedChars.find(C) == std::string_view::npos) {
+      Encoded += C;
+    } else {
+      Encoded += "&#";
+      Encoded += ByteToHex(static_cast<uint8_t>(C));
+      Encoded += ';';
+    }
+  }
+  return Encoded;
+}
+
+std::string TdgtXML::DecodeText(std::string_view Text) {
+  std::string Decoded;
+  Decoded.reserve(Text.size());
+  size_t At = 0;
+  while (At < Text.size()) {
+    const size_t Ref = Text.find("&#", At);
+    if (Ref == std::string_view::npos) break;
+    Decoded.append(Text.substr(At, Ref - At));
+    const std::string_view Rest = Text.substr(Ref + 2);
+    const size_t Semicolon = Rest.substr(0, 4).find(';');
+    if (Semicolon == std::string_view::npos) {
+      At = Ref + 2;
+    } else {
+      Decoded += ReferenceChar(Rest.substr(0, Semicolon));
+      At = Ref + 2 + Semicolon + 1;
+    }
+  }
+  if (At < Text.size()) Decoded.append(Text.substr(At));
+  return Decoded;
+}

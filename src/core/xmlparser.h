@@ -1,0 +1,89 @@
+#pragma once
+// The library's small XML documents (the theme field configuration): a list of
+// text lines, one element per line, indented 2 spaces per level. Writing
+// inserts lines at a cursor; reading finds begin and end tags by a
+// case-insensitive search over a range of lines, and a value only when both
+// tags stand on one line. There are no attributes, no mixed content, no CDATA
+// and no namespaces; the prolog and comments are written, never read.
+//
+// Searching and reading never raise: a tag that is missing or cut short is
+// not found, a value spread over lines reads as empty, and every "&#"
+// sequence has a defined meaning (see DecodeText). Nothing nests while reading, so there is
+// no depth to bound; the deepest level written is 255 (510 blanks).
+//
+// Values are escaped as "&#hh;" with two lower-case hexadecimal digits and no
+// "x" (the form older files carry): the double quote, "&", "<" and ">", and
+// also CR and LF so that a value with a line break stays on its line.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/ClassDescriptor.h"
+#include "core/Stream.h"
+#include "core/StringList.h"
+
+class TdgtXML : public TObject {
+  ZEV_CLASS(TClassDescriptor)
+public:
+  // Loads the file's lines when it exists (errors of the file system pass
+  // on); otherwise the document is empty and IsNewFile is set. An empty name
+  // gives a document that is never saved.
+  explicit TdgtXML(const std::filesystem::path& FileName);
+  TdgtXML(const TdgtXML&) = delete;
+  TdgtXML& operator=(const TdgtXML&) = delete;
+
+  // The prolog, an empty line and the element Root_Element; Position 3.
+  virtual void NewDocument();
+  // No lines; Position 0.
+  virtual void Clear();
+  // The prolog, the fixed comment and the element RootName; Position 3.
+  virtual void NewDocumentWithRoot(std::string_view RootName);
+
+  // Writes all lines (CR LF after each) to FileName, unless it is empty.
+  void Save();
+  // The same lines in a stream and back, for documents that are not files.
+  void SaveToStream(TStream& Stream) const;
+  void LoadFromStream(TStream& Stream);
+
+  static std::string Indent(uint8_t Level);
+  // Each inserts one line at Position and moves Position past it. A Position
+  // outside the document counts as its nearest end. Names that could not be
+  // found again (empty, or holding "<", ">", CR or LF) raise EInvalidArgument.
+  void WriteBeginTag(std::string_view Name, uint8_t Level);
+  void WriteEndTag(std::string_view Name, uint8_t Level);
+  void WriteValue(std::string_view Name, std::string_view Value, uint8_t Level);
+
+  // From Position on: the first line holding the begin tag and the first line
+  // from there holding the end tag after it; -1 for both when either is
+  // missing or Name is empty.
+  void FindElement(std::string_view Name, int& FirstLine, int& LastLine) const;
+  // The decoded text between the begin and end tag of Name when both stand on
+  // the first line within FromLine..ToLine that holds the begin tag; else "".
+  std::string ReadValue(std::string_view Name, int FromLine, int ToLine) const;
+  // Removes lines FromLine..ToLine when that range lies in the document, then
+  // keeps Position on a line. Name is not used.
+  void DeleteLines(std::string_view Name, int FromLine, int ToLine);
+
+  static std::string EncodeText(std::string_view Value);
+  // One pass from left to right: "&#" with a ";" among the next four
+  // characters becomes the byte of the up to three hexadecimal digits before
+  // it (not hexadecimal or none: 0; cut to 8 bits); any other "&#" is
+  // dropped. What a reference decodes to is never read again, so "&#26;#"
+  // stays "&#".
+  static std::string DecodeText(std::string_view Text);
+
+  const std::filesystem::path& FileName() const { return FFileName; }
+  bool IsNewFile() const { return FIsNewFile; }
+  TStringList& Lines() { return FLines; }
+  const TStringList& Lines() const { return FLines; }
+  int Position = 0;
+
+private:
+  void InsertLine(std::string_view Line);
+  void ReplaceLines(std::initializer_list<std::string_view> Lines);
+
+  std::filesystem::path FFileName;
+  bool FIsNewFile = false;
+  TStringList FLines;
+};
