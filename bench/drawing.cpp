@@ -1,5 +1,6 @@
 // Map-sized drawing through the drawing primitives: one polyline of a million
-// segments and a million small filled polygons on a 1920 x 1080 buffer.
+// segments, a million small filled polygons and half a million two-ring
+// regions on a 1920 x 1080 buffer.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -104,6 +105,19 @@ BENCHMARK(Polygons)
     ->Args({1, 4, 0})
     ->Args({1, 0, 1})
     ->Unit(benchmark::kMillisecond);
+
+// Regions of two rings each, filled together: the pentagons taken in pairs,
+// on the 24-bit buffer that map views draw into.
+void Regions(benchmark::State& state) {
+  const std::vector<QPoint>& points = Pentagons();
+  Buffer buffer(QImage::Format_BGR888);
+  buffer.Use(1, 1, 0);
+  const int counts[] = {5, 5};
+  for (auto _ : state)
+    for (int i = 0; i < Million; i += 2) dgtPolyPolygon(points.data() + size_t(i) * 5, counts, 2);
+  state.SetItemsProcessed(state.iterations() * Million / 2);
+}
+BENCHMARK(Regions)->Unit(benchmark::kMillisecond);
 
 // As map layers draw: every polygon sets its own colours first.
 void PolygonsWithOwnStyle(benchmark::State& state) {

@@ -1,34 +1,45 @@
 #pragma once
-// Paints a grid of values into a 24-bit picture, colour by value, with
-// optional alpha blending. Only the cells under the picture's pixels are
-// asked for, one per pixel at most, so a grid of any size costs what the
-// picture on view costs.
+// Paints grids into a viewport's 24-bit pictures. The cells under the
+// picture's pixels come from the grid sampler of the maps (SampleGridWindow),
+// one per pixel at most, so a grid of any size costs what the picture on
+// view costs.
 #include <QImage>
 
 #include <cstdint>
 #include <functional>
 
 #include "geometry/Geometry2D.h"
+#include "maps/GridGeometry.h"
 
 class TdgtViewPort;
-
-// Where the grid lies: Columns x Rows square cells of CellSize world units,
-// rows running down from Rect.Top, columns right from Rect.Left.
-struct TGridRaster {
-  int32_t Columns = 0;
-  int32_t Rows = 0;
-  int32_t NoData = -2147483647;
-  double CellSize = 0;
-  TRect2D Rect{0, 0, 0, 0};
-};
 
 using TGridValueFunc = std::function<int32_t(int32_t Column, int32_t Row)>;
 // False when the value has no colour; the pixel then stays as it was.
 using TValueColourFunc = std::function<bool(int32_t Value, uint32_t& Colour)>;
 
+// The pixels of Target on view: the viewport's clip box within the picture
+// (buffers grow with the view but never shrink).
+QRect VisiblePixels(const TdgtViewPort& ViewPort, const QImage& Target);
+// The world rectangle those pixels cover when Target's pixel (0, 0) is the
+// viewport's origin; Top and Bottom swap places in a view with Y down.
+TRect2D PictureWorldRect(const TdgtViewPort& ViewPort, const QImage& Target);
+
+// The cells of Grid under the centres of Target's visible pixels, -1 for
+// pixels off the grid or whose centre lies outside View (its Top and Bottom
+// taken either way round, as in a view with Y down).
+TGridSampling SampleViewport(const TdgtViewPort& ViewPort, const TGridGeometry& Grid, const TRect2D& View,
+                             const QImage& Target);
+
+// Writes a colour value (red in the low byte) into a pixel of a 24-bit
+// picture stored blue, green, red. With Blend each byte becomes
+// (old * (255 - Alpha) + new * Alpha) >> 8; without it the pixel is replaced.
+inline void PutPixel(uchar* Pixel, uint32_t Colour, uint8_t Alpha, bool Blend) {
+  const uchar New[3] = {uchar(Colour >> 16), uchar(Colour >> 8), uchar(Colour)};
+  for (int i = 0; i < 3; ++i) Pixel[i] = Blend ? uchar((Pixel[i] * (255 - Alpha) + New[i] * Alpha) >> 8) : New[i];
+}
+
 // Paints the part of the grid inside View into Target, whose pixel (0, 0)
-// is the viewport's origin. Each pixel takes the cell under its centre.
-// With Blend each byte becomes (old * (255 - Alpha) + new * Alpha) >> 8;
-// without it the pixel is replaced.
+// is the viewport's origin. Each pixel takes the cell under its centre;
+// cells answering NoGridValue are left out.
 void RasterizeGrid(const TdgtViewPort& ViewPort, const TGridValueFunc& ValueOf, const TValueColourFunc& ColourOf,
-                   const TGridRaster& Grid, uint8_t Alpha, bool Blend, const TRect2D& View, QImage& Target);
+                   const TGridGeometry& Grid, uint8_t Alpha, bool Blend, const TRect2D& View, QImage& Target);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/LayerNodeUnit.h"
+#include "document/zirORIDataBase.h"
 #include "entities/StyleRecords.h"
 
 class TProjection;
@@ -136,3 +137,11 @@ class TdgtLayerVector : public TdgtLayerAbstract {
   TTextStyleRec FTextStyle;
   TSymbolStyleRec FSymbolStyle;
 };
+
+// Enters a layer class in the registry under its code; a code already taken
+// is left as it is.
+template <class TLayer>
+void RegisterLayerIfFree() {
+  if (!TzirORIDataBase::LayerClassByCode(TLayer::ClassLayerType()))
+    TzirORIDataBase::RegisterLayer(TLayer::ClassLayerType(), TLayer::StaticClass());
+}

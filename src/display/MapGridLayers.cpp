@@ -3,15 +3,18 @@
 #include <algorithm>
 
 #include "core/Exceptions.h"
+#include "core/Format.h"
+#include "display/ContourLines.h"
 #include "display/GridRasterizer.h"
+#include "display/HeightShading.h"
 #include "display/ViewPortUnit.h"
 #include "document/GeoSetManager.h"
 #include "document/TerrainManager.h"
 #include "document/zirORIDataBase.h"
+#include "drawing/RenderContext.h"
 #include "maps/GridMaps.h"
 #include "options/DisplayColorTables.h"
 #include "options/DisplayOptions.h"
-#include "options/OptionCollect.h"
 
 ZEV_DEFINE_CLASS(TdgtGridLayer, TdgtLayerPixel, TLayerClass, TLayerClass)
 ZEV_DEFINE_CLASS(TdgtHeightLyr, TdgtGridLayer, TLayerClass, TLayerClassOf<TdgtHeightLyr>)
@@ -36,21 +39,20 @@ std::shared_ptr<const TGrid> TdgtGridLayer::LoadedGrid() const {
   return Contents ? Contents->Grid : nullptr;
 }
 
+TGridGeometry TdgtGridLayer::DrawnGeometry(const TGrid& Grid) const {
+  TGridGeometry Geometry = FGeometry;
+  Geometry.ColumnCount = std::min(Geometry.ColumnCount, Grid.ColumnCount());
+  Geometry.RowCount = std::min(Geometry.RowCount, Grid.RowCount());
+  return Geometry;
+}
+
 void TdgtGridLayer::DoDraw(TdgtViewPort& Viewport) {
   const std::shared_ptr<const TGrid> Grid = LoadedGrid();
   if (!Grid || !DrawsCells()) return;
-  const double Cell = FGeometry.CellSize;
-  TGridRaster Raster;
-  Raster.Columns = std::min(FGeometry.ColumnCount, Grid->ColumnCount());
-  Raster.Rows = std::min(FGeometry.RowCount, Grid->RowCount());
-  Raster.NoData = NoGridValue;
-  Raster.CellSize = Cell;
-  Raster.Rect = Rectangle2(FGeometry.Left, FGeometry.Top, FGeometry.Left + Raster.Columns * Cell,
-                           FGeometry.Top - Raster.Rows * Cell);
   RasterizeGrid(
       Viewport, [&Grid](int32_t Column, int32_t Row) { return Grid->Value(Column, Row); },
-      [this](int32_t Value, uint32_t& Colour) { return ValueColour(Value, Colour); }, Raster, Alpha(), UseAlpha(),
-      Viewport.ViewRect(), Viewport.DrawBuffer());
+      [this](int32_t Value, uint32_t& Colour) { return ValueColour(Value, Colour); }, DrawnGeometry(*Grid), Alpha(),
+      UseAlpha(), PictureWorldRect(Viewport, Viewport.DrawBuffer()), Viewport.DrawBuffer());
 }
 
 // ---- height layer -----------------------------------------------------------
@@ -66,6 +68,8 @@ constexpr uint32_t SeaLevelColor = 0x8787D3;
 
 uint32_t Channel(uint32_t Colour, int Index) { return (Colour >> (8 * Index)) & 0xFF; }
 
+bool RenderCancelled() { return CurrentRenderContext().Cancelled(); }
+
 }  // namespace
 
 TdgtHeightLyr::TdgtHeightLyr(TObject* Owner) : TdgtGridLayer(Owner) {
@@ -78,6 +82,8 @@ TdgtHeightLyr::TdgtHeightLyr(TObject* Owner) : TdgtGridLayer(Owner) {
     StepWaterColor = Map->StepWaterColor;
     AlphaBeginColor = Map->AlphaBeginColor;
     AlphaWaterColor = Map->AlphaWaterColor;
+    ReliefShade = Map->ReliefShade;
+    ContourColors = Map->ContourColors;
     Steps = Map->HeightColors;
   }
   SetHeightColors(std::move(Steps));
@@ -104,9 +110,34 @@ bool TdgtHeightLyr::DrawsCells() const {
 
 void TdgtHeightLyr::DoDraw(TdgtViewPort& Viewport) {
   const std::shared_ptr<const TGrid> Grid = LoadedGrid();
-  if (Grid && DrawMode == TdgtHeightMap::dmAlpha) PrepareAlphaTable(Grid);
-  if (Grid && DrawMode == TdgtHeightMap::dmStep) PrepareStepTable();
+  if (!Grid) return;
+  if (DrawMode == TdgtHeightMap::dmAlpha) PrepareAlphaTable(Grid);
+  if (DrawMode == TdgtHeightMap::dmStep) PrepareStepTable();
+  if (DrawMode == TdgtHeightMap::dmShading) DrawShading(Viewport, *Grid);
+  if (DrawMode == TdgtHeightMap::dmContour) DrawContours(Viewport, Grid);
   TdgtGridLayer::DoDraw(Viewport);
+}
+
+void TdgtHeightLyr::DrawShading(TdgtViewPort& Viewport, const TGrid& Grid) {
+  DrawShadedRelief(
+      Grid, DrawnGeometry(Grid), ReliefParamsOf(ReliefShade), [this](int32_t Height) { return NormalColor(Height); },
+      Viewport, Alpha(), UseAlpha(), Viewport.DrawBuffer(), RenderCancelled);
+}
+
+void TdgtHeightLyr::DrawContours(TdgtViewPort& Viewport, const std::shared_ptr<const TGrid>& Grid) {
+  if (ContourColors.empty()) PrepareHeightRange(Grid);
+  const std::vector<int32_t> Levels = ContourLevels(ContourColors, FLowest, FHighest);
+  const std::vector<TContourSegment> Segments =
+      ContoursOnView(*Grid, DrawnGeometry(*Grid), Levels, Viewport, Viewport.DrawBuffer(), RenderCancelled);
+  DrawContourSegments(Segments, [this](int32_t Height) { return ElevationColor(Height); }, Viewport,
+                      Viewport.DrawBuffer());
+}
+
+void TdgtHeightLyr::BuildLegend() {
+  ClearLegends();
+  if (DrawMode != TdgtHeightMap::dmNormal) return;
+  TdgtBaseLegends& Legends = AddLegends("Heights");
+  for (const THeightColorRec& Step : FHeightColors) Legends.AddLegend(Format("%-5dm", {Step.Height}), Step.Color);
 }
 
 bool TdgtHeightLyr::StepTableCurrent() const {
@@ -129,8 +160,8 @@ uint32_t TdgtHeightLyr::StepColor(int32_t Value) const {
   return Tabled ? FStepTable[size_t(Value - LowestHeight)] : HeightStepModeColor(ColorStep, StepBeginColor, Value);
 }
 
-void TdgtHeightLyr::PrepareAlphaTable(const std::shared_ptr<const TGrid>& Grid) {
-  if (FAlphaGrid.lock() == Grid && FAlphaTableBegin == AlphaBeginColor) return;
+void TdgtHeightLyr::PrepareHeightRange(const std::shared_ptr<const TGrid>& Grid) {
+  if (FRangeGrid.lock() == Grid) return;
   int32_t Lowest = HighestHeight, Highest = LowestHeight;
   for (int32_t Row = 0; Row < Grid->RowsRead(); ++Row)
     for (const int16_t Value : Grid->Row(Row))
@@ -138,12 +169,19 @@ void TdgtHeightLyr::PrepareAlphaTable(const std::shared_ptr<const TGrid>& Grid) 
         Lowest = std::min<int32_t>(Lowest, Value);
         Highest = std::max<int32_t>(Highest, Value);
       }
-  FAlphaGrid = Grid;
+  FRangeGrid = Grid;
+  FLowest = Lowest;
+  FHighest = Highest;
+  FAlphaTable.clear();
+}
+
+void TdgtHeightLyr::PrepareAlphaTable(const std::shared_ptr<const TGrid>& Grid) {
+  PrepareHeightRange(Grid);
+  if (!FAlphaTable.empty() && FAlphaTableBegin == AlphaBeginColor) return;
   FAlphaTableBegin = AlphaBeginColor;
-  FAlphaLowest = Lowest;
   FAlphaTable.clear();
   // A ramp from white towards the begin colour, starting again every 256 m.
-  for (int64_t K = 0; K <= int64_t(Highest) - Lowest; ++K) {
+  for (int64_t K = 0; K <= int64_t(FHighest) - FLowest; ++K) {
     uint32_t Colour = 0;
     for (int C = 0; C < 3; ++C) {
       const int64_t Level = (255 - K) + K * Channel(AlphaBeginColor, C) / 256;
@@ -156,7 +194,7 @@ void TdgtHeightLyr::PrepareAlphaTable(const std::shared_ptr<const TGrid>& Grid) 
 uint32_t TdgtHeightLyr::AlphaColor(int32_t Value) const {
   if (Value == VoidHeight) return 0;
   if (Value == 0) return AlphaWaterColor;
-  const int64_t K = int64_t(Value) - FAlphaLowest;
+  const int64_t K = int64_t(Value) - FLowest;
   return K >= 0 && K < int64_t(FAlphaTable.size()) ? FAlphaTable[size_t(K)] : 0;
 }
 
@@ -166,9 +204,11 @@ bool TdgtHeightLyr::ValueColour(int32_t Value, uint32_t& Colour) const {
   else if (DrawMode == TdgtHeightMap::dmAlpha)
     Colour = AlphaColor(Value);
   else
-    Colour = Value == 0 ? SeaLevelColor : ElevationColor(Value);
+    Colour = NormalColor(Value);
   return true;
 }
+
+uint32_t TdgtHeightLyr::NormalColor(int32_t Value) const { return Value == 0 ? SeaLevelColor : ElevationColor(Value); }
 
 uint32_t HeightStepModeColor(uint8_t ColorStep, uint32_t BeginColor, int32_t Value) {
   const uint32_t Product = uint32_t(int64_t(ColorStep) * Value) & 0xFFFFFF;
@@ -201,6 +241,7 @@ TdgtClutterLyr::TdgtClutterLyr(TObject* Owner) : TdgtGridLayer(Owner) {
 }
 
 void TdgtClutterLyr::SetClasses(const std::vector<TClutterClassColor>& Classes) {
+  FClasses = Classes;
   int32_t Largest = 0;
   for (const auto& Class : Classes) Largest = std::max(Largest, Class.Code);
   FColors.assign(size_t(Largest) + 1, NoClassColor);
@@ -212,9 +253,16 @@ void TdgtClutterLyr::TakeClassesFrom(const TdgtTerrains& Group) {
   std::vector<TClutterClassColor> Classes;
   for (int I = 0; I < Group.Count(); ++I) {
     const TdgtTerrain& Class = Group.Classes(I);
-    Classes.push_back({Class.ClassCode(), Class.FeatureColor(), !Class.Visible()});
+    Classes.push_back({Class.ClassCode(), Class.FeatureColor(), !Class.Visible(), Class.Name()});
   }
   SetClasses(Classes);
+}
+
+void TdgtClutterLyr::BuildLegend() {
+  ClearLegends();
+  TdgtBaseLegends& Legends = AddLegends("Clutters");
+  for (const TClutterClassColor& Class : FClasses)
+    if (!Class.Hidden) Legends.AddLegend(Class.Name, Class.Color);
 }
 
 bool TdgtClutterLyr::ValueColour(int32_t Value, uint32_t& Colour) const {
@@ -224,18 +272,6 @@ bool TdgtClutterLyr::ValueColour(int32_t Value, uint32_t& Colour) const {
 }
 
 // ---- building layer ---------------------------------------------------------
-
-namespace {
-
-const std::vector<TBuildColorRec>* GlobalBuildColors() {
-  try {
-    return &GlobalOptions().Option<TdgtBuildColorOption>().Data();
-  } catch (const Exception&) {
-    return nullptr;  // options not made (or that option not registered)
-  }
-}
-
-}  // namespace
 
 TdgtBuildingLyr::TdgtBuildingLyr(TObject* Owner) : TdgtGridLayer(Owner) {
   SetLayerCode(ClassLayerType());
@@ -247,6 +283,14 @@ TdgtBuildingLyr::TdgtBuildingLyr(TObject* Owner) : TdgtGridLayer(Owner) {
     BuildColors = DefaultBuildColors();
 }
 
+void TdgtBuildingLyr::BuildLegend() {
+  ClearLegends();
+  TdgtBaseLegends& Legends = AddLegends("Building High");
+  // Swatches take the colour the cells are drawn in: exchanging red and blue
+  // here would show classes in colours the map does not use.
+  for (const TBuildColorRec& Class : BuildColors) Legends.AddLegend(BuildingClassLegendText(Class), Class.Color);
+}
+
 bool TdgtBuildingLyr::ValueColour(int32_t Value, uint32_t& Colour) const {
   if (Value == 0 || Value == VoidHeight) return false;
   const int Class = BuildingClassIndex(BuildColors, Value);
@@ -256,18 +300,8 @@ bool TdgtBuildingLyr::ValueColour(int32_t Value, uint32_t& Colour) const {
 
 // ---- registration -----------------------------------------------------------
 
-namespace {
-
-template <class T>
-void RegisterIfFree() {
-  if (!TzirORIDataBase::LayerClassByCode(T::ClassLayerType()))
-    TzirORIDataBase::RegisterLayer(T::ClassLayerType(), T::StaticClass());
-}
-
-}  // namespace
-
 void RegisterGridLayerKinds() {
-  RegisterIfFree<TdgtHeightLyr>();
-  RegisterIfFree<TdgtBuildingLyr>();
-  RegisterIfFree<TdgtClutterLyr>();
+  RegisterLayerIfFree<TdgtHeightLyr>();
+  RegisterLayerIfFree<TdgtBuildingLyr>();
+  RegisterLayerIfFree<TdgtClutterLyr>();
 }

@@ -10,6 +10,8 @@
 #include "display/LayerBase.h"
 #include "maps/GridGeometry.h"
 #include "options/DisplayColorRecords.h"
+// BuildingClassLegendText: the building legend text both building layers use.
+#include "options/DisplayColorTables.h"
 
 class TdgtGridMap;
 class TdgtTerrains;
@@ -35,9 +37,10 @@ class TdgtGridLayer : public TdgtLayerPixel {
   virtual bool DrawsCells() const { return true; }
   // The map's grid while the map is open, else null.
   std::shared_ptr<const TGrid> LoadedGrid() const;
+  // Where the grid lies, its counts cut to what the grid holds.
+  TGridGeometry DrawnGeometry(const TGrid& Grid) const;
 
  private:
-
   TRect2D FMapExtent = EmptyRect2D;
   TGridGeometry FGeometry;
   std::shared_ptr<TMapContentsCell> FContents;
@@ -51,8 +54,7 @@ class TdgtHeightLyr : public TdgtGridLayer {
   static int32_t ClassLayerDrawOrder() { return 0; }
   static std::string ClassLayerTypeName() { return "Height"; }
 
-  // The map's draw modes (TdgtHeightMap::TDrawMode). "Normal", "Step" and
-  // "Alpha" are drawn; "Shading" and "Contour" draw nothing yet.
+  // The map's draw mode (TdgtHeightMap::TDrawMode).
   uint8_t DrawMode = 0;
   // "Step" mode settings.
   uint8_t ColorStep = 8;
@@ -61,6 +63,12 @@ class TdgtHeightLyr : public TdgtGridLayer {
   // "Alpha" mode settings.
   uint32_t AlphaBeginColor = 0x008000;
   uint32_t AlphaWaterColor = 0xFF0000;
+  // "Shading" mode settings, read as HeightShading.h describes.
+  TReliefShadeRec ReliefShade = DefaultReliefShade();
+  // "Contour" mode: the heights traced; every 10 m over the grid's heights
+  // when empty (ContourLevels). Their colours are kept for the settings
+  // window: lines take the elevation colour of their height.
+  std::vector<TContourColorRec> ContourColors;
 
   const std::vector<THeightColorRec>& HeightColors() const { return FHeightColors; }
   // Rebuilds the elevation colour table.
@@ -69,14 +77,22 @@ class TdgtHeightLyr : public TdgtGridLayer {
   uint32_t ElevationColor(int32_t Height) const;
 
   void DoDraw(TdgtViewPort& Viewport) override;
+  // "Heights", one entry per colour step, in mode "Normal" only.
+  void BuildLegend() override;
 
  protected:
   bool ValueColour(int32_t Value, uint32_t& Colour) const override;
   bool DrawsCells() const override;
 
  private:
-  // The "Alpha" ramp over the grid's lowest to highest height (sea level and
-  // void cells aside, as they have colours of their own).
+  // The colour "Normal" mode gives a height; shading darkens it.
+  uint32_t NormalColor(int32_t Value) const;
+  void DrawShading(TdgtViewPort& Viewport, const TGrid& Grid);
+  void DrawContours(TdgtViewPort& Viewport, const std::shared_ptr<const TGrid>& Grid);
+  // The grid's lowest and highest height (sea level and void cells aside,
+  // as they have colours of their own), found once per grid.
+  void PrepareHeightRange(const std::shared_ptr<const TGrid>& Grid);
+  // The "Alpha" ramp over the grid's lowest to highest height.
   void PrepareAlphaTable(const std::shared_ptr<const TGrid>& Grid);
   uint32_t AlphaColor(int32_t Value) const;
   // The "Step" colour of every 16-bit height, made again when the step
@@ -88,7 +104,8 @@ class TdgtHeightLyr : public TdgtGridLayer {
   std::vector<THeightColorRec> FHeightColors;
   // One colour per 16-bit height, from -32768 up.
   std::vector<uint32_t> FElevationTable;
-  int32_t FAlphaLowest = 0;
+  std::weak_ptr<const TGrid> FRangeGrid;
+  int32_t FLowest = 0, FHighest = -1;
   std::vector<uint32_t> FAlphaTable;
   uint32_t FAlphaTableBegin = 0;
   // The grid the table was made for: a reopened map brings a new one.
@@ -109,6 +126,7 @@ struct TClutterClassColor {
   int32_t Code = 0;
   uint32_t Color = 0;
   bool Hidden = false;
+  std::string Name;
 };
 
 class TdgtClutterLyr : public TdgtGridLayer {
@@ -126,6 +144,8 @@ class TdgtClutterLyr : public TdgtGridLayer {
   void SetClasses(const std::vector<TClutterClassColor>& Classes);
   void TakeClassesFrom(const TdgtTerrains& Group);
   int32_t LargestCode() const { return static_cast<int32_t>(FColors.size()) - 1; }
+  // "Clutters", one entry per visible class: its name and colour.
+  void BuildLegend() override;
 
  protected:
   bool ValueColour(int32_t Value, uint32_t& Colour) const override;
@@ -133,6 +153,7 @@ class TdgtClutterLyr : public TdgtGridLayer {
  private:
   // Indexed by class code; hidden classes hold NoClassColor.
   std::vector<uint32_t> FColors;
+  std::vector<TClutterClassColor> FClasses;
 };
 
 class TdgtBuildingLyr : public TdgtGridLayer {
@@ -146,6 +167,10 @@ class TdgtBuildingLyr : public TdgtGridLayer {
   static std::string ClassLayerTypeName() { return "Building"; }
 
   std::vector<TBuildColorRec> BuildColors;
+  // "Building High", one entry per class: BuildingClassLegendText (the rule
+  // drawing uses, lower <= x < upper) and the class colour with red and blue
+  // exchanged.
+  void BuildLegend() override;
 
  protected:
   bool ValueColour(int32_t Value, uint32_t& Colour) const override;

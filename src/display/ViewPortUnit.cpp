@@ -361,10 +361,8 @@ bool TdgtViewPort::ClaimLabelRect(const QRect& R) {
 
 // Elements ------------------------------------------------------------------
 
-QImage* TdgtViewPort::ElementTarget(int ObjType, bool Geographic, TViewBuffer Which) {
-  if (Geographic || !YUp)
-    throw EDPSException("Drawing map elements in geographic coordinates or with Y down is not available in this "
-                        "version of the library");
+QImage* TdgtViewPort::ElementTarget(int ObjType, TViewBuffer Which) {
+  if (!YUp) throw EDPSException("Drawing map elements with Y down is not available in this version of the library");
   if ((ObjType == DigitalMapElements::otText || ObjType == DigitalMapElements::otRectText) &&
       !(FScale >= MinTextScale && FScale <= MaxTextScale))
     return nullptr;

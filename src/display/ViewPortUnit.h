@@ -20,10 +20,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "geometry/Geometry2D.h"
+#include "io/ElementDrawing.h"
 
 class TProjection;
 class TDistanceConverter;
@@ -110,18 +112,21 @@ public:
   // Drawing services.
   // A vector map element (DigitalMapElements::TdgtObject or anything with
   // its GetObjType and Draw) through its own Draw, onto the buffer. Texts are
-  // drawn only between MinTextScale and MaxTextScale. Elements in
-  // geographic coordinates and views with Y down raise: their drawing is not
-  // available yet. A template, so that the display needs no link to the
-  // element classes.
+  // drawn only between MinTextScale and MaxTextScale. Geographic elements
+  // hold longitude/latitude and go through the projection; points it cannot
+  // convert are skipped. Views with Y down raise: their drawing is not
+  // available yet. Canvas, when given, is a painter already open on the
+  // buffer, kept from element to element by a layer that draws many.
   static constexpr double MinTextScale = 0.0001;
   static constexpr double MaxTextScale = 10000;
   template <typename TElement>
-  bool DrawElement(const TElement& E, bool Geographic, TViewBuffer Buffer) {
-    QImage* Image = ElementTarget(E.GetObjType(), Geographic, Buffer);
+  bool DrawElement(const TElement& E, bool Geographic, TViewBuffer Buffer, QPainter* Canvas = nullptr) {
+    QImage* Image = ElementTarget(E.GetObjType(), Buffer);
     if (!Image) return false;
-    QPainter Canvas(Image);
-    return E.Draw(Canvas, FViewRect, static_cast<float>(1 / FScale), QPoint(0, 0));
+    std::optional<QPainter> Own;
+    if (!Canvas || Canvas->device() != Image) Canvas = &Own.emplace(Image);
+    const DigitalMapElements::TGeographicDrawingScope Places(Geographic ? FProjection.get() : nullptr);
+    return E.Draw(*Canvas, FViewRect, static_cast<float>(1 / FScale), QPoint(0, 0));
   }
   // Writes the colour straight into the buffer's rows, inside the clip box.
   // Shape 1 diamond, 2 disc, anything else a square of side 2R + 1.
@@ -172,7 +177,7 @@ public:
 protected:
   // The buffer an element of that type is drawn into; null when it is not
   // drawn at this scale.
-  QImage* ElementTarget(int ObjType, bool Geographic, TViewBuffer Buffer);
+  QImage* ElementTarget(int ObjType, TViewBuffer Buffer);
   bool MeasuresOnSphere() const;
   // Metres on the sphere between the geographic points under two pixels.
   double SphericalDistance(const QPoint& P1, const QPoint& P2) const;

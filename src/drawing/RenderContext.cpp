@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "core/WinColor.h"
@@ -59,6 +60,18 @@ void AddParts(QPainterPath& path, const QPoint* points, const int* counts, const
   }
 }
 
+bool AllClosed(const int* counts, const uint8_t* closed, int partCount) {
+  if (!closed) return true;
+  for (int i = 0; i < partCount; ++i)
+    if (counts[i] >= 2 && !closed[i]) return false;
+  return true;
+}
+
+std::optional<QRgb> OpaqueColor(const QColor& color) {
+  if (!color.isValid() || color.alpha() != 255) return std::nullopt;
+  return color.rgba();
+}
+
 }  // namespace
 
 TRenderContext& CurrentRenderContext() { return Current ? *Current : DefaultContext(); }
@@ -84,6 +97,9 @@ void TRenderContext::MakePen() {
   if (FOptions.LineStyle < 0 || FOptions.LineStyle >= dgtPenPatternsCount())
     AddError("Line pattern " + std::to_string(FOptions.LineStyle) + " is unknown; it is drawn solid");
   FPen = PatternPen(FOptions.LineStyle, ColorFromWin(FOptions.PenColor), FOptions.PenWidth);
+  const std::optional<QRgb> color = OpaqueColor(FPen.color());
+  FRasterPen = !HasPen() || (FPen.style() == Qt::SolidLine && FPen.width() == 1 && color);
+  FSolid.Pen = HasPen() ? color : std::nullopt;
 }
 
 void TRenderContext::MakeFills() {
@@ -92,6 +108,10 @@ void TRenderContext::MakeFills() {
   FFill = PatternBrush(FOptions.FillPattern, ColorFromWin(FOptions.FillColor), ColorFromWin(FOptions.BackColor),
                        FOptions.BackMode == 1);
   FBack = QBrush(ColorFromWin(FOptions.BackColor));
+  const bool filled = FFill.style() != Qt::NoBrush;
+  const std::optional<QRgb> color = OpaqueColor(FFill.color());
+  FRasterFill = !filled || (FFill.style() == Qt::SolidPattern && color);
+  FSolid.Fill = filled ? color : std::nullopt;
 }
 
 void TRenderContext::AddError(std::string Text) {
@@ -108,6 +128,12 @@ QPainter* TRenderContext::ActivePainter() {
   }
   if (p->testRenderHint(QPainter::Antialiasing)) p->setRenderHint(QPainter::Antialiasing, false);
   return p;
+}
+
+// Maps draw polygons by the million, mostly plain ones onto an image: those
+// go straight into its rows.
+bool TRenderContext::RasterTarget(QPainter& P, TPixelTarget& Target) const {
+  return FRasterPen && FRasterFill && PixelTargetOf(P, Target);
 }
 
 // The painter with the current pen and, for filled shapes, the fill. The
@@ -209,7 +235,11 @@ void TRenderContext::PolyLine(const QPoint* Points, int Count) {
 
 void TRenderContext::Polygon(const QPoint* Points, int Count) {
   if (!Points || Count < 2) return;
-  if (QPainter* p = Prepare(true)) p->drawPolygon(Points, Count, Qt::OddEvenFill);
+  QPainter* p = ActivePainter();
+  if (!p) return;
+  TPixelTarget target;
+  if (RasterTarget(*p, target) && FRaster.Draw(target, Points, Count, FSolid)) return;
+  if ((p = Prepare(true))) p->drawPolygon(Points, Count, Qt::OddEvenFill);
 }
 
 void TRenderContext::MultiPoints(const QPoint* Points, int Count) {
@@ -240,7 +270,13 @@ void TRenderContext::PolyPolygon(const QPoint* Points, const int* Counts, int Pa
 void TRenderContext::PolyPolygonAndLine(const QPoint* Points, const int* Counts, const uint8_t* Closed,
                                         int PartCount) {
   if (!Points || !Counts) return;
-  QPainter* p = Prepare(true);
+  QPainter* p = ActivePainter();
+  if (!p) return;
+  TPixelTarget target;
+  if (AllClosed(Counts, Closed, PartCount) && RasterTarget(*p, target) &&
+      FRaster.DrawRings(target, Points, Counts, PartCount, FSolid))
+    return;
+  p = Prepare(true);  // null once cancelled meanwhile
   if (!p) return;
   FParts.clear();
   FParts.setFillRule(Qt::OddEvenFill);

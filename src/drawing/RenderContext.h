@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "drawing/DrawingPrimitives.h"
+#include "drawing/PolygonRaster.h"
 
 class QPainter;
 
@@ -67,6 +68,7 @@ private:
   void MakePen();
   void MakeFills();
   QPainter* Prepare(bool Filled);
+  bool RasterTarget(QPainter& P, TPixelTarget& Target) const;
   bool HasPen() const { return FPen.style() != Qt::NoPen; }
   void DrawBox(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, bool Ellipse);
   void StrokePolyline(QPainter& P, const QPoint* Points, int Count) const;
@@ -80,6 +82,11 @@ private:
   QBrush FBack;
   QPoint FPosition;
   QPainterPath FParts;  // reused for multi-part fills
+  // The pen and fill as plain colours, and whether each is one that
+  // FRaster draws (none counts), set with the pen and fills.
+  TSolidStyle FSolid;
+  bool FRasterPen = false, FRasterFill = false;
+  TPolygonRaster FRaster;
   std::atomic<bool> FCancelled = false;
   std::vector<std::string> FErrors;
 };

@@ -16,7 +16,8 @@
 // Drawing: Draw paints on Canvas with the pen and fill of the drawing
 // primitives' current options (DrawingPrimitives.h); the world point (x, y)
 // lies at (Origin.x + round((x - ViewRect.Left) * Scale),
-// Origin.y - round((y - ViewRect.Top) * Scale)).
+// Origin.y - round((y - ViewRect.Top) * Scale)); inside a
+// TGeographicDrawingScope (ElementDrawing.h) (x, y) is first projected.
 #include <QPoint>
 
 #include <memory>
@@ -345,6 +346,7 @@ public:
 
   void GetCenter(TPoint3D& Center) const override;
   int GetObjType() const override { return otMultiPoints; }
+  bool Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const override;
 
 protected:
   std::vector<TPoint3D> GeometryPoints() const override { return Points; }
@@ -381,6 +383,7 @@ class TdgtPLines : public TdgtPartsElement {
   ZEV_CLASS(TClassDescriptor)
 public:
   int GetObjType() const override { return otPLines; }
+  bool Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const override;
 
 protected:
   // The part-count line, PEN.
@@ -394,6 +397,7 @@ public:
   TdgtBrushAttrib Brush;
 
   int GetObjType() const override { return otRegion; }
+  bool Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const override;
 
 protected:
   // The part-count line, PEN, BRUSH.

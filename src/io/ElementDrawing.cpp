@@ -1,15 +1,21 @@
 // Drawing elements straight onto a canvas, with the pen and fill of the
 // drawing primitives' current options.
+#include "io/ElementDrawing.h"
+
+#include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
-#include "core/MathUtils.h"
 #include "core/WinColor.h"
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/Patterns.h"
 #include "io/DigitalMapElements.h"
+#include "projection/Projection.h"
 
 namespace DigitalMapElements {
 
@@ -22,30 +28,62 @@ constexpr double DeviceLimit = 1 << 28;
 int DeviceOffset(double Value) {
   if (!(Value > -DeviceLimit)) Value = -DeviceLimit;  // NaN included
   if (Value > DeviceLimit) Value = DeviceLimit;
-  return static_cast<int>(Round(Value));
+  return static_cast<int>(std::nearbyint(Value));  // halves to even, as Round, without its range checks
 }
 
+thread_local const TProjection* GeographicProjection = nullptr;
+
 // One element's drawing: the canvas becomes the primitives' painter for the
-// call, the options' pen and fill stay.
+// call, the options' pen and fill stay. A layer that draws many elements
+// makes its canvas the painter once, and then nothing changes per element.
 class TCanvasDrawing {
 public:
   TCanvasDrawing(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin)
       : FViewRect(ViewRect), FScale(Scale), FOrigin(Origin) {
     GetdgtDCOptions(FSaved);
+    FSwapped = FSaved.Painter != &Canvas;
+    if (!FSwapped) return;
     TdgtDCOptions Options = FSaved;
     Options.Painter = &Canvas;
     SetdgtDCOptions(Options);
   }
-  ~TCanvasDrawing() { SetdgtDCOptions(FSaved); }
+  ~TCanvasDrawing() {
+    if (FSwapped) SetdgtDCOptions(FSaved);
+  }
   TCanvasDrawing(const TCanvasDrawing&) = delete;
   TCanvasDrawing& operator=(const TCanvasDrawing&) = delete;
 
-  QPoint Device(const TPoint3D& P) const {
-    return {FOrigin.x() + DeviceOffset((P.X - FViewRect.Left) * FScale),
-            FOrigin.y() - DeviceOffset((P.Y - FViewRect.Top) * FScale)};
+  // The point in the view's map units; false when a geographic point has
+  // no place there.
+  static bool Placed(const TPoint3D& P, TPoint3D& World) {
+    World = P;
+    if (!GeographicProjection) return true;
+    try {
+      const TPoint2D Projected = GeographicProjection->Forward(TPoint2D{P.X, P.Y});
+      World.X = Projected.X;
+      World.Y = Projected.Y;
+    } catch (const std::exception&) {
+      return false;
+    }
+    return std::isfinite(World.X) && std::isfinite(World.Y);
+  }
+  // The device point of a point known to have a place.
+  QPoint PlacedDevice(const TPoint3D& P) const {
+    TPoint3D World;
+    Placed(P, World);
+    return Device(World);
+  }
+  // Placed and inside the view.
+  bool PlacedInView(const TPoint3D& P, TPoint3D& World) const { return Placed(P, World) && InView(World); }
+
+  QPoint Device(const TPoint3D& World) const {
+    return {FOrigin.x() + DeviceOffset((World.X - FViewRect.Left) * FScale),
+            FOrigin.y() - DeviceOffset((World.Y - FViewRect.Top) * FScale)};
   }
   int Length(double WorldLength) const { return DeviceOffset(WorldLength * FScale); }
-  bool InView(const TPoint3D& P) const { return PointInRectangle3(P, FViewRect); }
+  // How far the pen's pixels may lie from its points.
+  int PenReach() const { return std::max<int>(FSaved.PenWidth, 1); }
+  bool InView(const TPoint3D& World) const { return PointInRectangle3(World, FViewRect); }
 
   QPen Pen() const { return PatternPen(FSaved.LineStyle, ColorFromWin(FSaved.PenColor), FSaved.PenWidth); }
   QBrush Fill() const {
@@ -55,6 +93,7 @@ public:
 
 private:
   TdgtDCOptions FSaved;
+  bool FSwapped = false;
   const TRect2D& FViewRect;
   float FScale;
   QPoint FOrigin;
@@ -68,52 +107,146 @@ QRectF CanvasBox(const QPoint& A, const QPoint& B, const QPen& Pen) {
                 std::abs(B.y() - A.y()) - Inset);
 }
 
-void PolyLineThrough(const TCanvasDrawing& Drawing, const std::vector<TPoint3D>& Points) {
-  std::vector<QPoint> Device;
-  Device.reserve(Points.size());
-  for (const TPoint3D& P : Points) Device.push_back(Drawing.Device(P));
-  dgtPolyLine(Device.data(), static_cast<int>(Device.size()));
+// The device points of a polyline or ring, in a buffer reused from call to
+// call: a map draws a great many of them. Points without a place are left
+// out and repeats of the previous pixel dropped. False when nothing of it
+// can reach the canvas.
+template <class TPointAt>
+bool DevicePath(QPainter& Canvas, const TCanvasDrawing& Drawing, int Count, TPointAt PointAt,
+                std::vector<QPoint>& Device) {
+  Device.clear();
+  int Left = INT_MAX, Top = INT_MAX, Right = INT_MIN, Bottom = INT_MIN;
+  TPoint3D World;
+  for (int I = 0; I < Count; ++I) {
+    if (!Drawing.Placed(PointAt(I), World)) continue;
+    const QPoint P = Drawing.Device(World);
+    if (!Device.empty() && Device.back() == P) continue;
+    Device.push_back(P);
+    Left = std::min(Left, P.x()), Right = std::max(Right, P.x());
+    Top = std::min(Top, P.y()), Bottom = std::max(Bottom, P.y());
+  }
+  // Anything off the canvas is left out cheaply; what crosses its edge the
+  // painter clips. Wide pens reach beyond the points.
+  const QPaintDevice* Target = Canvas.device();
+  if (Device.empty() || !Target) return !Device.empty();
+  const int Reach = Drawing.PenReach();
+  return Right >= -Reach && Bottom >= -Reach && Left < Target->width() + Reach && Top < Target->height() + Reach;
+}
+
+thread_local std::vector<QPoint> PathBuffer;
+
+template <class TPointAt>
+bool DrawPath(QPainter& Canvas, const TCanvasDrawing& Drawing, int Count, TPointAt PointAt, bool Filled) {
+  if (!DevicePath(Canvas, Drawing, Count, PointAt, PathBuffer)) return false;
+  if (Filled)
+    dgtPolygon(PathBuffer.data(), static_cast<int>(PathBuffer.size()));
+  else
+    dgtPolyLine(PathBuffer.data(), static_cast<int>(PathBuffer.size()));
+  return true;
 }
 
 constexpr double DegreesPerRadian = 180 / std::numbers::pi;
 
 }  // namespace
 
+TGeographicDrawingScope::TGeographicDrawingScope(const TProjection* Projection) : FPrevious(GeographicProjection) {
+  GeographicProjection = Projection;
+}
+
+TGeographicDrawingScope::~TGeographicDrawingScope() { GeographicProjection = FPrevious; }
+
 bool TdgtObject::Draw(QPainter&, const TRect2D&, float, const QPoint&) const { return true; }
 
 bool TdgtPoint::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const {
   const TCanvasDrawing Drawing(Canvas, ViewRect, Scale, Origin);
-  if (!Drawing.InView(Position)) return false;
-  Canvas.fillRect(QRect(Drawing.Device(Position), QSize(1, 1)), ColorFromWin(static_cast<uint32_t>(Color)));
+  TPoint3D At;
+  if (!Drawing.PlacedInView(Position, At)) return false;
+  Canvas.fillRect(QRect(Drawing.Device(At), QSize(1, 1)), ColorFromWin(static_cast<uint32_t>(Color)));
   return true;
 }
 
 bool TdgtLine::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const {
   const TCanvasDrawing Drawing(Canvas, ViewRect, Scale, Origin);
-  if (!Drawing.InView(StartPoint) || !Drawing.InView(EndPoint)) return false;
-  const QPoint A = Drawing.Device(StartPoint), B = Drawing.Device(EndPoint);
+  TPoint3D Start, End;
+  if (!Drawing.PlacedInView(StartPoint, Start) || !Drawing.PlacedInView(EndPoint, End)) return false;
+  const QPoint A = Drawing.Device(Start), B = Drawing.Device(End);
   dgtLine(A.x(), A.y(), B.x(), B.y());
   return true;
 }
 
 bool TdgtPolyLine::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const {
-  PolyLineThrough(TCanvasDrawing(Canvas, ViewRect, Scale, Origin), CountedPoints());
-  return true;
+  const TCanvasDrawing Drawing(Canvas, ViewRect, Scale, Origin);
+  return DrawPath(Canvas, Drawing, PointCount(), [this](int I) -> const TPoint3D& { return PointAt(I); }, Closed);
 }
 
 bool TdgtPolygon::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const {
-  PolyLineThrough(TCanvasDrawing(Canvas, ViewRect, Scale, Origin), Points);
+  const TCanvasDrawing Drawing(Canvas, ViewRect, Scale, Origin);
+  return DrawPath(Canvas, Drawing, static_cast<int>(Points.size()),
+                  [this](int I) -> const TPoint3D& { return Points[size_t(I)]; }, true);
+}
+
+// Each point as a square of the pen width; points without a place are left
+// out.
+bool TdgtMultiPoints::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const {
+  const TCanvasDrawing Drawing(Canvas, ViewRect, Scale, Origin);
+  PathBuffer.clear();
+  TPoint3D World;
+  for (const TPoint3D& P : Points)
+    if (Drawing.Placed(P, World)) PathBuffer.push_back(Drawing.Device(World));
+  if (PathBuffer.empty()) return false;
+  dgtMultiPoints(PathBuffer.data(), static_cast<int>(PathBuffer.size()));
+  return true;
+}
+
+namespace {
+
+// The device points of all parts one after another, with their counts.
+bool DeviceParts(QPainter& Canvas, const TCanvasDrawing& Drawing,
+                 const std::vector<std::unique_ptr<TdgtPolyLine>>& Parts, std::vector<QPoint>& Points,
+                 std::vector<int>& Counts) {
+  Points.clear();
+  Counts.clear();
+  std::vector<QPoint> Part;
+  bool Reaches = false;
+  for (const auto& Line : Parts) {
+    if (!Line) continue;
+    Reaches |= DevicePath(Canvas, Drawing, Line->PointCount(),
+                          [&Line](int I) -> const TPoint3D& { return Line->PointAt(I); }, Part);
+    Points.insert(Points.end(), Part.begin(), Part.end());
+    Counts.push_back(static_cast<int>(Part.size()));
+  }
+  return Reaches;
+}
+
+thread_local std::vector<int> PartCounts;
+
+}  // namespace
+
+bool TdgtPLines::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const {
+  const TCanvasDrawing Drawing(Canvas, ViewRect, Scale, Origin);
+  if (!DeviceParts(Canvas, Drawing, Parts, PathBuffer, PartCounts)) return false;
+  dgtPolyPolyline(PathBuffer.data(), PartCounts.data(), static_cast<int>(PartCounts.size()));
+  return true;
+}
+
+// The rings are filled together, so that inner rings cut holes.
+bool TdgtRegion::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const {
+  const TCanvasDrawing Drawing(Canvas, ViewRect, Scale, Origin);
+  if (!DeviceParts(Canvas, Drawing, Parts, PathBuffer, PartCounts)) return false;
+  dgtPolyPolygon(PathBuffer.data(), PartCounts.data(), static_cast<int>(PartCounts.size()));
   return true;
 }
 
 bool TdgtBoxElement::CornersInView(const TRect2D& ViewRect) const {
-  return PointInRectangle3(Corner1, ViewRect) && PointInRectangle3(Corner2, ViewRect);
+  TPoint3D A, B;
+  return TCanvasDrawing::Placed(Corner1, A) && TCanvasDrawing::Placed(Corner2, B) && PointInRectangle3(A, ViewRect) &&
+         PointInRectangle3(B, ViewRect);
 }
 
 bool TdgtRectangle::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const {
   if (!CornersInView(ViewRect)) return false;
   const TCanvasDrawing Drawing(Canvas, ViewRect, Scale, Origin);
-  const QPoint A = Drawing.Device(Corner1), B = Drawing.Device(Corner2);
+  const QPoint A = Drawing.PlacedDevice(Corner1), B = Drawing.PlacedDevice(Corner2);
   dgtRectangle1(A.x(), A.y(), B.x(), B.y());
   return true;
 }
@@ -121,7 +254,7 @@ bool TdgtRectangle::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale,
 bool TdgtEllipse::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const {
   if (!CornersInView(ViewRect)) return false;
   const TCanvasDrawing Drawing(Canvas, ViewRect, Scale, Origin);
-  const QPoint A = Drawing.Device(Corner1), B = Drawing.Device(Corner2);
+  const QPoint A = Drawing.PlacedDevice(Corner1), B = Drawing.PlacedDevice(Corner2);
   dgtEllipse1(A.x(), A.y(), B.x(), B.y());
   return true;
 }
@@ -136,8 +269,8 @@ bool TdgtRoundRect::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale,
   Canvas.setRenderHint(QPainter::Antialiasing, false);
   Canvas.setPen(Pen);
   Canvas.setBrush(Drawing.Fill());
-  Canvas.drawRoundedRect(CanvasBox(Drawing.Device(Corner1), Drawing.Device(Corner2), Pen), std::abs(Width) / 2.0,
-                         std::abs(Height) / 2.0);
+  Canvas.drawRoundedRect(CanvasBox(Drawing.PlacedDevice(Corner1), Drawing.PlacedDevice(Corner2), Pen),
+                         std::abs(Width) / 2.0, std::abs(Height) / 2.0);
   Canvas.restore();
   return true;
 }
@@ -147,9 +280,10 @@ bool TdgtRoundRect::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale,
 // of StartAngle - EndAngle.
 bool TdgtArc::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const {
   const TCanvasDrawing Drawing(Canvas, ViewRect, Scale, Origin);
-  if (!Drawing.InView(Center)) return false;
+  TPoint3D At;
+  if (!Drawing.PlacedInView(Center, At)) return false;
   const int R = Drawing.Length(Radius);
-  const QPoint C = Drawing.Device(Center);
+  const QPoint C = Drawing.Device(At);
   if ((StartAngle - EndAngle) * DegreesPerRadian >= 359.5) {
     dgtEllipse1(C.x() - R, C.y() - R, C.x() + R, C.y() + R);
     return true;
@@ -169,16 +303,19 @@ bool TdgtArc::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const
 
 bool TdgtText::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const {
   const TCanvasDrawing Drawing(Canvas, ViewRect, Scale, Origin);
-  const QPoint At = Drawing.Device(Position);
+  TPoint3D Anchor;
+  if (!Drawing.PlacedInView(Position, Anchor)) return false;
+  const QPoint At = Drawing.Device(Anchor);
   dgtTextOut(At.x(), At.y(), Text);
   return true;
 }
 
 bool TdgtRectText::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const {
   const TCanvasDrawing Drawing(Canvas, ViewRect, Scale, Origin);
-  TPoint3D Middle;
+  TPoint3D Middle, Anchor;
   GetCenter(Middle);
-  const QPoint At = Drawing.Device(Middle);
+  if (!Drawing.PlacedInView(Middle, Anchor)) return false;
+  const QPoint At = Drawing.Device(Anchor);
   dgtTextOut(At.x(), At.y(), Text);
   return true;
 }

@@ -1,5 +1,6 @@
 #include "maps/GridGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -21,7 +22,7 @@ double RoundedCount(double quotient) {
 
 // The grid index along one axis: whole cells from the grid's first edge,
 // rounded down; -1 when that lies outside 0..count-1 (NaN included).
-int32_t CellIndex(double distance, int32_t cellSize, int32_t count) {
+int32_t CellIndex(double distance, double cellSize, int32_t count) {
   const double index = std::floor(distance / cellSize);
   if (!(index >= 0.0 && index < count)) return -1;
   return static_cast<int32_t>(index);
@@ -61,17 +62,59 @@ bool TGridGeometry::CellOf(double x, double y, int32_t& column, int32_t& row) co
   return true;
 }
 
+std::vector<int32_t> CellsUnderPixels(double offset, double step, int32_t pixels, double cellSize, int32_t count) {
+  std::vector<int32_t> cells(size_t(std::max(pixels, 0)), -1);
+  if (!(cellSize > 0)) return cells;
+  for (int32_t i = 0; i < pixels; ++i) cells[size_t(i)] = CellIndex(offset + (i + 0.5) * step, cellSize, count);
+  return cells;
+}
+
 TGridSampling SampleGridWindow(const TGridGeometry& grid, const TRect2D& view, int32_t width, int32_t height) {
   TGridSampling sampling;
   if (width <= 0 || height <= 0) return sampling;
-  sampling.Columns.assign(width, -1);
-  sampling.Rows.assign(height, -1);
-  if (grid.CellSize <= 0) return sampling;
   const double pixelWidth = (view.Right - view.Left) / width;
   const double pixelHeight = (view.Top - view.Bottom) / height;
-  for (int32_t i = 0; i < width; ++i)
-    sampling.Columns[i] = CellIndex(view.Left + (i + 0.5) * pixelWidth - grid.Left, grid.CellSize, grid.ColumnCount);
-  for (int32_t j = 0; j < height; ++j)
-    sampling.Rows[j] = CellIndex(grid.Top - (view.Top - (j + 0.5) * pixelHeight), grid.CellSize, grid.RowCount);
+  sampling.Columns = CellsUnderPixels(view.Left - grid.Left, pixelWidth, width, grid.CellSize, grid.ColumnCount);
+  sampling.Rows = CellsUnderPixels(grid.Top - view.Top, pixelHeight, height, grid.CellSize, grid.RowCount);
   return sampling;
+}
+
+TSampleLattice LatticeOf(std::span<const int32_t> pixelCells) {
+  TSampleLattice lattice;
+  lattice.NodeOfPixel.assign(pixelCells.size(), -1);
+  std::vector<int32_t> inner;
+  for (const int32_t cell : pixelCells)
+    if (cell >= 0) inner.push_back(cell);
+  if (inner.empty()) return lattice;
+  // A view with Y down meets the rows in descending order.
+  std::sort(inner.begin(), inner.end());
+  inner.erase(std::unique(inner.begin(), inner.end()), inner.end());
+  const int32_t step = inner.size() > 1 ? inner[1] - inner[0] : 1;
+  const int32_t lastStep = inner.size() > 1 ? inner.back() - inner[inner.size() - 2] : 1;
+  lattice.Cells.reserve(inner.size() + 2);
+  lattice.Cells.push_back(inner.front() - step);
+  lattice.Cells.insert(lattice.Cells.end(), inner.begin(), inner.end());
+  lattice.Cells.push_back(inner.back() + lastStep);
+  for (size_t i = 0; i < pixelCells.size(); ++i)
+    if (pixelCells[i] >= 0)
+      lattice.NodeOfPixel[i] =
+          int32_t(std::lower_bound(inner.begin(), inner.end(), pixelCells[i]) - inner.begin()) + 1;
+  return lattice;
+}
+
+bool WalkLattice(const TSampleLattice& columns, const TSampleLattice& rows, const TLatticeRowFetch& fetch,
+                 const TLatticeRowVisit& visit, const std::function<bool()>& cancelled) {
+  const size_t width = columns.Cells.size();
+  if (rows.InnerCount() == 0 || columns.InnerCount() == 0) return true;
+  std::vector<int32_t> north(width), centre(width), south(width);
+  fetch(rows.Cells[0], columns.Cells, north);
+  fetch(rows.Cells[1], columns.Cells, centre);
+  for (int32_t node = 1; node <= rows.InnerCount(); ++node) {
+    if (cancelled && cancelled()) return false;
+    fetch(rows.Cells[size_t(node) + 1], columns.Cells, south);
+    visit(node, north, centre, south);
+    std::swap(north, centre);
+    std::swap(centre, south);
+  }
+  return true;
 }

@@ -4,6 +4,8 @@
 // size, a whole number of map units. Rows run down from the Top edge,
 // columns right from the Left edge.
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -58,3 +60,35 @@ struct TGridSampling {
   std::vector<int32_t> Rows;
 };
 TGridSampling SampleGridWindow(const TGridGeometry& grid, const TRect2D& view, int32_t width, int32_t height);
+
+// One axis of it: for `pixels` pixels whose centres lie offset + (i + 0.5) x
+// step from the grid's first edge, the cell under each centre among `count`
+// cells of `cellSize`, or -1. Pictures and images of any pixel size share it.
+std::vector<int32_t> CellsUnderPixels(double offset, double step, int32_t pixels, double cellSize, int32_t count);
+
+// The distinct cells one axis of a sampling falls on, ascending, with one
+// more node beyond each end (one step further, possibly off the grid), so
+// that a 3 x 3 window reaches past the picture's edge. Zoomed out the nodes
+// are a pixel apart, zoomed in a cell apart: algorithms over the nodes cost
+// what the picture costs. NodeOfPixel gives each pixel its node, -1 off the
+// grid.
+struct TSampleLattice {
+  std::vector<int32_t> Cells;
+  std::vector<int32_t> NodeOfPixel;
+  int32_t InnerCount() const { return Cells.size() < 2 ? 0 : int32_t(Cells.size()) - 2; }
+};
+TSampleLattice LatticeOf(std::span<const int32_t> pixelCells);
+
+// Fills `out` with the values of grid row `row` at `columns` (any of them
+// may lie off the grid), NoGridValue where a cell has none.
+using TLatticeRowFetch =
+    std::function<void(int32_t row, std::span<const int32_t> columns, std::span<int32_t> out)>;
+// One inner lattice row (node index 1 .. InnerCount) with its neighbours to
+// the north and south, each holding a value per lattice column.
+using TLatticeRowVisit = std::function<void(int32_t rowNode, std::span<const int32_t> north,
+                                            std::span<const int32_t> centre, std::span<const int32_t> south)>;
+// Walks the lattice from north to south, fetching each node's row once and
+// keeping three rows at hand. Asks `cancelled` before each row; false when
+// it stopped early.
+bool WalkLattice(const TSampleLattice& columns, const TSampleLattice& rows, const TLatticeRowFetch& fetch,
+                 const TLatticeRowVisit& visit, const std::function<bool()>& cancelled);

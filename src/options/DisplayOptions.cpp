@@ -5,6 +5,7 @@
 #include "core/ByteStream.h"
 #include "document/TerrainFeatures.h"
 #include "document/zirORIDataBase.h"
+#include "options/OptionCollect.h"
 
 #define ZEV_DEFINE_OPTION(Name) ZEV_DEFINE_CLASS(Name, TdgtBaseOption, TOptionClass, TOptionClassOf<Name>)
 ZEV_DEFINE_OPTION(TdgtBuildColorOption)
@@ -177,4 +178,12 @@ void RegisterOptionKinds() {
   add(TdgtNetworkOption::StaticClass());
   add(TdgtGeoGraphOption::StaticClass());
   add(TdgtTerrainFeaturesOption::StaticClass());
+}
+
+const std::vector<TBuildColorRec>* GlobalBuildColors() {
+  try {
+    return &GlobalOptions().Option<TdgtBuildColorOption>().Data();
+  } catch (const Exception&) {
+    return nullptr;
+  }
 }

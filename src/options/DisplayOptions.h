@@ -43,6 +43,10 @@ public:
   void SaveToStream(TStream& stream) const override;
 };
 
+// The building classes of the process-wide options; null before those are
+// made (or without the option registered).
+const std::vector<TBuildColorRec>* GlobalBuildColors();
+
 // Contour colours: 32-bit count, then {Height: 16-bit signed, Color}.
 class TdgtContourColorOption : public TdgtValueOption<std::vector<TContourColorRec>> {
   ZEV_CLASS(TOptionClass)

@@ -3,6 +3,8 @@
 #include <mutex>
 
 #include "display/MapGridLayers.h"
+#include "display/MapElementLayers.h"
+#include "display/MapRasterLayer.h"
 #include "document/TerrainAndViewKinds.h"
 #include "document/zirORIDataBase.h"
 #include "io/ElementKeywords.h"
@@ -17,6 +19,8 @@ void StartLibrary() {
     RegisterBuiltInCategoriesAndTerrains();
     RegisterMapKinds();
     RegisterGridLayerKinds();
+    RegisterRasterLayerKind();
+    RegisterElementLayerKinds();
     RegisterTerrainAndViewKinds();
     RegisterOptionKinds();
     // The option collection holds one object per registered option class.

@@ -2,8 +2,13 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "core/ByteStream.h"
+#include "display/LayerFor.h"
+#include "display/HeightShading.h"
 #include "display/MapGridLayers.h"
 #include "display/ViewPortUnit.h"
 #include "document/zirORIDataBase.h"
@@ -36,16 +41,6 @@ void LoadGrid(TdgtGridMap& Map, int32_t Columns, int32_t Rows, int32_t CellSize,
       std::make_unique<TGridContents>(std::make_shared<TGrid>(Columns, Rows, RowsRead, std::move(Cells)));
 }
 
-// The layer its class makes for `Map`, as the registry does.
-template <class TLayer>
-std::unique_ptr<TLayer> LayerFor(TdgtMap& Map) {
-  auto Object = TLayer::StaticClass().CreateForOwner(&Map);
-  auto* Layer = dynamic_cast<TLayer*>(Object.get());
-  if (!Layer) return nullptr;
-  Object.release();
-  Layer->SetVisible(true);  // as the layer manager does when adding it
-  return std::unique_ptr<TLayer>(Layer);
-}
 
 // A 3 x 2 grid of 10-unit cells over (0, 20) - (30, 0), viewed at one unit
 // per pixel: cell (c, r) covers pixels 10c ... 10c + 9, 280 + 10r ... 289 + 10r.
@@ -180,17 +175,58 @@ TEST_F(MapGridLayersTest, AlphaModeRampsFromWhiteOverTheGridsHeights) {
   EXPECT_EQ(Cell(0, 0), Stored(0xFFFFFF));
 }
 
-TEST_F(MapGridLayersTest, HeightModesNotYetDrawnLeaveTheBackground) {
-  for (const uint8_t Mode : {TdgtHeightMap::dmShading, TdgtHeightMap::dmContour}) {
-    TdgtHeightMap Map(nullptr);
-    Map.DrawMode = Mode;
-    LoadGrid(Map, 3, 2, 10, {0, 1, 2, 3, 4, 5});
-    auto Layer = LayerFor<TdgtHeightLyr>(Map);
-    ASSERT_NE(Layer, nullptr);
-    Layer->Draw(View);
-    EXPECT_EQ(Cell(0, 0), White) << int(Mode);
-    EXPECT_EQ(Cell(1, 0), White) << int(Mode);
-  }
+TEST_F(MapGridLayersTest, ShadingDarkensTheNormalColoursByTheLightOnEachSlope) {
+  // Heights rise 10 per 10-unit cell eastward: 45-degree slopes facing west.
+  TdgtHeightMap Map(nullptr);
+  Map.DrawMode = TdgtHeightMap::dmShading;
+  Map.HeightColors = {{1, 0x808080}, {100, 0x808080}};
+  LoadGrid(Map, 3, 2, 10, {0, 10, 20, 0, 10, 20});
+  auto Layer = LayerFor<TdgtHeightLyr>(Map);
+  ASSERT_NE(Layer, nullptr);
+  Layer->Draw(View);
+  // The default sun (azimuth 315, altitude 45): 255 (0.5 + 0.5 cos 45).
+  EXPECT_EQ(Cell(1, 1), Stored(ShadedColour(0x808080, 217.66, 1)));
+  EXPECT_EQ(Cell(0, 0), Stored(ShadedColour(0x8787D3, 217.66, 1)));  // sea level keeps its colour
+
+  // A sun in the south (azimuth 180) lights the same faces at 255 (0.5 + 0.5 cos 90).
+  PutLE<int16_t>(&Layer->ReliefShade[8], 180);
+  View.ClearDrawBuffer();
+  Layer->Draw(View);
+  EXPECT_EQ(Cell(2, 0), Stored(0x404040));
+
+  // A narrower view keeps its buffer; what lies beyond its clip box is not drawn.
+  View.SetWidth(20);
+  View.ClearDrawBuffer();
+  Layer->Draw(View);
+  EXPECT_EQ(Cell(1, 0), Stored(0x404040));
+  EXPECT_EQ(Cell(2, 0), White);
+}
+
+TEST_F(MapGridLayersTest, ContoursAreLinesInTheElevationColourOfTheirHeight) {
+  // Cell centres at x = 5, 15, 25 hold 5, 15, 25: contour 10 lies at x = 10,
+  // 20 at x = 20, each from the top row's centre (y 15) to the bottom's (y 5).
+  TdgtHeightMap Map(nullptr);
+  Map.DrawMode = TdgtHeightMap::dmContour;
+  Map.HeightColors = {{0, 0x0000FF}, {20, 0x00FF00}};
+  Map.ContourColors = {{20, 0x123456}};
+  LoadGrid(Map, 3, 2, 10, {5, 15, 25, 5, 15, 25});
+  auto Layer = LayerFor<TdgtHeightLyr>(Map);
+  ASSERT_NE(Layer, nullptr);
+  Layer->Draw(View);
+  const auto At = [&](int X, int Y) {
+    const uchar* P = View.DrawBuffer().constScanLine(Y) + X * 3;
+    return TBytes{P[0], P[1], P[2]};
+  };
+  EXPECT_EQ(At(20, 290), Stored(0x00FF00));
+  EXPECT_EQ(At(10, 290), White);  // not in the list
+  EXPECT_EQ(At(15, 290), White);  // cells are not filled
+
+  // An empty list traces every 10 m over the grid's heights.
+  Layer->ContourColors.clear();
+  View.ClearDrawBuffer();
+  Layer->Draw(View);
+  EXPECT_EQ(At(10, 290), Stored(0x007F80));  // halfway from red to green, truncated
+  EXPECT_EQ(At(20, 290), Stored(0x00FF00));
 }
 
 TEST_F(MapGridLayersTest, BuildingUpperBoundsBelongToTheNextClass) {
@@ -283,6 +319,58 @@ TEST_F(MapGridLayersTest, AZoomedOutHugeGridIsSampledOnePixelPerCell) {
   const QPoint Beyond = View.WorldToDevice(1100, 500);  // the view is wider than the grid
   ASSERT_LT(Beyond.x(), View.DrawBuffer().width());
   EXPECT_EQ(Pixel(Beyond), White);
+}
+
+}  // namespace
+
+namespace {
+
+struct TEntry {
+  std::string Text;
+  uint32_t Colour;
+  bool operator==(const TEntry&) const = default;
+};
+
+// The layer's legends: caption and entries of each.
+std::vector<std::pair<std::string, std::vector<TEntry>>> LegendsOf(const TdgtLayerAbstract& Layer) {
+  std::vector<std::pair<std::string, std::vector<TEntry>>> Result;
+  for (const TdgtBaseLegends* Legends : Layer.Legends()) {
+    std::vector<TEntry> Entries;
+    for (int I = 0; I < Legends->ChildCount(); ++I)
+      Entries.push_back({Legends->Legend(I).Caption(), Legends->Legend(I).Color()});
+    Result.emplace_back(Legends->Caption(), Entries);
+  }
+  return Result;
+}
+
+using TLegends = std::vector<std::pair<std::string, std::vector<TEntry>>>;
+
+TEST(MapGridLayerLegends, EachKindListsItsClassesAndHeightsOnlyInNormalMode) {
+  TdgtHeightMap Height(nullptr);
+  Height.HeightColors = {{-40, 0xF09637}, {15, 0xBBED89}, {1500, 0x4F96AA}};
+  TdgtHeightLyr HeightLayer(&Height);
+  HeightLayer.BuildLegend();
+  HeightLayer.BuildLegend();  // built again, not added twice
+  EXPECT_EQ(LegendsOf(HeightLayer),
+            (TLegends{{"Heights", {{"-40  m", 0xF09637}, {"15   m", 0xBBED89}, {"1500 m", 0x4F96AA}}}}));
+  HeightLayer.DrawMode = TdgtHeightMap::dmShading;
+  HeightLayer.BuildLegend();
+  EXPECT_TRUE(HeightLayer.Legends().empty());
+
+  TdgtBuildingMap Building(nullptr);
+  TdgtBuildingLyr BuildingLayer(&Building);
+  BuildingLayer.BuildColors = {{0, 10, 0x0000FF}, {10, 20, 0x00FF80}};
+  BuildingLayer.BuildLegend();
+  // The text states the rule drawing uses; each swatch is the colour drawn.
+  EXPECT_EQ(LegendsOf(BuildingLayer),
+            (TLegends{{"Building High", {{"0    m <= x < 10   m", 0x0000FF}, {"10   m <= x < 20   m", 0x00FF80}}}}));
+
+  TdgtClutterMap Clutter(nullptr);
+  TdgtClutterLyr ClutterLayer(&Clutter);
+  ClutterLayer.SetClasses(
+      {{1, 0x336699, false, "Water"}, {2, 0x00FF00, true, "Forest"}, {5, 0x0000FF, false, "Urban"}});
+  ClutterLayer.BuildLegend();
+  EXPECT_EQ(LegendsOf(ClutterLayer), (TLegends{{"Clutters", {{"Water", 0x336699}, {"Urban", 0x0000FF}}}}));
 }
 
 }  // namespace

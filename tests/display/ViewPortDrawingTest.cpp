@@ -85,7 +85,7 @@ TEST_F(ViewPortDrawingTest, FlipCopiesTheDrawBufferToTheDisplay) {
 // A 3 x 2 grid of 10-unit cells over (0, 20) - (30, 0); value = column + 10 x row.
 class GridRasterTest : public ViewPortDrawingTest {
 protected:
-  TGridRaster Grid{3, 2, -1, 10, Rectangle2(0, 20, 30, 0)};
+  TGridGeometry Grid{0, 20, 10, 3, 2};
   int ValueCalls = 0, ColourCalls = 0;
   TGridValueFunc Values = [this](int32_t C, int32_t R) {
     ++ValueCalls;
@@ -141,7 +141,7 @@ TEST_F(GridRasterTest, BlendingMixesWithWhatLiesBelow) {
 
 TEST_F(GridRasterTest, CellsSmallerThanPixelsTakeTheCellUnderEachPixelCentre) {
   View.ZoomToRect(Rectangle2(0, 3000, 4000, 0));  // 10 units per pixel
-  Grid = TGridRaster{3000, 2000, -1, 1, Rectangle2(0, 2000, 3000, 0)};
+  Grid = TGridGeometry{0, 2000, 1, 3000, 2000};
   Values = [this](int32_t C, int32_t R) {
     ++ValueCalls;
     return (C == 5 && R == 995) ? 7 : 0;  // the cell under the centre of pixel (0, 199)
@@ -155,7 +155,7 @@ TEST_F(GridRasterTest, CellsSmallerThanPixelsTakeTheCellUnderEachPixelCentre) {
 
 TEST_F(GridRasterTest, HugeGridCostsOnlyThePixelsOnView) {
   // A million by a million cells: only the 400 x 300 under the view are read.
-  Grid = TGridRaster{1000000, 1000000, -1, 1, Rectangle2(-500000, 500000, 500000, -500000)};
+  Grid = TGridGeometry{-500000, 500000, 1, 1000000, 1000000};
   QPoint FirstCell(-1, -1);
   Values = [&](int32_t C, int32_t R) {
     if (ValueCalls++ == 0) FirstCell = QPoint(C, R);
@@ -195,7 +195,8 @@ TEST_F(ViewPortDrawingTest, ElementsDrawThroughTheirOwnDrawOntoTheBuffer) {
   EXPECT_EQ(Line.Scale, 2.0f);
   EXPECT_DOUBLE_EQ(Line.ViewRect.Right, View.ViewRect().Right);
   EXPECT_EQ(At(1, 2), (TBytes{0, 0, 0}));
-  EXPECT_THROW(View.DrawElement(Line, true, vbDraw), EDPSException);
+  View.YUp = false;
+  EXPECT_THROW(View.DrawElement(Line, false, vbDraw), EDPSException);
 }
 
 TEST_F(ViewPortDrawingTest, TextsAreDrawnOnlyAtReadableScales) {

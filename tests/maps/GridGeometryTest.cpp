@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "core/Exceptions.h"
 #include "support/RaisedMessage.h"
@@ -132,4 +135,59 @@ TEST(GridGeometry, SamplingPicksTheCellsUnderPixelCentres) {
   EXPECT_TRUE(SampleGridWindow(grid, TRect2D{0, 40, 40, 0}, 0, 5).Columns.empty());
   s = SampleGridWindow(TGridGeometry{0.0, 40.0, 0, 0, 0}, TRect2D{0, 40, 40, 0}, 2, 1);
   EXPECT_EQ(s.Columns, (std::vector<int32_t>{-1, -1}));
+}
+
+TEST(GridGeometry, CellsUnderPixelsTakeAnyPixelAndCellSize) {
+  // Cells of 2.5 from the edge; pixels of 1.5 starting 1 unit before it.
+  EXPECT_EQ(CellsUnderPixels(-1.0, 1.5, 5, 2.5, 2), (std::vector<int32_t>{-1, 0, 1, 1, -1}));
+  // Negative steps walk backwards (a view with Y down).
+  EXPECT_EQ(CellsUnderPixels(12.0, -4.0, 3, 4.0, 3), (std::vector<int32_t>{2, 1, 0}));
+  EXPECT_EQ(CellsUnderPixels(0.0, 1.0, 3, 0.0, 3), (std::vector<int32_t>{-1, -1, -1}));
+}
+
+TEST(GridGeometry, LatticeNodesAreTheDistinctCellsWithOneBeyondEachEnd) {
+  const struct {
+    std::vector<int32_t> Pixels, Cells, NodeOfPixel;
+  } Cases[] = {
+      // Zoomed in: several pixels on one cell share its node.
+      {{-1, 4, 4, 5, 5, 6, -1}, {3, 4, 5, 6, 7}, {-1, 1, 1, 2, 2, 3, -1}},
+      // Zoomed out: a node per pixel; the outer nodes one step further.
+      {{0, 3, 6, 10}, {-3, 0, 3, 6, 10, 14}, {1, 2, 3, 4}},
+      // Y down: rows met in descending order are still nodes north to south.
+      {{9, 8, 7}, {6, 7, 8, 9, 10}, {3, 2, 1}},
+      {{5}, {4, 5, 6}, {1}},
+      {{-1, -1}, {}, {-1, -1}},
+  };
+  for (const auto& Case : Cases) {
+    const TSampleLattice Lattice = LatticeOf(Case.Pixels);
+    EXPECT_EQ(Lattice.Cells, Case.Cells);
+    EXPECT_EQ(Lattice.NodeOfPixel, Case.NodeOfPixel);
+  }
+}
+
+TEST(GridGeometry, TheLatticeWalkFetchesEachNodeRowOnceAndStopsWhenCancelled) {
+  const TSampleLattice Columns = LatticeOf(std::vector<int32_t>{0, 5, 10});
+  const TSampleLattice Rows = LatticeOf(std::vector<int32_t>{2, 3});
+  std::vector<int32_t> Fetched;
+  std::vector<std::array<int32_t, 3>> Visited;  // node, north and south value of the first inner column
+  const auto Fetch = [&](int32_t Row, std::span<const int32_t> Cells, std::span<int32_t> Out) {
+    Fetched.push_back(Row);
+    ASSERT_EQ(Cells.size(), 5u);  // three columns and one beyond each end
+    for (size_t K = 0; K < Cells.size(); ++K) Out[K] = Row * 100 + Cells[K];
+  };
+  const auto Visit = [&](int32_t Node, std::span<const int32_t> N, std::span<const int32_t> C,
+                         std::span<const int32_t> S) {
+    EXPECT_EQ(C[1], Rows.Cells[size_t(Node)] * 100);
+    Visited.push_back({Node, N[1], S[1]});
+  };
+  EXPECT_TRUE(WalkLattice(Columns, Rows, Fetch, Visit, nullptr));
+  EXPECT_EQ(Fetched, (std::vector<int32_t>{1, 2, 3, 4}));
+  ASSERT_EQ(Visited.size(), 2u);
+  EXPECT_EQ(Visited[0], (std::array<int32_t, 3>{1, 100, 300}));
+  EXPECT_EQ(Visited[1], (std::array<int32_t, 3>{2, 200, 400}));
+
+  int Asked = 0;
+  Visited.clear();
+  EXPECT_FALSE(WalkLattice(Columns, Rows, Fetch, Visit, [&] { return ++Asked > 1; }));
+  EXPECT_EQ(Visited.size(), 1u);
 }

@@ -14,7 +14,7 @@
 namespace {
 
 enum class TFamily { Layer, Map, GeoItem, Option, Category, Terrain, ThemeReader };
-enum class TStage { Present, Rendering, Themes };
+enum class TStage { Present, Themes };
 
 struct TBuiltIn {
   TFamily Family;
@@ -27,14 +27,14 @@ const std::vector<TBuiltIn>& BuiltInKinds() {
   using F = TFamily;
   using S = TStage;
   static const std::vector<TBuiltIn> kinds = {
-      {F::Layer, 0x400, "TdgtCosmeticLyr", S::Rendering},
+      {F::Layer, 0x400, "TdgtCosmeticLyr", S::Present},
       {F::Layer, 0x401, "TdgtHeightLyr", S::Present},
       {F::Layer, 0x402, "TdgtClutterLyr", S::Present},
       {F::Layer, 0x403, "TdgtBuildingLyr", S::Present},
-      {F::Layer, 0x404, "TdgtBuildVecLyr", S::Rendering},
-      {F::Layer, 0x405, "TdgtRasterLyr", S::Rendering},
-      {F::Layer, 0x406, "TdgtTexterLyr", S::Rendering},
-      {F::Layer, 0x407, "TdgtVectorLyr", S::Rendering},
+      {F::Layer, 0x404, "TdgtBuildVecLyr", S::Present},
+      {F::Layer, 0x405, "TdgtRasterLyr", S::Present},
+      {F::Layer, 0x406, "TdgtTexterLyr", S::Present},
+      {F::Layer, 0x407, "TdgtVectorLyr", S::Present},
       {F::Layer, 0x408, "TdgtModelsLyr", S::Themes},
       {F::Layer, 0x481, "TdgtLayerThemeRaster", S::Themes},
       {F::Layer, 0x482, "TdgtLayerThemeVector", S::Themes},

@@ -93,7 +93,8 @@ TEST_F(SampleAreaTest, EveryKindFolderLoadsOneUtmMapAndTheSetIsSmallAndRepeatabl
 }
 
 // The clutter grid lies on the height grid's cells, so water is exactly
-// where the height is 0; every class of the folder's class list occurs.
+// where the height is 0; every class of the folder's class list occurs, and
+// the town centre is left unclassified.
 TEST_F(SampleAreaTest, HeightAndClutterGridsAgreeCellByCell) {
   auto& heights = Open<TdgtHeightMap>(1);
   auto& clutter = Open<TdgtClutterMap>(2);
@@ -116,7 +117,9 @@ TEST_F(SampleAreaTest, HeightAndClutterGridsAgreeCellByCell) {
       EXPECT_EQ(height == 0, code == ccWater) << column << "," << row;
       highest = std::max(highest, height);
       lowest = std::min(lowest, height);
-      classes.insert(code);
+      if (code != 0) classes.insert(code);
+      const double x = Left + (column + 0.5) * 20, y = Top - (row + 0.5) * 20;
+      EXPECT_EQ(code == 0, x > TownLeft && x < TownRight && y > TownBottom && y < TownTop) << column << "," << row;
     }
   EXPECT_EQ(lowest, 0);
   EXPECT_GT(highest, 250);
@@ -141,7 +144,8 @@ TEST_F(SampleAreaTest, KnownPointsHoldTheirHeightAndClass) {
   } places[] = {
       {Left + 10, Bottom + 1200, ccWater},
       {Right - 10, Bottom + 10, ccWater},
-      {Left + 2000, Bottom + 1900, ccUrban},
+      {Left + 2000, Bottom + 1900, 0},  // the town centre: building data instead
+      {Left + 1480, Bottom + 1900, ccUrban},
       {Left + 2700, Bottom + 1900, ccSuburban},
   };
   for (const auto& place : places) {
@@ -216,25 +220,25 @@ TEST_F(SampleAreaTest, RoadsOpenAsPolylinesAndPlaceNamesAsLabels) {
     classAt[label->Text] = clutter.Grid()->ValueAt(clutter.Geometry(), label->Position.X, label->Position.Y);
   }
   EXPECT_EQ(classAt.size(), 6u);
-  EXPECT_EQ(classAt["Lanshui"], ccUrban);
+  EXPECT_EQ(classAt["Lanshui"], 0);
   EXPECT_EQ(classAt["Dongwan Bay"], ccWater);
 }
 
-// The scanned sheet covers the area at 10 m a pixel: a kilometre grid line
-// is dark, the river pale blue, the paper tinted.
-TEST_F(SampleAreaTest, ScannedSheetCoversTheArea) {
+// The scanned sheet covers the western kilometre at 10 m a pixel: a
+// kilometre grid line is dark, the river pale blue, the paper tinted.
+TEST_F(SampleAreaTest, ScannedSheetCoversTheWesternKilometre) {
   auto& sheet = Open<TdgtRasterMap>(5);
   ASSERT_NE(sheet.Image(), nullptr);
-  EXPECT_EQ(sheet.Image()->size(), QSize(400, 300));
+  EXPECT_EQ(sheet.Image()->size(), QSize(100, 300));
   EXPECT_EQ(sheet.Extent().Left, Left);
-  EXPECT_EQ(sheet.Extent().Right, Right);
+  EXPECT_EQ(sheet.Extent().Right, SheetRight);
   EXPECT_EQ(sheet.Extent().Bottom, Bottom);
   EXPECT_EQ(sheet.Extent().Top, Top);
-  const QColor grid = sheet.Image()->pixelColor(100, 37);
+  const QColor grid = sheet.Image()->pixelColor(0, 37);
   EXPECT_LT(grid.red(), 100);
   const QColor river = sheet.Image()->pixelColor(1, 180);  // 1800 m below the top edge
   EXPECT_GT(river.blue(), river.red() + 20);
-  const QColor paper = sheet.Image()->pixelColor(150, 20);
+  const QColor paper = sheet.Image()->pixelColor(50, 20);
   EXPECT_GT(paper.red(), paper.blue() + 20);
 }
 

@@ -179,8 +179,11 @@ void WriteHeights(const fs::path& kindFolder) {
 }
 
 // Clutter cells match the height cells, so water lies where the height is 0.
+// The town centre is left unclassified (code 0): its building data tells
+// more, and a report shows it through the clutter.
 void WriteClutter(const fs::path& kindFolder) {
   WriteGridMap(kindFolder, "lanshui.CLU", AreaExtent, ClutterCellSize, [](double x, double y, int32_t c, int32_t r) {
+    if (x > TownLeft && x < TownRight && y > TownBottom && y < TownTop) return int16_t{0};
     return ClutterAt(x - Left, y - Bottom, HeightAtWorld(x, y, c, r));
   });
   WriteLines(kindFolder / "menu.txt", {Format("%d Water", {int{ccWater}}), Format("%d Open land", {int{ccOpenLand}}),
@@ -301,10 +304,12 @@ void WritePlaceNames(const fs::path& kindFolder) {
   WriteElementMap(kindFolder, "places.LBL", std::move(labels), dme::TVectorMapKind::Text, "Place names");
 }
 
-// A scanned sheet: tinted paper with grain, water in pale blue, brown
-// contours every 50 m and a dark kilometre grid.
+// A scanned sheet of the western kilometre: tinted paper with grain, water
+// in pale blue, brown contours every 50 m and a dark kilometre grid.
+const TRect2D SheetExtent{Left, Top, SheetRight, Bottom};
+
 QImage ScannedSheet() {
-  const int width = static_cast<int>((Right - Left) / ScanPixelSize);
+  const int width = static_cast<int>((SheetRight - Left) / ScanPixelSize);
   const int height = static_cast<int>((Top - Bottom) / ScanPixelSize);
   QImage image(width, height, QImage::Format_RGB888);
   const auto contourBand = [](double u, double v) { return HeightAt(u, v, 0, 0) / 50; };
@@ -330,7 +335,7 @@ void WriteScan(const fs::path& kindFolder) {
   const fs::path file = kindFolder / "sheet.png";
   if (!ScannedSheet().save(QString::fromStdString(file.string()), "PNG"))
     throw EInOutError("Cannot write the image file \"" + file.string() + "\"");
-  WriteIndex(kindFolder, AreaLine("sheet.png", AreaExtent, "Scanned sheet, 10 m per pixel"));
+  WriteIndex(kindFolder, AreaLine("sheet.png", SheetExtent, "Scanned sheet, 10 m per pixel"));
 }
 
 }  // namespace

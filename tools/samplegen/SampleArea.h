@@ -26,6 +26,8 @@ inline constexpr int HeightCellSize = 20;
 inline constexpr int ClutterCellSize = 20;
 inline constexpr int BuildingCellSize = 5;
 inline constexpr double ScanPixelSize = 10;
+// The scanned sheet covers the area from Left to here.
+inline constexpr double SheetRight = Left + 1000;
 
 // Clutter class codes, as the folder's class list names them.
 enum TClutterClass : int { ccWater = 1, ccOpenLand = 2, ccForest = 3, ccSuburban = 4, ccUrban = 5 };

@@ -1,0 +1,141 @@
+#include "display/HeightShading.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "core/ByteStream.h"
+#include "display/GridRasterizer.h"
+#include "display/ViewPortUnit.h"
+#include "maps/GridFile.h"
+
+namespace {
+
+constexpr int32_t VoidHeight = -9999;
+constexpr uint32_t NoColour = 0xFFFFFFFF;
+
+double Radians(double Degrees) { return Degrees * std::numbers::pi / 180; }
+
+int16_t Word(const TReliefShadeRec& Record, size_t Offset) { return GetLE<int16_t>(&Record[Offset]); }
+
+// The constant part of the shade, worked out once per drawing. With the
+// aspect's cosine and sine written as gradient components, the published
+// formula becomes one square root per place:
+//   (sin(alt) + cos(alt) z (dz/dy sin(azm) - dz/dx cos(azm))) / sqrt(1 + z^2 |grad|^2)
+// where azm is the azimuth in the mathematical sense (90 - azimuth).
+struct TSun {
+  double SinAltitude, XWeight, YWeight, ZSquared;
+  explicit TSun(const TReliefParams& P) {
+    const double Azm = Radians(90 - P.Azimuth);
+    const double Lateral = std::cos(Radians(P.Altitude)) * P.ZFactor;
+    SinAltitude = std::sin(Radians(P.Altitude));
+    XWeight = -Lateral * std::cos(Azm);
+    YWeight = Lateral * std::sin(Azm);
+    ZSquared = P.ZFactor * P.ZFactor;
+  }
+  double Shade(const THornWindow& W) const {
+    const auto& Z = W.Z;
+    // East minus west, and south minus north, Horn-weighted.
+    const double DzDx = ((Z[2] + 2 * Z[5] + Z[8]) - (Z[0] + 2 * Z[3] + Z[6])) / (4 * W.Width);
+    const double DzDy = ((Z[6] + 2 * Z[7] + Z[8]) - (Z[0] + 2 * Z[1] + Z[2])) / (4 * W.Height);
+    const double Light =
+        (SinAltitude + XWeight * DzDx + YWeight * DzDy) / std::sqrt(1 + ZSquared * (DzDx * DzDx + DzDy * DzDy));
+    return std::max(0.0, 255 * Light);
+  }
+};
+
+// The window around the centre of Rows[1][1]. A missing neighbour continues
+// the slope along its row, then along its column (twice the middle less the
+// far end), so planes shade alike up to the grid's edges and around void
+// cells; what is still missing takes the centre's height.
+void FillWindow(THornWindow& Window, const std::array<const int32_t*, 3>& Rows) {
+  std::array<bool, 9> Has;
+  for (size_t I = 0; I < 9; ++I) {
+    const int32_t Value = Rows[I / 3][I % 3];
+    Has[I] = Value != NoGridValue;
+    Window.Z[I] = Value;
+  }
+  const auto Extend = [&](size_t A, size_t Middle, size_t B) {
+    if (!Has[Middle] || Has[A] == Has[B]) return;
+    const size_t Missing = Has[A] ? B : A;
+    Window.Z[Missing] = 2 * Window.Z[Middle] - Window.Z[Missing == A ? B : A];
+    Has[Missing] = true;
+  };
+  for (size_t R = 0; R < 9; R += 3) Extend(R, R + 1, R + 2);
+  for (size_t C = 0; C < 3; ++C) Extend(C, C + 3, C + 6);
+  for (size_t I = 0; I < 9; ++I)
+    if (!Has[I]) Window.Z[I] = Window.Z[4];
+}
+
+}  // namespace
+
+TReliefParams ReliefParamsOf(const TReliefShadeRec& Record) {
+  TReliefParams Params;
+  Params.Strength = std::clamp<int>(Word(Record, 0), 0, 100) / 100.0;
+  Params.ZFactor = Word(Record, 4) / 50.0;
+  Params.Altitude = std::clamp<int>(Word(Record, 6), 0, 90);
+  const int16_t Azimuth = Word(Record, 8);
+  Params.Azimuth = Azimuth == 0 ? 315 : Azimuth;
+  return Params;
+}
+
+double HornShade(const THornWindow& Window, const TReliefParams& Params) { return TSun(Params).Shade(Window); }
+
+uint32_t ShadedColour(uint32_t Colour, double Shade, double Strength) {
+  const double Factor = 1 - Strength * (1 - Shade / 255);
+  uint32_t Result = 0;
+  for (int Shift = 0; Shift <= 16; Shift += 8)
+    Result |= uint32_t(std::lround(((Colour >> Shift) & 0xFF) * Factor)) << Shift;
+  return Result;
+}
+
+TLatticeRowFetch HeightRowFetch(const TGrid& Grid) {
+  return [&Grid](int32_t Row, std::span<const int32_t> Columns, std::span<int32_t> Out) {
+    const std::span<const int16_t> Cells = Grid.Row(Row);
+    for (size_t K = 0; K < Columns.size(); ++K) {
+      const int32_t Column = Columns[K];
+      const bool Has = Column >= 0 && size_t(Column) < Cells.size() && Cells[size_t(Column)] != VoidHeight;
+      Out[K] = Has ? Cells[size_t(Column)] : NoGridValue;
+    }
+  };
+}
+
+bool DrawShadedRelief(const TGrid& Grid, const TGridGeometry& Geometry, const TReliefParams& Params,
+                      const std::function<uint32_t(int32_t Height)>& ColourOf, const TdgtViewPort& ViewPort,
+                      uint8_t Alpha, bool Blend, QImage& Target, const std::function<bool()>& Cancelled) {
+  if (Target.isNull() || Target.depth() != 24) return true;
+  const TGridSampling Sampling = SampleViewport(ViewPort, Geometry, PictureWorldRect(ViewPort, Target), Target);
+  const TSampleLattice Columns = LatticeOf(Sampling.Columns), Rows = LatticeOf(Sampling.Rows);
+  const int32_t Width = Columns.InnerCount();
+  std::vector<uint32_t> Colours(size_t(Width) * size_t(Rows.InnerCount()), NoColour);
+  const TSun Sun(Params);
+
+  const auto Visit = [&](int32_t RowNode, std::span<const int32_t> N, std::span<const int32_t> C,
+                         std::span<const int32_t> S) {
+    THornWindow Window;
+    Window.Height = double(Rows.Cells[size_t(RowNode) + 1] - Rows.Cells[size_t(RowNode) - 1]) * Geometry.CellSize;
+    uint32_t* Out = &Colours[size_t(RowNode - 1) * size_t(Width)];
+    for (int32_t K = 1; K <= Width; ++K) {
+      const int32_t Centre = C[size_t(K)];
+      if (Centre == NoGridValue) continue;
+      FillWindow(Window, {&N[size_t(K) - 1], &C[size_t(K) - 1], &S[size_t(K) - 1]});
+      Window.Width = double(Columns.Cells[size_t(K) + 1] - Columns.Cells[size_t(K) - 1]) * Geometry.CellSize;
+      Out[K - 1] = ShadedColour(ColourOf(Centre), Sun.Shade(Window), Params.Strength);
+    }
+  };
+  if (!WalkLattice(Columns, Rows, HeightRowFetch(Grid), Visit, Cancelled)) return false;
+
+  for (size_t Y = 0; Y < Sampling.Rows.size(); ++Y) {
+    const int32_t RowNode = Sampling.Rows[Y] < 0 ? -1 : Rows.NodeOfPixel[Y];
+    if (RowNode < 0) continue;
+    const uint32_t* Line = &Colours[size_t(RowNode - 1) * size_t(Width)];
+    uchar* Pixels = Target.scanLine(int(Y));
+    for (size_t X = 0; X < Sampling.Columns.size(); ++X) {
+      const int32_t ColumnNode = Sampling.Columns[X] < 0 ? -1 : Columns.NodeOfPixel[X];
+      if (ColumnNode < 0 || Line[ColumnNode - 1] == NoColour) continue;
+      PutPixel(Pixels + X * 3, Line[ColumnNode - 1], Alpha, Blend);
+    }
+  }
+  return true;
+}

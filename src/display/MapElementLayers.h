@@ -1,0 +1,151 @@
+#pragma once
+// The layers of the element map kinds: the internal (cosmetic) map, building
+// outlines, text maps and vector maps. Each is made by the registry for its
+// map (map kind OR 0x400), shares the map's loaded elements and draws them
+// one by one through the viewport into its draw buffer.
+#include <QFont>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/LayerBase.h"
+#include "drawing/DrawingPrimitives.h"
+#include "options/DisplayColorRecords.h"
+
+class QPainter;
+struct TMapContentsCell;
+
+namespace DigitalMapElements {
+class TdgtObject;
+}
+
+// What the element layers share: the map's extent and elements, the own
+// style that overrides the elements' when switched on, progress and abort.
+class TdgtElementLayer : public TdgtLayerVector {
+  ZEV_CLASS(TLayerClass)
+ public:
+  using TProgressEvent = std::function<void(TdgtElementLayer&, int Percent)>;
+
+  // Owner is the map shown, or null for a layer without a map.
+  explicit TdgtElementLayer(TObject* Owner);
+
+  // The map's extent; for a longitude/latitude map shown in a projected view,
+  // its corners taken through the view's projection.
+  void ComputeExtent() override;
+  // Every element in list order, then the layer's own graphic entities.
+  // Progress is reported every 64 elements; drawing stops as soon as the
+  // current render context is cancelled.
+  void DoDraw(TdgtViewPort& Viewport) override;
+
+  // "By Layer": the layer's styles override the elements' own.
+  bool ByLayer() const { return FByLayer; }
+  void SetByLayer(bool Value);
+  // The map holds longitude/latitude.
+  bool Geographic() const { return FGeographic; }
+
+  TProgressEvent OnProgress;
+
+ protected:
+  // Whether anything is drawn at the viewport's scale.
+  virtual bool DrawsAtScale(const TdgtViewPort& /*Viewport*/) const { return true; }
+  // Called once per drawing, before the first element.
+  virtual void PrepareCanvas(QPainter& /*Canvas*/) {}
+  // Called before each element.
+  virtual void PrepareElement(QPainter& /*Canvas*/, const DigitalMapElements::TdgtObject& /*Element*/) {}
+  // The options that draw Element: Base (the layer's line and fill) unless
+  // it carries its own style and the layer does not force its own.
+  virtual TdgtDCOptions ElementOptions(const DigitalMapElements::TdgtObject& Element,
+                                       const TdgtDCOptions& Base) const;
+
+ private:
+  // The layer's line and fill as drawing options.
+  TdgtDCOptions LayerOptions() const;
+  // The map's elements while it is open, else null.
+  const std::vector<std::unique_ptr<DigitalMapElements::TdgtObject>>* LoadedElements() const;
+  void DrawElements(TdgtViewPort& Viewport, const std::vector<std::unique_ptr<DigitalMapElements::TdgtObject>>& List);
+
+  TRect2D FMapExtent = EmptyRect2D;
+  bool FGeographic = false;
+  bool FByLayer = false;
+  std::shared_ptr<TMapContentsCell> FContents;
+};
+
+class TdgtCosmeticLyr : public TdgtElementLayer {
+  ZEV_CLASS(TLayerClass)
+ public:
+  explicit TdgtCosmeticLyr(TObject* Owner);
+  static int32_t ClassLayerType() { return 0x400; }
+  static int32_t ClassLayerDrawOrder() { return 255; }
+  static std::string ClassLayerTypeName() { return "Cosmetic"; }
+};
+
+// Building outlines filled in the colour of their height's class.
+class TdgtBuildVecLyr : public TdgtElementLayer {
+  ZEV_CLASS(TLayerClass)
+ public:
+  // Takes the building classes of the global options, or the map's own
+  // when the global options have not been made.
+  explicit TdgtBuildVecLyr(TObject* Owner);
+  static int32_t ClassLayerType() { return 0x404; }
+  static int32_t ClassLayerDrawOrder() { return 2; }
+  static std::string ClassLayerTypeName() { return "BuildVec"; }
+
+  static constexpr const char* LegendTitle = "Building High";
+
+  const std::vector<TBuildColorRec>& BuildColors() const { return FBuildColors; }
+  // Takes the classes and rebuilds the legend when they differ.
+  void SetBuildColors(const std::vector<TBuildColorRec>& Classes);
+  // One entry per class, stating the rule drawing uses.
+  void BuildLegend() override;
+
+ protected:
+  TdgtDCOptions ElementOptions(const DigitalMapElements::TdgtObject& Element,
+                               const TdgtDCOptions& Base) const override;
+
+ private:
+  std::vector<TBuildColorRec> FBuildColors;
+};
+
+// Labels: on a transparent background, in the layer's text colour when "By
+// Layer" is on, and only within the scale range when that is switched on.
+class TdgtTexterLyr : public TdgtElementLayer {
+  ZEV_CLASS(TLayerClass)
+ public:
+  explicit TdgtTexterLyr(TObject* Owner);
+  static int32_t ClassLayerType() { return 0x406; }
+  static int32_t ClassLayerDrawOrder() { return 236; }
+  static std::string ClassLayerTypeName() { return "Label"; }
+
+  // "Display within Range": draw only while MinScale <= scale <= MaxScale.
+  bool DisplayWithinRange() const { return FDisplayWithinRange; }
+  void SetDisplayWithinRange(bool Value);
+
+ protected:
+  bool DrawsAtScale(const TdgtViewPort& Viewport) const override;
+  // The layer's font when it forces its style; else each label with a style
+  // of its own takes its font's name and size, the others the canvas font.
+  void PrepareCanvas(QPainter& Canvas) override;
+  void PrepareElement(QPainter& Canvas, const DigitalMapElements::TdgtObject& Element) override;
+  TdgtDCOptions ElementOptions(const DigitalMapElements::TdgtObject& Element,
+                               const TdgtDCOptions& Base) const override;
+
+ private:
+  bool FDisplayWithinRange = false;
+  QFont FCanvasFont;
+};
+
+class TdgtVectorLyr : public TdgtElementLayer {
+  ZEV_CLASS(TLayerClass)
+ public:
+  explicit TdgtVectorLyr(TObject* Owner);
+  static int32_t ClassLayerType() { return 0x407; }
+  static int32_t ClassLayerDrawOrder() { return 235; }
+  static std::string ClassLayerTypeName() { return "Vector"; }
+};
+
+// Enters the four element layer classes in the registry under their codes;
+// codes already taken are left as they are.
+void RegisterElementLayerKinds();

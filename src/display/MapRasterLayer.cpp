@@ -1,0 +1,76 @@
+#include "display/MapRasterLayer.h"
+
+#include <QImage>
+
+#include "display/GridRasterizer.h"
+#include "display/ViewPortUnit.h"
+#include "document/zirORIDataBase.h"
+#include "maps/GridGeometry.h"
+#include "maps/RasterMap.h"
+
+ZEV_DEFINE_CLASS(TdgtRasterLyr, TdgtLayerPixel, TLayerClass, TLayerClassOf<TdgtRasterLyr>)
+
+namespace {
+
+// A colour value (red in the low byte) from Qt's 0xAARRGGBB.
+uint32_t ColourOf(QRgb Pixel) {
+  return uint32_t(qRed(Pixel)) | uint32_t(qGreen(Pixel)) << 8 | uint32_t(qBlue(Pixel)) << 16;
+}
+
+// The picture's pixel (X, Y): 8-bit pictures through their palette, 32-bit
+// ones from their rows, anything else through Qt.
+QRgb PixelOf(const QImage& Image, const QList<QRgb>& Palette, int X, int Y) {
+  switch (Image.format()) {
+    case QImage::Format_Indexed8: {
+      const uchar Index = Image.constScanLine(Y)[X];
+      return Index < Palette.size() ? Palette[Index] : 0;
+    }
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+      return reinterpret_cast<const QRgb*>(Image.constScanLine(Y))[X];
+    default:
+      return Image.pixel(X, Y);
+  }
+}
+
+}  // namespace
+
+TdgtRasterLyr::TdgtRasterLyr(TObject* Owner) : TdgtLayerPixel(Owner) {
+  SetLayerCode(ClassLayerType());
+  if (const auto* Map = dynamic_cast<const TdgtRasterMap*>(Owner)) {
+    FMapExtent = Map->Extent();
+    FContents = Map->ContentsCell();
+  }
+}
+
+void TdgtRasterLyr::ComputeExtent() { SetExtent(FMapExtent); }
+
+void TdgtRasterLyr::DoDraw(TdgtViewPort& Viewport) {
+  const auto* Contents = FContents ? dynamic_cast<const TRasterImageContents*>(FContents->Contents.get()) : nullptr;
+  QImage& Target = Viewport.DrawBuffer();
+  if (!Contents || Contents->Image.isNull() || Target.isNull() || Target.depth() != 24) return;
+  const QImage& Image = Contents->Image;
+  const TRect2D& Place = FMapExtent;
+  const double ImageWidth = Place.Right - Place.Left, ImageHeight = Place.Top - Place.Bottom;
+  if (!(ImageWidth > 0 && ImageHeight > 0)) return;
+  // The picture's pixels are the cells of a grid over the map's extent.
+  const QRect Pixels = VisiblePixels(Viewport, Target);
+  if (Pixels.isEmpty()) return;
+  const int Width = Pixels.right() + 1, Height = Pixels.bottom() + 1;
+  const TRect2D Picture = PictureWorldRect(Viewport, Target);
+  const std::vector<int32_t> Columns =
+      CellsUnderPixels(Picture.Left - Place.Left, (Picture.Right - Picture.Left) / Width, Width,
+                       ImageWidth / Image.width(), Image.width());
+  const std::vector<int32_t> Rows = CellsUnderPixels(Place.Top - Picture.Top, (Picture.Top - Picture.Bottom) / Height,
+                                                     Height, ImageHeight / Image.height(), Image.height());
+  const QList<QRgb> Palette = Image.colorTable();
+  for (size_t Y = 0; Y < Rows.size(); ++Y) {
+    if (Rows[Y] < 0) continue;
+    uchar* Line = Target.scanLine(int(Y));
+    for (size_t X = 0; X < Columns.size(); ++X)
+      if (Columns[X] >= 0)
+        PutPixel(Line + X * 3, ColourOf(PixelOf(Image, Palette, Columns[X], Rows[Y])), Alpha(), UseAlpha());
+  }
+}
+
+void RegisterRasterLayerKind() { RegisterLayerIfFree<TdgtRasterLyr>(); }

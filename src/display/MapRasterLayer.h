@@ -1,0 +1,34 @@
+#pragma once
+// The layer of raster maps: the map's picture resampled nearest-neighbour
+// onto the viewport, only the pixels on view. Pictures are drawn from the
+// map's loaded image; the option that hands the map's file to an outside
+// image library for drawing has no such library here and is not read.
+#include <memory>
+#include <string>
+
+#include "display/LayerBase.h"
+
+struct TMapContentsCell;
+
+class TdgtRasterLyr : public TdgtLayerPixel {
+  ZEV_CLASS(TLayerClass)
+ public:
+  // Owner is the raster map shown, or null for a layer without a map.
+  explicit TdgtRasterLyr(TObject* Owner);
+  static int32_t ClassLayerType() { return 0x405; }
+  static int32_t ClassLayerDrawOrder() { return 4; }
+  static std::string ClassLayerTypeName() { return "Raster"; }
+
+  // The map's extent; the empty extent without a map.
+  void ComputeExtent() override;
+  // Nothing when the map has no picture (closed, or its file unreadable).
+  void DoDraw(TdgtViewPort& Viewport) override;
+
+ private:
+  TRect2D FMapExtent = EmptyRect2D;
+  std::shared_ptr<TMapContentsCell> FContents;
+};
+
+// Enters the raster layer class in the registry under 0x405 unless the code
+// is taken.
+void RegisterRasterLayerKind();

@@ -1,0 +1,81 @@
+#pragma once
+// Solid aliased polygons written straight into the rows of an image, for the
+// many small polygons of a map. Filling with a solid colour and outlining
+// with a solid one-pixel pen give the very pixels of Qt's raster engine
+// (QPainter::drawPolygon, odd-even rule, aliased, no transform, no clip):
+// the fill samples pixel centres with the same 16.16 fixed-point edge steps,
+// the outline steps its lines like the engine's one-pixel stroker, joins
+// included. Everything else stays with QPainter, so Draw() declines rather
+// than guess.
+#include <QPoint>
+#include <QRgb>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class QPainter;
+class QRect;
+
+// The bytes a painter draws into, when it is a plain image we can write.
+struct TPixelTarget {
+  enum TLayout { Argb32, Rgb888, Bgr888 };
+  unsigned char* Bits = nullptr;
+  std::ptrdiff_t BytesPerLine = 0;
+  int Width = 0, Height = 0;
+  TLayout Layout = Argb32;
+};
+
+// The target of a painter that draws untransformed and unclipped with plain
+// source-over onto a 32-bit or 24-bit image; false for anything else.
+bool PixelTargetOf(QPainter& Painter, TPixelTarget& Target);
+
+// Opaque fill and outline colours of a polygon; empty when not drawn.
+struct TSolidStyle {
+  std::optional<QRgb> Fill;
+  std::optional<QRgb> Pen;
+};
+
+class TPolygonRaster {
+public:
+  // Vertices beyond this distance from the origin, and pictures wider or
+  // taller than it, go to QPainter: it clips far-off outlines in floating
+  // point first, and its fixed-point steps must stay in range.
+  static constexpr int CoordinateLimit = 16383;
+
+  // Fills and then outlines the closed polygon; false, drawing nothing, when
+  // the points or the picture lie beyond CoordinateLimit.
+  bool Draw(const TPixelTarget& Target, const QPoint* Points, int Count, const TSolidStyle& Style);
+  // The same for rings stored one after another, Counts[i] points each (none
+  // when negative, nothing drawn below two), filled together so that inner
+  // rings cut holes and each outlined: QPainter's pixels for a path of these
+  // rings as closed subpaths.
+  bool DrawRings(const TPixelTarget& Target, const QPoint* Points, const int* Counts, int RingCount,
+                 const TSolidStyle& Style);
+
+private:
+  struct TEdge {
+    int64_t X;     // 16.16 crossing of the current row's centre line, plus half a pixel
+    int64_t Step;  // change of X per row
+    int Top, Bottom;
+  };
+  struct TRing {
+    const QPoint* Points;
+    int Count;
+  };
+
+  // Draws FRings; AsPath tells a path's rings from a polygon.
+  bool DrawStored(const TPixelTarget& Target, bool AsPath, const TSolidStyle& Style);
+  template <TPixelTarget::TLayout Layout>
+  void DrawIn(const TPixelTarget& Target, bool AsPath, const QRect& Bounds, const TSolidStyle& Style);
+  static void Prefetch(const TPixelTarget& Target, const QRect& Bounds, int PixelBytes);
+  template <class TWriter>
+  void Fill(const TWriter& Writer, const QRect& Bounds);
+  void AddEdge(QPoint A, QPoint B, int Top, int Bottom);
+
+  std::vector<TRing> FRings;
+  std::vector<TEdge> FEdges;
+  std::vector<TEdge*> FActive;
+  std::vector<int> FCrossings;
+};

@@ -1,0 +1,107 @@
+#include "display/MapRasterLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <array>
+#include <memory>
+
+#include "display/ViewPortUnit.h"
+#include "document/zirORIDataBase.h"
+#include "maps/RasterMap.h"
+
+namespace {
+
+using TBytes = std::array<int, 3>;  // blue, green, red as stored
+constexpr TBytes White{255, 255, 255};
+
+// A 2 x 2 picture over (0, 20) - (20, 0), seen at one unit per pixel: picture
+// pixel (x, y) covers device pixels 10x ... 10x + 9, 280 + 10y ... 289 + 10y.
+class MapRasterLayerTest : public ::testing::Test {
+ protected:
+  MapRasterLayerTest() : Map(nullptr) {
+    Map.AllocState();
+    Map.SetExtent(Rectangle2(0, 20, 20, 0));
+    View.ZoomToRect(Rectangle2(0, 300, 400, 0));
+    View.ClearDrawBuffer();
+  }
+  void Show(const QImage& Picture) {
+    Map.ContentsCell()->Contents = std::make_unique<TRasterImageContents>(Picture);
+  }
+  std::unique_ptr<TdgtRasterLyr> Layer() {
+    auto Layer = std::make_unique<TdgtRasterLyr>(&Map);
+    Layer->SetVisible(true);
+    return Layer;
+  }
+  TBytes Pixel(int X, int Y) {
+    const uchar* P = View.DrawBuffer().constScanLine(280 + 10 * Y + 5) + (10 * X + 5) * 3;
+    return {P[0], P[1], P[2]};
+  }
+
+  TdgtRasterMap Map;
+  TdgtViewPort View;
+};
+
+TEST_F(MapRasterLayerTest, TheRegistryMakesItForRasterMapsWithTheMapsExtent) {
+  RegisterRasterLayerKind();
+  ASSERT_EQ(TzirORIDataBase::LayerClassByCode(0x405), &TdgtRasterLyr::StaticClass());
+  auto Object = TzirORIDataBase::CreateMapLayer(Map);
+  auto* Made = dynamic_cast<TdgtRasterLyr*>(Object.get());
+  ASSERT_NE(Made, nullptr);
+  EXPECT_EQ(Made->Owner(), &Map);
+  EXPECT_EQ(Made->LayerCode(), 0x405);
+  EXPECT_EQ(Made->LayerDrawOrder(), 4);
+  EXPECT_EQ(Made->LayerTypeName(), "Raster");
+  Made->ComputeExtent();
+  EXPECT_TRUE(IsSameRectangle(Made->Extent(), Rectangle2(0, 20, 20, 0), 0));
+}
+
+TEST_F(MapRasterLayerTest, PalettePicturesAndTrueColourPicturesAreResampledNearest) {
+  QImage Indexed(2, 2, QImage::Format_Indexed8);
+  Indexed.setColorTable({qRgb(0x11, 0x22, 0x33), qRgb(0xAA, 0xBB, 0xCC)});
+  Indexed.fill(0);
+  Indexed.setPixel(1, 1, 1);
+  QImage True(2, 2, QImage::Format_RGB888);
+  True.fill(qRgb(0x11, 0x22, 0x33));
+  True.setPixel(1, 1, qRgb(0xAA, 0xBB, 0xCC));
+  for (const QImage& Picture : {Indexed, True, True.convertToFormat(QImage::Format_RGB32)}) {
+    View.ClearDrawBuffer();
+    Show(Picture);
+    Layer()->Draw(View);
+    EXPECT_EQ(Pixel(0, 0), (TBytes{0x33, 0x22, 0x11})) << Picture.format();
+    EXPECT_EQ(Pixel(1, 0), (TBytes{0x33, 0x22, 0x11}));
+    EXPECT_EQ(Pixel(1, 1), (TBytes{0xCC, 0xBB, 0xAA})) << Picture.format();
+    EXPECT_EQ(Pixel(2, 1), White);  // right of the picture
+    EXPECT_EQ(Pixel(0, -1), White);  // above it
+  }
+}
+
+TEST_F(MapRasterLayerTest, ZoomedOutAHugePictureIsReadOnlyAtThePixelsOnView) {
+  // 4000 x 4000 picture pixels over 20 x 20 units: one device pixel spans 200.
+  QImage Picture(4000, 4000, QImage::Format_Indexed8);
+  Picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 0, 0)});
+  Picture.fill(0);
+  Picture.setPixel(100, 100, 1);  // under the centre of device pixel (0, 280)
+  Show(Picture);
+  Layer()->Draw(View);
+  const uchar* P = View.DrawBuffer().constScanLine(280);
+  EXPECT_EQ((TBytes{P[0], P[1], P[2]}), (TBytes{0, 0, 255}));
+  EXPECT_EQ((TBytes{P[3], P[4], P[5]}), (TBytes{0, 0, 0}));
+}
+
+TEST_F(MapRasterLayerTest, AMapWithoutAPictureDrawsNothingAndBlendingMixes) {
+  auto Shown = Layer();
+  Shown->Draw(View);  // the picture failed to load: no contents
+  EXPECT_EQ(Pixel(0, 0), White);
+
+  QImage Picture(2, 2, QImage::Format_RGB888);
+  Picture.fill(qRgb(0, 0, 0));
+  Show(Picture);
+  Shown->SetUseAlpha(true);
+  Shown->SetAlpha(128);
+  Shown->Draw(View);
+  EXPECT_EQ(Pixel(0, 0), (TBytes{126, 126, 126}));  // (255 x 127 + 0 x 128) >> 8
+}
+
+}  // namespace
