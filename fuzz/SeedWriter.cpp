@@ -6,12 +6,15 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 #include "core/ByteStream.h"
 #include "core/IntTagStrList.h"
@@ -34,6 +37,7 @@
 #include "projection/CoordSysLibrary.h"
 #include "projection/GeoTables.h"
 #include "projection/Projection.h"
+#include "themes/ThemeFields.h"
 #include "GeoSetFuzzManagers.h"
 #include "io/VectorMapWriter.h"
 
@@ -617,6 +621,75 @@ void XmlSeeds(TSeeds& seeds) {
                 "</themeroot>\n");
 }
 
+// Theme fields: one collection written in the three forms by the library,
+// and a hand-edited file of each form.
+void ThemeFieldSeeds(TSeeds& seeds) {
+  TdgtThemeFields fields;
+  TThemeFieldDesc ranged;
+  SetFixedText(ranged.FieldName, "RxLev <Full> & \"Sub\"");
+  SetFixedText(ranged.FieldFmt, "%.1f");
+  SetFixedText(ranged.FieldUnit, "dBm");
+  ranged.FieldCode = 0x01000003;
+  ranged.FieldIndex = 3;
+  ranged.FieldScale = 10;
+  ranged.FieldMin = -1100;
+  ranged.FieldMax = std::numeric_limits<int64_t>::max();
+  ranged.FieldProperty = 1;  // gradient
+  ranged.FieldMaxColor = 0xCCCCCC;
+  TdgtThemeField& a = fields.AddField(ranged);
+  for (const auto& [from, value, color] : {std::tuple{-2147483647, -900, 0xFFu}, {-900, -700, 0xFF00u}, {-700, 0, 0xFF0000u}}) {
+    TThemeFieldProfile p;
+    p.From = from;
+    p.Value = value;
+    p.Color = color;
+    a.AddProfile(p);
+  }
+  TThemeFieldDesc single;
+  SetFixedText(single.FieldFmt, "%g");
+  single.FieldCode = 0x01000001;
+  single.FieldType = 0x10300;
+  single.FieldScale = 1;
+  single.FieldMax = 100;
+  fields.AddField(single).MakeDefaultProfiles();
+
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("zev_seed_theme_fields_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  auto fileText = [](const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  fields.SaveToIni(folder / "fields.ini");
+  fields.SaveToXML(folder / "fields.xml");
+  seeds.AddText("theme_fields_ini", "written", {}, fileText(folder / "fields.ini"));
+  seeds.AddText("theme_fields_xml", "written", {}, fileText(folder / "fields.xml"));
+  std::filesystem::remove_all(folder);
+  seeds.Add("theme_fields_stream", "written", {}, [&](TStream& s) { fields.SaveToStream(s); });
+  seeds.Add("theme_fields_stream", "empty", {}, [&](TStream& s) { TByteWriter(s).WriteInt32(0); });
+
+  seeds.AddText("theme_fields_ini", "hand-edited", {},
+                "; kept by hand\r\n[Host]\r\nKeep = yes\r\n[0100000a]\r\nFieldCode=16777226\r\nFieldFmt=%d dB\r\n"
+                "FieldScale=0\r\nFieldMin=-9223372036854775808\r\nFieldMax=4294967296\r\nCount=3\r\n"
+                "Value00=5\r\nValue02=-3\r\nColor02=4294967295\r\n[0100000A]\r\nFieldType=65536\r\n"
+                "[01000001]\r\nFieldCode=16777226\r\nCount=100000\r\nFieldName=  padded  \r\n");
+  seeds.AddText("theme_fields_xml", "hand-edited", {},
+                "<?xml version=\"1.0\"?>\n<Host>1</Host>\n<themeroot>\n<metadata>\n<FieldStruct>\n"
+                "<FieldName>Ec/Io &#0a; two</FieldName><FieldFmt>%.2f%%</FieldFmt>\n<FieldTag> 0200ff01 </FieldTag>\n"
+                "<FieldIndex>1</FieldIndex><FieldKind>0</FieldKind><FieldSize>2</FieldSize><FieldOffset>4</FieldOffset>\n"
+                "<FieldScale>-100</FieldScale><FieldMax>3000000000</FieldMax><FieldMin>-3000000000</FieldMin>\n"
+                "<FieldType>65536</FieldType><FieldProperty>1</FieldProperty><FieldColor>-1</FieldColor>\n"
+                "<FieldMaxColor>4294967295</FieldMaxColor><FieldExtProp>7</FieldExtProp>\n"
+                "<ProfilesCount>2</ProfilesCount>\n<Profiles>\n<Profile><Value>-5</Value><DrawMode>1</DrawMode>"
+                "<DrawSize>2</DrawSize><Color>255</Color></Profile>\n<Profile><Value>9</Value><DrawMode>1</DrawMode>"
+                "<DrawSize>2</DrawSize><Color>65280</Color></Profile>\n</Profiles>\n</FieldStruct>\n"
+                "<FieldStruct><FieldName>cut short</FieldName>\n</FieldStruct>\n</metadata>\n</themeroot>\n");
+  std::vector<uint8_t> block(4 + 128 + 4 + 40, 0x25);
+  PutLE<int32_t>(block.data(), 1);
+  PutLE<int32_t>(block.data() + 4 + 128, 1);
+  seeds.Add("theme_fields_stream", "hand-edited", {},
+            [&](TStream& s) { s.WriteBuffer(block.data(), static_cast<int64_t>(block.size())); });
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_seed_writer <folder>\n";
@@ -649,6 +722,7 @@ int main(int argc, char** argv) {
     MapRecordSeeds(seeds);
     VectorFileSetSeeds(seeds);
     XmlSeeds(seeds);
+    ThemeFieldSeeds(seeds);
   } catch (const std::exception& e) {
     std::cerr << "fuzz_seed_writer: " << e.what() << "\n";
     return 1;

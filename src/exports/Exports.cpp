@@ -2,10 +2,16 @@
 // and its message is kept for GetLastErrorText.
 #include <zevAveveve.h>
 
+#include <filesystem>
+
+#include "core/Stream.h"
 #include "document/zirORIDataBase.h"
+#include "options/DisplayOptions.h"
+#include "options/OptionCollect.h"
 #include "overlay/HostBoundary.h"
 #include "overlay/geoOverlay.h"
 #include "themes/ThemeFieldFuncList.h"
+#include "themes/ThemeFields.h"
 
 namespace {
 
@@ -17,12 +23,43 @@ F RequiredFunction(F func, const char* what) {
   return func;
 }
 
-// Theme field configuration files are refused with a clear message until
-// the library reads and writes them, rather than reported as done.
-int32_t RefuseThemeFieldFile(const char* fileName) {
-  return GuardedCall([&]() -> int32_t {
-    RequiredText(fileName, "configuration file name");
-    NotAvailable("Reading and writing theme field configuration files");
+// The process-wide theme fields live in the theme-field option as their
+// stream form; the file exports go through a collection made from it.
+TdgtThemeFieldsOption& ThemeFieldsOption() { return GlobalOptions().Option<TdgtThemeFieldsOption>(); }
+
+void StoreThemeFields(TdgtThemeFields& fields) {
+  TMemoryStream stream;
+  fields.SaveToStream(stream);
+  ThemeFieldsOption().SetData(stream.Bytes());
+}
+
+// Clears the fields, then loads the file. A load that stops part way keeps
+// the fields read before the error, which still reaches the host.
+template <class Load>
+int32_t LoadThemeFields(const char* fileName, Load load) {
+  return GuardedCall([&] {
+    const std::filesystem::path path = RequiredName(fileName, "configuration file name");
+    TdgtThemeFields fields;
+    try {
+      load(fields, path);
+    } catch (...) {
+      StoreThemeFields(fields);
+      throw;
+    }
+    StoreThemeFields(fields);
+    return Done;
+  });
+}
+
+template <class Save>
+int32_t SaveThemeFields(const char* fileName, Save save) {
+  return GuardedCall([&] {
+    const std::filesystem::path path = RequiredName(fileName, "configuration file name");
+    TdgtThemeFields fields;
+    TMemoryStream stream(ThemeFieldsOption().Data());
+    fields.LoadFromStream(stream);
+    save(fields, path);
+    return Done;
   });
 }
 
@@ -80,13 +117,21 @@ ZEV_API int32_t RegisterThemeCategory(int32_t code, const char* name) {
   });
 }
 
-ZEV_API int32_t SavethemeFieldsCfgByXML(const char* fileName) { return RefuseThemeFieldFile(fileName); }
+ZEV_API int32_t SavethemeFieldsCfgByXML(const char* fileName) {
+  return SaveThemeFields(fileName, [](TdgtThemeFields& f, const std::filesystem::path& p) { f.SaveToXML(p); });
+}
 
-ZEV_API int32_t LoadthemeFieldsCfgByXML(const char* fileName) { return RefuseThemeFieldFile(fileName); }
+ZEV_API int32_t LoadthemeFieldsCfgByXML(const char* fileName) {
+  return LoadThemeFields(fileName, [](TdgtThemeFields& f, const std::filesystem::path& p) { f.LoadFromXML(p); });
+}
 
-ZEV_API int32_t SavethemeFieldsCfgByIni(const char* fileName) { return RefuseThemeFieldFile(fileName); }
+ZEV_API int32_t SavethemeFieldsCfgByIni(const char* fileName) {
+  return SaveThemeFields(fileName, [](TdgtThemeFields& f, const std::filesystem::path& p) { f.SaveToIni(p); });
+}
 
-ZEV_API int32_t LoadthemeFieldsCfgByIni(const char* fileName) { return RefuseThemeFieldFile(fileName); }
+ZEV_API int32_t LoadthemeFieldsCfgByIni(const char* fileName) {
+  return LoadThemeFields(fileName, [](TdgtThemeFields& f, const std::filesystem::path& p) { f.LoadFromIni(p); });
+}
 
 ZEV_API int32_t AddFieldDescripFunction(int32_t code, const char* name, TZevFieldDescripFunc func) {
   return GuardedCall([&] {

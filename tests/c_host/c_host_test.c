@@ -64,7 +64,6 @@ static const char* describe(const char* fmt, int32_t low, int32_t high, int32_t 
 }
 
 #define NOT_AVAILABLE " is not available in this version of the library"
-#define FIELD_FILES_MISSING "Reading and writing theme field configuration files" NOT_AVAILABLE
 
 static void expect_ok(int32_t result, const char* what) {
   check(result == 1, "%s returned %d (%s)", what, result, lib.GetLastErrorText());
@@ -76,6 +75,72 @@ static void expect_error(int32_t result, const char* what, const char* text) {
   const char* error = lib.GetLastErrorText();
   check(error != NULL && (text ? strcmp(error, text) == 0 : error[0] != '\0'),
         "%s: error text '%s', expected '%s'", what, error ? error : "(null)", text ? text : "(any)");
+}
+
+static int file_holds(const char* name, const char* text) {
+  char buffer[8192];
+  FILE* f = fopen(name, "rb");
+  if (!f) return 0;
+  size_t n = fread(buffer, 1, sizeof buffer - 1, f);
+  fclose(f);
+  buffer[n] = '\0';
+  return strstr(buffer, text) != NULL;
+}
+
+static void write_text(const char* name, const char* text) {
+  FILE* f = fopen(name, "wb");
+  check(f != NULL, "cannot write %s", name);
+  fputs(text, f);
+  fclose(f);
+}
+
+/* A hand-written INI file goes through the XML form and back. */
+static void test_theme_field_files(void) {
+  write_text("host_fields.ini",
+             "[Host]\nKeep=1\n\n[01000101]\nFieldCode=16777473\nFieldName=RxLev\nFieldFmt=%.1f\n"
+             "FieldMin=-110\nFieldMax=-40\nCount=2\nValue00=-90\nColor00=255\nValue01=-60\nColor01=65280\n");
+  expect_ok(lib.LoadthemeFieldsCfgByIni("host_fields.ini"), "LoadthemeFieldsCfgByIni");
+  remove("host_fields.xml");
+  expect_ok(lib.SavethemeFieldsCfgByXML("host_fields.xml"), "SavethemeFieldsCfgByXML");
+  check(file_holds("host_fields.xml", "<FieldTag>01000101</FieldTag>"), "XML form lacks the field tag");
+  check(file_holds("host_fields.xml", "<Value>-60</Value>"), "XML form lacks the second profile");
+  check(!file_holds("host_fields.xml", "Keep"), "XML form took a section that is not a field");
+
+  write_text("host_copy.ini", "[Host]\nKeep=1\n[0000abcd]\nFieldCode=43981\n");
+  expect_ok(lib.LoadthemeFieldsCfgByXML("host_fields.xml"), "LoadthemeFieldsCfgByXML");
+  expect_ok(lib.SavethemeFieldsCfgByIni("host_copy.ini"), "SavethemeFieldsCfgByIni");
+  check(file_holds("host_copy.ini", "[Host]\nKeep=1\n"), "INI save lost another section");
+  check(!file_holds("host_copy.ini", "0000abcd"), "INI save kept a field that is gone");
+  check(file_holds("host_copy.ini", "FieldName=RxLev\nFieldFmt=%.1f\n"), "INI save lost the field");
+  check(file_holds("host_copy.ini", "FieldMin=-110\nFieldMax=-40\n"), "INI save lost the bounds");
+  check(file_holds("host_copy.ini", "Value01=-60\nDrawMode01=0\nDrawSize01=0\nColor01=65280\n"),
+        "INI save lost the second profile");
+
+  /* A load that stops at a bad number keeps the fields read before it. */
+  write_text("host_bad.xml",
+             "<THEMEROOT>\n<MetaData>\n<FieldStruct>\n<FieldName>Good</FieldName>\n<FieldFmt>%.0f</FieldFmt>\n"
+             "<FieldTag>01000102</FieldTag><FieldIndex>2</FieldIndex><FieldKind>0</FieldKind><FieldSize>4</FieldSize>\n"
+             "<FieldOffset>0</FieldOffset><FieldScale>1</FieldScale><FieldMax>9</FieldMax><FieldMin>0</FieldMin>\n"
+             "<FieldType>0</FieldType><FieldProperty>0</FieldProperty><FieldColor>0</FieldColor>\n"
+             "<FieldMaxColor>0</FieldMaxColor><ProfilesCount>0</ProfilesCount>\n</FieldStruct>\n"
+             "<FieldStruct>\n<FieldName>Bad</FieldName>\n<FieldTag>01000103</FieldTag>\n"
+             "<FieldIndex>x3</FieldIndex>\n</FieldStruct>\n</MetaData>\n</THEMEROOT>\n");
+  expect_error(lib.LoadthemeFieldsCfgByXML("host_bad.xml"), "LoadthemeFieldsCfgByXML bad number",
+               "'x3' is not a valid integer value");
+  expect_ok(lib.SavethemeFieldsCfgByIni("host_copy.ini"), "SavethemeFieldsCfgByIni after a bad load");
+  check(file_holds("host_copy.ini", "[01000102]\n") && !file_holds("host_copy.ini", "[01000101]") &&
+            !file_holds("host_copy.ini", "01000103"),
+        "a stopped load did not keep exactly the fields read before the error");
+  remove("host_bad.xml");
+
+  expect_error(lib.LoadthemeFieldsCfgByIni("no_such_fields.ini"), "LoadthemeFieldsCfgByIni missing file",
+               "File \"no_such_fields.ini\" does not exist");
+  expect_error(lib.LoadthemeFieldsCfgByXML(NULL), "LoadthemeFieldsCfgByXML null", NULL);
+  expect_error(lib.LoadthemeFieldsCfgByIni(NULL), "LoadthemeFieldsCfgByIni null", NULL);
+  expect_error(lib.SavethemeFieldsCfgByXML(""), "SavethemeFieldsCfgByXML empty name", NULL);
+  remove("host_fields.ini");
+  remove("host_fields.xml");
+  remove("host_copy.ini");
 }
 
 static void test_registration(void) {
@@ -108,12 +173,7 @@ static void test_registration(void) {
   expect_error(lib.AddFieldDescripFunction(0, "Range again", describe), "AddFieldDescripFunction duplicate",
                "Theme Type code 0000 already exist!");
 
-  /* Theme field files are not handled by this version: a clear failure. */
-  expect_error(lib.SavethemeFieldsCfgByXML("fields.xml"), "SavethemeFieldsCfgByXML", FIELD_FILES_MISSING);
-  expect_error(lib.LoadthemeFieldsCfgByXML("fields.xml"), "LoadthemeFieldsCfgByXML", FIELD_FILES_MISSING);
-  expect_error(lib.SavethemeFieldsCfgByIni("fields.ini"), "SavethemeFieldsCfgByIni", FIELD_FILES_MISSING);
-  expect_error(lib.LoadthemeFieldsCfgByIni("fields.ini"), "LoadthemeFieldsCfgByIni", FIELD_FILES_MISSING);
-  expect_error(lib.LoadthemeFieldsCfgByIni(NULL), "LoadthemeFieldsCfgByIni null", NULL);
+  test_theme_field_files();
 }
 
 static long file_size(const char* name) {

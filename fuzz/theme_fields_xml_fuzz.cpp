@@ -1,0 +1,50 @@
+// The XML form of the theme fields read from any text. Reading raises only
+// the conversion error of a number; a load that succeeds gives fields with a
+// usable format, unique codes and profiles (five defaults when the file
+// gives none), ranges that start where the one before ends. Saved into a
+// fresh file they read back the same (FieldExtProp is not written); saved
+// into the file they came from, the lines before THEMEROOT stay.
+//
+// Input: the text of the XML file.
+#include "core/AppLog.h"
+#include "core/StringUtils.h"
+#include "core/xmlparser.h"
+#include "ThemeFieldsFuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  AppLog().Enabled = false;
+  const std::filesystem::path file = FuzzFile(".xml"), copy = FuzzFile("-copy.xml");
+  WriteFuzzFile(file, std::string(reinterpret_cast<const char*>(data), size));
+
+  TdgtThemeFields fields;
+  const bool read = Succeeds<EConvertError>([&] { fields.LoadFromXML(file); });
+  CheckFields(fields);
+  if (read)
+    for (int i = 0; i < fields.Count(); ++i) {
+      const TdgtThemeField& field = fields.Fields(i);
+      FUZZ_CHECK(field.ProfileCount() >= 1);
+      for (int k = 1; k < field.ProfileCount() && !field.Description().IsSingleValues(); ++k)
+        FUZZ_CHECK(field.Profiles(k).From == field.Profiles(k - 1).Value);
+    }
+
+  std::filesystem::remove(copy);
+  fields.SaveToXML(copy);
+  TdgtThemeFields again;
+  FUZZ_CHECK(Succeeds([&] { again.LoadFromXML(copy); }));
+  // A load cut short may leave a field without profiles, which reads back
+  // with the defaults.
+  if (read) FUZZ_CHECK(SameFields(fields, again, false));
+
+  // Lines before the root element are the host's and stay where they were.
+  TdgtXML before(file);
+  int first = -1, last = -1;
+  before.FindElement("THEMEROOT", first, last);
+  fields.SaveToXML(file);
+  const TdgtXML after(file);
+  const int kept = first >= 0 ? first : before.Lines().Count();
+  FUZZ_CHECK(after.Lines().Count() >= kept);
+  for (int i = 0; i < kept; ++i) FUZZ_CHECK(after.Lines()[i] == before.Lines()[i]);
+  std::filesystem::remove(file);
+  std::filesystem::remove(copy);
+  return 0;
+}
