@@ -107,8 +107,20 @@ public:
     if (!AsPath || last != Points[0]) Line(last, Points[0]);
   }
 
+  // A polyline that ends where it starts is a ring; any other gets half a
+  // pixel more at its first and last line, unless those have no length.
+  void Open(const QPoint* Points, int Count) {
+    if (Points[Count - 1] == Points[0]) {
+      Closed(Points, Count, false);
+      return;
+    }
+    for (int i = 1; i < Count; ++i)
+      Line(Points[i - 1], Points[i], (i == 1 ? CapBegin : NoCaps) | (i == Count - 1 ? CapEnd : NoCaps));
+  }
+
 private:
   enum : int { NoDirection = 0, TopToBottom = 1, BottomToTop = 2, LeftToRight = 4, RightToLeft = 8 };
+  enum : int { NoCaps = 0, CapBegin = 1, CapEnd = 2 };
   static constexpr int VerticalMask = 3, HorizontalMask = 12;
 
   struct TPixel {
@@ -209,14 +221,16 @@ private:
     FAxisAligned = std::abs(s.Inc) < (1 << 14);
   }
 
-  void Line(const QPoint& A, const QPoint& B) {
+  // Caps name the ends of the line from A to B that get half a pixel more.
+  void Line(const QPoint& A, const QPoint& B, int Caps = NoCaps) {
     int x1, y1, x2, y2;
     TSteps s;
     if (!Fixed(A, B, x1, y1, x2, y2) || !StepsOf(x1, y1, x2, y2, s)) return;
     const int direction = s.Direction();
     // Turning back along the same axis adds half a pixel at the turn.
     const bool reverses = (FDirection ^ (s.Vertical ? VerticalMask : HorizontalMask)) == direction;
-    const bool capBegin = reverses && !s.Swapped, capEnd = reverses && s.Swapped;
+    const bool capBegin = (Caps & (s.Swapped ? CapEnd : CapBegin)) || (reverses && !s.Swapped),
+               capEnd = (Caps & (s.Swapped ? CapBegin : CapEnd)) || (reverses && s.Swapped);
     int v = s.V1 * 1024;
     if (capBegin) {
       s.U1 -= 32;
@@ -277,6 +291,30 @@ private:
   bool FAxisAligned = false;
 };
 
+// The extent of the points drawn at once, and whether it lies within reach.
+class TBounds {
+public:
+  void Add(const QPoint* Points, int Count) {
+    for (const QPoint& p : std::span(Points, size_t(Count))) {
+      FLeft = std::min(FLeft, p.x());
+      FRight = std::max(FRight, p.x());
+      FTop = std::min(FTop, p.y());
+      FBottom = std::max(FBottom, p.y());
+    }
+  }
+
+  // Compared without negating, which INT_MIN would overflow.
+  bool Within(const TPixelTarget& Target) const {
+    constexpr int limit = TPolygonRaster::CoordinateLimit;
+    return FLeft >= -limit && FTop >= -limit && std::max({FRight, FBottom, Target.Width, Target.Height}) <= limit;
+  }
+
+  QRect Rect() const { return QRect(QPoint(FLeft, FTop), QPoint(FRight, FBottom)); }
+
+private:
+  int FLeft = INT_MAX, FTop = INT_MAX, FRight = INT_MIN, FBottom = INT_MIN;
+};
+
 }  // namespace
 
 bool PixelTargetOf(QPainter& Painter, TPixelTarget& Target) {
@@ -325,24 +363,33 @@ bool TPolygonRaster::DrawRings(const TPixelTarget& Target, const QPoint* Points,
   return FRings.empty() || DrawStored(Target, true, Style);
 }
 
-bool TPolygonRaster::DrawStored(const TPixelTarget& Target, bool AsPath, const TSolidStyle& Style) {
-  int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-  for (const TRing& ring : FRings)
-    for (const QPoint& p : std::span(ring.Points, size_t(ring.Count))) {
-      left = std::min(left, p.x());
-      right = std::max(right, p.x());
-      top = std::min(top, p.y());
-      bottom = std::max(bottom, p.y());
-    }
-  // Compared without negating, which INT_MIN would overflow.
-  if (left < -CoordinateLimit || top < -CoordinateLimit ||
-      std::max({right, bottom, Target.Width, Target.Height}) > CoordinateLimit)
-    return false;
-  const QRect bounds(QPoint(left, top), QPoint(right, bottom));
+bool TPolygonRaster::DrawPolyline(const TPixelTarget& Target, const QPoint* Points, int Count, QRgb Pen) {
+  if (Count < 2) return true;
+  TBounds bounds;
+  bounds.Add(Points, Count);
+  if (!bounds.Within(Target)) return false;
   switch (Target.Layout) {
-    case TPixelTarget::Argb32: DrawIn<TPixelTarget::Argb32>(Target, AsPath, bounds, Style); break;
-    case TPixelTarget::Rgb888: DrawIn<TPixelTarget::Rgb888>(Target, AsPath, bounds, Style); break;
-    case TPixelTarget::Bgr888: DrawIn<TPixelTarget::Bgr888>(Target, AsPath, bounds, Style); break;
+    case TPixelTarget::Argb32: DrawPolylineIn<TPixelTarget::Argb32>(Target, Points, Count, Pen); break;
+    case TPixelTarget::Rgb888: DrawPolylineIn<TPixelTarget::Rgb888>(Target, Points, Count, Pen); break;
+    case TPixelTarget::Bgr888: DrawPolylineIn<TPixelTarget::Bgr888>(Target, Points, Count, Pen); break;
+  }
+  return true;
+}
+
+template <TPixelTarget::TLayout Layout>
+void TPolygonRaster::DrawPolylineIn(const TPixelTarget& Target, const QPoint* Points, int Count, QRgb Pen) {
+  const TPixelWriter<Layout> writer(Target, Pen);
+  TOutline(writer).Open(Points, Count);
+}
+
+bool TPolygonRaster::DrawStored(const TPixelTarget& Target, bool AsPath, const TSolidStyle& Style) {
+  TBounds bounds;
+  for (const TRing& ring : FRings) bounds.Add(ring.Points, ring.Count);
+  if (!bounds.Within(Target)) return false;
+  switch (Target.Layout) {
+    case TPixelTarget::Argb32: DrawIn<TPixelTarget::Argb32>(Target, AsPath, bounds.Rect(), Style); break;
+    case TPixelTarget::Rgb888: DrawIn<TPixelTarget::Rgb888>(Target, AsPath, bounds.Rect(), Style); break;
+    case TPixelTarget::Bgr888: DrawIn<TPixelTarget::Bgr888>(Target, AsPath, bounds.Rect(), Style); break;
   }
   return true;
 }

@@ -1,12 +1,12 @@
 #pragma once
-// Solid aliased polygons written straight into the rows of an image, for the
-// many small polygons of a map. Filling with a solid colour and outlining
-// with a solid one-pixel pen give the very pixels of Qt's raster engine
-// (QPainter::drawPolygon, odd-even rule, aliased, no transform, no clip):
-// the fill samples pixel centres with the same 16.16 fixed-point edge steps,
-// the outline steps its lines like the engine's one-pixel stroker, joins
-// included. Everything else stays with QPainter, so Draw() declines rather
-// than guess.
+// Solid aliased polygons and polylines written straight into the rows of an
+// image, for the many small shapes of a map. Filling with a solid colour and
+// stroking with a solid one-pixel pen give the very pixels of Qt's raster
+// engine (QPainter::drawPolygon and drawPolyline, odd-even rule, aliased, no
+// transform, no clip): the fill samples pixel centres with the same 16.16
+// fixed-point edge steps, the outline steps its lines like the engine's
+// one-pixel stroker, joins and caps included. Everything else stays with
+// QPainter, so the drawing calls decline rather than guess.
 #include <QPoint>
 #include <QRgb>
 
@@ -53,6 +53,10 @@ public:
   // rings as closed subpaths.
   bool DrawRings(const TPixelTarget& Target, const QPoint* Points, const int* Counts, int RingCount,
                  const TSolidStyle& Style);
+  // Strokes the polyline with a solid one-pixel pen of square caps, as
+  // QPainter::drawPolyline does (one that ends where it starts is outlined
+  // as a polygon); false, drawing nothing, beyond CoordinateLimit.
+  static bool DrawPolyline(const TPixelTarget& Target, const QPoint* Points, int Count, QRgb Pen);
 
 private:
   struct TEdge {
@@ -67,6 +71,8 @@ private:
 
   // Draws FRings; AsPath tells a path's rings from a polygon.
   bool DrawStored(const TPixelTarget& Target, bool AsPath, const TSolidStyle& Style);
+  template <TPixelTarget::TLayout Layout>
+  static void DrawPolylineIn(const TPixelTarget& Target, const QPoint* Points, int Count, QRgb Pen);
   template <TPixelTarget::TLayout Layout>
   void DrawIn(const TPixelTarget& Target, bool AsPath, const QRect& Bounds, const TSolidStyle& Style);
   static void Prefetch(const TPixelTarget& Target, const QRect& Bounds, int PixelBytes);

@@ -185,7 +185,16 @@ void TRenderContext::DrawDashedPieces(QPainter& P, const QPoint* Points, int Cou
   }
 }
 
+// Map lines are mostly thin and solid: on a plain image those go straight
+// into its rows.
+bool TRenderContext::RasterStroke(QPainter& P, const QPoint* Points, int Count) const {
+  TPixelTarget target;
+  return FSolid.Pen && FRasterPen && PixelTargetOf(P, target) &&
+         TPolygonRaster::DrawPolyline(target, Points, Count, *FSolid.Pen);
+}
+
 void TRenderContext::StrokePolyline(QPainter& P, const QPoint* Points, int Count) const {
+  if (RasterStroke(P, Points, Count)) return;
   const bool wide = FPen.width() > 1;
   if (wide && FPen.style() == Qt::CustomDashLine)
     DrawDashedPieces(P, Points, Count);
@@ -199,7 +208,10 @@ void TRenderContext::MoveTo(int x, int y) { FPosition = QPoint(x, y); }
 
 void TRenderContext::LineTo(int x, int y) {
   const QPoint from = std::exchange(FPosition, QPoint(x, y));
-  if (QPainter* p = Prepare(false)) p->drawLine(from, FPosition);
+  QPainter* p = Prepare(false);
+  const QPoint line[] = {from, FPosition};
+  // QPainter draws a line of no length as a dot, a polyline not at all.
+  if (p && (from == FPosition || !RasterStroke(*p, line, 2))) p->drawLine(from, FPosition);
 }
 
 void TRenderContext::Line(int x1, int y1, int x2, int y2) {

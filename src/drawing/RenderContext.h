@@ -71,6 +71,7 @@ private:
   bool RasterTarget(QPainter& P, TPixelTarget& Target) const;
   bool HasPen() const { return FPen.style() != Qt::NoPen; }
   void DrawBox(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, bool Ellipse);
+  bool RasterStroke(QPainter& P, const QPoint* Points, int Count) const;
   void StrokePolyline(QPainter& P, const QPoint* Points, int Count) const;
   void DrawDashedPieces(QPainter& P, const QPoint* Points, int Count) const;
 
@@ -83,7 +84,7 @@ private:
   QPoint FPosition;
   QPainterPath FParts;  // reused for multi-part fills
   // The pen and fill as plain colours, and whether each is one that
-  // FRaster draws (none counts), set with the pen and fills.
+  // TPolygonRaster draws (none counts), set with the pen and fills.
   TSolidStyle FSolid;
   bool FRasterPen = false, FRasterFill = false;
   TPolygonRaster FRaster;

@@ -280,3 +280,161 @@ TEST_F(Canvas, PolygonsLookTheSameWhicheverWayTheyAreDrawn) {
     EXPECT_EQ(Image, expected) << "line " << c.lineStyle << " width " << c.penWidth << " fill " << c.fillPattern;
   }
 }
+
+namespace {
+
+QPen OnePixelPen() { return PatternPen(SolidLinePattern, QColor::fromRgb(Pen), 1); }
+
+// Empty when DrawPolyline gives QPainter's pixels for the polyline, or for
+// the line between its two points when asLine.
+std::string PolylineDifference(const std::vector<QPoint>& points, QImage::Format format, bool asLine = false) {
+  QImage expected = Blank(format);
+  {
+    QPainter p(&expected);
+    p.setPen(OnePixelPen());
+    if (asLine)
+      p.drawLine(points[0], points[1]);
+    else
+      p.drawPolyline(points.data(), int(points.size()));
+  }
+  QImage actual = Blank(format);
+  QPainter p(&actual);
+  TPixelTarget target;
+  if (!PixelTargetOf(p, target) || !TPolygonRaster::DrawPolyline(target, points.data(), int(points.size()), Pen))
+    return "not drawn";
+  p.end();
+  const std::string difference = Difference(expected, actual);
+  return difference.empty() ? "" : difference + " for " + Describe(points);
+}
+
+}  // namespace
+
+TEST(PolygonRaster, PolylinesLikeQPainter) {
+  const int far = TPolygonRaster::CoordinateLimit;
+  const struct {
+    const char* Name;
+    std::vector<QPoint> Points;
+  } cases[] = {
+      {"shallow line", {{3, 4}, {30, 19}}},
+      {"steep line backwards", {{30, 27}, {22, 2}}},
+      {"diagonal", {{2, 2}, {20, 20}}},
+      {"horizontal", {{2, 9}, {33, 9}}},
+      {"vertical upwards", {{9, 26}, {9, 2}}},
+      {"one pixel long", {{10, 10}, {11, 10}}},
+      {"one pixel diagonal", {{10, 10}, {11, 11}}},
+      {"same point twice", {{10, 10}, {10, 10}}},
+      {"one point", {{10, 10}}},
+      {"zigzag", {{2, 2}, {8, 25}, {14, 3}, {20, 26}, {26, 2}, {36, 28}}},
+      {"right angles", {{4, 4}, {30, 4}, {30, 20}, {4, 20}, {4, 8}}},
+      {"turning back on itself", {{4, 4}, {30, 4}, {10, 4}}},
+      {"turning back steeply", {{10, 3}, {12, 26}, {11, 5}}},
+      {"collinear", {{2, 2}, {12, 7}, {22, 12}}},
+      {"sharp spike", {{5, 20}, {35, 19}, {5, 21}}},
+      {"repeated first point", {{5, 5}, {5, 5}, {25, 8}, {10, 22}}},
+      {"repeated last point", {{5, 5}, {25, 8}, {10, 22}, {10, 22}}},
+      {"repeated inner point", {{5, 5}, {25, 8}, {25, 8}, {10, 22}}},
+      {"ends where it starts", {{5, 5}, {25, 8}, {10, 22}, {5, 5}}},
+      {"there and back", {{5, 5}, {25, 8}, {5, 5}}},
+      {"short steps", {{10, 10}, {11, 10}, {12, 11}, {12, 12}, {13, 12}, {13, 13}, {15, 14}}},
+      {"from off the left", {{-12, 3}, {10, 8}, {20, 27}}},
+      {"out and back through the right", {{30, 3}, {55, 14}, {31, 27}}},
+      {"wholly off the picture", {{-12, -3}, {-5, -20}, {60, -4}}},
+      {"across the picture from afar", {{-50, -40}, {90, 70}, {-30, 80}}},
+      {"ending one pixel outside", {{5, 5}, {40, 12}, {20, 30}}},
+      {"along the edges", {{0, 0}, {39, 0}, {39, 29}, {0, 29}}},
+      {"just outside the edges", {{-1, -1}, {40, -1}, {40, 30}, {-1, 30}}},
+      {"near the coordinate limit", {{-far, -far}, {far, 3}, {12, far}}},
+  };
+  for (const auto format : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied,
+                            QImage::Format_BGR888, QImage::Format_RGB888})
+    for (const auto& c : cases) {
+      EXPECT_EQ(PolylineDifference(c.Points, format), "") << c.Name << ", format " << format;
+      if (c.Points.size() == 2 && c.Points[0] != c.Points[1]) {
+        EXPECT_EQ(PolylineDifference(c.Points, format, true), "") << c.Name << " as a line";
+      }
+    }
+}
+
+TEST(PolygonRaster, RandomPolylinesLikeQPainter) {
+  // Short steps as on a map and long lines past the edges, where the joins,
+  // the caps and the cut ends show.
+  std::mt19937 random(1213);
+  for (int i = 0; i < 30000; ++i) {
+    const int size = i % 3 == 0 ? 80 : i % 3 == 1 ? 12 : 3;
+    std::uniform_int_distribution<int> count(2, 9), x(-10, W + 10), y(-10, H + 10), step(-size, size);
+    std::vector<QPoint> points(size_t(count(random)));
+    points[0] = QPoint(x(random), y(random));
+    for (size_t k = 1; k < points.size(); ++k) points[k] = points[k - 1] + QPoint(step(random), step(random));
+    if (i % 9 == 4) points.push_back(points.front());  // ends where it starts
+    if (i % 8 == 3) points.insert(points.begin() + 1, points.front());
+    if (i % 8 == 7) points.insert(points.end() - 1, points.back());
+    if (i % 10 == 5) points.insert(points.begin() + 1, points[1]);
+    ASSERT_EQ(PolylineDifference(points, QImage::Format_RGB32, points.size() == 2 && points[0] != points[1]), "");
+  }
+}
+
+TEST(PolygonRaster, LeavesFarPolylinesToQPainter) {
+  QImage image = Blank(QImage::Format_RGB32);
+  QPainter p(&image);
+  TPixelTarget target;
+  ASSERT_TRUE(PixelTargetOf(p, target));
+  const QPoint far[] = {{0, 0}, {5, TPolygonRaster::CoordinateLimit + 1}};
+  EXPECT_FALSE(TPolygonRaster::DrawPolyline(target, far, 2, Pen));
+  const QPoint farthest[] = {{INT_MIN, 3}, {5, 20}};
+  EXPECT_FALSE(TPolygonRaster::DrawPolyline(target, farthest, 2, Pen));
+  EXPECT_EQ(image.pixel(0, 0), QColor(Qt::white).rgb());  // nothing drawn
+}
+
+// Lines through the drawing primitives: thin solid pens take the fast path,
+// the rest QPainter, and all look as QPainter alone draws them.
+TEST_F(Canvas, LinesLookTheSameWhicheverWayTheyAreDrawn) {
+  const QPoint zigzag[] = {{1, 1}, {8, 10}, {8, 10}, {15, 2}, {22, 10}, {1, 1}, {30, 6}, {-3, 4}, {12, 12}};
+  static constexpr int counts[] = {5, 0, 1, 3};
+  const struct {
+    int16_t lineStyle, penWidth;
+    uint32_t penColor;
+  } pens[] = {{1, 1, WinRed}, {2, 1, WinRed}, {0, 1, WinRed}, {1, 1, clNone}};
+  const struct {
+    const char* Name;
+    void (*Draw)(const QPoint* Points);
+    void (*Expect)(QPainter& P, const QPoint* Points);
+  } shapes[] = {
+      {"polyline", [](const QPoint* s) { dgtPolyLine(s, 5); },
+       [](QPainter& q, const QPoint* s) { q.drawPolyline(s, 5); }},
+      {"parts", [](const QPoint* s) { dgtPolyPolyline(s, counts, 4); },
+       [](QPainter& q, const QPoint* s) {
+         q.drawPolyline(s, 5);
+         q.drawPolyline(s + 6, 3);
+       }},
+      {"lines",
+       [](const QPoint* s) {
+         dgtLine(s[0].x(), s[0].y(), s[1].x(), s[1].y());
+         dgtLineTo(s[6].x(), s[6].y());
+         dgtLineTo(s[7].x(), s[7].y());
+         dgtLine(s[3].x(), s[3].y(), s[3].x(), s[3].y());  // a dot
+       },
+       [](QPainter& q, const QPoint* s) {
+         q.drawLine(s[0], s[1]);
+         q.drawLine(s[1], s[6]);
+         q.drawLine(s[6], s[7]);
+         q.drawLine(s[3], s[3]);
+       }},
+  };
+  for (const auto& pen : pens)
+    for (const auto& shape : shapes) {
+      Restart();
+      Options.LineStyle = pen.lineStyle;
+      Options.PenWidth = pen.penWidth;
+      Options.PenColor = pen.penColor;
+      Apply();
+      shape.Draw(zigzag);
+      Painter.end();
+      QImage expected(Image.size(), Image.format());
+      expected.fill(Qt::white);
+      QPainter p(&expected);
+      p.setPen(pen.penColor == clNone ? QPen(Qt::NoPen) : PatternPen(pen.lineStyle, Qt::red, pen.penWidth));
+      shape.Expect(p, zigzag);
+      p.end();
+      EXPECT_EQ(Image, expected) << shape.Name << ", line " << pen.lineStyle << " width " << pen.penWidth;
+    }
+}
