@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "core/ByteStream.h"
+#include "core/Format.h"
 #include "core/IntTagStrList.h"
 #include "core/IntegerArray.h"
 #include "core/RecordList.h"
@@ -690,6 +691,27 @@ void ThemeFieldSeeds(TSeeds& seeds) {
             [&](TStream& s) { s.WriteBuffer(block.data(), static_cast<int64_t>(block.size())); });
 }
 
+// Drive-test routes as hosts export them: tab or space separated, with and
+// without a header, values missing or not numbers, records without position,
+// CR LF line ends and a file cut in the middle of a line.
+void TuningDataSeeds(TSeeds& seeds) {
+  std::string route = "X\tY\tRxLev\n";
+  for (int i = 0; i < 40; ++i)
+    route += Format("%.6f\t%.6f\t%d\n", {512340.0 + 12.5 * i, 3367120.0 - 7.25 * i, -60 - (i * 7) % 45});
+  seeds.AddText("tuning_data", "normal", {}, route);
+  seeds.AddText("tuning_data", "space", {},
+                "116.3912 39.9073 -71.5\n116.3915 39.9075 -72.9\n116.3919 39.9078 -80\n116.3922 39.9080 -79.4\n");
+  seeds.AddText("tuning_data", "missing-values", {},
+                "X\tY\tRxLev\n500100\t3300200\t\n500110\t3300210\tn/a\n500120\t3300220\n500130\t3300230\t-9999\n"
+                "500140\t3300240\t-88\n");
+  seeds.AddText("tuning_data", "no-position", {},
+                "X\tY\tEcIo\n-9999\t-9999\t-12\n500100.5\t3300200.25\t-8.7\n-9999\t-9999\t-15\n500101\t3300201\t40000\n");
+  seeds.AddText("tuning_data", "crlf", {},
+                "X\tY\tRSCP\r\n500100\t3300200\t-95\r\n500100.5\t3300199\t-96.9\r\n  500101 \t 3300198 \t -97 \r\n");
+  seeds.AddText("tuning_data", "truncated", {}, route.substr(0, route.size() / 2 + 3));
+  seeds.AddText("tuning_data", "comma", {}, "X,Y,RxLev\n500100,3300200,-70\n");
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_seed_writer <folder>\n";
@@ -723,6 +745,7 @@ int main(int argc, char** argv) {
     VectorFileSetSeeds(seeds);
     XmlSeeds(seeds);
     ThemeFieldSeeds(seeds);
+    TuningDataSeeds(seeds);
   } catch (const std::exception& e) {
     std::cerr << "fuzz_seed_writer: " << e.what() << "\n";
     return 1;

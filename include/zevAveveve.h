@@ -214,6 +214,89 @@ public:
 protected:
   ~TVirtualOverlay() = default;
 };
+
+/* Size of the header block that a theme reader fills and the theme keeps. */
+#define ZEV_THEME_HEADER_SIZE 296
+
+/* A theme reader, written by the host by deriving from TThemeObjIO (any data
+ * kind) or TThemeVectorObjIO (point records, DataType 0). CreateIO stores the
+ * new reader in *reader as a TThemeObjIO*; FreeIO deletes it through the
+ * host's own class. The virtual functions stand in slot order and that order
+ * is the contract: slot 0 of the table, the virtual constructor, is the
+ * host's own constructor behind CreateIO, so the table starts at slot 1.
+ *
+ * The drawing surface and the viewport reach the reader as opaque handles:
+ * the surface is the QPainter that the layer draws with, the viewport the
+ * map control's. Texts are zero-terminated 8-bit (UTF-8) text. */
+typedef void* TZevDrawSurface;
+typedef void* TZevViewport;
+
+class TThemeObjIO {
+public:
+  virtual void Open(const char* fileName) = 0;                       /* 1 */
+  virtual bool Reserved2(int32_t value) = 0;                         /* 2 */
+  virtual bool Reserved3() = 0;                                      /* 3 */
+  virtual const char* GetFileName() = 0;                             /* 4 */
+  virtual void GetHeader(uint8_t header[ZEV_THEME_HEADER_SIZE]) = 0; /* 5 */
+  virtual void GetBounds(TRect2D* bounds) = 0;                       /* 6 */
+  /* 0: records stay loaded from activation on; 1: loaded before each draw
+   * with an empty name and closed after it. */
+  virtual int32_t GetAccessMode() = 0;                               /* 7 */
+  virtual int32_t Reserved8() = 0;                                   /* 8 */
+  virtual int32_t Reserved9() = 0;                                   /* 9 */
+  virtual bool HasSettingsDialog() = 0;                              /* 10 */
+  virtual bool ShowSettingsDialog() = 0;                             /* 11 */
+  virtual void Load(const char* fileName) = 0;                       /* 12 */
+  virtual bool IsLoaded() = 0;                                       /* 13 */
+  virtual void Close() = 0;                                          /* 14 */
+  virtual void BeginSelect(int32_t mode, TZevDrawSurface surface, TZevViewport viewport) = 0; /* 15 */
+  virtual void EndSelect(int32_t mode) = 0;                          /* 16 */
+
+protected:
+  ~TThemeObjIO() = default;
+};
+
+/* Point records. The field value -9999 means "no value"; the position
+ * (-9999, -9999) marks a record without position. */
+class TThemeVectorObjIO : public TThemeObjIO {
+public:
+  virtual int32_t GetRecordCount() = 0;                              /* 17 */
+  virtual int32_t DeleteRecords(int32_t first, int32_t last) = 0;    /* 18 */
+  virtual void AddToSelection(int32_t index) = 0;                    /* 19 */
+  virtual void SelectRecord(int32_t index) = 0;                      /* 20 */
+  /* Drawn twice in XOR mode: mode 0 removes the mark, 1 draws it. */
+  virtual void DrawRecordMark(TZevViewport viewport, TZevDrawSurface surface, int32_t index,
+                              TOverlayPoint point, int32_t mode) = 0; /* 21 */
+  virtual bool Reserved22(int32_t a, int32_t b) = 0;                 /* 22 */
+  virtual bool Reserved23() = 0;                                     /* 23 */
+  /* How records on the pixel of the previous one are drawn, 0 to 3. */
+  virtual int32_t GetOverlapMode(int32_t* mode) = 0;                 /* 24 */
+  virtual int32_t GetSelectedIndex() = 0;                            /* 25 */
+  virtual void SetSelectedIndex(int32_t index) = 0;                  /* 26 */
+  /* Makes the record current, clamped to 0..count-1; returns its index. */
+  virtual int32_t Seek(int32_t index) = 0;                           /* 27 */
+  virtual void GetPosition(TPoint2D* point) = 0;                     /* 28 */
+  virtual void GetPosition2(TPoint2D* point) = 0;                    /* 29 */
+  virtual int32_t Reserved30(int32_t value) = 0;                     /* 30 */
+  /* A field of the current record; -9999 for a field it does not hold. */
+  virtual int32_t GetValue(int32_t fieldIndex) = 0;                  /* 31 */
+  virtual int32_t Reserved32(int32_t value) = 0;                     /* 32 */
+  virtual void SelectCurrent(int32_t a, int32_t b) = 0;              /* 33 */
+  virtual int32_t Reserved34(int32_t value) = 0;                     /* 34 */
+  virtual bool IsCurrentMarked() = 0;                                /* 35 */
+  virtual bool Reserved36(int32_t value) = 0;                        /* 36 */
+  virtual int32_t Reserved37() = 0;                                  /* 37 */
+  virtual bool IsCurrentSelected() = 0;                              /* 38 */
+  virtual bool HasOwnDrawing() = 0;                                  /* 39 */
+  virtual bool DrawCurrent(TZevDrawSurface surface, TOverlayPoint point) = 0; /* 40 */
+  virtual bool Reserved41(int32_t a, int32_t b, int32_t c) = 0;      /* 41 */
+  /* One tick of playback: the first call starts it, each further call shows
+   * more records until all are shown, and the call after that ends it. */
+  virtual void PlaybackStep() = 0;                                   /* 42 */
+
+protected:
+  ~TThemeVectorObjIO() = default;
+};
 #endif
 
 #endif /* ZEVAVEVEVE_H */

@@ -12,6 +12,7 @@
 #include "options/DisplayOptions.h"
 #include "options/OptionCollect.h"
 #include "themes/ThemeFieldFuncList.h"
+#include "themes/TuningDataIO.h"
 
 void StartLibrary() {
   static std::once_flag started;
@@ -23,6 +24,7 @@ void StartLibrary() {
     RegisterElementLayerKinds();
     RegisterTerrainAndViewKinds();
     RegisterOptionKinds();
+    RegisterTuningDataIO();
     // The option collection holds one object per registered option class.
     CreateGlobalOptions();
     DigitalMapElements::InitElementKeywords();

@@ -159,6 +159,9 @@ static void test_registration(void) {
   expect_error(lib.RegisterThemeIO(0x1000300, 0, NULL, create_reader, free_reader), "RegisterThemeIO null name",
                NULL);
   expect_ok(lib.RegisterThemeIO(0x1000400, 0, "", create_reader, free_reader), "RegisterThemeIO empty name");
+  /* The library's own "Measurement" reader holds its code from the start. */
+  expect_error(lib.RegisterThemeIO(0x06000000, 0, "Measurement", create_reader, free_reader),
+               "RegisterThemeIO built-in duplicate", "ThemeIO Type code 6000000 already exist!");
 
   expect_ok(lib.RegisterModelIO(0x31, 7, 8), "RegisterModelIO");
   expect_error(lib.RegisterModelIO(0x31, 7, 8), "RegisterModelIO duplicate", "Model Type code 0031 already exist!");

@@ -68,7 +68,7 @@ const std::vector<TBuiltIn>& BuiltInKinds() {
       {F::Category, 6, "Tuning", S::Present},
       {F::Terrain, 0, "Clutter", S::Present},
       {F::Terrain, 1, "Vector", S::Present},
-      {F::ThemeReader, 0x6000000, "Measurement", S::Themes},
+      {F::ThemeReader, 0x6000000, "Measurement", S::Present},
   };
   return kinds;
 }
