@@ -39,6 +39,8 @@
 #include "projection/GeoTables.h"
 #include "projection/Projection.h"
 #include "themes/ThemeFields.h"
+#include "themes/ThemeManager.h"
+#include "ThemeRecordsFuzzSupport.h"
 #include "GeoSetFuzzManagers.h"
 #include "io/VectorMapWriter.h"
 
@@ -712,6 +714,91 @@ void TuningDataSeeds(TSeeds& seeds) {
   seeds.AddText("tuning_data", "comma", {}, "X,Y,RxLev\n500100,3300200,-70\n");
 }
 
+// Theme manager blocks: themes in the points and raster groups with a field
+// of the points reader, a group of an unregistered reader stored first, a
+// group whose stored data type is not its reader's, and a cut block.
+void ThemeRecordSeeds(TSeeds& seeds) {
+  RegisterFuzzThemeReaders();
+  TdgtThemeManager::SetFieldsSource([](TdgtThemeFields& fields) {
+    TThemeFieldDesc desc;
+    desc.FieldCode = FuzzPointsThemeCode | 1;
+    desc.FieldScale = 1;
+    desc.FieldMax = 100;
+    fields.AddField(desc);
+  });
+  auto manager = NewItem<TdgtThemeManager>(nullptr);
+  TdgtThemeManager::SetFieldsSource(nullptr);
+  // A new theme commits only when its data file exists.
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("zev-theme-seeds-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const auto add = [&](int32_t code, const std::string& name) {
+    TdgtThemes& group = *manager->FindGroup(code);
+    auto theme = group.NewTheme();
+    std::ofstream(folder / name) << "10 20 5\n";
+    theme->SetFileName((folder / name).string());
+    theme->SetFieldDefs({TFieldDef{"RxLev", 3, 4, 0}});
+    group.Add(std::move(theme));
+  };
+  add(FuzzPointsThemeCode, "b.dat");
+  add(FuzzPointsThemeCode, "A.dat");
+  add(FuzzRasterThemeCode, "r.img");
+  // The block of a manager whose groups are written by `groups`.
+  const auto managerBlock = [&](const std::function<void(TStream&)>& groups) {
+    TMemoryStream record;
+    TByteWriter writer(record);
+    writer.WriteLongString("TdgtThemeManager");
+    writer.WriteUInt8(1);
+    writer.WriteShortString("");
+    manager->Fields().SaveToStream(record);
+    groups(record);
+    return record;
+  };
+  const auto save = [](TSeeds& target, const std::string& name, const TMemoryStream& record, int64_t cut) {
+    target.Add("theme_records", name, {}, [&](TStream& s) {
+      TByteWriter(s).WriteUInt32(static_cast<uint32_t>(record.Size()));
+      s.WriteBuffer(record.Bytes().data(), record.Size() - cut);
+    });
+  };
+  const TMemoryStream every = managerBlock([&](TStream& s) {
+    TByteWriter(s).WriteInt32(manager->GroupCount());
+    for (int i = 0; i < manager->GroupCount(); ++i) {
+      TdgtThemes& group = manager->Group(i);
+      TByteWriter writer(s);
+      TMemoryStream data;
+      group.WriteData(data);
+      TMemoryStream groupRecord;
+      TByteWriter(groupRecord).WriteLongString("TdgtThemes");
+      TByteWriter(groupRecord).WriteBytes(data.Bytes());
+      writer.WriteUInt32(static_cast<uint32_t>(groupRecord.Size()));
+      writer.WriteBytes(groupRecord.Bytes());
+    }
+  });
+  save(seeds, "every-group", every, 0);
+  save(seeds, "cut", every, 11);
+  save(seeds, "unregistered-group", managerBlock([&](TStream& s) {
+         TByteWriter(s).WriteInt32(2);
+         TdgtThemes::CreateGroup(nullptr, 0x7E000010)->SaveToStream(&s);
+         manager->FindGroup(FuzzPointsThemeCode)->SaveToStream(&s);
+       }), 0);
+  save(seeds, "other-data-type", managerBlock([&](TStream& s) {
+         TByteWriter writer(s);
+         writer.WriteInt32(1);
+         TMemoryStream groupRecord;
+         TByteWriter group(groupRecord);
+         group.WriteLongString("TdgtThemes");
+         group.WriteInt32(FuzzPointsThemeCode);
+         group.WriteInt32(1);
+         group.WriteInt32(0);
+         group.WriteInt32(1);
+         group.WriteInt32(FuzzPointsThemeCode);
+         manager->FindGroup(FuzzRasterThemeCode)->Theme(0).SaveToStream(&groupRecord);
+         writer.WriteUInt32(static_cast<uint32_t>(groupRecord.Size()));
+         writer.WriteBytes(groupRecord.Bytes());
+       }), 0);
+  std::filesystem::remove_all(folder);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_seed_writer <folder>\n";
@@ -746,6 +833,7 @@ int main(int argc, char** argv) {
     XmlSeeds(seeds);
     ThemeFieldSeeds(seeds);
     TuningDataSeeds(seeds);
+    ThemeRecordSeeds(seeds);
   } catch (const std::exception& e) {
     std::cerr << "fuzz_seed_writer: " << e.what() << "\n";
     return 1;

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "core/Stream.h"
 #include "display/MapGridLayers.h"
 #include "display/MapElementLayers.h"
 #include "display/MapRasterLayer.h"
@@ -12,6 +13,7 @@
 #include "options/DisplayOptions.h"
 #include "options/OptionCollect.h"
 #include "themes/ThemeFieldFuncList.h"
+#include "themes/ThemeManager.h"
 #include "themes/TuningDataIO.h"
 
 void StartLibrary() {
@@ -25,8 +27,14 @@ void StartLibrary() {
     RegisterTerrainAndViewKinds();
     RegisterOptionKinds();
     RegisterTuningDataIO();
+    RegisterThemeManager();
     // The option collection holds one object per registered option class.
     CreateGlobalOptions();
+    // A new geo set starts with the theme fields of the options.
+    TdgtThemeManager::SetFieldsSource([](TdgtThemeFields& fields) {
+      TMemoryStream block(GlobalOptions().Option<TdgtThemeFieldsOption>().Data());
+      fields.LoadFromStream(block);
+    });
     DigitalMapElements::InitElementKeywords();
     TgisThemeFieldFuncList::Instance();
   });

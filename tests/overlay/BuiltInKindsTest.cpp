@@ -52,7 +52,7 @@ const std::vector<TBuiltIn>& BuiltInKinds() {
       {F::GeoItem, 1, "TdgtTerrainManager", S::Present},
       {F::GeoItem, 2, "TdgtDataSets", S::Present},
       {F::GeoItem, 3, "TdgtModelManager", S::Themes},
-      {F::GeoItem, 4, "TdgtThemeManager", S::Themes},
+      {F::GeoItem, 4, "TdgtThemeManager", S::Present},
       {F::GeoItem, 5, "TdgtViews", S::Present},
       {F::Option, 20, "TdgtBuildColorOption", S::Present},
       {F::Option, 40, "TdgtContourColorOption", S::Present},
