@@ -22,13 +22,6 @@ int HexDigitValue(char c) {
   return static_cast<unsigned char>(c);
 }
 
-std::string_view TrimView(std::string_view text) {
-  while (!text.empty() && IsBlankChar(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && IsBlankChar(text.back()))
-    text.remove_suffix(1);
-  return text;
-}
 
 // Digits, optionally with one "." between or around them; at least one digit.
 size_t ScanMantissa(std::string_view text) {
@@ -45,6 +38,14 @@ size_t ScanMantissa(std::string_view text) {
 }
 
 }  // namespace
+
+std::string_view TrimView(std::string_view text) {
+  while (!text.empty() && IsBlankChar(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && IsBlankChar(text.back()))
+    text.remove_suffix(1);
+  return text;
+}
 
 std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
 
@@ -216,18 +217,18 @@ double TextToFloatDef(std::string_view text, double defaultValue) {
   return TryTextToFloat(text, value) ? value : defaultValue;
 }
 
+std::string_view TakeLine(std::string_view& rest) {
+  const size_t end = std::min(rest.find_first_of("\r\n"), rest.size());
+  const std::string_view line = rest.substr(0, end);
+  size_t next = end;
+  if (next < rest.size()) next += (rest[next] == '\r' && next + 1 < rest.size() && rest[next + 1] == '\n') ? 2 : 1;
+  rest.remove_prefix(next);
+  return line;
+}
+
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.emplace_back(text.substr(start));
-      break;
-    }
-    lines.emplace_back(text.substr(start, end - start));
-    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-  }
+  while (!text.empty()) lines.emplace_back(TakeLine(text));
   return lines;
 }
 

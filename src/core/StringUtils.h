@@ -10,6 +10,8 @@
 #include <vector>
 
 std::string Trim(std::string_view text);
+// The text without its leading and trailing blanks, in place.
+std::string_view TrimView(std::string_view text);
 std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);
 
@@ -71,6 +73,9 @@ double TextToFloatDef(std::string_view text, double defaultValue);
 // The lines of a text, split at CR LF, LF or CR; a final line end adds no
 // empty line.
 std::vector<std::string> SplitLines(std::string_view text);
+// Takes the next line (ended by CR LF, LF or CR) off the front of `rest`,
+// in place, so a large text is walked without copying its lines.
+std::string_view TakeLine(std::string_view& rest);
 // Reads the next line (ended by CR LF, LF, CR or the end of the stream) into
 // `line`; false at the end of the stream.
 bool ReadNextLine(std::istream& in, std::string& line);

@@ -131,8 +131,8 @@ void TzirORI::RedrawLayers(bool force) {
     TMapRenderJob job(TMapSettings::FromView(*FViewport, *FLayerManager));
     job.RenderInto(*FViewport);
     FRenderWarnings = job.Warnings();
-    FViewport->SetNeedsFlip(true);
-    FViewport->FlipIfNeeded();
+    FViewport->Flip();
+    FViewport->SetNeedsFlip(false);
   } else {
     FViewport->Flip();
   }

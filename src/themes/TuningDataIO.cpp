@@ -28,16 +28,16 @@ int16_t ValueField(std::string_view text) {
                                          double{std::numeric_limits<int16_t>::max()}));
 }
 
+// Trimmed in place: no copy per record.
 bool ParseLine(std::string_view rawLine, char separator, TTuningRecord& record) {
-  const std::string line = Trim(rawLine);
+  const std::string_view line = TrimView(rawLine);
   const size_t first = line.find(separator);
-  if (first == std::string::npos) return false;
+  if (first == std::string_view::npos) return false;
   const size_t second = line.find(separator, first + 1);
-  if (second == std::string::npos) return false;
-  const std::string_view text(line);
-  if (!TryTextToFloat(text.substr(0, first), record.X)) return false;
-  if (!TryTextToFloat(Trim(text.substr(first + 1, second - first - 1)), record.Y)) return false;
-  record.Value = ValueField(Trim(text.substr(second + 1)));
+  if (second == std::string_view::npos) return false;
+  if (!TryTextToFloat(line.substr(0, first), record.X)) return false;
+  if (!TryTextToFloat(TrimView(line.substr(first + 1, second - first - 1)), record.Y)) return false;
+  record.Value = ValueField(TrimView(line.substr(second + 1)));
   return true;
 }
 
@@ -49,17 +49,6 @@ std::string ReadWholeFile(const std::string& fileName) {
   if (stream.Read(text.data(), stream.Size()) != stream.Size())
     throw EInOutError("Cannot read tuning data file " + fileName);
   return text;
-}
-
-// Takes the next line (ended by CR LF, LF or CR) off the front of `rest`;
-// walking in place keeps a large file from being copied line by line.
-std::string_view TakeLine(std::string_view& rest) {
-  const size_t end = std::min(rest.find_first_of("\r\n"), rest.size());
-  const std::string_view line = rest.substr(0, end);
-  size_t next = end;
-  if (next < rest.size()) next += (rest[next] == '\r' && next + 1 < rest.size() && rest[next + 1] == '\n') ? 2 : 1;
-  rest.remove_prefix(next);
-  return line;
 }
 
 int32_t CreateTuningDataIO(int32_t, void** reader) {

@@ -76,7 +76,7 @@ TEST(TuningDataIO, ReadsTheLinesThatHoldAPositionAndAValue) {
 }
 
 TEST(TuningDataIO, FirstLineChoosesTheSeparator) {
-  // Space separated; the spec's worked line.
+  // Space separated, as a typical tuning line is written.
   EXPECT_EQ(ParseTuningData("100.5 200.25 -12.7").size(), 1u);
   EXPECT_EQ(ParseTuningData("100.5 200.25 -12.7")[0].Value, -12);
   // A tab on the first line makes tab the separator, so space-separated
