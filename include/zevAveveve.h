@@ -218,6 +218,30 @@ protected:
 /* Size of the header block that a theme reader fills and the theme keeps. */
 #define ZEV_THEME_HEADER_SIZE 296
 
+/* What a host's reader or model sees of the map control's view while it
+ * draws: conversions between world and picture coordinates and a few drawing
+ * calls in the picture's pixels. Colours are 0x00BBGGRR. Valid only during
+ * the call that hands it out. */
+class TZevView {
+public:
+  virtual void WorldToDevice(const TPoint2D* world, TOverlayPoint* device) = 0;
+  virtual void DeviceToWorld(const TOverlayPoint* device, TPoint2D* world) = 0;
+  /* World units that one pixel spans. */
+  virtual double WorldPerPixel() = 0;
+  /* A width of 0 or less draws no outline. */
+  virtual void SetPen(uint32_t color, int32_t width) = 0;
+  /* A solid fill, or none when filled is 0. */
+  virtual void SetBrush(uint32_t color, int32_t filled) = 0;
+  virtual void Polyline(const TOverlayPoint* points, int32_t count) = 0;
+  virtual void Polygon(const TOverlayPoint* points, int32_t count) = 0;
+  virtual void Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
+  /* Text with its top left corner at (x, y); the font's size is in points. */
+  virtual void TextOut(int32_t x, int32_t y, const char* text, const TOverlayFontRec* font) = 0;
+
+protected:
+  ~TZevView() = default;
+};
+
 /* A theme reader, written by the host by deriving from TThemeObjIO (any data
  * kind) or TThemeVectorObjIO (point records, DataType 0). CreateIO stores the
  * new reader in *reader as a TThemeObjIO*; FreeIO deletes it through the
@@ -225,11 +249,11 @@ protected:
  * is the contract: slot 0 of the table, the virtual constructor, is the
  * host's own constructor behind CreateIO, so the table starts at slot 1.
  *
- * The drawing surface and the viewport reach the reader as opaque handles:
- * the surface is the QPainter that the layer draws with, the viewport the
- * map control's. Texts are zero-terminated 8-bit (UTF-8) text. */
+ * The drawing surface is the QPainter that the layer draws with, handed
+ * over as an opaque handle; the viewport is the view interface above. Texts
+ * are zero-terminated 8-bit (UTF-8) text. */
 typedef void* TZevDrawSurface;
-typedef void* TZevViewport;
+typedef TZevView* TZevViewport;
 
 class TThemeObjIO {
 public:
@@ -296,6 +320,235 @@ public:
 
 protected:
   ~TThemeVectorObjIO() = default;
+};
+
+/* Raster data (DataType 1): cells of a regular grid, asked for one at a time.
+ * The value -2147483647 marks a missing cell. The unnamed slots keep the
+ * table's shape and are never called. */
+class TThemeRasterObjIO : public TThemeObjIO {
+public:
+  virtual int32_t Reserved17() { return 0; }                                 /* 17 */
+  /* Handed to the grid renderer unchanged. */
+  virtual int32_t GetGridParameter() = 0;                                    /* 18 */
+  virtual int32_t Reserved19() { return 0; }                                 /* 19 */
+  virtual int32_t Reserved20() { return 0; }                                 /* 20 */
+  virtual void GetGridRect(double* left, double* top, double* right, double* bottom) = 0; /* 21 */
+  virtual void GetCellSize(double* cellSize, double* extra) = 0;             /* 22 */
+  virtual void GetGridSize(int32_t* columns, int32_t* rows) = 0;             /* 23 */
+  virtual int32_t Reserved24() { return 0; }                                 /* 24 */
+  virtual int32_t Reserved25() { return 0; }                                 /* 25 */
+  /* Whether the cell exists; it becomes the current cell. */
+  virtual bool SeekCell(int32_t column, int32_t row) = 0;                    /* 26 */
+  virtual int32_t GetCellValue(int32_t fieldIndex) = 0;                      /* 27 */
+
+protected:
+  ~TThemeRasterObjIO() = default;
+};
+
+/* Grid data (DataType 2): like raster data, asked through other slots. */
+class TThemeGridObjIO : public TThemeObjIO {
+public:
+  virtual int32_t Reserved17() { return 0; }                                 /* 17 */
+  virtual int32_t Reserved18() { return 0; }                                 /* 18 */
+  /* Side of one cell in world units. */
+  virtual double GetCellSize() = 0;                                          /* 19 */
+  virtual void GetGridRect(double* left, double* top, double* right, double* bottom) = 0; /* 20 */
+  virtual int32_t Reserved21() { return 0; }                                /* 21 */
+  virtual int32_t Reserved22() { return 0; }                                /* 22 */
+  virtual int32_t Reserved23() { return 0; }                                /* 23 */
+  virtual int32_t Reserved24() { return 0; }                                /* 24 */
+  virtual int32_t Reserved25() { return 0; }                                /* 25 */
+  virtual int32_t Reserved26() { return 0; }                                /* 26 */
+  virtual int32_t Reserved27() { return 0; }                                /* 27 */
+  virtual int32_t Reserved28() { return 0; }                                /* 28 */
+  virtual int32_t Reserved29() { return 0; }                                /* 29 */
+  /* Whether the cell exists; it becomes the current cell. Rows count down
+   * from the grid's top edge. */
+  virtual bool SeekCell(int32_t column, int32_t row) = 0;                    /* 30 */
+  virtual int32_t Reserved31() { return 0; }                                /* 31 */
+  virtual int32_t GetCellValue(int32_t fieldIndex) = 0;                      /* 32 */
+
+protected:
+  ~TThemeGridObjIO() = default;
+};
+
+/* Symbol records (DataType 3): point records that draw themselves. The
+ * slots are those of TThemeVectorObjIO except 31, which draws the record. */
+class TThemeSymbolObjIO : public TThemeObjIO {
+public:
+  virtual int32_t GetRecordCount() = 0;                              /* 17 */
+  virtual int32_t DeleteRecords(int32_t first, int32_t last) = 0;    /* 18 */
+  virtual void AddToSelection(int32_t index) = 0;                    /* 19 */
+  virtual void SelectRecord(int32_t index) = 0;                      /* 20 */
+  virtual void DrawRecordMark(TZevViewport viewport, TZevDrawSurface surface, int32_t index,
+                              TOverlayPoint point, int32_t mode) = 0; /* 21 */
+  virtual bool Reserved22(int32_t a, int32_t b) = 0;                 /* 22 */
+  virtual bool Reserved23() = 0;                                     /* 23 */
+  virtual int32_t GetOverlapMode(int32_t* mode) = 0;                 /* 24 */
+  virtual int32_t GetSelectedIndex() = 0;                            /* 25 */
+  virtual void SetSelectedIndex(int32_t index) = 0;                  /* 26 */
+  virtual int32_t Seek(int32_t index) = 0;                           /* 27 */
+  virtual void GetPosition(TPoint2D* point) = 0;                     /* 28 */
+  virtual void GetPosition2(TPoint2D* point) = 0;                    /* 29 */
+  virtual int32_t Reserved30(int32_t value) = 0;                     /* 30 */
+  /* Draws record `index` at `point`; mode 1. */
+  virtual void DrawRecord(TZevViewport viewport, TZevDrawSurface surface, int32_t index,
+                          TOverlayPoint point, int32_t mode) = 0;    /* 31 */
+
+protected:
+  ~TThemeSymbolObjIO() = default;
+};
+
+#pragma pack(push, 1)
+/* How the models layer shows the models of a list; owned by the host's
+ * model-list reader. Colours are 0x00BBGGRR. */
+typedef struct TNetworkDisplaySettings {
+  uint8_t AntennaSize;       /* pixels, 5..50; drawing uses at least 8 */
+  uint8_t CellMode;          /* 0 Line, 1 Simple, 2 Pie, 3 Complex */
+  uint8_t ControlPointSize;  /* 3..8 */
+  uint32_t ControlPointNormalColor;
+  uint32_t ControlPointFocusColor;
+  uint32_t SiteFrameNormalColor;
+  uint32_t SiteFrameFocusColor;
+  uint32_t SiteFillFocusColor;
+  uint32_t SiteFillNormalColor;
+  TOverlayFontRec SiteFont;
+  uint8_t SiteShowID;
+  uint8_t SiteShowName;
+  uint8_t SiteFlag3;
+  uint32_t CellFrameFocusColor;
+  uint32_t CellFrameNormalColor;
+  uint32_t CellFillFocusColor;
+  uint32_t CellFillNormalColor;
+  TOverlayFontRec CellFont;
+  uint8_t CellShowName;
+  uint8_t CellShowID;
+  uint8_t CellFlag3;
+} TNetworkDisplaySettings;
+
+/* What a model's Draw receives, filled from the settings for every drawing. */
+typedef struct TNetworkDrawParams {
+  uint16_t AntennaSize;
+  uint16_t CellMode;
+  TOverlayFontRec SiteFont;
+  uint8_t SiteShowName;
+  uint8_t SiteShowID;
+  uint8_t SiteFlag3;
+  uint32_t SiteFrameNormalColor;
+  uint32_t SiteFillFocusColor;
+  uint32_t SiteFrameFocusColor;
+  uint32_t SiteFillNormalColor;
+  uint8_t Unused[8];
+  TOverlayFontRec CellFont;
+  uint8_t CellShowName;
+  uint8_t CellShowID;
+  uint8_t CellFlag3;
+  uint32_t CellFrameNormalColor;
+  uint32_t CellFillNormalColor;
+  uint32_t CellFrameFocusColor;
+  uint32_t CellFillFocusColor;
+} TNetworkDrawParams;
+#pragma pack(pop)
+
+ZEV_STATIC_ASSERT(sizeof(TNetworkDisplaySettings) == 93, "TNetworkDisplaySettings is 93 bytes");
+ZEV_STATIC_ASSERT(offsetof(TNetworkDisplaySettings, SiteFont) == 27, "SiteFont at 27");
+ZEV_STATIC_ASSERT(offsetof(TNetworkDisplaySettings, CellFrameFocusColor) == 52, "CellFrameFocusColor at 52");
+ZEV_STATIC_ASSERT(offsetof(TNetworkDisplaySettings, CellFont) == 68, "CellFont at 68");
+ZEV_STATIC_ASSERT(sizeof(TNetworkDrawParams) == 94, "TNetworkDrawParams is 94 bytes");
+ZEV_STATIC_ASSERT(offsetof(TNetworkDrawParams, SiteFrameNormalColor) == 29, "SiteFrameNormalColor at 29");
+ZEV_STATIC_ASSERT(offsetof(TNetworkDrawParams, CellFont) == 53, "CellFont at 53");
+ZEV_STATIC_ASSERT(offsetof(TNetworkDrawParams, CellFrameNormalColor) == 78, "CellFrameNormalColor at 78");
+
+/* One network model of the host (a site with its antennas and cells): it
+ * places, draws and edits itself. Handed out by a model-list reader, which
+ * owns it. The unnamed slots keep the table's shape and are never called. */
+class TModelObjIO {
+public:
+  virtual int32_t Reserved1() { return 0; }                                  /* 1 */
+  virtual int32_t Reserved2() { return 0; }                                  /* 2 */
+  virtual int32_t Reserved3() { return 0; }                                  /* 3 */
+  virtual int32_t Reserved4() { return 0; }                                  /* 4 */
+  /* Unique within its list; models are sorted by it. */
+  virtual int32_t GetID() = 0;                                               /* 5 */
+  virtual const char* GetName() = 0;                                         /* 6 */
+  virtual int32_t Reserved7() { return 0; }                                  /* 7 */
+  virtual int32_t Reserved8() { return 0; }                                  /* 8 */
+  virtual int32_t Reserved9() { return 0; }                                  /* 9 */
+  virtual int32_t Reserved10() { return 0; }                                 /* 10 */
+  /* The model's own menu commands 1 and 2. */
+  virtual void Edit1() = 0;                                                  /* 11 */
+  virtual void Edit2() = 0;                                                  /* 12 */
+  /* (-9999, -9999) when the model has no position. */
+  virtual void GetPosition(TPoint2D* point) = 0;                             /* 13 */
+  virtual void SetPosition(const TPoint2D* point) = 0;                       /* 14 */
+  virtual void GetLabelPosition(TPoint2D* point) = 0;                        /* 15 */
+  virtual void SetLabelPosition(const TPoint2D* point) = 0;                  /* 16 */
+  virtual int32_t Reserved17() { return 0; }                                 /* 17 */
+  virtual int32_t Reserved18() { return 0; }                                 /* 18 */
+  virtual int32_t Reserved19() { return 0; }                                 /* 19 */
+  virtual void SetFocus(bool focused) = 0;                                   /* 20 */
+  virtual int32_t Reserved21() { return 0; }                                 /* 21 */
+  /* Mode 0: drawing in the models layer. */
+  virtual void Draw(TZevViewport viewport, const TNetworkDrawParams* params, int32_t mode) = 0; /* 22 */
+  virtual void BeginEdit(TZevViewport viewport) = 0;                         /* 23 */
+  virtual void BeginEditOnDoubleClick(TZevViewport viewport) = 0;            /* 24 */
+  virtual void DragTo(TZevViewport viewport, int32_t x, int32_t y) = 0;      /* 25 */
+  /* 1 the whole model, 2 its parts, 3 both. */
+  virtual int32_t GetEditKind() = 0;                                         /* 26 */
+  virtual void BeginEditPart(TZevViewport viewport, int32_t part) = 0;       /* 27 */
+  virtual void BeginEditPartOnDoubleClick(TZevViewport viewport, int32_t part) = 0; /* 28 */
+  virtual void DragPartTo(TZevViewport viewport, int32_t x, int32_t y, int32_t part) = 0; /* 29 */
+  /* The part under the world point, or -1. */
+  virtual int32_t HitPart(TZevViewport viewport, const TPoint2D* point) = 0; /* 30 */
+  /* The model's picture in the layer tree, in the square left, top, size. */
+  virtual void DrawNodeImage(TZevViewport viewport, int32_t left, int32_t top, int32_t size) = 0; /* 31 */
+
+protected:
+  ~TModelObjIO() = default;
+};
+
+/* A model list of the host, made by the CreateIO registered with
+ * RegisterModelsIO and freed by its FreeIO. */
+class TModelListObjIO {
+public:
+  virtual int32_t Reserved1() { return 0; }                                  /* 1 */
+  virtual int32_t Reserved2() { return 0; }                                  /* 2 */
+  virtual int32_t Reserved3() { return 0; }                                  /* 3 */
+  virtual int32_t Reserved4() { return 0; }                                  /* 4 */
+  virtual int32_t Reserved5() { return 0; }                                  /* 5 */
+  virtual int32_t Reserved6() { return 0; }                                  /* 6 */
+  virtual int32_t Reserved7() { return 0; }                                  /* 7 */
+  virtual bool HasModels() = 0;                                              /* 8 */
+  virtual int32_t Reserved9() { return 0; }                                  /* 9 */
+  virtual int32_t Reserved10() { return 0; }                                 /* 10 */
+  virtual int32_t Reserved11() { return 0; }                                 /* 11 */
+  /* The display settings, owned by the reader until ReleaseSettings. */
+  virtual void GetSettings(TNetworkDisplaySettings** settings) = 0;          /* 12 */
+  virtual int32_t Reserved13() { return 0; }                                 /* 13 */
+  virtual int32_t Reserved14() { return 0; }                                 /* 14 */
+  virtual void ReleaseSettings(TNetworkDisplaySettings** settings) = 0;      /* 15 */
+  virtual void EditSettings(TNetworkDisplaySettings** settings) = 0;         /* 16 */
+  virtual int32_t Reserved17() { return 0; }                                 /* 17 */
+  virtual int32_t Reserved18() { return 0; }                                 /* 18 */
+  virtual int32_t Reserved19() { return 0; }                                 /* 19 */
+  virtual int32_t Reserved20() { return 0; }                                 /* 20 */
+  /* Adds models of the reader's own (from a file, for example). */
+  virtual bool Import() = 0;                                                 /* 21 */
+  virtual int32_t Reserved22() { return 0; }                                 /* 22 */
+  virtual int32_t GetCount() = 0;                                            /* 23 */
+  virtual int32_t Reserved24() { return 0; }                                 /* 24 */
+  virtual int32_t Reserved25() { return 0; }                                 /* 25 */
+  virtual int32_t Reserved26() { return 0; }                                 /* 26 */
+  virtual void GetModel(int32_t index, TModelObjIO** model) = 0;             /* 27 */
+  /* The model for an item of a host list. */
+  virtual void GetModelFor(void* item, TModelObjIO** model) = 0;             /* 28 */
+  virtual int32_t Reserved29() { return 0; }                                 /* 29 */
+  virtual int32_t Reserved30() { return 0; }                                 /* 30 */
+  virtual void DeleteModel(int32_t index) = 0;                               /* 31 */
+  virtual void DeleteAll() = 0;                                              /* 32 */
+
+protected:
+  ~TModelListObjIO() = default;
 };
 #endif
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "display/LayerFieldInfo.h"
 #include "display/LayerNodeUnit.h"
 #include "document/zirORIDataBase.h"
 #include "entities/StyleRecords.h"
@@ -41,6 +42,10 @@ class TdgtLayerAbstract : public TdgtBaseLayerNode {
   // Subclasses set the extent from their data.
   virtual void ComputeExtent() {}
   virtual void BuildLegend() {}
+  // Theme layers answer the type code of their theme's group and the fields
+  // they draw; other layers have no theme type and no fields.
+  virtual int32_t ThemeTypeCode() const { return NoThemeType; }
+  virtual void GetFieldInfo(TFieldInfoList& /*List*/) const {}
   // Data coordinates to world and back; unconvertible points stay as they are.
   virtual void DataToWorld(const TPoint2D& P, TPoint2D& Result) const;
   virtual void WorldToData(const TPoint2D& P, TPoint2D& Result) const;
