@@ -7,11 +7,16 @@
 #include <QResizeEvent>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <functional>
+
+#include "core/AppLog.h"
 #include "core/Exceptions.h"
 #include "display/LayerBase.h"
 #include "display/LayerNodeUnit.h"
 #include "display/MapRenderJob.h"
 #include "display/ViewPortUnit.h"
+#include "display/gisDrawLegends.h"
 #include "maps/GeoMap.h"
 #include "maps/MapGroup.h"
 #include "projection/Projection.h"
@@ -21,6 +26,17 @@ namespace {
 constexpr int ReportDotsPerInch = 96;
 constexpr int DefaultWidth = 400;
 constexpr int DefaultHeight = 300;
+// Where the legend first lies, from the map area's top-left corner.
+const QPoint LegendOffset(8, 8);
+
+// A legend that cannot follow a layer change must not stop the change.
+void GuardLegendUpdate(const std::function<void()>& update) {
+  try {
+    update();
+  } catch (const std::exception& error) {
+    WriteLog(std::string("Updating the legend: ") + error.what());
+  }
+}
 }  // namespace
 
 TzirORI::TzirORI(QWidget* parent)
@@ -31,10 +47,36 @@ TzirORI::TzirORI(QWidget* parent)
   FViewport->OnInvalidate = [this] { update(); };
   FViewport->SetViewRect(TRect2D{0, DefaultHeight, DefaultWidth, 0});
   SetBounds(QRect(0, 0, DefaultWidth, DefaultHeight));
+  WireLegend();
 }
 
-// Layers go before the viewport they draw through.
+// Theme layers enter the legend when added and leave it before they go; a
+// theme layer that changes (its fields, its visibility) has its legend
+// entries rebuilt, so a layer that rebuilt its field tables only raises its
+// node's change.
+void TzirORI::WireLegend() {
+  FLegend = new TdgtDrawLegend(this);
+  FLegend->move(MapArea().topLeft() + LegendOffset);
+  FLegend->hide();
+  FLayerManager->OnLayerAdded = [this](TdgtLayerManagerNode&, TdgtLayerAbstract& layer) {
+    GuardLegendUpdate([&] { AddLayerLegend(this, layer, true); });
+  };
+  FLayerManager->OnLayerRemoving = [this](TdgtLayerManagerNode&, TdgtLayerAbstract& layer) {
+    GuardLegendUpdate([&] { RemoveLayerLegend(this, layer, true); });
+  };
+  TdgtLayerManagerNode* manager = FLayerManager.get();
+  manager->LayerChangeHandler = [this, manager](TdgtVTNode& node, intptr_t argument) {
+    if (auto* layer = dynamic_cast<TdgtLayerAbstract*>(&node); layer && FLegend)
+      GuardLegendUpdate([&] { RefreshLayerLegend(this, *layer, true); });
+    manager->DoChange(argument);
+  };
+}
+
+// The legend goes first: it refers to layers. Layers go before the viewport
+// they draw through.
 TzirORI::~TzirORI() {
+  delete FLegend;
+  FLegend = nullptr;
   FViewport->OnChange = nullptr;
   FViewport->OnInvalidate = nullptr;
   FLayerManager.reset();
@@ -72,6 +114,8 @@ void TzirORI::FitViewportToMapArea() {
 
 void TzirORI::resizeEvent(QResizeEvent*) { FitViewportToMapArea(); }
 
+void TzirORI::SetLegendVisible(bool value) { FLegend->setVisible(value); }
+
 void TzirORI::SetBounds(const QRect& bounds) {
   setGeometry(bounds);
   FitViewportToMapArea();
@@ -86,7 +130,21 @@ QImage TzirORI::RenderToBitmap() {
   RedrawLayers(false);
   QPainter painter(&picture);
   PaintMap(painter, QRect(QPoint(0, 0), area.size()));
+  if (!FLegend->isHidden()) PaintLegendOver(painter, area.topLeft());
   return picture;
+}
+
+// A legend picture that cannot be loaded ends the legend's painting; the
+// map picture still comes, with the reason among the render warnings.
+void TzirORI::PaintLegendOver(QPainter& painter, const QPoint& mapOrigin) {
+  try {
+    FLegend->PaintTo(painter, FLegend->geometry().translated(-mapOrigin));
+  } catch (const std::exception& error) {
+    const std::string warning = std::string("Painting the legend: ") + error.what();
+    WriteLog(warning);
+    if (std::find(FRenderWarnings.begin(), FRenderWarnings.end(), warning) == FRenderWarnings.end())
+      FRenderWarnings.push_back(warning);
+  }
 }
 
 // While panning, the map picture follows the mouse; the rubber drawing and

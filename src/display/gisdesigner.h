@@ -20,6 +20,7 @@
 
 class TdgtViewPort;
 class TdgtLayerManagerNode;
+class TdgtDrawLegend;
 
 class TzirORI : public QWidget, public TGeoSetMapControl, private TMapControlCommands {
   Q_OBJECT
@@ -49,10 +50,16 @@ public:
   TdgtViewPort& Viewport() override { return *FViewport; }
   TdgtLayerManagerNode& LayerManager() const { return *FLayerManager; }
 
+  // The legend over the map. Hidden until shown; theme layers enter it as
+  // the layer manager adds them and leave it as it removes them.
+  TdgtDrawLegend& Legend() const { return *FLegend; }
+  void SetLegendVisible(bool value);
+
   // The control's rectangle without the left ruler panel, the top panel and
   // the status bar, each while it is shown.
   QRect MapArea() const;
-  // A picture of the map area, at the map area's size.
+  // A picture of the map area, at the map area's size, with the legend over
+  // it while the legend is shown.
   QImage RenderToBitmap();
 
   TMouseOperator CurrOperator() const { return FTools.Operator(); }
@@ -123,6 +130,9 @@ private:
   void PaintHint(QPainter& painter) const;
 
   void PaintMap(QPainter& painter, const QRect& area);
+  // The legend drawn where it lies over the map area at mapOrigin.
+  void PaintLegendOver(QPainter& painter, const QPoint& mapOrigin);
+  void WireLegend();
   void FitViewportToMapArea();
   void ViewChanged(bool hasExtent);
   // After layers were added or removed: the union of their extents becomes
@@ -135,6 +145,8 @@ private:
   bool FShowStatus = true;
   std::unique_ptr<TdgtViewPort> FViewport;
   std::unique_ptr<TdgtLayerManagerNode> FLayerManager;
+  // A child widget; freed first when the control goes.
+  TdgtDrawLegend* FLegend = nullptr;
   std::vector<std::string> FRenderWarnings;
   TMapControlTools FTools{*this};
   TWheelAccumulator FWheel;

@@ -13,6 +13,7 @@
 #include "windows/ApplicationHost.h"
 #include "core/StringUtils.h"
 #include "display/LayerNodeUnit.h"
+#include "display/gisDrawLegends.h"
 #include "display/gisdesigner.h"
 #include "windows/frmOverlayWin.h"
 
@@ -56,10 +57,13 @@ bool TgeoOverlay::IsLive(const TVirtualOverlay* overlay) {
   return overlay && std::find(live.begin(), live.end(), overlay) != live.end();
 }
 
-// Themes, models and the legend reach subsystems that this version does not
-// have. A call with nothing to act on succeeds as it would on an empty
-// document; a call that is given something to act on fails and says why.
-int32_t TgeoOverlay::ClearEventLegend() { return Succeed(); }
+int32_t TgeoOverlay::ClearEventLegend() {
+  return GuardedCall([&] {
+    FForm->MapControl().Legend().Manager().ClearEvents();
+    FForm->MapControl().Legend().update();
+    return Done;
+  });
+}
 
 TdgtMapManager& TgeoOverlay::MapManager() const {
   auto* maps = dynamic_cast<TdgtMapManager*>(FForm->GeoSet().ManagerByCode(0));
@@ -176,17 +180,16 @@ int32_t TgeoOverlay::SaveSnapshot(const char* fileName) {
 }
 
 int32_t TgeoOverlay::SetLegendOptions(const TOverlayLegendRec* options) {
-  return GuardedCall([&]() -> int32_t {
-    Required(options, "legend options");
-    NotAvailable("The legend");
+  return GuardedCall([&] {
+    FForm->SetLegendOptions(Required(options, "legend options"));
+    return Done;
   });
 }
 
-// Always 0: hosts were built against this result. Hiding the legend that
-// this version does not draw has nothing to act on.
+// Always 0: hosts were built against this result.
 int32_t TgeoOverlay::ShowLegend(int32_t visible) {
   GuardedCall([&] {
-    if (visible) NotAvailable("The legend");
+    FForm->MapControl().SetLegendVisible(visible != 0);
     return Done;
   });
   return 0;

@@ -10,6 +10,7 @@
 #include "core/FontRecord.h"
 #include "core/Format.h"
 #include "core/WinColor.h"
+#include "display/gisDrawLegends.h"
 #include "display/gisdesigner.h"
 #include "document/GeoSetManager.h"
 #include "projection/CoordSysLibrary.h"
@@ -73,7 +74,7 @@ void TfrmReportOverlay::SetLegendOptions(const TOverlayLegendRec& options) {
   option.FontColor = options.Font.Color;
   option.Color = options.Color;
   option.ParentBackground = options.ParentBackground != 0;
-  FLegendOption = std::move(option);
+  FMapControl->Legend().ApplyOptions(option);
 }
 
 QImage TfrmReportOverlay::RenderSnapshot() {

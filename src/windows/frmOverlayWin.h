@@ -3,12 +3,12 @@
 // and turns it into picture files with a title and a frame.
 #include <zevAveveve.h>
 
-#include <QFont>
 #include <QImage>
 #include <QWidget>
 #include <memory>
 #include <optional>
 #include <string>
+
 
 class TdgtGeoSet;
 class TzirORI;
@@ -18,16 +18,6 @@ struct TOverlayTitle {
   int32_t X = 0;
   int32_t Y = 0;
   TOverlayFontRec Font{};
-};
-
-// The legend's options as the host last set them.
-struct TdgtLegendOption {
-  std::string Caption;
-  uint32_t FrameColor = 0;
-  QFont Font;
-  uint32_t FontColor = 0;
-  uint32_t Color = 0;
-  bool ParentBackground = false;
 };
 
 class TfrmReportOverlay : public QWidget {
@@ -44,7 +34,6 @@ public:
   // coordinate system, closed without a question when the window goes.
   TdgtGeoSet& GeoSet() { return *FGeoSet; }
   const std::optional<TOverlayTitle>& Title() const { return FTitle; }
-  const std::optional<TdgtLegendOption>& LegendOption() const { return FLegendOption; }
 
   void SetSize(int32_t width, int32_t height);
   void SetTitle(std::string text, TOverlayPoint position, const TOverlayFontRec& font);
@@ -61,5 +50,4 @@ private:
   TzirORI* FMapControl;
   std::unique_ptr<TdgtGeoSet> FGeoSet;
   std::optional<TOverlayTitle> FTitle;
-  std::optional<TdgtLegendOption> FLegendOption;
 };

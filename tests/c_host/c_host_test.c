@@ -257,10 +257,9 @@ static void test_operations(void) {
   expect_error(ops->LoadMapFolder(overlay, "/nonexistent/maps/city_"), "LoadMapFolder without map folders",
                "No map folder with an index file was found for the prefix \"/nonexistent/maps/city_\"");
   expect_error(ops->AddTheme(overlay, 0x1000100, "drive.dat"), "AddTheme", "Adding themes" NOT_AVAILABLE);
-  expect_error(ops->SetLegendOptions(overlay, &legend), "SetLegendOptions", "The legend" NOT_AVAILABLE);
+  expect_ok(ops->SetLegendOptions(overlay, &legend), "SetLegendOptions");
   check(ops->ShowLegend(overlay, 1) == 0, "ShowLegend must return 0");
-  check(strcmp(lib.GetLastErrorText(), "The legend" NOT_AVAILABLE) == 0, "ShowLegend(1) error: %s",
-        lib.GetLastErrorText());
+  check(strcmp(lib.GetLastErrorText(), "") == 0, "showing the legend left an error: %s", lib.GetLastErrorText());
   expect_ok(ops->SetTitle(overlay, "Drive test", &at, &font), "SetTitle");
   expect_ok(ops->ClearTitle(overlay), "ClearTitle");
   expect_ok(ops->ClearTitle(overlay), "ClearTitle without a title");

@@ -94,3 +94,26 @@ TEST(OverlaySnapshot, TwoOverlaysDrawIndependently) {
   }
   EXPECT_NE(firstAlone.size(), secondAlone.size());
 }
+
+// The legend appears on pictures once shown, in the options the host set,
+// and goes again when hidden.
+TEST(OverlaySnapshot, ShownLegendIsOnThePictureInTheHostsColours) {
+  StartLibrary();
+  TgeoOverlay overlay;
+  TOverlayLegendRec options{};
+  options.Caption = "Signal";
+  options.FrameColor = 0x00FF00;
+  options.Color = 0xFF0000;
+  options.ParentBackground = 0;
+  ASSERT_EQ(overlay.SetLegendOptions(&options), 1) << LastErrorText();
+  EXPECT_EQ(QColor(overlay.Form().RenderSnapshot().pixel(8, 8)), QColor(Qt::white));
+
+  EXPECT_EQ(overlay.ShowLegend(1), 0);
+  EXPECT_STREQ(LastErrorText(), "");
+  const QImage picture = overlay.Form().RenderSnapshot();
+  EXPECT_EQ(QColor(picture.pixel(8, 8)), QColor(Qt::green));
+  EXPECT_EQ(QColor(picture.pixel(8 + 80, 8 + 200)), QColor(Qt::blue));
+
+  overlay.ShowLegend(0);
+  EXPECT_EQ(QColor(overlay.Form().RenderSnapshot().pixel(8, 8)), QColor(Qt::white));
+}

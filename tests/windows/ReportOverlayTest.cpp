@@ -12,6 +12,7 @@
 #include "core/Exceptions.h"
 #include "core/FontRecord.h"
 #include "display/MapGridLayers.h"
+#include "display/gisDrawLegends.h"
 #include "display/gisdesigner.h"
 #include "windows/ApplicationHost.h"
 
@@ -203,7 +204,7 @@ TEST_F(ReportOverlay, LegendOptionsIgnoreTheFontSize) {
   legend.ParentBackground = 1;
   legend.Reserved1 = legend.Reserved2 = 0xFFFF;
   Form.SetLegendOptions(legend);
-  const TdgtLegendOption& option = *Form.LegendOption();
+  const TLegendLook& option = Form.MapControl().Legend().Look();
   EXPECT_EQ(option.Caption, "Signal");
   EXPECT_EQ(option.FrameColor, 0x00FF00u);
   EXPECT_EQ(option.Font.family(), "Arial");
