@@ -41,6 +41,8 @@
 #include "themes/ThemeFields.h"
 #include "themes/ThemeManager.h"
 #include "ThemeRecordsFuzzSupport.h"
+#include "ModelRecordsFuzzSupport.h"
+#include "models/ModelManager.h"
 #include "GeoSetFuzzManagers.h"
 #include "io/VectorMapWriter.h"
 
@@ -799,6 +801,52 @@ void ThemeRecordSeeds(TSeeds& seeds) {
   std::filesystem::remove_all(folder);
 }
 
+void ModelRecordSeeds(TSeeds& seeds) {
+  RegisterFuzzModelLists();
+  auto manager = NewItem<TdgtModelManager>(nullptr);
+  manager->SetCaption("Network");
+  TCoordParams params;
+  params.CoordType = 2;
+  manager->Group(1).SetCoordParams(params);
+  // A manager block holding the groups `groups` writes, cut short by `cut` bytes.
+  const auto save = [&](const std::string& name, int32_t count, const std::function<void(TStream&)>& groups,
+                        int64_t cut) {
+    TMemoryStream record;
+    TByteWriter writer(record);
+    writer.WriteLongString("TdgtModelManager");
+    writer.WriteUInt8(1);
+    writer.WriteShortString("Network");
+    writer.WriteInt32(count);
+    groups(record);
+    seeds.Add("model_records", name, {}, [&](TStream& s) {
+      TByteWriter(s).WriteUInt32(static_cast<uint32_t>(record.Size()));
+      s.WriteBuffer(record.Bytes().data(), record.Size() - cut);
+    });
+  };
+  const auto both = [&](TStream& s) {
+    manager->Group(0).SaveToStream(&s);
+    manager->Group(1).SaveToStream(&s);
+  };
+  save("every-group", 2, both, 0);
+  save("cut", 2, both, 9);
+  save("other-count", 1, [&](TStream& s) { manager->Group(1).SaveToStream(&s); }, 0);
+  save("swapped-lists", 2, [&](TStream& s) {
+         manager->Group(1).SaveToStream(&s);
+         manager->Group(0).SaveToStream(&s);
+       }, 0);
+  save("unregistered-list", 2, [&](TStream& s) {
+         TMemoryStream group;
+         TByteWriter writer(group);
+         writer.WriteLongString("TdgtModels");
+         writer.WriteInt32(0x77);
+         writer.WriteLongString("Data\\");
+         params.Write(writer);
+         TByteWriter(s).WriteUInt32(static_cast<uint32_t>(group.Size()));
+         TByteWriter(s).WriteBytes(group.Bytes());
+         manager->Group(1).SaveToStream(&s);
+       }, 0);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_seed_writer <folder>\n";
@@ -834,6 +882,7 @@ int main(int argc, char** argv) {
     ThemeFieldSeeds(seeds);
     TuningDataSeeds(seeds);
     ThemeRecordSeeds(seeds);
+    ModelRecordSeeds(seeds);
   } catch (const std::exception& e) {
     std::cerr << "fuzz_seed_writer: " << e.what() << "\n";
     return 1;

@@ -12,7 +12,13 @@
 #include "document/zirORIDataBase.h"
 #include "entities/StyleRecords.h"
 
+class QRegion;
 class TProjection;
+
+// Mouse notifications of layers: the button value of a left press, and the
+// shift-state bit that marks a press as the second of a double click.
+inline constexpr int MouseLeftButton = 1;
+inline constexpr int ShiftDoubleClick = 0x01000000;
 
 class TdgtLayerAbstract : public TdgtBaseLayerNode {
   ZEV_CLASS(TLayerClass)
@@ -46,6 +52,15 @@ class TdgtLayerAbstract : public TdgtBaseLayerNode {
   // they draw; other layers have no theme type and no fields.
   virtual int32_t ThemeTypeCode() const { return NoThemeType; }
   virtual void GetFieldInfo(TFieldInfoList& /*List*/) const {}
+  // Layers of records: select those inside a region of device pixels, and
+  // select or move to one record on request from outside. Callback brings
+  // a world point into view; without one a record off the view is still
+  // highlighted.
+  using TRecordCallback = std::function<void(const TPoint2D& World)>;
+  virtual void SelectInRegion(const QRegion& /*Region*/) {}
+  virtual void SelectRecordAt(TdgtViewPort& /*Viewport*/, int32_t /*Index*/, const TRecordCallback& /*Callback*/,
+                              bool /*AddToSelection*/) {}
+  virtual void MoveToRecord(TdgtViewPort& /*Viewport*/, int32_t /*Index*/) {}
   // Data coordinates to world and back; unconvertible points stay as they are.
   virtual void DataToWorld(const TPoint2D& P, TPoint2D& Result) const;
   virtual void WorldToData(const TPoint2D& P, TPoint2D& Result) const;

@@ -248,6 +248,8 @@ std::unique_ptr<TdgtLayerAbstract> AsLayer(std::unique_ptr<TObject> Object) {
   return std::unique_ptr<TdgtLayerAbstract>(Layer);
 }
 
+TModelsLayerContent* ModelsContent(TdgtLayerAbstract& Layer) { return dynamic_cast<TModelsLayerContent*>(&Layer); }
+
 void CloseOwner(TObject* Owner) {
   if (auto* Item = dynamic_cast<TTVNodeItem*>(Owner)) Item->Close();
 }
@@ -272,13 +274,8 @@ TdgtLayerManagerNode::TdgtLayerManagerNode() {
                                                   LayerCodeOfDrawOrder(Order)));
   }
   SortChildren();
-  TdgtLayerGroupNode* Models = GroupOf(ModelsLayerType);
-  for (int I = 0; Models && I < TzirORIDataBase::ModelsIOCount(); ++I) {
-    auto Layer = AsLayer(TzirORIDataBase::CreateModelsLayer(TzirORIDataBase::ModelsIOCode(I)));
-    Layer->SetCaption(TzirORIDataBase::ModelsIONameAt(I));
-    PrepareLayer(*Layer);
-    Models->AddLayer(std::move(Layer));
-  }
+  if (GroupOf(ModelsLayerType))
+    for (int I = 0; I < TzirORIDataBase::ModelsIOCount(); ++I) ModelsLayerOf(TzirORIDataBase::ModelsIOCode(I));
 }
 
 // The receivers may be half gone: no events on the way out.
@@ -417,14 +414,105 @@ void TdgtLayerManagerNode::RemoveMapLayer(TdgtMap& Map) {
   }
 }
 
+TdgtLayerAbstract& TdgtLayerManagerNode::AddThemeLayer(TObject& Theme) {
+  auto* Item = dynamic_cast<TTVNodeItem*>(&Theme);
+  const auto* Owner = dynamic_cast<const TThemeLayerOwner*>(&Theme);
+  if (!Item || !Owner) throw Exception("The object to show is not a theme");
+  const int32_t Kind = Owner->ThemeDataType();
+  TdgtLayerGroupNode& Target = FindGroup(TzirORIDataBase::ThemeLayerDrawOrder(Kind));
+  if (const int Index = Target.IndexOfOwner(&Theme); Index >= 0) return Target.Layer(Index);
+
+  Status("Loading...");
+  Item->Open();
+  Status("");
+  std::unique_ptr<TdgtLayerAbstract> Layer;
+  try {
+    Layer = AsLayer(TzirORIDataBase::CreateThemeLayer(Theme, Kind));
+  } catch (...) {
+    Item->Close();
+    throw;
+  }
+  PrepareLayer(*Layer);
+  Layer->ComputeExtent();
+  if (OnLayerCreated) OnLayerCreated(*this, *Layer);
+  TdgtLayerAbstract& Added = Target.AddLayer(std::move(Layer));
+  if (OnLayerAdded) OnLayerAdded(*this, Added);
+  DoChange();
+  if (!Added.Visible()) Added.SetVisible(true);
+  Target.UpdateCheckState();
+  return Added;
+}
+
+void TdgtLayerManagerNode::RemoveThemeLayer(TObject& Theme) {
+  for (int I = 0; I < GroupCount(); ++I) {
+    TdgtLayerGroupNode& G = Group(I);
+    if (GroupKind(G.LayerCode()) != lgkThemes) continue;
+    const int Index = G.IndexOfOwner(&Theme);
+    if (Index >= 0) return RemoveLayerAt(G, Index);
+  }
+}
+
 void TdgtLayerManagerNode::RemoveAllLayers() {
   TNodeUpdateGuard Guard(*this);
   for (int I = 0; I < GroupCount(); ++I) {
     TdgtLayerGroupNode& G = Group(I);
     const TLayerGroupKind Kind = GroupKind(G.LayerCode());
+    if (Kind == lgkModels)
+      for (int L = 0; L < G.LayerCount(); ++L) RemoveModelsLayer(ModelsContent(G.Layer(L)));
     if (Kind != lgkMaps && Kind != lgkThemes) continue;
     while (G.LayerCount() > 0) RemoveLayerAt(G, G.LayerCount() - 1);
   }
+}
+
+TdgtLayerAbstract* TdgtLayerManagerNode::FindModelsLayer(int32_t Code) const {
+  const TdgtLayerGroupNode* Models = GroupOf(ModelsLayerType);
+  for (int I = 0; Models && I < Models->LayerCount(); ++I) {
+    const TModelsLayerContent* Content = ModelsContent(Models->Layer(I));
+    if (Content && Content->ModelListCode() == Code) return &Models->Layer(I);
+  }
+  return nullptr;
+}
+
+TdgtLayerAbstract& TdgtLayerManagerNode::ModelsLayerOf(int32_t Code) {
+  if (TdgtLayerAbstract* Found = FindModelsLayer(Code)) return *Found;
+  auto Layer = AsLayer(TzirORIDataBase::CreateModelsLayer(Code));
+  PrepareLayer(*Layer);
+  return AddLayer(std::move(Layer));
+}
+
+bool TdgtLayerManagerNode::AddModel(TObject& Model) {
+  TdgtLayerGroupNode* Models = GroupOf(ModelsLayerType);
+  for (int I = 0; Models && I < Models->LayerCount(); ++I) {
+    TdgtLayerAbstract& Layer = Models->Layer(I);
+    TModelsLayerContent* Content = ModelsContent(Layer);
+    if (!Content || !Content->AcceptsModel(Model)) continue;
+    if (Layer.Viewport() != FViewport) Layer.SetViewport(FViewport);
+    if (!Content->HoldsModel(Model)) Content->AddModel(Model);
+    if (!Layer.Visible()) Layer.SetVisible(true);
+    return true;
+  }
+  return true;
+}
+
+void TdgtLayerManagerNode::RemoveModel(const TObject& Model) {
+  const TdgtLayerGroupNode* Models = GroupOf(ModelsLayerType);
+  for (int I = 0; Models && I < Models->LayerCount(); ++I) {
+    TModelsLayerContent* Content = ModelsContent(Models->Layer(I));
+    if (Content && Content->RemoveModel(Model)) {
+      Models->Layer(I).DoChange();
+      return;
+    }
+  }
+}
+
+void TdgtLayerManagerNode::RemoveModelsLayer(int32_t Code) {
+  if (TdgtLayerAbstract* Layer = FindModelsLayer(Code)) RemoveModelsLayer(ModelsContent(*Layer));
+}
+
+void TdgtLayerManagerNode::RemoveModelsLayer(TModelsLayerContent* Content) {
+  if (!Content || Content->ModelCount() == 0) return;
+  Content->RemoveAllModels();
+  DoChange();
 }
 
 TRect2D TdgtLayerManagerNode::GroupsExtent(std::initializer_list<int32_t> Codes) const {
@@ -458,12 +546,16 @@ bool TdgtLayerManagerNode::HasMapLayers() const {
   return false;
 }
 
-// Models layers count only by the models they hold; that count is not known
-// here yet, so they count as empty.
+// Models layers count only by the models they hold.
 bool TdgtLayerManagerNode::IsEmpty() const {
   for (int I = 0; I < GroupCount(); ++I) {
-    const TLayerGroupKind Kind = GroupKind(Group(I).LayerCode());
-    if ((Kind == lgkMaps || Kind == lgkThemes) && Group(I).LayerCount() > 0) return false;
+    const TdgtLayerGroupNode& G = Group(I);
+    const TLayerGroupKind Kind = GroupKind(G.LayerCode());
+    if ((Kind == lgkMaps || Kind == lgkThemes) && G.LayerCount() > 0) return false;
+    if (Kind == lgkModels)
+      for (int L = 0; L < G.LayerCount(); ++L)
+        if (const TModelsLayerContent* Content = ModelsContent(G.Layer(L)); Content && Content->ModelCount() > 0)
+          return false;
   }
   return true;
 }

@@ -192,6 +192,35 @@ class TdgtLayerGroupNode : public TdgtVTNode {
   int32_t FLayerCode;
 };
 
+// What the layer manager asks of a models layer (one per model list); the
+// layer manager cannot know the model classes, the models layer answers for
+// them.
+class TModelsLayerContent {
+ public:
+  virtual int32_t ModelListCode() const = 0;
+  // Whether Model is a model of this layer's list.
+  virtual bool AcceptsModel(const TObject& Model) const = 0;
+  virtual bool HoldsModel(const TObject& Model) const = 0;
+  virtual void AddModel(TObject& Model) = 0;
+  // False when the layer does not hold Model.
+  virtual bool RemoveModel(const TObject& Model) = 0;
+  virtual void RemoveAllModels() = 0;
+  virtual int ModelCount() const = 0;
+
+ protected:
+  ~TModelsLayerContent() = default;
+};
+
+// What the layer manager asks of a theme it shows: the data type that picks
+// its layer class (themes live above this unit).
+class TThemeLayerOwner {
+ public:
+  virtual int32_t ThemeDataType() const = 0;
+
+ protected:
+  ~TThemeLayerOwner() = default;
+};
+
 class TdgtLayerManagerNode : public TdgtVTNode {
   ZEV_CLASS(TClassDescriptor)
  public:
@@ -223,8 +252,25 @@ class TdgtLayerManagerNode : public TdgtVTNode {
   // False when the map's coordinate system is refused.
   bool AddMapLayer(TdgtMap& Map);
   void RemoveMapLayer(TdgtMap& Map);
-  // Frees every layer of the map, theme and models groups.
+  // Opens the theme and shows it in the group of its data type, once; raises
+  // for an object that is not a theme. Answers the theme's layer.
+  TdgtLayerAbstract& AddThemeLayer(TObject& Theme);
+  // Frees the theme's layer and closes the theme; nothing when not shown.
+  void RemoveThemeLayer(TObject& Theme);
+  // Frees every layer of the map and theme groups and empties the models
+  // layers.
   void RemoveAllLayers();
+
+  // The models layer of a model list, or null.
+  TdgtLayerAbstract* FindModelsLayer(int32_t Code) const;
+  // That layer, made (hidden, empty) when the list has none yet.
+  TdgtLayerAbstract& ModelsLayerOf(int32_t Code);
+  // Adds Model to the models layer of its list, which becomes visible; true
+  // also when no layer takes it.
+  bool AddModel(TObject& Model);
+  void RemoveModel(const TObject& Model);
+  // Empties the models layer of a model list.
+  void RemoveModelsLayer(int32_t Code);
 
   TRect2D MapsExtent() const;
   TRect2D ThemesExtent() const;
@@ -256,6 +302,7 @@ class TdgtLayerManagerNode : public TdgtVTNode {
   void PrepareLayer(TdgtLayerAbstract& Layer);
   void RemoveLayerAt(TdgtLayerGroupNode& Group, int Index);
   TRect2D GroupsExtent(std::initializer_list<int32_t> Codes) const;
+  void RemoveModelsLayer(TModelsLayerContent* Content);
 
   TdgtViewPort* FViewport = nullptr;
 };

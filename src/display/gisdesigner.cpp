@@ -5,9 +5,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "core/AppLog.h"
@@ -367,10 +369,53 @@ void TzirORI::HideHint() {
   update();
 }
 
-// Only theme layers select records, and they come with the themes: the
-// shape stays as the outline.
-void TzirORI::SelectInside(const TSelectionShape& shape, TCombinationMode) {
+namespace {
+
+QRegion RegionOf(const TSelectionShape& shape) {
+  if (shape.Points.size() < 2) return QRegion();
+  const QPoint a = shape.Points[0], b = shape.Points[1];
+  switch (shape.Kind) {
+    case TSelectionShapeKind::Rectangle:
+      return QRegion(QRect(a, b).normalized());
+    case TSelectionShapeKind::Circle: {
+      const int r = static_cast<int>(std::lround(std::hypot(b.x() - a.x(), b.y() - a.y())));
+      return QRegion(QRect(a.x() - r, a.y() - r, 2 * r + 1, 2 * r + 1), QRegion::Ellipse);
+    }
+    case TSelectionShapeKind::Polygon:
+      return QRegion(shape.Points);
+  }
+  return QRegion();
+}
+
+QRegion Combined(const QRegion& outline, const QRegion& shape, TCombinationMode mode) {
+  switch (mode) {
+    case cmUnion: return outline.united(shape);
+    case cmIntersection: return outline.intersected(shape);
+    case cmDifference: return outline.subtracted(shape);
+    case cmExclusiveOr: return outline.xored(shape);
+    case cmReplace: break;
+  }
+  return shape;
+}
+
+}  // namespace
+
+void TzirORI::SelectInside(const TSelectionShape& shape, TCombinationMode mode) {
+  FSelectionRegion = Combined(FSelectionRegion, RegionOf(shape), mode);
   FSelectionOutline = shape.Points;
+  update();
+  QTimer::singleShot(SelectDelayMs, this, [this] { SelectInsideOutline(); });
+}
+
+void TzirORI::SelectInsideOutline() {
+  if (FSelectionOutline.isEmpty()) return;
+  for (const int32_t code : {ThemeRasterLayerType, ThemeVectorLayerType}) {
+    const TdgtLayerGroupNode* group = FLayerManager->GroupOf(code);
+    for (int i = 0; group && i < group->LayerCount(); ++i)
+      if (group->Layer(i).Visible()) group->Layer(i).SelectInRegion(FSelectionRegion);
+  }
+  FSelectionOutline.clear();
+  FSelectionRegion = QRegion();
   update();
 }
 
@@ -383,9 +428,32 @@ void TzirORI::GeoSetRedraw(TdgtGeoSet&, uint32_t) {
   update();
 }
 
-// Theme layers come with the themes; until then no layer listens.
-void TzirORI::ThemeFieldsChanged(TdgtGeoSet&) {}
-void TzirORI::ThemeRecord(TdgtGeoSet&, uint32_t, const TThemeRecordMessage&) {}
+void TzirORI::ThemeFieldsChanged(TdgtGeoSet&) {
+  if (const TdgtLayerGroupNode* group = FLayerManager->GroupOf(ThemeVectorLayerType))
+    for (int i = 0; i < group->LayerCount(); ++i) group->Layer(i).BuildLegend();
+  FLayerManager->DoChange();
+  RedrawLayers(true);
+  update();
+}
+
+// The record's layer brings a record off the view into it by centring on it.
+// The action on two integers (1036) names no operation of the layers; it is
+// ignored.
+void TzirORI::ThemeRecord(TdgtGeoSet&, uint32_t message, const TThemeRecordMessage& record) {
+  const TdgtLayerGroupNode* group = FLayerManager->GroupOf(ThemeVectorLayerType);
+  TdgtLayerAbstract* layer = group ? group->FindLayer(record.LayerCaption) : nullptr;
+  if (!layer) return;
+  if (message == gmSelectThemeRecord) {
+    layer->SelectRecordAt(*FViewport, record.Value1, [this](const TPoint2D& world) {
+      FViewport->CenterOn(world);
+      RedrawLayers(true);
+      update();
+    }, true);
+  } else if (message == gmMoveToThemeRecord) {
+    layer->MoveToRecord(*FViewport, record.Value1);
+  }
+  update();
+}
 
 void TzirORI::GeoSetItemRemoved(TdgtGeoSet&, TTVNodeItem& item) {
   TNodeUpdateGuard bracket(*FLayerManager);
@@ -393,6 +461,11 @@ void TzirORI::GeoSetItemRemoved(TdgtGeoSet&, TTVNodeItem& item) {
     FLayerManager->RemoveMapLayer(*map);
   } else if (auto* group = dynamic_cast<TdgtMaps*>(&item)) {
     for (int i = 0; i < group->Count(); ++i) FLayerManager->RemoveMapLayer(group->Map(i));
+  } else {
+    // Themes and models live above this unit: the layer manager finds their
+    // layers by the item itself.
+    FLayerManager->RemoveThemeLayer(item);
+    FLayerManager->RemoveModel(item);
   }
 }
 

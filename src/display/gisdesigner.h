@@ -6,6 +6,7 @@
 // so what a report saves is what the control shows.
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 
 #include <memory>
@@ -29,6 +30,9 @@ public:
   static constexpr int TopPanelHeight = 21;
   static constexpr int LeftPanelWidth = 21;
   static constexpr int StatusBarHeight = 19;
+  static constexpr int SelectDelayMs = 100;
+  static constexpr int32_t ThemeRasterLayerType = 0x481;
+  static constexpr int32_t ThemeVectorLayerType = 0x482;
 
   // Needs the layer kinds registered: the layer manager makes one group per
   // registered kind.
@@ -104,6 +108,9 @@ public:
   const std::string& HintText() const { return FHintText; }
   // The last shape drawn by a selection tool, in map-area pixels.
   const QPolygon& SelectionOutline() const { return FSelectionOutline; }
+  // The theme raster and theme vector layers on view select what lies in
+  // the outline's region; the outline goes. Runs 100 ms after a shape.
+  void SelectInsideOutline();
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -154,4 +161,5 @@ private:
   std::string FHintText;
   QPoint FHintPoint;
   QPolygon FSelectionOutline;
+  QRegion FSelectionRegion;
 };

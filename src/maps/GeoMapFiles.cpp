@@ -20,5 +20,5 @@ void RegisterMapKinds() {
   Register<TdgtRasterMap>();
   Register<TdgtTexterMap>();
   Register<TdgtVectorMap>();
-  TzirORIDataBase::RegisterGeoItem(0, TdgtMapManager::StaticClass());
+  TzirORIDataBase::RegisterGeoItem(TdgtMapManager::Code, TdgtMapManager::StaticClass());
 }

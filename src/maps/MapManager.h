@@ -18,6 +18,7 @@
 class TdgtMapManager : public TdgtGeoSetItem, public TGeoSetMapCatalog {
   ZEV_CLASS(TTreeItemClass)
  public:
+  static constexpr int32_t Code = 0;
   // Makes one group per registered map kind, in registry order.
   explicit TdgtMapManager(TObject* owner);
   ~TdgtMapManager() override;
@@ -47,7 +48,7 @@ class TdgtMapManager : public TdgtGeoSetItem, public TGeoSetMapCatalog {
 
   // Tree item and manager.
   std::string GetCaption() const override;
-  int32_t GeoItemCode() const override { return 0; }
+  int32_t GeoItemCode() const override { return Code; }
   bool NeedsSave() const override;
   void ReadFromStream(TStream& stream) override;
   // Commits first, then writes the groups.

@@ -10,9 +10,11 @@
 #include "document/zirORIDataBase.h"
 #include "io/ElementKeywords.h"
 #include "maps/GeoMapFiles.h"
+#include "models/ModelManager.h"
 #include "options/DisplayOptions.h"
 #include "options/OptionCollect.h"
 #include "themes/ThemeFieldFuncList.h"
+#include "themes/ThemeLayerKinds.h"
 #include "themes/ThemeManager.h"
 #include "themes/TuningDataIO.h"
 
@@ -28,6 +30,8 @@ void StartLibrary() {
     RegisterOptionKinds();
     RegisterTuningDataIO();
     RegisterThemeManager();
+    RegisterThemeLayerKinds();
+    RegisterModelManager();
     // The option collection holds one object per registered option class.
     CreateGlobalOptions();
     // A new geo set starts with the theme fields of the options.

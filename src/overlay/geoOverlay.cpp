@@ -9,6 +9,8 @@
 #include "document/zirORIDataBase.h"
 #include "geometry/Geometry2D.h"
 #include "maps/MapManager.h"
+#include "models/ModelManager.h"
+#include "themes/ThemeManager.h"
 #include "overlay/HostBoundary.h"
 #include "windows/ApplicationHost.h"
 #include "core/StringUtils.h"
@@ -65,11 +67,16 @@ int32_t TgeoOverlay::ClearEventLegend() {
   });
 }
 
-TdgtMapManager& TgeoOverlay::MapManager() const {
-  auto* maps = dynamic_cast<TdgtMapManager*>(FForm->GeoSet().ManagerByCode(0));
-  if (!maps) throw EDPSException("The overlay's geo set has no map manager");
-  return *maps;
+template <class TManager>
+TManager& TgeoOverlay::Manager(const char* what) const {
+  auto* manager = dynamic_cast<TManager*>(FForm->GeoSet().ManagerByCode(TManager::Code));
+  if (!manager) throw EDPSException(std::string("The overlay's geo set has no ") + what);
+  return *manager;
 }
+
+TdgtMapManager& TgeoOverlay::MapManager() const { return Manager<TdgtMapManager>("map manager"); }
+TdgtThemeManager& TgeoOverlay::ThemeManager() const { return Manager<TdgtThemeManager>("theme manager"); }
+TdgtModelManager& TgeoOverlay::ModelManager() const { return Manager<TdgtModelManager>("model manager"); }
 
 int32_t TgeoOverlay::OnMapControl(void (TzirORI::*command)()) {
   return GuardedCall([&] {
@@ -94,7 +101,8 @@ int32_t TgeoOverlay::EndLayerUpdate() {
   });
 }
 
-// Maps already shown are not added twice; closing the bracket makes the map
+// Maps and themes already shown are not added twice; the models of every
+// model list go into their models layers. Closing the bracket makes the map
 // control take the union of the extents as its full extent.
 int32_t TgeoOverlay::ShowAllLayers() {
   return GuardedCall([&] {
@@ -103,6 +111,11 @@ int32_t TgeoOverlay::ShowAllLayers() {
     TdgtMapManager& maps = MapManager();
     for (int g = 0; g < maps.GroupCount(); ++g)
       for (int m = 0; m < maps.Group(g).Count(); ++m) layers.AddMapLayer(maps.Group(g).Map(m));
+    TdgtThemeManager& themes = ThemeManager();
+    for (int g = 0; g < themes.GroupCount(); ++g)
+      for (int t = 0; t < themes.Group(g).Count(); ++t)
+        if (!themes.Group(g).Theme(t).IsDeleted()) layers.AddThemeLayer(themes.Group(g).Theme(t));
+    ModelManager().ShowModels(layers);
     return Done;
   });
 }
@@ -127,9 +140,22 @@ int32_t TgeoOverlay::CloseMaps() {
   });
 }
 
-// The document has no themes or models in this version: only the layers go.
-int32_t TgeoOverlay::CloseThemes() { return ClearLayers(); }
-int32_t TgeoOverlay::CloseModels() { return ClearLayers(); }
+int32_t TgeoOverlay::CloseThemes() {
+  return GuardedCall([&] {
+    FForm->MapControl().LayerManager().RemoveAllLayers();
+    ThemeManager().RemoveAllThemes();
+    return Done;
+  });
+}
+
+// The host's model lists keep their objects; only the library's models go.
+int32_t TgeoOverlay::CloseModels() {
+  return GuardedCall([&] {
+    FForm->MapControl().LayerManager().RemoveAllLayers();
+    ModelManager().RemoveAllModels();
+    return Done;
+  });
+}
 
 // An invalid rectangle is ignored, as the map control does.
 int32_t TgeoOverlay::ZoomToRect(const TRect2D* rect) {
@@ -155,12 +181,12 @@ int32_t TgeoOverlay::LoadMapFolder(const char* prefix) {
   });
 }
 
-// A code without a theme group, or an empty name, adds nothing. Every
-// registered theme reader has a group.
+// A code without a theme group, a name the group already holds, or an empty
+// name adds nothing. The theme is read when its layer is shown.
 int32_t TgeoOverlay::AddTheme(int32_t typeCode, const char* fileName) {
   return GuardedCall([&] {
     const std::string name = RequiredText(fileName, "theme file name");
-    if (!name.empty() && TzirORIDataBase::ThemeIODataType(typeCode) != -1) NotAvailable("Adding themes");
+    if (!name.empty()) ThemeManager().AddTheme(typeCode, name);
     return Done;
   });
 }

@@ -6,6 +6,8 @@
 #include <memory>
 
 class TdgtMapManager;
+class TdgtModelManager;
+class TdgtThemeManager;
 class TzirORI;
 class TfrmReportOverlay;
 
@@ -47,7 +49,11 @@ public:
   int32_t ClearTitle() override;
 
 private:
+  template <class TManager>
+  TManager& Manager(const char* what) const;
   TdgtMapManager& MapManager() const;
+  TdgtThemeManager& ThemeManager() const;
+  TdgtModelManager& ModelManager() const;
   // Runs a view command of the map control as a guarded call.
   int32_t OnMapControl(void (TzirORI::*command)());
 

@@ -15,6 +15,8 @@ namespace fs = std::filesystem;
 ZEV_DEFINE_TREE_ITEM(TdgtTheme, TTVNItem)
 ZEV_DEFINE_TREE_ITEM(TdgtThemeVector, TdgtTheme)
 ZEV_DEFINE_TREE_ITEM(TdgtThemeRaster, TdgtTheme)
+ZEV_DEFINE_TREE_ITEM(TdgtThemeSymbol, TdgtTheme)
+ZEV_DEFINE_TREE_ITEM(TdgtThemeSPGrid, TdgtTheme)
 
 // --- Records --------------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "display/LayerNodeUnit.h"
 #include "document/FieldDefs.h"
 #include "document/GeoNodeItems.h"
 #include "themes/ThemeIOHandle.h"
@@ -62,7 +63,7 @@ struct TThemeBlock {
 inline constexpr int32_t ThemeDataVector = 0;
 inline constexpr int32_t ThemeDataRaster = 1;
 
-class TdgtTheme : public TTVNItem {
+class TdgtTheme : public TTVNItem, public TThemeLayerOwner {
   ZEV_CLASS(TTreeItemClass)
 public:
   explicit TdgtTheme(TObject* owner);
@@ -98,6 +99,7 @@ public:
   // The reader of the open theme, null while closed.
   TThemeObjIO* GetReader() const { return FReader ? FReader->Reader() : nullptr; }
   int32_t GetDataType() const;
+  int32_t ThemeDataType() const override { return GetDataType(); }
 
   void EnsureDisplayFields();
   void ResetDisplayFields();
@@ -148,6 +150,20 @@ public:
 };
 
 class TdgtThemeRaster : public TdgtTheme {
+  ZEV_CLASS(TTreeItemClass)
+public:
+  using TdgtTheme::TdgtTheme;
+};
+
+// Grid and symbol data: shown by their layers, but not made by CreateTheme.
+class TdgtThemeSymbol : public TdgtTheme {
+  ZEV_CLASS(TTreeItemClass)
+public:
+  using TdgtTheme::TdgtTheme;
+  int GetImageIndex() const override { return 346; }
+};
+
+class TdgtThemeSPGrid : public TdgtTheme {
   ZEV_CLASS(TTreeItemClass)
 public:
   using TdgtTheme::TdgtTheme;

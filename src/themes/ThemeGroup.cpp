@@ -106,6 +106,13 @@ void TdgtThemes::DeleteTheme(int index) {
   Changed();
 }
 
+void TdgtThemes::RemoveAllThemes() {
+  if (FThemes.empty()) return;
+  for (const auto& theme : FThemes) theme->Close();
+  FThemes.clear();
+  Changed();
+}
+
 // --- Tree item ------------------------------------------------------------------
 
 bool TdgtThemes::NeedsSave() const {

@@ -45,6 +45,8 @@ public:
   // file name of `name`, ignoring case; -1 if none.
   int IndexOfName(std::string_view name, bool includeDeleted = false) const;
   void DeleteTheme(int index);
+  // Closes and drops every theme; their files stay as they are.
+  void RemoveAllThemes();
   // Fields := the manager's theme fields of TypeCode.
   void RefreshFields();
   // With fields and no default display field, the first field becomes it.

@@ -61,6 +61,10 @@ int TdgtThemeManager::AddTheme(int32_t typeCode, std::string_view path) {
   return index;
 }
 
+void TdgtThemeManager::RemoveAllThemes() {
+  for (const auto& group : FGroups) group->RemoveAllThemes();
+}
+
 std::string TdgtThemeManager::GetCaption() const { return Caption().empty() ? "Geo Themes" : Caption(); }
 
 bool TdgtThemeManager::NeedsSave() const {

@@ -33,6 +33,8 @@ public:
   // -1 when no group has `typeCode` or it holds a theme named `path`
   // (ignoring case); otherwise adds a theme for `path` and answers its index.
   int AddTheme(int32_t typeCode, std::string_view path);
+  // Every group's themes closed and dropped.
+  void RemoveAllThemes();
 
   // Tree item and manager.
   std::string GetCaption() const override;

@@ -177,6 +177,13 @@ static void test_registration(void) {
                "Theme Type code 0000 already exist!");
 
   test_theme_field_files();
+
+  /* A model list whose CreateIO gives no reader: every geo set makes one
+   * group per list, so no overlay can be made, and the host is told why. */
+  TVirtualOverlay* overlay = NULL;
+  expect_error(lib.CreateOverlay(0, &overlay), "CreateOverlay with a model list without reader",
+               "Unsupport Model Type 50");
+  check(overlay == NULL, "CreateOverlay gave an overlay it could not make");
 }
 
 static long file_size(const char* name) {
@@ -256,7 +263,6 @@ static void test_operations(void) {
   expect_error(ops->ImportMapFile(overlay, "hills.DEM"), "ImportMapFile .DEM", "Importing map files" NOT_AVAILABLE);
   expect_error(ops->LoadMapFolder(overlay, "/nonexistent/maps/city_"), "LoadMapFolder without map folders",
                "No map folder with an index file was found for the prefix \"/nonexistent/maps/city_\"");
-  expect_error(ops->AddTheme(overlay, 0x1000100, "drive.dat"), "AddTheme", "Adding themes" NOT_AVAILABLE);
   expect_ok(ops->SetLegendOptions(overlay, &legend), "SetLegendOptions");
   check(ops->ShowLegend(overlay, 1) == 0, "ShowLegend must return 0");
   check(strcmp(lib.GetLastErrorText(), "") == 0, "showing the legend left an error: %s", lib.GetLastErrorText());
@@ -322,8 +328,10 @@ int main(int argc, char** argv) {
   LOAD(AddFieldDescripFunction);
   LOAD(GetLastErrorText);
   if (failures == 0) {
-    test_registration();
+    /* The operations first: the registrations end with a model list that
+     * stops overlays from being made. */
     test_operations();
+    test_registration();
   }
   dlclose(handle);
   printf("%d passed, %d failed\n", checks - failures, failures);

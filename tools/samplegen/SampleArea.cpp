@@ -18,6 +18,7 @@
 #include "maps/GridFile.h"
 #include "maps/IndexFile.h"
 #include "projection/CoordSysText.h"
+#include "samplegen/SampleNetwork.h"
 
 namespace fs = std::filesystem;
 namespace dme = DigitalMapElements;
@@ -350,5 +351,6 @@ std::string WriteSampleArea(const fs::path& folder, std::string_view prefix) {
   WriteScan(MakeKindFolder(folder, head + "raster"));
   WritePlaceNames(MakeKindFolder(folder, head + "text"));
   WriteRoads(MakeKindFolder(folder, head + "vectors"));
+  WriteSampleNetwork(folder, head);
   return (folder / head).string();
 }

@@ -39,7 +39,7 @@ inline constexpr const char* ProjectionText = "+proj=utm +zone=50 +datum=WGS84 +
 // Writes the kind folders "<folder>/<prefix>heights", "<prefix>clutter",
 // "<prefix>buildings", "<prefix>buildvec", "<prefix>raster", "<prefix>text"
 // and "<prefix>vectors", each with "index.txt" and "projection.txt",
-// replacing what they held. Answers the prefix to load them by
+// replacing what they held, and the network files of SampleNetwork.h. Answers the prefix to load them by
 // (TdgtMapManager::LoadMapFolder). Raises the stream's errors when a file
 // cannot be written.
 std::string WriteSampleArea(const std::filesystem::path& folder, std::string_view prefix = "sample_");

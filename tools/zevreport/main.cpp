@@ -16,11 +16,19 @@
 #include <string_view>
 #include <vector>
 
+#include "DriveTestReader.h"
+#include "SiteList.h"
+
 namespace {
 
 constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
+
+// The codes under which this host registers its own readers.
+constexpr int32_t DriveTestCategory = 0x07;
+constexpr int32_t DriveTestType = 0x07000100;
+constexpr int32_t SiteListCode = 0x0100;
 
 const char* const Usage = R"(usage: zevreport [options]
 
@@ -40,6 +48,9 @@ a PNG file when the output name ends in .png.
   -m, --maps PREFIX        load the maps of the folders starting with PREFIX
   -i, --import FILE        import an external map file (.MIF .TAB .DXF .DEM .TMB .TMD)
       --theme CODE:FILE    add a theme file of a registered theme type code
+      --fields FILE        load theme field descriptions (.ini or .xml)
+      --drive-test FILE    add a drive-test log (this host's own reader, type 0x07000100)
+      --sites FILE         show the sites of a site file (this host's model list 0x0100)
       --zoom WHAT          maps, themes, models or full (default: maps)
       --legend on|off      show or hide the legend
   -h, --help               this text
@@ -65,6 +76,9 @@ struct TOptions {
   std::vector<std::string> MapPrefixes;
   std::vector<std::string> Imports;
   std::vector<std::pair<int32_t, std::string>> Themes;
+  std::vector<std::string> FieldFiles;
+  std::vector<std::string> DriveTests;
+  std::string SiteFile;
   std::string Zoom = "maps";
   std::optional<bool> Legend;
 };
@@ -161,6 +175,12 @@ TOptions ParseArguments(int argc, char** argv) {
       o.Imports.emplace_back(value());
     } else if (arg == "--theme") {
       o.Themes.push_back(CodeAndText(value(), "theme"));
+    } else if (arg == "--fields") {
+      o.FieldFiles.emplace_back(value());
+    } else if (arg == "--drive-test") {
+      o.DriveTests.emplace_back(value());
+    } else if (arg == "--sites") {
+      o.SiteFile = value();
     } else if (arg == "--zoom") {
       o.Zoom = value();
       if (o.Zoom != "maps" && o.Zoom != "themes" && o.Zoom != "models" && o.Zoom != "full")
@@ -195,17 +215,33 @@ TOverlayFontRec FontRecord(const TTitleOptions& t) {
   return font;
 }
 
+// A white legend with a grey frame, so that it reads over any map.
+void ShowLegend(TVirtualOverlay* overlay) {
+  TOverlayLegendRec legend{};
+  legend.Caption = "Legend";
+  legend.FrameColor = 0x606060;
+  const std::string face = "Arial";
+  std::memcpy(legend.Font.Name, face.data(), face.size());
+  legend.Color = 0xFFFFFF;
+  legend.ParentBackground = 0;
+  Check(overlay->SetLegendOptions(&legend), "SetLegendOptions");
+  overlay->ShowLegend(1);
+}
+
 void Render(TVirtualOverlay* overlay, const TOptions& o) {
   Check(overlay->SetSize(o.Width, o.Height), "SetSize");
   for (const auto& prefix : o.MapPrefixes) Check(overlay->LoadMapFolder(prefix.c_str()), "LoadMapFolder " + prefix);
   for (const auto& file : o.Imports) Check(overlay->ImportMapFile(file.c_str()), "ImportMapFile " + file);
   for (const auto& [code, file] : o.Themes) Check(overlay->AddTheme(code, file.c_str()), "AddTheme " + file);
+  for (const auto& file : o.DriveTests)
+    Check(overlay->AddTheme(DriveTestType, file.c_str()), "AddTheme " + file);
   Check(overlay->ShowAllLayers(), "ShowAllLayers");
   if (o.Zoom == "maps") Check(overlay->ZoomToMaps(), "ZoomToMaps");
   if (o.Zoom == "themes") Check(overlay->ZoomToThemes(), "ZoomToThemes");
   if (o.Zoom == "models") Check(overlay->ZoomToModels(), "ZoomToModels");
   if (o.Zoom == "full") Check(overlay->ZoomFull(), "ZoomFull");
-  if (o.Legend) overlay->ShowLegend(*o.Legend ? 1 : 0);
+  if (o.Legend == true) ShowLegend(overlay);
+  if (o.Legend == false) overlay->ShowLegend(0);
   if (!o.Title.Enabled) {
     Check(overlay->ClearTitle(), "ClearTitle");
   } else if (o.Title.Changed) {
@@ -231,9 +267,27 @@ void ConvertToPngIfNamed(const std::string& output) {
   if (picture.isNull() || !picture.save(name, "png")) throw TCallFailed{"cannot convert " + output + " to PNG"};
 }
 
+// This host's own readers, registered as any host registers its readers.
+void RegisterOwnReaders(const TOptions& o) {
+  Check(RegisterThemeCategory(DriveTestCategory, "Drive Test"), "RegisterThemeCategory Drive Test");
+  Check(RegisterThemeIO(DriveTestType, 0, "Drive Test", TDriveTestReader::CreateIO, TDriveTestReader::FreeIO),
+        "RegisterThemeIO Drive Test");
+  TSiteList::SetSiteFile(o.SiteFile);
+  Check(RegisterModelsIO(SiteListCode, "Sites", TSiteList::CreateIO, TSiteList::FreeIO), "RegisterModelsIO Sites");
+}
+
+void LoadFieldFiles(const TOptions& o) {
+  for (const auto& file : o.FieldFiles) {
+    const bool xml = file.size() >= 4 && (file.ends_with(".xml") || file.ends_with(".XML"));
+    Check(xml ? LoadthemeFieldsCfgByXML(file.c_str()) : LoadthemeFieldsCfgByIni(file.c_str()), "Load fields " + file);
+  }
+}
+
 int Run(const TOptions& o) {
   for (const auto& [code, name] : o.Categories)
     Check(RegisterThemeCategory(code, name.c_str()), "RegisterThemeCategory " + name);
+  RegisterOwnReaders(o);
+  LoadFieldFiles(o);
   TVirtualOverlay* overlay = nullptr;
   Check(CreateOverlay(0, &overlay), "CreateOverlay");
   try {

@@ -1,0 +1,99 @@
+#pragma once
+// The models layer (type 0x408, group 240 "Models"): one per model list,
+// one node per shown model. It draws the models with the display settings of
+// their group and lets the user focus, edit and drag them with the mouse.
+//
+// The layer keeps the models it shows by reference; whoever removes a model
+// from its group tells the layer manager first (RemoveModel).
+#include <zevAveveve.h>
+
+#include <QRegion>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "display/LayerBase.h"
+
+class TdgtModel;
+class TdgtModels;
+
+// The layer-tree node of one shown model: its name as caption, its identity
+// as hint. Checked nodes are drawn.
+class TdgtBaseModelNode : public TdgtVTNode {
+  ZEV_CLASS(TClassDescriptor)
+ public:
+  explicit TdgtBaseModelNode(TdgtModel& Model);
+  TdgtModel& Model() const { return *FModel; }
+  int ImageIndex() const override { return 302; }
+  std::string KindName() const override { return "Model"; }
+
+ private:
+  TdgtModel* FModel;
+};
+
+// Fills the draw parameters from a group's display settings.
+TNetworkDrawParams DrawParamsOf(const TNetworkDisplaySettings& Settings);
+
+class TdgtModelsLyr : public TdgtLayerVector, public TModelListBinding, public TModelsLayerContent {
+  ZEV_CLASS(TLayerClass)
+ public:
+  explicit TdgtModelsLyr(TObject* Owner);
+  ~TdgtModelsLyr() override;
+
+  static int32_t ClassLayerType() { return 0x408; }
+  static int32_t ClassLayerDrawOrder() { return 240; }
+  static std::string ClassLayerTypeName() { return "Models"; }
+
+  // The group whose settings draw the models; taken from the first model
+  // added when not set, forgotten when the layer is emptied.
+  void SetGroup(TdgtModels* Group) { FGroup = Group; }
+  TdgtModels* Group() const { return FGroup; }
+  TNetworkDisplaySettings* Settings() const;
+  TdgtBaseModelNode& ModelNode(int Index) const;
+  // The focused model, or null; the part hit when it was pressed (-1: none).
+  TdgtModel* Focused() const { return FFocused; }
+  int32_t FocusedPart() const { return FPart; }
+
+  // The models shown whose device point lies in Region.
+  std::vector<TdgtModel*> ModelsInRegion(const QRegion& Region) const;
+
+  // Layer.
+  void Load() override { SetLoaded(true); }
+  void ComputeExtent() override;
+  // The view's system changed: the positions are taken through it again.
+  void DoReset() override { ComputeExtent(); }
+  void DoDraw(TdgtViewPort& Viewport) override;
+  void MouseDown(int Button, int Shift, int X, int Y) override;
+  // While the left button that pressed on a model is down: dragging.
+  void MouseMove(int Shift, int X, int Y) override;
+  void MouseUp(int Button, int Shift, int X, int Y) override;
+
+  // TModelListBinding.
+  void BindModelList(int32_t Code, const std::string& Caption) override;
+  // TModelsLayerContent.
+  int32_t ModelListCode() const override { return FCode; }
+  bool AcceptsModel(const TObject& Model) const override;
+  bool HoldsModel(const TObject& Model) const override;
+  void AddModel(TObject& Model) override;
+  bool RemoveModel(const TObject& Model) override;
+  void RemoveAllModels() override;
+  int ModelCount() const override { return ChildCount(); }
+
+ private:
+  // Runs Call with a view on the viewport's draw buffer.
+  void WithView(const std::function<void(TZevView&)>& Call) const;
+  TPoint2D WorldPositionOf(const TdgtModel& Model) const;
+  // The last shown model within 8 pixels of the world point, or null.
+  TdgtModel* ModelNear(const TPoint2D& World) const;
+  void SetFocused(TdgtModel* Model);
+  int IndexOfModel(const TObject& Model) const;
+
+  int32_t FCode = 0;
+  TdgtModels* FGroup = nullptr;
+  TdgtModel* FFocused = nullptr;
+  int32_t FPart = -1;
+  int32_t FEditKind = 0;
+  bool FPressed = false;
+};

@@ -1,0 +1,244 @@
+#include "themes/LayerThemeRaster.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/AppLog.h"
+#include "display/GridRasterizer.h"
+#include "display/ViewPortUnit.h"
+#include "maps/GridGeometry.h"
+
+ZEV_DEFINE_CLASS(TdgtLayerThemeCells, TdgtLayerPixel, TLayerClass, TLayerClass)
+ZEV_DEFINE_CLASS(TdgtLayerThemeRaster, TdgtLayerThemeCells, TLayerClass, TLayerClassOf<TdgtLayerThemeRaster>)
+ZEV_DEFINE_CLASS(TdgtLayerThemeSpGrid, TdgtLayerThemeCells, TLayerClass, TLayerClassOf<TdgtLayerThemeSpGrid>)
+
+namespace {
+
+constexpr int32_t RasterData = 1;
+constexpr int32_t GridData = 2;
+
+void LogDrawFailure() {
+  try {
+    throw;
+  } catch (const std::exception& E) {
+    WriteLog(std::string("Drawing a theme layer: ") + E.what());
+  } catch (...) {
+    WriteLog("Drawing a theme layer: unknown error");
+  }
+}
+
+// The world rectangle a reader gives through four outputs.
+template <class TReader>
+TRect2D GridRectOf(TReader& Reader) {
+  TRect2D R{};
+  Reader.GetGridRect(&R.Left, &R.Top, &R.Right, &R.Bottom);
+  TRect2D Result;
+  ValidateRectangle(R, Result);
+  return Result;
+}
+
+}  // namespace
+
+// ---- shared ---------------------------------------------------------------------
+
+TdgtLayerThemeCells::TdgtLayerThemeCells(TObject* Owner) : TdgtLayerPixel(Owner), FBinding(Owner) {}
+
+void TdgtLayerThemeCells::BindTheme() {
+  FBinding.Bind(*this);
+  RebuildFieldTables();
+}
+
+void TdgtLayerThemeCells::RebuildFieldTables() {
+  FBinding.RebuildTable();
+  FillLegends(*this, FBinding.Table());
+}
+
+void TdgtLayerThemeCells::SetDisplayFields(const TThemeDisplayFields& Fields) {
+  if (FBinding.SetDisplayFields(Fields)) RebuildFieldTables();
+}
+
+TThemeObjIO* TdgtLayerThemeCells::ReaderOf(int32_t DataType) const {
+  TdgtTheme* Theme = FBinding.Theme();
+  return Theme && Theme->GetDataType() == DataType ? FBinding.Reader() : nullptr;
+}
+
+const TThemeFieldEntry* TdgtLayerThemeCells::FirstField() const {
+  return FBinding.Table().empty() ? nullptr : &FBinding.Table().front();
+}
+
+int32_t TdgtLayerThemeCells::CellField() const {
+  const TThemeFieldEntry* First = FirstField();
+  if (!First) return 0;
+  return First->Field ? First->Field->Description().FieldIndex : First->FieldIndex;
+}
+
+// ---- raster -----------------------------------------------------------------------
+
+TdgtLayerThemeRaster::TdgtLayerThemeRaster(TObject* Owner) : TdgtLayerThemeCells(Owner) {
+  SetLayerCode(ClassLayerType());
+  BindTheme();
+}
+
+TThemeRasterObjIO* TdgtLayerThemeRaster::RasterReader() const {
+  return static_cast<TThemeRasterObjIO*>(ReaderOf(RasterData));
+}
+
+void TdgtLayerThemeRaster::ComputeExtent() {
+  if (TThemeRasterObjIO* Reader = RasterReader()) SetExtent(GridRectOf(*Reader));
+}
+
+void TdgtLayerThemeRaster::DoDraw(TdgtViewPort& Viewport) {
+  TThemeRasterObjIO* Reader = RasterReader();
+  const TThemeFieldEntry* First = FirstField();
+  QImage& Target = Viewport.DrawBuffer();
+  if (!Reader || !First || Target.isNull() || Target.depth() != 24) return;
+  try {
+    // The grid parameter and the second number of the cell size mean
+    // nothing to this renderer.
+    Reader->GetGridParameter();
+    double CellSize = 0, Extra = 0;
+    Reader->GetCellSize(&CellSize, &Extra);
+    const TRect2D Grid = GridRectOf(*Reader);
+    int32_t Columns = 0, Rows = 0;
+    Reader->GetGridSize(&Columns, &Rows);
+    if (!(CellSize > 0) || Columns <= 0 || Rows <= 0) return;
+
+    const QRect Pixels = VisiblePixels(Viewport, Target);
+    if (Pixels.isEmpty()) return;
+    const int Width = Pixels.right() + 1, Height = Pixels.bottom() + 1;
+    const TRect2D Picture = PictureWorldRect(Viewport, Target);
+    const std::vector<int32_t> PixelColumns = CellsUnderPixels(
+        Picture.Left - Grid.Left, (Picture.Right - Picture.Left) / Width, Width, CellSize, Columns);
+    const std::vector<int32_t> PixelRows =
+        CellsUnderPixels(Grid.Top - Picture.Top, (Picture.Top - Picture.Bottom) / Height, Height, CellSize, Rows);
+    const int32_t Field = CellField();
+    for (int Y = Pixels.top(); Y < Height; ++Y) {
+      const int32_t Row = PixelRows[size_t(Y)];
+      if (Row < 0) continue;
+      uchar* Line = Target.scanLine(Y);
+      for (int X = Pixels.left(); X < Width; ++X) {
+        const int32_t Column = PixelColumns[size_t(X)];
+        if (Column < 0) continue;
+        const int32_t Value = Reader->SeekCell(Column, Row) ? Reader->GetCellValue(Field) : NoCellValue;
+        uint32_t Pixel = 0;
+        if (CellPixel(First->Profiles, Value, Pixel))
+          PutPixel(Line + X * 3, PixelColour(Pixel), Alpha(), UseAlpha());
+      }
+    }
+  } catch (...) {
+    LogDrawFailure();
+  }
+}
+
+// ---- grid -------------------------------------------------------------------------
+
+namespace {
+
+// Paints cells of a grid reader into a 24-bit picture, blending as the grid
+// layer does, and reuses the colour of the previous value.
+class TCellPainter {
+ public:
+  TCellPainter(TThemeGridObjIO& Reader, const TThemeFieldProfiles& Profiles, int32_t Field, bool Blend,
+               uint8_t Alpha, QImage& Target)
+      : FReader(Reader), FProfiles(Profiles), FField(Field), FBlend(Blend), FAlpha(Alpha), FTarget(Target) {}
+
+  // The pixel value of a cell; false when it is not painted.
+  bool CellPixelOf(int32_t Column, int32_t Row, uint32_t& Pixel) {
+    if (!FReader.SeekCell(Column, Row)) return false;
+    const int32_t Value = FReader.GetCellValue(FField);
+    if (Value == NoCellValue) return false;
+    if (!FHasLast || Value != FLastValue) {
+      CellPixel(FProfiles, Value, FLastPixel);
+      FLastValue = Value;
+      FHasLast = true;
+    }
+    Pixel = FLastPixel;
+    return true;
+  }
+
+  void Paint(int X, int Y, uint32_t Pixel) {
+    uchar* P = FTarget.scanLine(Y) + X * 3;
+    const uchar New[3] = {uchar(Pixel), uchar(Pixel >> 8), uchar(Pixel >> 16)};
+    for (int i = 0; i < 3; ++i) P[i] = FBlend ? uchar((P[i] * FAlpha + New[i] * (255 - FAlpha)) >> 8) : New[i];
+  }
+
+ private:
+  TThemeGridObjIO& FReader;
+  const TThemeFieldProfiles& FProfiles;
+  int32_t FField;
+  bool FBlend;
+  uint8_t FAlpha;
+  QImage& FTarget;
+  bool FHasLast = false;
+  int32_t FLastValue = 0;
+  uint32_t FLastPixel = 0;
+};
+
+}  // namespace
+
+TdgtLayerThemeSpGrid::TdgtLayerThemeSpGrid(TObject* Owner) : TdgtLayerThemeCells(Owner) {
+  SetLayerCode(ClassLayerType());
+  BindTheme();
+}
+
+TThemeGridObjIO* TdgtLayerThemeSpGrid::GridReader() const { return static_cast<TThemeGridObjIO*>(ReaderOf(GridData)); }
+
+void TdgtLayerThemeSpGrid::ComputeExtent() {
+  if (TThemeGridObjIO* Reader = GridReader()) SetExtent(GridRectOf(*Reader));
+}
+
+void TdgtLayerThemeSpGrid::DoDraw(TdgtViewPort& Viewport) {
+  TThemeGridObjIO* Reader = GridReader();
+  const TThemeFieldEntry* First = FirstField();
+  QImage& Target = Viewport.DrawBuffer();
+  if (!Reader || !First || Target.isNull() || Target.depth() != 24) return;
+  try {
+    TRect2D View, Grid, Shown;
+    ValidateRectangle(Viewport.ViewRect(), View);
+    ValidateRectangle(Extent(), Grid);
+    if (!ValidRectangle(Extent()) || !RectangleAnd1(View, Grid, Shown)) return;
+    const double CellSize = Reader->GetCellSize();
+    if (!(CellSize > 0)) return;
+    const int32_t Columns = int32_t(std::lround((Grid.Right - Grid.Left) / CellSize));
+    const int32_t Rows = int32_t(std::lround((Grid.Top - Grid.Bottom) / CellSize));
+    const double UnitsPerPixel = Viewport.Scale();
+    TCellPainter Cells(*Reader, First->Profiles, CellField(), UseAlpha(), Alpha(), Target);
+    const QPoint Origin = Viewport.WorldToDevice(Shown.Left, Shown.Top);
+    const QPoint End = Viewport.WorldToDevice(Shown.Right, Shown.Bottom);
+    const int Right = std::min(End.x(), Target.width()), Bottom = std::min(End.y(), Target.height());
+    uint32_t Pixel = 0;
+    if (CellSize <= UnitsPerPixel) {
+      // Every pixel of the visible part samples its cell.
+      for (int Y = Origin.y(), j = 0; Y < Bottom; ++Y, ++j) {
+        const int32_t Row = int32_t((Grid.Top - Shown.Top + j * UnitsPerPixel) / CellSize);
+        if (Row >= Rows) break;
+        if (Y < 0) continue;
+        for (int X = Origin.x(), i = 0; X < Right; ++X, ++i) {
+          const int32_t Column = int32_t((Shown.Left - Grid.Left + i * UnitsPerPixel) / CellSize);
+          if (Column >= Columns) break;
+          if (X >= 0 && Cells.CellPixelOf(Column, Row, Pixel)) Cells.Paint(X, Y, Pixel);
+        }
+      }
+      return;
+    }
+    // Cells wider than a pixel: each visible cell fills the pixels between
+    // its edges.
+    const int32_t FirstColumn = std::max(0, int32_t(std::floor((Shown.Left - Grid.Left) / CellSize)));
+    const int32_t LastColumn = std::min(Columns - 1, int32_t(std::ceil((Shown.Right - Grid.Left) / CellSize)) - 1);
+    const int32_t FirstRow = std::max(0, int32_t(std::floor((Grid.Top - Shown.Top) / CellSize)));
+    const int32_t LastRow = std::min(Rows - 1, int32_t(std::ceil((Grid.Top - Shown.Bottom) / CellSize)) - 1);
+    for (int32_t Row = FirstRow; Row <= LastRow; ++Row) {
+      const int Top = std::max({Origin.y(), 0, Viewport.WorldToDevice(Grid.Left, Grid.Top - Row * CellSize).y()});
+      const int Below = std::min(Bottom, Viewport.WorldToDevice(Grid.Left, Grid.Top - (Row + 1) * CellSize).y());
+      for (int32_t Column = FirstColumn; Column <= LastColumn; ++Column) {
+        const int Left = std::max({Origin.x(), 0, Viewport.WorldToDevice(Grid.Left + Column * CellSize, 0).x()});
+        const int After = std::min(Right, Viewport.WorldToDevice(Grid.Left + (Column + 1) * CellSize, 0).x());
+        if (Left >= After || Top >= Below || !Cells.CellPixelOf(Column, Row, Pixel)) continue;
+        for (int Y = Top; Y < Below; ++Y)
+          for (int X = Left; X < After; ++X) Cells.Paint(X, Y, Pixel);
+      }
+    }
+  } catch (...) {
+    LogDrawFailure();
+  }
+}

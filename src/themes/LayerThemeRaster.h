@@ -1,0 +1,77 @@
+#pragma once
+// The layers of raster and grid themes: cells of the reader's grid painted
+// into the viewport's draw buffer in the colours of the first display
+// field's profiles.
+#include <cstdint>
+#include <string>
+
+#include "display/LayerBase.h"
+#include "themes/ThemeLayerCommon.h"
+
+// What the two cell layers share: the theme, its display fields and the
+// field of the first one.
+class TdgtLayerThemeCells : public TdgtLayerPixel {
+  ZEV_CLASS(TLayerClass)
+ public:
+  explicit TdgtLayerThemeCells(TObject* Owner);
+
+  int ImageIndex() const override { return 342; }
+  TdgtTheme* Theme() const { return FBinding.Theme(); }
+  const TThemeDisplayFields& DisplayFields() const { return FBinding.DisplayFields(); }
+  int32_t ThemeTypeCode() const override { return FBinding.TypeCode(); }
+  void GetFieldInfo(TFieldInfoList& List) const override { FillFieldInfo(FBinding.Table(), List); }
+
+  void BindTheme();
+  void RebuildFieldTables();
+  void BuildLegend() override { RebuildFieldTables(); }
+  void SetDisplayFields(const TThemeDisplayFields& Fields);
+
+ protected:
+  // The reader when the theme is open and of DataType, else null.
+  TThemeObjIO* ReaderOf(int32_t DataType) const;
+  // The first display field, or null when there is none.
+  const TThemeFieldEntry* FirstField() const;
+  // The field of the cells asked for: FieldIndex of the first display
+  // field's theme field (its own field number without one).
+  int32_t CellField() const;
+
+ private:
+  TThemeLayerBinding FBinding;
+};
+
+class TdgtLayerThemeRaster : public TdgtLayerThemeCells {
+  ZEV_CLASS(TLayerClass)
+ public:
+  explicit TdgtLayerThemeRaster(TObject* Owner);
+  static int32_t ClassLayerType() { return 0x481; }
+  static int32_t ClassLayerDrawOrder() { return 19; }
+  static std::string ClassLayerTypeName() { return "Theme Raster"; }
+
+  // The grid's world rectangle.
+  void ComputeExtent() override;
+  // Each pixel takes the cell under its centre; transparency as the layer's
+  // UseAlpha and Alpha say.
+  void DoDraw(TdgtViewPort& Viewport) override;
+
+ private:
+  TThemeRasterObjIO* RasterReader() const;
+};
+
+class TdgtLayerThemeSpGrid : public TdgtLayerThemeCells {
+  ZEV_CLASS(TLayerClass)
+ public:
+  explicit TdgtLayerThemeSpGrid(TObject* Owner);
+  static int32_t ClassLayerType() { return 0x483; }
+  static int32_t ClassLayerDrawOrder() { return 18; }
+  static std::string ClassLayerTypeName() { return "Theme Grid"; }
+
+  // The grid's world rectangle.
+  void ComputeExtent() override;
+  // The part of the grid on view, pixel by pixel when cells are at most a
+  // pixel wide, cell by cell otherwise. With UseAlpha each byte becomes
+  // (old x Alpha + new x (255 - Alpha)) >> 8.
+  void DoDraw(TdgtViewPort& Viewport) override;
+
+ private:
+  TThemeGridObjIO* GridReader() const;
+};

@@ -1,0 +1,100 @@
+#pragma once
+// The layer of a point theme: one coloured mark per displayed field at every
+// record's position, with labels, the selected record's mark, the nearest
+// record to a click, selection, highlight and playback.
+#include <zevAveveve.h>
+
+#include <QPoint>
+#include <QRegion>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/LayerBase.h"
+#include "themes/ThemeLayerCommon.h"
+
+class QTimer;
+class QPainter;
+
+class TdgtLayerThemeVector : public TdgtLayerVector {
+  ZEV_CLASS(TLayerClass)
+ public:
+  using TProgressEvent = std::function<void(TdgtLayerThemeVector&, int Percent)>;
+
+  // Owner is the theme shown.
+  explicit TdgtLayerThemeVector(TObject* Owner);
+  ~TdgtLayerThemeVector() override;
+
+  static int32_t ClassLayerType() { return 0x482; }
+  static int32_t ClassLayerDrawOrder() { return 237; }
+  static std::string ClassLayerTypeName() { return "Theme Vector"; }
+  int ImageIndex() const override { return 346; }
+
+  TdgtTheme* Theme() const { return FBinding.Theme(); }
+  const TThemeDisplayFields& DisplayFields() const { return FBinding.DisplayFields(); }
+  const TThemeFieldTable& FieldTable() const { return FBinding.Table(); }
+  int32_t ThemeTypeCode() const override { return FBinding.TypeCode(); }
+  void GetFieldInfo(TFieldInfoList& List) const override;
+
+  // Caption, extent and display fields from the theme; resets the record
+  // marks and rebuilds the tables.
+  void BindTheme();
+  // The field tables and the legend nodes from the display fields.
+  void RebuildFieldTables();
+  void BuildLegend() override { RebuildFieldTables(); }
+  // When Fields is not empty and differs: takes it and rebuilds.
+  void SetDisplayFields(const TThemeDisplayFields& Fields);
+  // The reader's settings first when it has them; the field dialog is not
+  // in this version, so without reader settings nothing changes.
+  void EditDisplayFields();
+
+  void DoDraw(TdgtViewPort& Viewport) override;
+  void ComputeExtent() override;
+
+  // The record nearest to World within Radius (world units; negative: any
+  // distance), which shrinks to the distance found; -1 when none.
+  int32_t FindNearestRecord(TdgtViewPort& Viewport, const TPoint2D& World, double& Radius) const;
+  void SelectNear(TdgtViewPort& Viewport, const TPoint2D& World);
+  void SelectRecordAt(TdgtViewPort& Viewport, int32_t Index, const TRecordCallback& Callback,
+                      bool AddToSelection) override;
+  void MoveToRecord(TdgtViewPort& Viewport, int32_t Index) override;
+  // Records whose device point lies in Region (device pixels).
+  void SelectInRegion(const QRegion& Region) override;
+
+  // A 100 ms timer runs PlaybackTick until the record count stops growing.
+  void StartPlayback();
+  void PlaybackTick();
+  bool Playing() const;
+
+  int32_t CurrentIndex() const { return FCurrentIndex; }
+  int32_t HighlightIndex() const { return FHighlightIndex; }
+  // A record moved to outside the view is centred in a view of the current
+  // size; otherwise the view becomes a square of +-2000 world units on it.
+  bool FollowRecord = false;
+  TProgressEvent OnProgress;
+
+ protected:
+  TThemeVectorObjIO* PointReader() const;
+  // Toggles the xor highlight of a record on the draw and display buffers.
+  void Highlight(TdgtViewPort& Viewport, int32_t Index, int32_t Mode);
+  // The per-field crosses of the selected record.
+  void DrawCrosses(QPainter& Painter, const QPoint& P) const;
+
+ private:
+  struct TDrawState;
+  void DrawRecords(TdgtViewPort& Viewport, TThemeVectorObjIO& Reader, int32_t First, int32_t Last,
+                   TDrawState& State);
+  void DrawRecord(TdgtViewPort& Viewport, const QPoint& P, bool SamePoint, bool Marked, TDrawState& State);
+  void DrawField(TdgtViewPort& Viewport, size_t Field, const QPoint& P, int32_t Value, bool Marked,
+                 TDrawState& State);
+  bool DeviceRecordPoint(TdgtViewPort& Viewport, TThemeVectorObjIO& Reader, int32_t Index, QPoint& P) const;
+
+  TThemeLayerBinding FBinding;
+  int32_t FCurrentIndex = -1;
+  int32_t FHighlightIndex = -1;
+  int32_t FPlaybackCount = -1;
+  std::unique_ptr<QTimer> FTimer;
+};
