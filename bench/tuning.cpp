@@ -3,8 +3,8 @@
 // into a 1920 x 1080 report picture file, through the exports as a host
 // makes it. Each iteration uses
 // a new overlay, so the file is read every time. Counters: the file's size,
-// and the process's peak resident memory above what it held before the first
-// load (the aim is under 3 times the file).
+// and the process's peak resident memory above that of a report without the
+// theme (the aim is under 3 times the file).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -28,6 +28,10 @@ constexpr int WindowWidth = 1920;
 constexpr int WindowHeight = 1080;
 constexpr int RecordCount = 1000000;
 constexpr int32_t TuningType = 0x06000000;
+
+void Check(int32_t result) {
+  if (!result) throw std::runtime_error(GetLastErrorText());
+}
 
 double PeakResidentMB() {
   rusage usage{};
@@ -58,6 +62,15 @@ void WriteFields(const fs::path& file) {
          "Value03=-70\nColor03=65408\nValue04=-40\nColor04=40960\n";
 }
 
+void SaveEmptyReport(const fs::path& picture) {
+  TVirtualOverlay* overlay = nullptr;
+  Check(CreateOverlay(0, &overlay));
+  Check(overlay->SetSize(WindowWidth, WindowHeight));
+  overlay->ShowLegend(1);
+  Check(overlay->SaveSnapshot(picture.c_str()));
+  Check(FreeOverlay(&overlay));
+}
+
 class TTuningFiles {
  public:
   TTuningFiles() : FFolder(fs::temp_directory_path() / ("zev-bench-tuning-" + std::to_string(getpid()))) {
@@ -65,6 +78,9 @@ class TTuningFiles {
     WriteTuningFile(Data());
     WriteFields(FFolder / "fields.ini");
     Check(LoadthemeFieldsCfgByIni((FFolder / "fields.ini").c_str()));
+    // What a report of nothing takes (window, buffers, picture file) is not
+    // the theme's: the baseline is the peak after one.
+    SaveEmptyReport(Picture());
     FBaselineMB = PeakResidentMB();
   }
   ~TTuningFiles() {
@@ -79,10 +95,6 @@ class TTuningFiles {
   fs::path FFolder;
   double FBaselineMB = 0;
 };
-
-void Check(int32_t result) {
-  if (!result) throw std::runtime_error(GetLastErrorText());
-}
 
 TTuningFiles& Files() {
   static TTuningFiles files;

@@ -70,7 +70,10 @@ std::vector<TTuningRecord> ParseTuningData(std::string_view text) {
   std::string_view rest = text;
   std::string_view line = TakeLine(rest);
   const char separator = SeparatorOf(line);
+  // One record at most per line: reserving them all at once keeps a large
+  // file from being copied as the list grows.
   std::vector<TTuningRecord> records;
+  records.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   TTuningRecord record;
   for (;;) {
     if (ParseLine(line, separator, record)) records.push_back(record);
