@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-image-formats-plugins
-  libproj-dev proj-data libgdal-dev libpolyclipping-dev
+  libproj-dev proj-data libgdal-dev gdal-bin libpolyclipping-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation fonts-wqy-microhei
 )
