@@ -1,0 +1,188 @@
+#include "import/ImportMapBase.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+
+#include "core/AppLog.h"
+#include "core/Exceptions.h"
+#include "core/Format.h"
+#include "core/StringUtils.h"
+#include "document/DataSets.h"
+#include "document/GeoSetManager.h"
+#include "geometry/Measures.h"
+#include "maps/ElementMaps.h"
+#include "maps/GeoMap.h"
+#include "maps/MapGroup.h"
+#include "maps/MapManager.h"
+#include "maps/RasterMap.h"
+#include "projection/CoordSysLibrary.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t RasterKind = 5;
+constexpr int32_t TextKind = 6;
+constexpr int32_t VectorKind = 7;
+
+// The box that any imported point shrinks: the largest single-precision
+// power of ten the source format's readers started from.
+constexpr double NoBound = 1e10;
+
+}  // namespace
+
+TMapFileReader::TMapFileReader(TdgtGeoSet& GeoSet, fs::path SourceFile)
+    : FGeoSet(GeoSet),
+      FSourceFile(std::move(SourceFile)),
+      FTargetDir(FSourceFile.parent_path()),
+      FBounds{NoBound, -NoBound, -NoBound, NoBound} {
+  FillDefaultCoordParam(CoordParams);
+  RecomputeMetersPerUnit();
+}
+
+TMapFileReader::~TMapFileReader() = default;
+
+bool TMapFileReader::IsValidFormat() {
+  std::error_code ignored;
+  return fs::is_regular_file(FSourceFile, ignored);
+}
+
+bool TMapFileReader::Open() {
+  ReadHeader();
+  return IsValidFormat();
+}
+
+bool TMapFileReader::AppendIndexLine(const std::string& Name, const std::string& Extra) {
+  std::ofstream index(FTargetDir / "Index.txt", std::ios::app | std::ios::binary);
+  index << Format("%s %.6f %.6f %.6f %.6f %s\r\n",
+                  {Name, FBounds.Left, FBounds.Right, FBounds.Bottom, FBounds.Top, Extra});
+  return static_cast<bool>(index);
+}
+
+bool TMapFileReader::FinishOutputFile(const fs::path& File, const std::string& Extra) {
+  std::error_code error;
+  if (fs::file_size(File, error) == 0 && !error) return fs::remove(File, error);
+  return AppendIndexLine(File.filename().string(), Extra);
+}
+
+void TMapFileReader::SetUnitScale(double Scale) {
+  if (std::abs(Scale) < 1e-12) throw EDPSInvalid("Unit Scale cannot be zero!!!");
+  if (Scale == FUnitScale) return;
+  FUnitScale = Scale;
+  RecomputeMetersPerUnit();
+}
+
+void TMapFileReader::SetCoordUnit(int32_t Unit) {
+  if (Unit == FCoordUnit) return;
+  FCoordUnit = Unit;
+  RecomputeMetersPerUnit();
+}
+
+void TMapFileReader::RecomputeMetersPerUnit() { FMetersPerUnit = MetersPerUnits(FCoordUnit) * FUnitScale; }
+
+// The rectangle is a packed record: its fields are read and written by
+// value, never bound to references.
+void TMapFileReader::ExpandBounds(const TPoint2D& P) {
+  const double x = P.X, y = P.Y;
+  if (x < FBounds.Left) FBounds.Left = x;
+  if (x > FBounds.Right) FBounds.Right = x;
+  if (y < FBounds.Bottom) FBounds.Bottom = y;
+  if (y > FBounds.Top) FBounds.Top = y;
+}
+
+double TMapFileReader::StrToReal(std::string_view Text) {
+  const std::string_view trimmed = TrimView(Text);
+  const size_t lead = static_cast<size_t>(trimmed.data() - Text.data());
+  double value = 0;
+  const char* begin = trimmed.data();
+  if (!trimmed.empty() && *begin == '+') ++begin;
+  const auto [end, ec] = std::from_chars(begin, trimmed.data() + trimmed.size(), value);
+  const size_t stop = ec == std::errc() ? static_cast<size_t>(end - trimmed.data()) : 0;
+  if (trimmed.empty() || stop < trimmed.size()) {
+    FConvertError = static_cast<int>(lead + stop + 1);
+    return 0;
+  }
+  FConvertError = 0;
+  return value;
+}
+
+std::string TMapFileReader::NextWord(std::string& Text) {
+  const size_t blank = Text.find(' ');
+  std::string word = Text.substr(0, blank);
+  Text = blank == std::string::npos ? std::string() : std::string(TrimView(std::string_view(Text).substr(blank)));
+  return word;
+}
+
+void TMapFileReader::DoProgress(int Percent, bool& Abort) {
+  if (OnIndexProgress) OnIndexProgress(*this, Percent, Abort);
+}
+
+void TMapFileReader::DoProgressChange(int Percent) {
+  if (OnProgressChange) OnProgressChange(*this, Percent, Counts);
+}
+
+void TMapFileReader::DoStatus(const std::string& Message) {
+  if (OnStatus) OnStatus(*this, Message);
+}
+
+void TMapFileReader::Warn(const std::string& Message, int32_t Code) {
+  FWarnings.push_back(Message);
+  WriteLog(FSourceFile.filename().string() + ": " + Message);
+  if (OnErrorMsg) OnErrorMsg(Code, Message);
+}
+
+void TMapFileReader::AddMap(int32_t Kind, const fs::path& File, const std::string& Description,
+                            const std::vector<TControlPointRec>& ControlPoints, const TRect2D& MapBounds,
+                            const fs::path& AttributeFile) {
+  FPendingMaps.push_back({Kind, File, Description, ControlPoints, MapBounds, AttributeFile});
+}
+
+void TMapFileReader::AddDataSet(const TFieldDefs& FieldDefs, const fs::path& File) {
+  FPendingDataSets.push_back({FieldDefs, File});
+}
+
+void TMapFileReader::CommitRegistrations() {
+  std::vector<TPendingMap> maps = std::move(FPendingMaps);
+  std::vector<TPendingDataSet> dataSets = std::move(FPendingDataSets);
+  FPendingMaps.clear();
+  FPendingDataSets.clear();
+  for (const TPendingMap& map : maps) RegisterMap(map);
+  for (const TPendingDataSet& dataSet : dataSets) RegisterDataSet(dataSet);
+}
+
+void TMapFileReader::RegisterMap(const TPendingMap& Pending) {
+  auto* manager = dynamic_cast<TdgtMapManager*>(FGeoSet.ManagerByCode(TdgtMapManager::Code));
+  TdgtMaps* group = manager ? manager->GroupOfKind(Pending.Kind) : nullptr;
+  if (!group) throw EDPSException("Maps does not ready");
+  if (group->FindMap(Pending.File.string()) >= 0) return;
+  std::unique_ptr<TdgtMap> map = CreateMap(group, nullptr, Pending.Kind);
+  map->SetSourcePath(Pending.File);
+  map->SetDescription(Pending.Description);
+  map->SetCoordParams(CoordParams);
+  map->SetCoordType(static_cast<uint8_t>(CoordKind));
+  map->SetExtent(Pending.Bounds);
+  if (auto* raster = dynamic_cast<TdgtRasterMap*>(map.get())) raster->SetControlPoints(Pending.ControlPoints);
+  if (auto* vector = dynamic_cast<TdgtVectorMap*>(map.get()); vector && !Pending.AttributeFile.empty())
+    vector->SetAttributeFile(Pending.AttributeFile);
+  TdgtMap& added = group->Map(group->AddMap(std::move(map)));
+  group->RefreshNode();
+  if (Pending.Kind != RasterKind) added.Open();
+  if (Pending.Kind == TextKind || Pending.Kind == VectorKind) {
+    FGeoSet.AddTempFile(Pending.File);
+    if (!Pending.AttributeFile.empty()) FGeoSet.AddTempFile(Pending.AttributeFile);
+  }
+}
+
+void TMapFileReader::RegisterDataSet(const TPendingDataSet& Pending) {
+  auto* manager = dynamic_cast<TdgtDataSets*>(FGeoSet.ManagerByCode(TdgtDataSets::Code));
+  if (!manager) throw EDPSException("Data Sets does not ready");
+  FGeoSet.AddTempFile(Pending.File);
+  if (manager->FindDataSet(Pending.File.string()) >= 0) return;
+  std::unique_ptr<TdgtDataSet> dataSet = manager->NewDataSet();
+  dataSet->SourcePath = Pending.File.string();
+  dataSet->FileName = Pending.File.filename().string();
+  dataSet->FieldDefs = Pending.FieldDefs;
+  manager->InsertDataSet(std::move(dataSet));
+  manager->RefreshNode();
+}

@@ -1,0 +1,154 @@
+#pragma once
+// What every importer of external maps shares: the source file, the folder
+// its outputs are written to, the unit and scale of its coordinates, the
+// box of everything read, progress and messages, and the registration of
+// the outputs as maps and data sets of a geo set.
+//
+// Registrations are held back until the import has succeeded: an importer
+// calls AddMap and AddDataSet as it writes, and the caller commits them all
+// at once (CommitRegistrations), so a failed import leaves the geo set as it
+// was.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/FieldDefs.h"
+#include "geometry/Geometry2D.h"
+#include "maps/MapDisplayRecords.h"
+#include "projection/CoordRecords.h"
+
+class TdgtGeoSet;
+
+// Distance units of unit-less sources, by CoordUnit index.
+inline constexpr const char* ImportUnitNames[] = {"Degrees", "Meters",  "Kilometers", "Millimeters", "Centimeters",
+                                                  "Miles",   "Yards",   "Feet",       "Inches"};
+
+// Objects made so far, by kind, for the progress frames.
+struct TImportCounts {
+  int Texts = 0;
+  int Points = 0;
+  int Polylines = 0;
+  int Polygons = 0;
+  int Others = 0;
+};
+
+class TMapFileReader {
+public:
+  using TIndexProgressEvent = std::function<void(TMapFileReader&, int Percent, bool& Abort)>;
+  using TProgressChangeEvent = std::function<void(TMapFileReader&, int Percent, const TImportCounts&)>;
+  using TStatusEvent = std::function<void(TMapFileReader&, const std::string&)>;
+  using TErrorMsgEvent = std::function<void(int32_t Code, const std::string&)>;
+
+  // TargetDir starts as the source's folder. Initialize is the caller's to
+  // run: a constructor cannot reach the importer's own version of it.
+  TMapFileReader(TdgtGeoSet& GeoSet, std::filesystem::path SourceFile);
+  virtual ~TMapFileReader();
+  TMapFileReader(const TMapFileReader&) = delete;
+  TMapFileReader& operator=(const TMapFileReader&) = delete;
+
+  // True when the source exists.
+  virtual bool IsValidFormat();
+  // ReadHeader, then IsValidFormat.
+  virtual bool Open();
+  virtual void LoadSource() {}
+  virtual void ReadHeader() {}
+  virtual std::string GetDescription() const { return {}; }
+  virtual bool ConvertFile(const std::filesystem::path& /*TargetFile*/) { return true; }
+  // Appends "<name> <min x> <max x> <min y> <max y> <extra>" (Bounds, six
+  // decimals) to TargetDir's "Index.txt".
+  virtual bool AppendIndexLine(const std::string& Name, const std::string& Extra);
+  // An empty file is deleted (answering whether that worked); any other gets
+  // its index line.
+  virtual bool FinishOutputFile(const std::filesystem::path& File, const std::string& Extra);
+  // The whole import; true on success.
+  virtual bool Import() { return true; }
+  // LoadSource.
+  virtual void Initialize() { LoadSource(); }
+
+  void SetTargetDir(const std::filesystem::path& Dir) { FTargetDir = Dir; }
+  // Raises "Unit Scale cannot be zero!!!" for |Scale| < 1e-12.
+  void SetUnitScale(double Scale);
+  void SetCoordUnit(int32_t Unit);
+  void ExpandBounds(const TPoint2D& P);
+  // The number in Text; 0 when it is none, with ConvertError the position
+  // (from 1) of the first character that is not part of a number.
+  double StrToReal(std::string_view Text);
+  // Cuts the text before the first blank off Text (the rest stays, trimmed).
+  static std::string NextWord(std::string& Text);
+
+  void DoProgress(int Percent, bool& Abort);
+  void DoProgressChange(int Percent);
+  void DoStatus(const std::string& Message);
+  // A warning of the source (a skipped line, an unknown clause): kept,
+  // logged and passed to OnErrorMsg.
+  void Warn(const std::string& Message, int32_t Code = 0);
+
+  // Held until CommitRegistrations. Raster maps (kind 5) take the control
+  // points, vector maps (kind 7) the attribute file.
+  void AddMap(int32_t Kind, const std::filesystem::path& File, const std::string& Description,
+              const std::vector<TControlPointRec>& ControlPoints, const TRect2D& MapBounds,
+              const std::filesystem::path& AttributeFile);
+  void AddDataSet(const TFieldDefs& FieldDefs, const std::filesystem::path& File);
+  // Adds the held maps and data sets to the geo set. A map whose group
+  // already holds one of the same file name is not added again. Raises
+  // "Maps does not ready" / "Data Sets does not ready" when the geo set has
+  // no group or manager for them; what was added before stays.
+  void CommitRegistrations();
+  // How many maps and data sets are waiting.
+  size_t PendingCount() const { return FPendingMaps.size() + FPendingDataSets.size(); }
+
+  TdgtGeoSet& GeoSet() const { return FGeoSet; }
+  const std::filesystem::path& SourceFile() const { return FSourceFile; }
+  const std::filesystem::path& TargetDir() const { return FTargetDir; }
+  double MetersPerUnit() const { return FMetersPerUnit; }
+  double UnitScale() const { return FUnitScale; }
+  int32_t CoordUnit() const { return FCoordUnit; }
+  int ConvertError() const { return FConvertError; }
+  const TRect2D& Bounds() const { return FBounds; }
+  const std::vector<std::string>& Warnings() const { return FWarnings; }
+
+  bool Aborted = false;
+  TImportCounts Counts;
+  int32_t CoordKind = 2;
+  TCoordParams CoordParams;
+
+  TIndexProgressEvent OnIndexProgress;
+  TProgressChangeEvent OnProgressChange;
+  TStatusEvent OnStatus;
+  TErrorMsgEvent OnErrorMsg;
+
+protected:
+  void SetSourceFile(const std::filesystem::path& File) { FSourceFile = File; }
+
+private:
+  struct TPendingMap {
+    int32_t Kind;
+    std::filesystem::path File;
+    std::string Description;
+    std::vector<TControlPointRec> ControlPoints;
+    TRect2D Bounds;
+    std::filesystem::path AttributeFile;
+  };
+  struct TPendingDataSet {
+    TFieldDefs FieldDefs;
+    std::filesystem::path File;
+  };
+  void RecomputeMetersPerUnit();
+  void RegisterMap(const TPendingMap& Map);
+  void RegisterDataSet(const TPendingDataSet& DataSet);
+
+  TdgtGeoSet& FGeoSet;
+  std::filesystem::path FSourceFile;
+  std::filesystem::path FTargetDir;
+  double FUnitScale = 1;
+  int32_t FCoordUnit = 1;
+  double FMetersPerUnit = 1;
+  int FConvertError = 0;
+  TRect2D FBounds;
+  std::vector<std::string> FWarnings;
+  std::vector<TPendingMap> FPendingMaps;
+  std::vector<TPendingDataSet> FPendingDataSets;
+};
