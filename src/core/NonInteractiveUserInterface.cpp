@@ -1,8 +1,12 @@
 #include "core/NonInteractiveUserInterface.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "core/AppLog.h"
+#include "core/Format.h"
 
 namespace {
 
@@ -59,4 +63,15 @@ bool TNonInteractiveUserInterface::PickSaveFile(std::string&, std::string_view, 
                                                 std::string_view title) {
   Log("Save file", title, "Cancel");
   return false;
+}
+
+bool TNonInteractiveUserInterface::AskMapUnit(TMapUnitAnswer& answer, int) {
+  Log("Map unit", "not asked", Format("unit %d, scale %g", {answer.Unit, answer.Scale}));
+  return true;
+}
+
+void TNonInteractiveUserInterface::ShowProgress(std::string_view status, int percent) {
+  const char* wanted = std::getenv("ZEV_PROGRESS");
+  if (!wanted || std::strcmp(wanted, "1") != 0) return;
+  std::fprintf(stderr, "%.*s %d%%\n", static_cast<int>(status.size()), status.data(), percent);
 }

@@ -37,3 +37,5 @@ bool PickSaveFile(std::string& fileName, std::string_view filter, std::string_vi
                   std::string_view title) {
   return UserInterface().PickSaveFile(fileName, filter, defaultExt, title);
 }
+bool AskMapUnit(TMapUnitAnswer& answer, int batchSize) { return UserInterface().AskMapUnit(answer, batchSize); }
+void ShowProgress(std::string_view status, int percent) { UserInterface().ShowProgress(status, percent); }

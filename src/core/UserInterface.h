@@ -3,11 +3,21 @@
 // pickers go through it, so the engine never opens a window by itself. The
 // default is the non-interactive service; windows install the dialog one and
 // tests a scripted one.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
+
+// The distance unit of a source that names none (its index in the
+// importers' unit list, 1 metres) and a factor for its coordinates.
+struct TMapUnitAnswer {
+  int32_t Unit = 1;
+  double Scale = 1;
+  // Keep the answer for the other files of the batch.
+  bool SameForBatch = false;
+};
 
 class TUserInterface {
 public:
@@ -33,6 +43,11 @@ public:
                             std::string_view title) = 0;
   virtual bool PickSaveFile(std::string& fileName, std::string_view filter, std::string_view defaultExt,
                             std::string_view title) = 0;
+  // The map unit of a file of a batch of `batchSize`: `answer` is the start
+  // and, when confirmed (true), the choice.
+  virtual bool AskMapUnit(TMapUnitAnswer& answer, int batchSize) = 0;
+  // Progress of long work: what is being done and how far, 0 to 100.
+  virtual void ShowProgress(std::string_view status, int percent) = 0;
 };
 
 // The current service (the non-interactive one until another is installed).
@@ -52,3 +67,5 @@ bool PickOpenFile(std::string& fileName, std::string_view filter, std::string_vi
                   std::string_view title);
 bool PickSaveFile(std::string& fileName, std::string_view filter, std::string_view defaultExt,
                   std::string_view title);
+bool AskMapUnit(TMapUnitAnswer& answer, int batchSize);
+void ShowProgress(std::string_view status, int percent);

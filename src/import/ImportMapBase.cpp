@@ -142,21 +142,34 @@ void TMapFileReader::AddDataSet(const TFieldDefs& FieldDefs, const fs::path& Fil
   FPendingDataSets.push_back({FieldDefs, File});
 }
 
-void TMapFileReader::CommitRegistrations() {
+size_t TMapFileReader::CommitRegistrations() {
   std::vector<TPendingMap> maps = std::move(FPendingMaps);
   std::vector<TPendingDataSet> dataSets = std::move(FPendingDataSets);
   FPendingMaps.clear();
   FPendingDataSets.clear();
-  for (const TPendingMap& map : maps) RegisterMap(map);
-  for (const TPendingDataSet& dataSet : dataSets) RegisterDataSet(dataSet);
+  TdgtMapManager* manager = dynamic_cast<TdgtMapManager*>(FGeoSet.ManagerByCode(TdgtMapManager::Code));
+  for (const TPendingMap& map : maps)
+    if (!manager || !manager->GroupOfKind(map.Kind)) throw EDPSException("Maps does not ready");
+  if (!dataSets.empty() && !FGeoSet.ManagerByCode(TdgtDataSets::Code))
+    throw EDPSException("Data Sets does not ready");
+  std::vector<TdgtMap*> added;
+  try {
+    for (const TPendingMap& pending : maps)
+      if (TdgtMap* map = RegisterMap(*manager->GroupOfKind(pending.Kind), pending)) added.push_back(map);
+  } catch (...) {
+    // All or nothing: the maps of this import that got in go again.
+    for (TdgtMap* map : added) manager->RemoveMap(*map);
+    throw;
+  }
+  size_t joined = added.size();
+  for (const TPendingDataSet& dataSet : dataSets) joined += RegisterDataSet(dataSet) ? 1 : 0;
+  return joined;
 }
 
-void TMapFileReader::RegisterMap(const TPendingMap& Pending) {
-  auto* manager = dynamic_cast<TdgtMapManager*>(FGeoSet.ManagerByCode(TdgtMapManager::Code));
-  TdgtMaps* group = manager ? manager->GroupOfKind(Pending.Kind) : nullptr;
-  if (!group) throw EDPSException("Maps does not ready");
-  if (group->FindMap(Pending.File.string()) >= 0) return;
-  std::unique_ptr<TdgtMap> map = CreateMap(group, nullptr, Pending.Kind);
+TdgtMap* TMapFileReader::RegisterMap(TdgtMaps& Group, const TPendingMap& Pending) {
+  if (Group.FindMap(Pending.File.string()) >= 0 || Group.FindFileName(Pending.File.filename().string()) >= 0)
+    return nullptr;
+  std::unique_ptr<TdgtMap> map = CreateMap(&Group, nullptr, Pending.Kind);
   map->SetSourcePath(Pending.File);
   map->SetDescription(Pending.Description);
   map->SetCoordParams(CoordParams);
@@ -165,24 +178,26 @@ void TMapFileReader::RegisterMap(const TPendingMap& Pending) {
   if (auto* raster = dynamic_cast<TdgtRasterMap*>(map.get())) raster->SetControlPoints(Pending.ControlPoints);
   if (auto* vector = dynamic_cast<TdgtVectorMap*>(map.get()); vector && !Pending.AttributeFile.empty())
     vector->SetAttributeFile(Pending.AttributeFile);
-  TdgtMap& added = group->Map(group->AddMap(std::move(map)));
-  group->RefreshNode();
-  if (Pending.Kind != RasterKind) added.Open();
+  TdgtMap& added = Group.Map(Group.AddMap(std::move(map)));
+  Group.RefreshNode();
   if (Pending.Kind == TextKind || Pending.Kind == VectorKind) {
     FGeoSet.AddTempFile(Pending.File);
     if (!Pending.AttributeFile.empty()) FGeoSet.AddTempFile(Pending.AttributeFile);
   }
+  if (Pending.Kind != RasterKind) added.Open();
+  return &added;
 }
 
-void TMapFileReader::RegisterDataSet(const TPendingDataSet& Pending) {
+bool TMapFileReader::RegisterDataSet(const TPendingDataSet& Pending) {
   auto* manager = dynamic_cast<TdgtDataSets*>(FGeoSet.ManagerByCode(TdgtDataSets::Code));
   if (!manager) throw EDPSException("Data Sets does not ready");
   FGeoSet.AddTempFile(Pending.File);
-  if (manager->FindDataSet(Pending.File.string()) >= 0) return;
+  if (manager->FindDataSet(Pending.File.string()) >= 0) return false;
   std::unique_ptr<TdgtDataSet> dataSet = manager->NewDataSet();
   dataSet->SourcePath = Pending.File.string();
   dataSet->FileName = Pending.File.filename().string();
   dataSet->FieldDefs = Pending.FieldDefs;
   manager->InsertDataSet(std::move(dataSet));
   manager->RefreshNode();
+  return true;
 }

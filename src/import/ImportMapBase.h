@@ -21,6 +21,8 @@
 #include "projection/CoordRecords.h"
 
 class TdgtGeoSet;
+class TdgtMap;
+class TdgtMaps;
 
 // Distance units of unit-less sources, by CoordUnit index.
 inline constexpr const char* ImportUnitNames[] = {"Degrees", "Meters",  "Kilometers", "Millimeters", "Centimeters",
@@ -94,9 +96,11 @@ public:
   void AddDataSet(const TFieldDefs& FieldDefs, const std::filesystem::path& File);
   // Adds the held maps and data sets to the geo set. A map whose group
   // already holds one of the same file name is not added again. Raises
-  // "Maps does not ready" / "Data Sets does not ready" when the geo set has
-  // no group or manager for them; what was added before stays.
-  void CommitRegistrations();
+  // "Maps does not ready" / "Data Sets does not ready", before adding
+  // anything, when the geo set has no group or manager for them; a map that
+  // fails to join takes the maps of this commit out again. Answers how many
+  // joined.
+  size_t CommitRegistrations();
   // How many maps and data sets are waiting.
   size_t PendingCount() const { return FPendingMaps.size() + FPendingDataSets.size(); }
 
@@ -137,8 +141,9 @@ private:
     std::filesystem::path File;
   };
   void RecomputeMetersPerUnit();
-  void RegisterMap(const TPendingMap& Map);
-  void RegisterDataSet(const TPendingDataSet& DataSet);
+  // The new map, or null when the group already shows that file.
+  TdgtMap* RegisterMap(TdgtMaps& Group, const TPendingMap& Map);
+  bool RegisterDataSet(const TPendingDataSet& DataSet);
 
   TdgtGeoSet& FGeoSet;
   std::filesystem::path FSourceFile;

@@ -1,19 +1,17 @@
 #include "overlay/geoOverlay.h"
 
 #include <algorithm>
-#include <array>
-#include <filesystem>
 #include <vector>
 
 #include "document/GeoSetManager.h"
 #include "document/zirORIDataBase.h"
 #include "geometry/Geometry2D.h"
+#include "import/SilentImport.h"
 #include "maps/MapManager.h"
 #include "models/ModelManager.h"
 #include "themes/ThemeManager.h"
 #include "overlay/HostBoundary.h"
 #include "windows/ApplicationHost.h"
-#include "core/StringUtils.h"
 #include "display/LayerNodeUnit.h"
 #include "display/gisDrawLegends.h"
 #include "display/gisdesigner.h"
@@ -31,13 +29,6 @@ constexpr int32_t Done = 1;
 // A call with nothing to act on yet: it succeeds like any other.
 int32_t Succeed() {
   return GuardedCall([] { return Done; });
-}
-
-// The extensions that ImportMapFile imports, compared without regard to case.
-bool HasImportedExtension(const std::string& fileName) {
-  static constexpr std::array<std::string_view, 6> Imported = {".DEM", ".DXF", ".MIF", ".TAB", ".TMB", ".TMD"};
-  const std::string extension = std::filesystem::path(fileName).extension().string();
-  return std::any_of(Imported.begin(), Imported.end(), [&](std::string_view e) { return SameText(e, extension); });
 }
 
 }  // namespace
@@ -165,10 +156,11 @@ int32_t TgeoOverlay::ZoomToRect(const TRect2D* rect) {
   });
 }
 
-// Only the listed extensions are imported; any other name does nothing.
+// Only the import extensions are imported; any other name does nothing. A
+// failed import says why and leaves the document as it was.
 int32_t TgeoOverlay::ImportMapFile(const char* fileName) {
   return GuardedCall([&] {
-    if (HasImportedExtension(RequiredText(fileName, "map file name"))) NotAvailable("Importing map files");
+    ImportMapFileSilently(FForm->GeoSet(), RequiredText(fileName, "map file name"));
     return Done;
   });
 }

@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "core/AppLog.h"
+#include "core/Format.h"
+
 namespace {
 
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
@@ -76,6 +79,13 @@ bool TQtUserInterface::PickSaveFile(std::string& fileName, std::string_view filt
                                     std::string_view title) {
   return PickFile(QFileDialog::AcceptSave, fileName, filter, defaultExt, title);
 }
+
+bool TQtUserInterface::AskMapUnit(TMapUnitAnswer& answer, int) {
+  WriteLog(Format("Map unit not asked (no window yet): unit %d, scale %g", {answer.Unit, answer.Scale}));
+  return true;
+}
+
+void TQtUserInterface::ShowProgress(std::string_view, int) {}
 
 QString QtFileFilter(std::string_view filter) {
   const QStringList parts = Text(filter).split('|');

@@ -21,6 +21,11 @@ public:
                     std::string_view title) override;
   bool PickSaveFile(std::string& fileName, std::string_view filter, std::string_view defaultExt,
                     std::string_view title) override;
+  // The map-unit window and the progress frames come with the import
+  // windows: until then the start answer stands (and the log says so), and
+  // progress is not shown.
+  bool AskMapUnit(TMapUnitAnswer& answer, int batchSize) override;
+  void ShowProgress(std::string_view status, int percent) override;
 };
 
 // "Text files|*.txt|All files|*.*" as Qt writes it: "Text files (*.txt);;All files (*.*)".

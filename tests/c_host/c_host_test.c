@@ -259,8 +259,8 @@ static void test_operations(void) {
   check(strcmp(lib.GetLastErrorText(), "") == 0, "hiding the legend left an error: %s", lib.GetLastErrorText());
   /* Given something to act on that this version cannot do: 0 and why. */
   expect_ok(ops->ZoomToRect(overlay, &rect), "ZoomToRect");
-  expect_error(ops->ImportMapFile(overlay, "roads.mif"), "ImportMapFile .mif", "Importing map files" NOT_AVAILABLE);
-  expect_error(ops->ImportMapFile(overlay, "hills.DEM"), "ImportMapFile .DEM", "Importing map files" NOT_AVAILABLE);
+  expect_error(ops->ImportMapFile(overlay, "roads.mif"), "ImportMapFile .mif", "Importing .mif files" NOT_AVAILABLE);
+  expect_error(ops->ImportMapFile(overlay, "hills.DEM"), "ImportMapFile .DEM", "Importing .DEM files" NOT_AVAILABLE);
   expect_error(ops->LoadMapFolder(overlay, "/nonexistent/maps/city_"), "LoadMapFolder without map folders",
                "No map folder with an index file was found for the prefix \"/nonexistent/maps/city_\"");
   expect_ok(ops->SetLegendOptions(overlay, &legend), "SetLegendOptions");

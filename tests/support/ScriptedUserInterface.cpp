@@ -57,6 +57,17 @@ bool TScriptedUserInterface::PickSaveFile(std::string& fileName, std::string_vie
   return Pick(TUiCall::PickSaveFile, fileName, title);
 }
 
+bool TScriptedUserInterface::AskMapUnit(TMapUnitAnswer& answer, int) {
+  const std::optional<TMapUnitAnswer> chosen = Take(TUiCall::AskMapUnit, "Map Unit", std::optional<TMapUnitAnswer>());
+  if (!chosen) return false;
+  answer = *chosen;
+  return true;
+}
+
+void TScriptedUserInterface::ShowProgress(std::string_view status, int percent) {
+  FCalls.push_back({TUiCall::ShowProgress, std::string(status) + " " + std::to_string(percent)});
+}
+
 TScriptedUserInterfaceGuard::TScriptedUserInterfaceGuard() {
   auto scripted = std::make_unique<TScriptedUserInterface>();
   FScripted = scripted.get();

@@ -13,7 +13,7 @@
 #include "core/UserInterface.h"
 
 enum class TUiCall { ShowError, ShowWarning, AskWarning, AskConfirm, AskAbortRetry, AskYesNoCancel, ShowTimedInfo,
-                     PickOpenFile, PickSaveFile };
+                     PickOpenFile, PickSaveFile, AskMapUnit, ShowProgress };
 
 struct TUiRecord {
   TUiCall Kind;
@@ -26,12 +26,15 @@ public:
   // AskAbortRetry; a TModalResult for AskYesNoCancel; a picked file name (or
   // nullopt for a cancelled picker) for PickOpenFile and PickSaveFile.
   // ShowError, ShowWarning and ShowTimedInfo take no answer; ShowTimedInfo
-  // returns TimedInfoResult.
-  using TAnswer = std::variant<bool, TModalResult, std::optional<std::string>>;
+  // returns TimedInfoResult. AskMapUnit takes a TMapUnitAnswer (nullopt:
+  // cancelled). ShowProgress is recorded as "<status> <percent>".
+  using TAnswer =
+      std::variant<bool, TModalResult, std::optional<std::string>, std::optional<TMapUnitAnswer>>;
 
   void Answer(TAnswer answer) { FAnswers.push_back(std::move(answer)); }
   void AnswerPicked(std::string fileName) { Answer(std::optional<std::string>(std::move(fileName))); }
   void AnswerPickCancelled() { Answer(std::optional<std::string>()); }
+  void AnswerMapUnit(std::optional<TMapUnitAnswer> unit) { Answer(unit); }
   size_t PendingAnswers() const { return FAnswers.size(); }
   const std::vector<TUiRecord>& Calls() const { return FCalls; }
   int TimedInfoResult = mrOk;
@@ -47,6 +50,8 @@ public:
                     std::string_view title) override;
   bool PickSaveFile(std::string& fileName, std::string_view filter, std::string_view defaultExt,
                     std::string_view title) override;
+  bool AskMapUnit(TMapUnitAnswer& answer, int batchSize) override;
+  void ShowProgress(std::string_view status, int percent) override;
 
 private:
   template <typename T>

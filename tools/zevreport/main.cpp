@@ -9,6 +9,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -284,6 +285,8 @@ void LoadFieldFiles(const TOptions& o) {
 }
 
 int Run(const TOptions& o) {
+  // The library reports the progress of imports on standard error when asked.
+  if (!o.Imports.empty()) setenv("ZEV_PROGRESS", "1", 1);
   for (const auto& [code, name] : o.Categories)
     Check(RegisterThemeCategory(code, name.c_str()), "RegisterThemeCategory " + name);
   RegisterOwnReaders(o);

@@ -1,0 +1,36 @@
+#include "import/ImportDrivers.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "core/Exceptions.h"
+#include "core/StringUtils.h"
+
+namespace {
+
+std::vector<TImportDriver>& Drivers() {
+  static std::vector<TImportDriver> drivers;
+  return drivers;
+}
+
+}  // namespace
+
+void RegisterImportDriver(TImportDriver Driver) {
+  if (ImportDriverFor(std::filesystem::path("x" + Driver.Extension)))
+    throw EDPSIdentifierCollision("An importer of \"" + Driver.Extension + "\" files is already registered");
+  Drivers().push_back(std::move(Driver));
+}
+
+const TImportDriver* ImportDriverFor(const std::filesystem::path& File) {
+  const std::string extension = File.extension().string();
+  for (const TImportDriver& driver : Drivers())
+    if (SameText(driver.Extension, extension)) return &driver;
+  return nullptr;
+}
+
+bool IsSilentImportFile(const std::filesystem::path& File) {
+  static constexpr std::array<std::string_view, 6> Silent = {".DEM", ".DXF", ".MIF", ".TAB", ".TMB", ".TMD"};
+  const std::string extension = File.extension().string();
+  return std::any_of(Silent.begin(), Silent.end(), [&](std::string_view e) { return SameText(e, extension); });
+}

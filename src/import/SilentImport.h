@@ -1,0 +1,19 @@
+#pragma once
+// The import of one file by its name, without windows: what the overlay's
+// ImportMapFile does. The map unit of a source without one is asked through
+// the user-interface service, and progress goes to it too.
+#include <filesystem>
+#include <optional>
+
+#include "core/UserInterface.h"
+
+class TdgtGeoSet;
+
+// False when the extension is not one the import by file name takes
+// (nothing is done). Every failure raises with its reason and leaves the geo
+// set and its folders as they were: the outputs are written to a fresh
+// temporary folder, which goes again when the import fails, and the new maps
+// join the geo set only after the import succeeded. `BatchUnit`, when given,
+// holds a map-unit answer kept for the rest of a batch.
+bool ImportMapFileSilently(TdgtGeoSet& GeoSet, const std::filesystem::path& File,
+                           std::optional<TMapUnitAnswer>* BatchUnit = nullptr);

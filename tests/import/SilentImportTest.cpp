@@ -1,0 +1,135 @@
+#include "import/SilentImport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/Exceptions.h"
+#include "document/GeoSetManager.h"
+#include "import/ImportDrivers.h"
+#include "import/ImportMapBase.h"
+#include "maps/MapGroup.h"
+#include "maps/MapManager.h"
+#include "support/RaisedMessage.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A made-up format under an extension no real importer of this test program
+// registers: "TEST" then "ok" or "fail". It writes one output and adds it
+// as a raster map, then succeeds or fails as its source says.
+class TTestImporter : public TMapFileReader {
+public:
+  using TMapFileReader::TMapFileReader;
+  bool Import() override {
+    LastTargetDir = TargetDir();
+    LastMetersPerUnit = MetersPerUnit();
+    DoStatus("Reading");
+    bool abort = false;
+    DoProgress(50, abort);
+    const fs::path output = TargetDir() / (SourceFile().stem().string() + ".png");
+    std::ofstream(output) << "picture";
+    AddMap(5, output, "Test", {}, TRect2D{0, 10, 10, 0}, {});
+    std::ifstream in(SourceFile());
+    std::string text;
+    in >> text;
+    return text == "TESTok";
+  }
+  static inline fs::path LastTargetDir;
+  static inline double LastMetersPerUnit = 0;
+};
+
+void RegisterTestDriver() {
+  static const bool registered = [] {
+    TImportDriver driver;
+    driver.Extension = ".TMB";
+    driver.FormatName = "test";
+    driver.AsksMapUnit = true;
+    driver.Identify = [](std::string_view head) { return head.starts_with("TEST"); };
+    driver.Create = [](TdgtGeoSet& geoSet, const fs::path& file) {
+      return std::make_unique<TTestImporter>(geoSet, file);
+    };
+    RegisterImportDriver(std::move(driver));
+    return true;
+  }();
+  (void)registered;
+}
+
+class SilentImport : public ::testing::Test {
+protected:
+  SilentImport() : GeoSet(NewItem<TdgtGeoSet>(nullptr)) { RegisterTestDriver(); }
+  int Rasters() const {
+    return dynamic_cast<TdgtMapManager&>(*GeoSet->ManagerByCode(TdgtMapManager::Code)).GroupOfKind(5)->Count();
+  }
+  std::string Raised(const fs::path& file) {
+    return RaisedMessage<EDPSException>([&] { ImportMapFileSilently(*GeoSet, file); });
+  }
+
+  TTempDir Dir;
+  std::unique_ptr<TdgtGeoSet> GeoSet;
+  TScriptedUserInterfaceGuard UI;
+};
+
+}  // namespace
+
+TEST_F(SilentImport, FilesThatCannotBeImportedSayWhyAndChangeNothing) {
+  EXPECT_FALSE(ImportMapFileSilently(*GeoSet, Dir.WriteFile("roads.shp", "x")));
+  EXPECT_EQ(Raised(Dir.WriteFile("hills.dem", "x")),
+            "Importing .dem files is not available in this version of the library");
+  const fs::path missing = Dir.Path() / "missing.tmb";
+  EXPECT_EQ(Raised(missing), "File " + missing.string() + " is not existing");
+  const fs::path other = Dir.WriteFile("other.TMB", "MIF data");
+  EXPECT_EQ(Raised(other), "The file " + other.string() + " is not a test file");
+  EXPECT_EQ(Rasters(), 0);
+  EXPECT_TRUE(UI->Calls().empty()) << "no question before the file is known to be importable";
+}
+
+// A failed import leaves no map and no folder behind; a cancelled unit
+// question imports nothing.
+TEST_F(SilentImport, AFailedOrCancelledImportLeavesTheGeoSetAsItWas) {
+  const fs::path failing = Dir.WriteFile("a.tmb", "TESTfail");
+  UI->AnswerMapUnit(TMapUnitAnswer{});
+  EXPECT_EQ(Raised(failing), "The import of " + failing.string() + " did not finish");
+  EXPECT_EQ(Rasters(), 0);
+  EXPECT_FALSE(fs::exists(TTestImporter::LastTargetDir));
+
+  UI->AnswerMapUnit(std::nullopt);
+  const fs::path good = Dir.WriteFile("b.tmb", "TESTok");
+  EXPECT_EQ(Raised(good), "The import of " + good.string() + " was cancelled");
+  EXPECT_EQ(Rasters(), 0);
+}
+
+TEST_F(SilentImport, ASuccessfulImportAddsItsMapsWithTheUnitAndReportsProgress) {
+  UI->AnswerMapUnit(TMapUnitAnswer{7, 2, false});
+  EXPECT_TRUE(ImportMapFileSilently(*GeoSet, Dir.WriteFile("c.TMB", "TESTok")));
+  EXPECT_DOUBLE_EQ(TTestImporter::LastMetersPerUnit, 0.6096);
+  ASSERT_EQ(Rasters(), 1);
+  EXPECT_TRUE(fs::exists(TTestImporter::LastTargetDir / "c.png"));
+  EXPECT_NE(TTestImporter::LastTargetDir.parent_path(), Dir.Path()) << "outputs go to a folder of their own";
+  const fs::path first = TTestImporter::LastTargetDir;
+  bool sawProgress = false;
+  for (const TUiRecord& call : UI->Calls()) sawProgress |= call.Kind == TUiCall::ShowProgress && call.Text == "Reading 50";
+  EXPECT_TRUE(sawProgress);
+
+  UI->AnswerMapUnit(TMapUnitAnswer{});
+  EXPECT_TRUE(ImportMapFileSilently(*GeoSet, Dir.Path() / "c.TMB"));
+  EXPECT_EQ(Rasters(), 1) << "the same file twice leaves one map";
+  EXPECT_FALSE(fs::exists(TTestImporter::LastTargetDir)) << "its unused outputs go";
+  fs::remove_all(first);
+}
+
+// A batch keeps the answer given with "same for the batch".
+TEST_F(SilentImport, ABatchAsksTheUnitOnceWhenTheAnswerIsKept) {
+  std::optional<TMapUnitAnswer> batch;
+  UI->AnswerMapUnit(TMapUnitAnswer{2, 1, true});
+  EXPECT_TRUE(ImportMapFileSilently(*GeoSet, Dir.WriteFile("d.tmb", "TESTok"), &batch));
+  const fs::path first = TTestImporter::LastTargetDir;
+  EXPECT_TRUE(ImportMapFileSilently(*GeoSet, Dir.WriteFile("e.tmb", "TESTok"), &batch));
+  EXPECT_DOUBLE_EQ(TTestImporter::LastMetersPerUnit, 1000.0);
+  EXPECT_EQ(Rasters(), 2);
+  fs::remove_all(first);
+  fs::remove_all(TTestImporter::LastTargetDir);
+}
