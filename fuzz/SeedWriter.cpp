@@ -45,6 +45,9 @@
 #include "models/ModelManager.h"
 #include "GeoSetFuzzManagers.h"
 #include "io/VectorMapWriter.h"
+#include "ElevationFuzzSupport.h"
+#include "ShapeRecordsFuzzSupport.h"
+#include "DbfTableFuzzSupport.h"
 
 namespace {
 
@@ -847,6 +850,147 @@ void ModelRecordSeeds(TSeeds& seeds) {
        }, 0);
 }
 
+// Shapefile main files: one of each family, and one with a null record, a
+// record lying about its counts, a padded record and a record cut by the end.
+void ShapeRecordSeeds(TSeeds& seeds) {
+  const auto record = [](int32_t type, std::vector<TPoint2D> points, std::vector<TShapePart> parts,
+                         bool z, bool m) {
+    TShapeRecord r;
+    r.Number = 1;
+    r.ShapeType = type;
+    r.XMax = r.YMax = 10;
+    r.Points = std::move(points);
+    r.Parts = std::move(parts);
+    for (size_t i = 0; i < r.Points.size(); ++i) {
+      if (z) r.Z.push_back(double(i) + 0.5);
+      if (m) r.M.push_back(i == 0 ? -1e39 : double(i));
+    }
+    return r;
+  };
+  const auto file = [&](const std::string& name, int32_t type, const std::vector<TShapeRecord>& records) {
+    TShapeHeader header;
+    header.ShapeType = type;
+    header.XMax = header.YMax = 10;
+    const TBytes bytes = ShapeFuzz::ShapeFileBytes(header, records);
+    seeds.Add("shape_records", name, {}, [&](TStream& s) { s.WriteBuffer(bytes.data(), int64_t(bytes.size())); });
+  };
+  const std::vector<TPoint2D> seven{{0, 0}, {1, 1}, {2, 0}, {5, 5}, {6, 6}, {7, 5}, {8, 8}};
+  file("points", 1, {record(1, {{1.5, 2.5}}, {}, false, false), record(1, {{-3, 4}}, {}, false, false)});
+  file("point-zm", 11, {record(11, {{1, 2}}, {}, true, true), record(11, {{3, 4}}, {}, true, false)});
+  file("polyline-zm", 13, {record(13, seven, {{0, 3, -1}, {3, 4, -1}}, true, true)});
+  file("polygon", 5, {record(5, {{0, 0}, {0, 4}, {4, 4}, {0, 0}}, {{0, 4, -1}}, false, false)});
+  file("multipatch", 31, {record(31, seven, {{0, 4, 1}, {4, 3, 5}}, true, false)});
+  file("multipoint-m", 28, {record(28, seven, {}, false, true)});
+  TShapeHeader header;
+  header.ShapeType = 3;
+  TBytes damaged =
+      ShapeFuzz::ShapeFileBytes(header, {record(0, {}, {}, false, false), record(3, seven, {{0, 7, -1}}, false, false)});
+  TBytes lying = ShapeFuzz::RecordContent(record(3, seven, {{0, 7, -1}}, false, false));
+  PutLE(lying.data() + 36, int32_t{1000});  // part count
+  lying.insert(lying.end(), 4, 0);          // and padding
+  const size_t at = damaged.size();
+  damaged.resize(at + 8);
+  ShapeFuzz::PutBE32(damaged, at, 3);
+  ShapeFuzz::PutBE32(damaged, at + 4, int32_t(lying.size() / 2));
+  damaged.insert(damaged.end(), lying.begin(), lying.end());
+  damaged.insert(damaged.end(), {0, 0, 0, 4, 0, 0, 0, 50, 1, 0, 0, 0});  // runs past the end
+  seeds.Add("shape_records", "damaged", {}, [&](TStream& s) { s.WriteBuffer(damaged.data(), int64_t(damaged.size())); });
+}
+
+// USGS DEMs (D and E exponents, a profile over two blocks, a file cut inside
+// a profile) and terrain tiles in each header layout, one of them cut.
+void ElevationSeeds(TSeeds& seeds) {
+  using ElevationFuzz::TProfile;
+  const auto add = [&](const std::string& harness, const std::string& name, const std::string& bytes) {
+    seeds.AddText(harness, name, {}, bytes);
+  };
+  add("usgs_dem", "three-columns", ElevationFuzz::DemText(1000, 2000, 1060, 2090, 30, 'D',
+      {{1000, 2000, {1, 2, 3, 4}}, {1030, 2030, {-5, 6, 7}}, {1060, 1940, {8, 9, 10, 11, 12}}}));
+  add("usgs_dem", "e-exponents", ElevationFuzz::DemText(0, 0, 0.5, 0.75, 0.25, 'E', {{0, 0, {1, 2}}, {0.25, 0, {3}}}));
+  std::vector<int> tall(200);
+  for (size_t i = 0; i < tall.size(); ++i) tall[i] = int(i) * 11 - 900;
+  const std::string twoBlocks = ElevationFuzz::DemText(0, 0, 1, 199, 1, 'D', {{0, 0, tall}, {1, 0, tall}});
+  add("usgs_dem", "two-blocks", twoBlocks);
+  add("usgs_dem", "cut", twoBlocks.substr(0, 2500));
+  for (int variant = 0; variant < 3; ++variant) {
+    const TBytes tile = ElevationFuzz::TerrainBytes(variant, 5, 4);
+    add("terrain_records", "variant-" + std::to_string(variant), std::string(tile.begin(), tile.end()));
+  }
+  const TBytes cut = ElevationFuzz::TerrainBytes(2, 3, 3);
+  add("terrain_records", "cut", std::string(cut.begin(), cut.end() - 3));
+}
+
+// MIF/MID pairs (the MID after a zero byte): every object kind with its
+// clauses, quoted delimiters, a short MID, and a region with a bad point.
+void MifSeeds(TSeeds& seeds) {
+  const std::string header =
+      "Version 300\nCharset \"Neutral\"\nDelimiter \",\"\nCoordSys Earth Projection 8, 104, \"m\", -93, 0, 0.9996, "
+      "500000, 0 Bounds (-1000, -1000) (1000, 1000)\nColumns 2\n  name Char(20)\n  n Decimal(8,2)\nData\n";
+  const std::string objects =
+      "Point 1 2\n    Symbol (35,255,12)\nNONE\nLine 0 0 1 1\n    Pen (35,2,255)\n"
+      "Pline Multiple 2\n  2\n0 0\n1 1\n  3\n2 2\n3 3\n4 2\n    Pen (1,2,0)\n    Smooth\n"
+      "Region 1\n  4\n0 0\n0 1\n1 1\n0 0\n    Pen (45,2,0)\n    Brush (20,255,65280)\n    Center 0.5 0.5\n"
+      "Arc 0 0 4 2\n 30 60\nText\n    \"a\\nb\"\n    0 0 1 1\n    Font (\"Arial\",1537,0,255)\n    Angle 30\n"
+      "Rect 0 0 1 1\nRoundrect 0 0 1 1\n 0.2\nEllipse 0 0 2 1\n    Brush (2,0)\n"
+      "Point 5 5\n    Symbol (\"pin.bmp\",255,20,0)\nPoint 6 6\n    Symbol (65,255,14,\"Wingdings\",1,30)\n";
+  const std::string rows = "\"a, \"\"b\"\"\",1.5\n\"x\",2\n,\n\"t\tab\",4\n";
+  seeds.AddText("mif", "all-kinds", {}, header + objects + '\0' + rows + rows + rows);
+  seeds.AddText("mif", "no-mid", {}, header + objects);
+  seeds.AddText("mif", "tab-delimiter", {},
+                std::string("Columns 1\n a Char(3)\nData\nPoint 1 2\nPoint 3 4\n") + '\0' + "\"p\tq\"\n");
+  seeds.AddText("mif", "bad-region", {},
+                std::string("CoordSys NonEarth Units \"m\"\nData\nRegion 1\n 3\n0 0\nx 1\n0 0\nPoint 1\nPoint 2 3\n"));
+}
+
+// DXF drawings: a Release 12 file with 2-D and 3-D polylines, a later one
+// with every imported kind, a block, skipped kinds and CR LF line ends, and
+// one cut inside an entity.
+void DxfSeeds(TSeeds& seeds) {
+  const auto lines = [](std::initializer_list<const char*> items, const char* end = "\n") {
+    std::string text;
+    for (const char* item : items) (text += item) += end;
+    return text;
+  };
+  const std::string r12 = lines({"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1009", "9", "$EXTMIN", "10",
+      "0", "20", "0", "9", "$EXTMAX", "10", "9", "20", "9", "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES",
+      "0", "POLYLINE", "8", "P", "66", "1", "30", "2", "70", "1", "0", "VERTEX", "10", "1", "20", "2", "42", "0.5",
+      "0", "VERTEX", "10", "3", "20", "4", "0", "SEQEND", "0", "POLYLINE", "8", "Q", "70", "8", "0", "VERTEX", "10",
+      "5", "20", "6", "30", "7", "0", "VERTEX", "10", "8", "20", "9", "30", "10", "0", "SEQEND", "0", "POLYLINE", "70",
+      "64", "0", "VERTEX", "10", "1", "20", "1", "70", "192", "0", "VERTEX", "70", "128", "71", "1",
+      "0", "LINE", "8", "0", "10", "1", "20", "2", "30", "3", "11", "4", "21", "5", "31", "6", "0", "ENDSEC", "0", "EOF"});
+  const std::string later = lines({"999", "seed", "0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1015", "9",
+      "$CECOLOR", "62", "256", "0", "ENDSEC", "0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "0", "ENDTAB",
+      "0", "ENDSEC", "0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "DOOR", "0", "LINE", "10", "0", "20", "0", "11",
+      "1", "21", "1", "0", "ENDBLK", "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES", "0", "LWPOLYLINE", "100",
+      "AcDbEntity", "8", "ROADS", "62", "3", "100", "AcDbPolyline", "90", "3", "70", "129", "38", "2", "10", "0", "20",
+      "0", "42", "-1", "10", "1", "20", "0", "10", "1", "20", "1", "0", "TEXT", "8", "LBL", "10", "1", "20", "2", "40",
+      "2.5", "1", "Main St", "50", "30", "72", "1", "11", "3", "21", "4", "73", "2", "0", "MTEXT", "8", "LBL", "10", "5",
+      "20", "6", "40", "3", "71", "5", "3", "chunk ", "1", "{\\fArial;last}\\P", "11", "0", "21", "1", "0", "CIRCLE",
+      "10", "0", "20", "0", "40", "1", "0", "INSERT", "66", "1", "2", "DOOR", "0", "ATTRIB", "1", "x", "0", "SEQEND",
+      "0", "ENDSEC", "0", "EOF"}, "\r\n");
+  seeds.AddText("dxf_records", "release12", {}, r12);
+  seeds.AddText("dxf_records", "all-kinds-crlf", {}, later);
+  seeds.AddText("dxf_records", "cut", {}, later.substr(0, later.size() * 2 / 3));
+}
+
+// dBASE tables: every field type with a deleted row, and the same table
+// with more rows counted than written.
+void DbfTableSeeds(TSeeds& seeds) {
+  TDbfTable table;
+  table.Version = 3;
+  table.LanguageDriver = 0x57;
+  table.Fields = {{"NAME", 'C', 12, 0, 0}, {"POP", 'N', 9, 0, 12}, {"AREA", 'F', 12, 3, 21},
+                  {"SINCE", 'D', 8, 0, 33},  {"OPEN", 'L', 1, 0, 41}, {"NOTE", 'M', 10, 0, 42}};
+  table.RowCount = 2;
+  table.Values = {" Main st. 5", "1200", "-3.125", "19991231", "T", "12", "", "-7", "1e3", "", "?", ""};
+  table.Deleted = {false, true};
+  const TBytes bytes = DbfFuzz::DbfFileBytes(table);
+  seeds.Add("dbf_table", "every-type", {}, [&](TStream& s) { s.WriteBuffer(bytes.data(), int64_t(bytes.size())); });
+  TBytes counted = bytes;
+  PutLE(counted.data() + 4, uint32_t{900});
+  seeds.Add("dbf_table", "counted-beyond", {}, [&](TStream& s) { s.WriteBuffer(counted.data(), int64_t(counted.size())); });
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_seed_writer <folder>\n";
@@ -883,6 +1027,11 @@ int main(int argc, char** argv) {
     TuningDataSeeds(seeds);
     ThemeRecordSeeds(seeds);
     ModelRecordSeeds(seeds);
+    ShapeRecordSeeds(seeds);
+    DbfTableSeeds(seeds);
+    ElevationSeeds(seeds);
+    MifSeeds(seeds);
+    DxfSeeds(seeds);
   } catch (const std::exception& e) {
     std::cerr << "fuzz_seed_writer: " << e.what() << "\n";
     return 1;

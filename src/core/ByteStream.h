@@ -50,6 +50,25 @@ void PutLE(uint8_t* P, T Value) {
   for (size_t I = 0; I < sizeof(T); ++I) P[I] = static_cast<uint8_t>(Bits >> (8 * I));
 }
 
+// The value stored big-endian at P, for the few formats that use that order.
+template <typename T>
+T GetBE(const uint8_t* P) {
+  static_assert(std::is_arithmetic_v<T>);
+  using U = typename ByteStreamDetail::UnsignedOfSize<sizeof(T)>::Type;
+  U Bits = 0;
+  for (size_t I = 0; I < sizeof(T); ++I) Bits = static_cast<U>(static_cast<U>(Bits << 8) | P[I]);
+  return std::bit_cast<T>(Bits);
+}
+
+// Stores Value big-endian at P.
+template <typename T>
+void PutBE(uint8_t* P, T Value) {
+  static_assert(std::is_arithmetic_v<T>);
+  using U = typename ByteStreamDetail::UnsignedOfSize<sizeof(T)>::Type;
+  const U Bits = std::bit_cast<U>(Value);
+  for (size_t I = 0; I < sizeof(T); ++I) P[I] = static_cast<uint8_t>(Bits >> (8 * (sizeof(T) - 1 - I)));
+}
+
 class TByteReader {
 public:
   explicit TByteReader(TStream& Stream) : FStream(Stream) {}

@@ -1,0 +1,106 @@
+#include "io/DbfTable.h"
+
+#include <algorithm>
+
+#include "core/ByteStream.h"
+#include "core/Exceptions.h"
+#include "core/Format.h"
+#include "core/Stream.h"
+#include "core/StringUtils.h"
+#include "io/FileWarnings.h"
+
+namespace {
+
+constexpr size_t HeaderBytes = 32;
+constexpr size_t DescriptorBytes = 32;
+constexpr uint8_t DescriptorEnd = 0x0D;
+
+// Text fields are padded on the right, the others may be padded on both sides.
+std::string_view FieldText(std::string_view Raw, char Type) {
+  if (Type != 'C') return TrimView(Raw);
+  const size_t Last = Raw.find_last_not_of(std::string_view(" \0", 2));
+  return Raw.substr(0, Last == std::string_view::npos ? 0 : Last + 1);
+}
+
+[[noreturn]] void Refuse(std::string_view Source, std::string_view Why) {
+  throw EDPSInvalid(Format("%s is no dBASE table: %s", {Source, Why}));
+}
+
+// Field descriptors up to their end mark; a field beyond the record length
+// refuses the table.
+void ReadFields(std::span<const uint8_t> Bytes, size_t HeaderLength, size_t RecordLength, std::string_view Source,
+                TDbfTable& T, TFileWarnings& Warnings) {
+  uint32_t Offset = 1;
+  for (size_t At = HeaderBytes; At + DescriptorBytes <= HeaderLength && Bytes[At] != DescriptorEnd;
+       At += DescriptorBytes) {
+    TDbfField F;
+    F.Name = CutAtZero(std::string_view(reinterpret_cast<const char*>(Bytes.data() + At), 11));
+    F.Type = static_cast<char>(Bytes[At + 11]);
+    F.Length = Bytes[At + 16];
+    F.Decimals = Bytes[At + 17];
+    // Empty fields hold nothing; refused, they would let a tiny file ask
+    // for millions of values.
+    if (F.Length == 0) {
+      Warnings.Add(0, Format("field %s of length 0 ignored", {F.Name}));
+      continue;
+    }
+    F.Offset = Offset - 1;
+    Offset += F.Length;
+    if (Offset > RecordLength)
+      Refuse(Source, Format("field %s ends at byte %u of records of %u bytes", {F.Name, Offset, RecordLength}));
+    if (F.Type == 'M') Warnings.Add(0, Format("memo field %s: only its block numbers are read", {F.Name}));
+    T.Fields.push_back(std::move(F));
+  }
+  if (T.Fields.empty()) Refuse(Source, "it has no fields");
+}
+
+}  // namespace
+
+int TDbfTable::FieldIndex(std::string_view Name) const {
+  for (size_t I = 0; I < Fields.size(); ++I)
+    if (SameText(Fields[I].Name, Name)) return static_cast<int>(I);
+  return -1;
+}
+
+TDbfTable ReadDbfTable(std::span<const uint8_t> Bytes, std::string_view Source, const TDbfReadOptions& Options) {
+  if (Bytes.size() < HeaderBytes) Refuse(Source, "it is shorter than the 32-byte header");
+  TDbfTable T;
+  TFileWarnings Warnings;
+  Warnings.SetSource(std::string(Source));
+  T.Version = Bytes[0];
+  T.LanguageDriver = Bytes[29];
+  const uint32_t Stated = GetLE<uint32_t>(Bytes.data() + 4);
+  const size_t HeaderLength = GetLE<uint16_t>(Bytes.data() + 8);
+  const size_t RecordLength = GetLE<uint16_t>(Bytes.data() + 10);
+  if (HeaderLength < HeaderBytes + 1 || HeaderLength > Bytes.size())
+    Refuse(Source, Format("its header length %u does not fit the file of %u bytes", {HeaderLength, Bytes.size()}));
+  if (RecordLength < 2) Refuse(Source, Format("its records are %u bytes long", {RecordLength}));
+  ReadFields(Bytes, HeaderLength, RecordLength, Source, T, Warnings);
+
+  const size_t Room = (Bytes.size() - HeaderLength) / RecordLength;
+  T.RowCount = static_cast<uint32_t>(std::min<size_t>(Stated, Room));
+  if (T.RowCount < Stated)
+    Warnings.Add(0, Format("the header counts %u records, the file holds %u", {Stated, T.RowCount}));
+  T.Values.reserve(size_t{T.RowCount} * T.Fields.size());
+  T.Deleted.reserve(T.RowCount);
+  int LastPercent = -1;
+  for (uint32_t Row = 0; Row < T.RowCount; ++Row) {
+    const uint8_t* Record = Bytes.data() + HeaderLength + size_t{Row} * RecordLength;
+    T.Deleted.push_back(Record[0] == '*');
+    for (const TDbfField& F : T.Fields) {
+      const std::string_view Raw(reinterpret_cast<const char*>(Record + 1 + F.Offset), F.Length);
+      T.Values.emplace_back(FieldText(Raw, F.Type));
+    }
+    const int Percent = static_cast<int>(uint64_t{Row + 1} * 100 / T.RowCount);
+    if (Options.OnProgress && Percent != LastPercent) Options.OnProgress(LastPercent = Percent);
+  }
+  Warnings.Log();
+  T.Warnings = Warnings.Items();
+  return T;
+}
+
+TDbfTable ReadDbfFile(const std::filesystem::path& Path, const TDbfReadOptions& Options) {
+  TFileStream Stream(Path, TFileMode::OpenRead);
+  const std::vector<uint8_t> Bytes = TByteReader(Stream).ReadBytes(Stream.Size(), "dBASE table");
+  return ReadDbfTable(Bytes, Path.string(), Options);
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The raw records of an ASCII AutoCAD DXF file: the header variables that the
+// import uses, and the lines, polylines and texts of the BLOCKS and ENTITIES
+// sections in file order, each naming its layer. Coordinates stay in the
+// drawing's own units; scaling and the writing of map files come later.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Exceptions.h"
+#include "geometry/Geometry2D.h"
+#include "io/FileWarnings.h"
+
+// A value that does not convert, or a file that is no ASCII DXF.
+ZEV_DECLARE_EXCEPTION(EACADFile_Read_Error, EDPSFile);
+
+enum class TDxfEntityKind { Line, Polyline, LwPolyline, Text, MText };
+
+// Colour numbers of code 62.
+constexpr int32_t DxfColorByBlock = 0;
+constexpr int32_t DxfColorByLayer = 256;
+
+struct TDxfEntity {
+  TDxfEntityKind Kind = TDxfEntityKind::Line;
+  // Index into TDxfRecords::Layers.
+  int32_t Layer = 0;
+  // Index into TDxfRecords::Blocks plus one; 0 for the ENTITIES section.
+  int32_t Block = 0;
+  int32_t Color = DxfColorByLayer;
+  // Code 70 of polylines (bit 1: closed; 8: 3-D; 16 and 64: meshes).
+  int32_t Flags = 0;
+  // LINE: start and end. Polylines: the vertices (2-D ones at their
+  // elevation). Texts: the insertion point.
+  std::vector<TPoint3D> Points;
+  // Per vertex of a polyline, empty when no vertex has a bulge.
+  std::vector<double> Bulges;
+  // Texts: the string as written (MTEXT chunks joined, formatting kept; see
+  // PlainMText), nominal height, rotation in degrees, the alignment point of
+  // a justified TEXT, and the justification: TEXT 72 + 73 * 16, MTEXT the
+  // attachment point 1..9.
+  std::string Text;
+  double Height = 0;
+  double Rotation = 0;
+  TPoint3D Alignment{0, 0, 0};
+  bool HasAlignment = false;
+  int32_t Justification = 0;
+
+  bool Closed() const { return (Flags & 1) != 0; }
+};
+
+struct TDxfRecords {
+  // $ACADVER as written ("AC1015") and its last two digits (15); 0 without it.
+  std::string AcadVer;
+  int32_t Version = 0;
+  TPoint3D ExtMin{0, 0, 0};
+  TPoint3D ExtMax{0, 0, 0};
+  bool HasExtents = false;
+  // $CECOLOR is BYLAYER.
+  bool ColorByLayer = false;
+  // Layer names in the order of their first entity; block names in the order
+  // of their definitions.
+  std::vector<std::string> Layers;
+  std::vector<std::string> Blocks;
+  std::vector<TDxfEntity> Entities;
+  TFileWarnings Warnings;
+};
+
+struct TDxfReadOptions {
+  // Named in warnings and errors.
+  std::string Source = "DXF file";
+  // Percent of the text read, 0..100, called when it grows.
+  std::function<void(int)> Progress;
+};
+
+// Reads the text of an ASCII DXF file (LF or CR LF line ends). Warnings are
+// collected and written to the application log; a value that does not
+// convert raises EACADFile_Read_Error naming its line.
+TDxfRecords ReadDxfRecords(std::string_view Text, const TDxfReadOptions& Options = {});
+// The same for a file; EDPSFileNotExists when it is missing, EInOutError
+// when it cannot be read.
+TDxfRecords ReadDxfFile(const std::filesystem::path& File, TDxfReadOptions Options = {});
+
+// Cheap identification: the first bytes of the file (Head) begin like ASCII
+// DXF (optional comments, then a SECTION group); with no bytes given, the
+// extension ".dxf" decides.
+bool IsDxfFile(const std::filesystem::path& Path, std::string_view Head);
+
+// A layer name as a part of a file name: never empty, no path separators,
+// no "..", no control characters or characters that file systems reserve,
+// at most 100 bytes. Different layers may meet on one name; the caller makes
+// the names unique.
+std::string LayerFileName(std::string_view Layer);
+
+// The text of an MTEXT value without its formatting codes: "{\fArial|b1;Road}"
+// gives "Road", "\P" a line break, "\~" a space, "\S1^2;" "1/2", "\U+00B0"
+// the character of that code (in UTF-8), "\\", "\{" and "\}" the character
+// itself.
+std::string PlainMText(std::string_view Text);
