@@ -918,6 +918,11 @@ void ElevationSeeds(TSeeds& seeds) {
   }
   const TBytes cut = ElevationFuzz::TerrainBytes(2, 3, 3);
   add("terrain_records", "cut", std::string(cut.begin(), cut.end() - 3));
+  // The imports: a first byte that is odd for a DEM, even for a tile.
+  add("elevation_import", "dem", "\x01" + twoBlocks);
+  add("elevation_import", "dem-cut", "\x01" + twoBlocks.substr(0, 2500));
+  const TBytes tile = ElevationFuzz::TerrainBytes(0, 5, 4);
+  add("elevation_import", "tile", "\x00" + std::string(tile.begin(), tile.end()));
 }
 
 // MIF/MID pairs (the MID after a zero byte): every object kind with its

@@ -8,6 +8,7 @@
 #include "display/MapRasterLayer.h"
 #include "document/TerrainAndViewKinds.h"
 #include "document/zirORIDataBase.h"
+#include "import/ImportDriverList.h"
 #include "io/ElementKeywords.h"
 #include "maps/GeoMapFiles.h"
 #include "models/ModelManager.h"
@@ -32,6 +33,7 @@ void StartLibrary() {
     RegisterThemeManager();
     RegisterThemeLayerKinds();
     RegisterModelManager();
+    RegisterImportDrivers();
     // The option collection holds one object per registered option class.
     CreateGlobalOptions();
     // A new geo set starts with the theme fields of the options.

@@ -260,7 +260,8 @@ static void test_operations(void) {
   /* Given something to act on that this version cannot do: 0 and why. */
   expect_ok(ops->ZoomToRect(overlay, &rect), "ZoomToRect");
   expect_error(ops->ImportMapFile(overlay, "roads.mif"), "ImportMapFile .mif", "Importing .mif files" NOT_AVAILABLE);
-  expect_error(ops->ImportMapFile(overlay, "hills.DEM"), "ImportMapFile .DEM", "Importing .DEM files" NOT_AVAILABLE);
+  expect_error(ops->ImportMapFile(overlay, "hills.DEM"), "ImportMapFile of a missing .DEM",
+               "File hills.DEM is not existing");
   expect_error(ops->LoadMapFolder(overlay, "/nonexistent/maps/city_"), "LoadMapFolder without map folders",
                "No map folder with an index file was found for the prefix \"/nonexistent/maps/city_\"");
   expect_ok(ops->SetLegendOptions(overlay, &legend), "SetLegendOptions");

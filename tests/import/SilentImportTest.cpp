@@ -45,7 +45,7 @@ public:
 void RegisterTestDriver() {
   static const bool registered = [] {
     TImportDriver driver;
-    driver.Extension = ".TMB";
+    driver.Extension = ".TAB";
     driver.FormatName = "test";
     driver.AsksMapUnit = true;
     driver.Identify = [](std::string_view head) { return head.starts_with("TEST"); };
@@ -77,11 +77,11 @@ protected:
 
 TEST_F(SilentImport, FilesThatCannotBeImportedSayWhyAndChangeNothing) {
   EXPECT_FALSE(ImportMapFileSilently(*GeoSet, Dir.WriteFile("roads.shp", "x")));
-  EXPECT_EQ(Raised(Dir.WriteFile("hills.dem", "x")),
-            "Importing .dem files is not available in this version of the library");
-  const fs::path missing = Dir.Path() / "missing.tmb";
+  EXPECT_EQ(Raised(Dir.WriteFile("hills.dxf", "x")),
+            "Importing .dxf files is not available in this version of the library");
+  const fs::path missing = Dir.Path() / "missing.tab";
   EXPECT_EQ(Raised(missing), "File " + missing.string() + " is not existing");
-  const fs::path other = Dir.WriteFile("other.TMB", "MIF data");
+  const fs::path other = Dir.WriteFile("other.TAB", "MIF data");
   EXPECT_EQ(Raised(other), "The file " + other.string() + " is not a test file");
   EXPECT_EQ(Rasters(), 0);
   EXPECT_TRUE(UI->Calls().empty()) << "no question before the file is known to be importable";
@@ -90,21 +90,21 @@ TEST_F(SilentImport, FilesThatCannotBeImportedSayWhyAndChangeNothing) {
 // A failed import leaves no map and no folder behind; a cancelled unit
 // question imports nothing.
 TEST_F(SilentImport, AFailedOrCancelledImportLeavesTheGeoSetAsItWas) {
-  const fs::path failing = Dir.WriteFile("a.tmb", "TESTfail");
+  const fs::path failing = Dir.WriteFile("a.tab", "TESTfail");
   UI->AnswerMapUnit(TMapUnitAnswer{});
   EXPECT_EQ(Raised(failing), "The import of " + failing.string() + " did not finish");
   EXPECT_EQ(Rasters(), 0);
   EXPECT_FALSE(fs::exists(TTestImporter::LastTargetDir));
 
   UI->AnswerMapUnit(std::nullopt);
-  const fs::path good = Dir.WriteFile("b.tmb", "TESTok");
+  const fs::path good = Dir.WriteFile("b.tab", "TESTok");
   EXPECT_EQ(Raised(good), "The import of " + good.string() + " was cancelled");
   EXPECT_EQ(Rasters(), 0);
 }
 
 TEST_F(SilentImport, ASuccessfulImportAddsItsMapsWithTheUnitAndReportsProgress) {
   UI->AnswerMapUnit(TMapUnitAnswer{7, 2, false});
-  EXPECT_TRUE(ImportMapFileSilently(*GeoSet, Dir.WriteFile("c.TMB", "TESTok")));
+  EXPECT_TRUE(ImportMapFileSilently(*GeoSet, Dir.WriteFile("c.TAB", "TESTok")));
   EXPECT_DOUBLE_EQ(TTestImporter::LastMetersPerUnit, 0.6096);
   ASSERT_EQ(Rasters(), 1);
   EXPECT_TRUE(fs::exists(TTestImporter::LastTargetDir / "c.png"));
@@ -115,7 +115,7 @@ TEST_F(SilentImport, ASuccessfulImportAddsItsMapsWithTheUnitAndReportsProgress) 
   EXPECT_TRUE(sawProgress);
 
   UI->AnswerMapUnit(TMapUnitAnswer{});
-  EXPECT_TRUE(ImportMapFileSilently(*GeoSet, Dir.Path() / "c.TMB"));
+  EXPECT_TRUE(ImportMapFileSilently(*GeoSet, Dir.Path() / "c.TAB"));
   EXPECT_EQ(Rasters(), 1) << "the same file twice leaves one map";
   EXPECT_FALSE(fs::exists(TTestImporter::LastTargetDir)) << "its unused outputs go";
   fs::remove_all(first);
@@ -125,9 +125,9 @@ TEST_F(SilentImport, ASuccessfulImportAddsItsMapsWithTheUnitAndReportsProgress) 
 TEST_F(SilentImport, ABatchAsksTheUnitOnceWhenTheAnswerIsKept) {
   std::optional<TMapUnitAnswer> batch;
   UI->AnswerMapUnit(TMapUnitAnswer{2, 1, true});
-  EXPECT_TRUE(ImportMapFileSilently(*GeoSet, Dir.WriteFile("d.tmb", "TESTok"), &batch));
+  EXPECT_TRUE(ImportMapFileSilently(*GeoSet, Dir.WriteFile("d.tab", "TESTok"), &batch));
   const fs::path first = TTestImporter::LastTargetDir;
-  EXPECT_TRUE(ImportMapFileSilently(*GeoSet, Dir.WriteFile("e.tmb", "TESTok"), &batch));
+  EXPECT_TRUE(ImportMapFileSilently(*GeoSet, Dir.WriteFile("e.tab", "TESTok"), &batch));
   EXPECT_DOUBLE_EQ(TTestImporter::LastMetersPerUnit, 1000.0);
   EXPECT_EQ(Rasters(), 2);
   fs::remove_all(first);

@@ -1,0 +1,63 @@
+#include "import/ImportDriverList.h"
+
+#include <mutex>
+#include <span>
+
+#include "import/ImportDrivers.h"
+#include "import/TerrainFileReader.h"
+#include "import/USGSFileReader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::span<const uint8_t> BytesOf(std::string_view head) {
+  return {reinterpret_cast<const uint8_t*>(head.data()), head.size()};
+}
+
+// A head shorter than the most read is the whole file. A longer one cannot
+// rule out the square tile whose layout only its file size shows: the read
+// itself decides then.
+bool MayBeTerrain(std::string_view head) {
+  if (head.size() < ImportHeadSize) return TerrainVariantOf(BytesOf(head), head.size()) >= 0;
+  return true;
+}
+
+void OpenOrRaise(TMapFileReader& reader) {
+  if (!reader.Open()) throw EUSGSFile_Read_Error("Not a valid Map file");
+}
+
+void RegisterTerrain(const char* extension) {
+  TImportDriver driver;
+  driver.Extension = extension;
+  driver.FormatName = "Terrain";
+  driver.Identify = MayBeTerrain;
+  driver.Create = [](TdgtGeoSet& geoSet, const fs::path& file) {
+    return std::make_unique<TTerrainFileReader>(geoSet, false, file);
+  };
+  driver.Parse = OpenOrRaise;
+  RegisterImportDriver(std::move(driver));
+}
+
+void RegisterUsgsDem() {
+  TImportDriver driver;
+  driver.Extension = ".DEM";
+  driver.FormatName = "USGS DEM";
+  driver.Identify = [](std::string_view head) { return IsUsgsDemFile("head.dem", BytesOf(head)); };
+  driver.Create = [](TdgtGeoSet& geoSet, const fs::path& file) {
+    return std::make_unique<TUSGSFileReader>(geoSet, false, file);
+  };
+  driver.Parse = OpenOrRaise;
+  RegisterImportDriver(std::move(driver));
+}
+
+}  // namespace
+
+void RegisterImportDrivers() {
+  static std::once_flag registered;
+  std::call_once(registered, [] {
+    RegisterUsgsDem();
+    RegisterTerrain(".TMD");
+    RegisterTerrain(".TMB");
+  });
+}

@@ -1,0 +1,71 @@
+#include "import/TerrainFileReader.h"
+
+#include "import/HeightGridOutput.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint16_t SeaLevelPixel = 34695;
+
+uint16_t PreviewPixel(int16_t height) {
+  if (height == 0) return SeaLevelPixel;
+  if (height == TerrainNoData) return 0;
+  return static_cast<uint16_t>(255 + static_cast<uint16_t>(height) / 2);
+}
+
+}  // namespace
+
+TTerrainFileReader::TTerrainFileReader(TdgtGeoSet& GeoSet, bool InitializeNow, const fs::path& FileName)
+    : TMapFileReader(GeoSet, FileName) {
+  std::error_code error;
+  const auto size = fs::file_size(FileName, error);
+  FileSize = error ? 0 : size;
+  if (InitializeNow) Initialize();
+}
+
+void TTerrainFileReader::ReadHeader() {
+  TTerrainReadOptions options;
+  options.OnProgress = [this](int percent) { DoProgressChange(percent); };
+  DoStatus("Reading " + SourceFile().filename().string());
+  FTile = ReadTerrainFile(SourceFile(), options);
+  for (const std::string& warning : FTile.Warnings) Warn(warning);
+  const TTerrainHeader& h = FTile.Header;
+  Variant = h.Variant;
+  RawHeader = h.Raw;
+  ColumnCount = static_cast<uint16_t>(h.ColumnCount);
+  RowCount = static_cast<uint16_t>(h.RowCount);
+  CellSizeX = h.CellSizeX;
+  CellSizeY = h.CellSizeY;
+  ExpandBounds({h.Left, h.Bottom});
+  ExpandBounds({h.Right, h.Top});
+}
+
+bool TTerrainFileReader::IsValidFormat() { return Variant >= 0 && TMapFileReader::IsValidFormat(); }
+
+void TTerrainFileReader::LoadSource() {
+  if (Variant < 0) Open();
+  Preview.resize(static_cast<size_t>(ColumnCount) * RowCount);
+  for (int r = 0; r < RowCount; ++r)
+    for (int c = 0; c < ColumnCount; ++c)
+      Preview[static_cast<size_t>(r) * ColumnCount + c] = PreviewPixel(FTile.HeightAt(c, r));
+}
+
+bool TTerrainFileReader::Import() {
+  if (Variant < 0) Open();
+  return WriteGrid(TargetDir() / (SourceFile().stem().string() + ".HTS"), true);
+}
+
+bool TTerrainFileReader::ConvertFile(const fs::path& TargetFile) {
+  if (Variant < 0) Open();
+  return WriteGrid(HeightGridTarget(*this, TargetFile), false);
+}
+
+bool TTerrainFileReader::WriteGrid(const fs::path& File, bool AsMap) {
+  DoStatus("Writing " + File.filename().string());
+  const THeightGridShape shape{ColumnCount, RowCount, CellSizeX};
+  const THeightRowSource rows = [this](int rowFromTop, std::span<int16_t> row) {
+    for (size_t c = 0; c < row.size(); ++c) row[c] = FTile.HeightAt(static_cast<int>(c), rowFromTop);
+  };
+  return AsMap ? ImportHeightGrid(*this, File, shape, rows) : WriteHeightGrid(*this, File, shape, rows);
+}

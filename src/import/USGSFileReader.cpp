@@ -1,0 +1,101 @@
+#include "import/USGSFileReader.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Format.h"
+#include "import/HeightGridOutput.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double MetersPerFoot = 0.3048;
+constexpr int ElevationInFeet = 1;
+// What the DEM writers put in a cell without an elevation.
+constexpr int32_t NoElevation = -32767;
+
+// Elevations the profile holds below its first point that the grid dropped.
+int64_t DroppedBelow(const TUsgsDemProfile& Profile, const TUsgsDemGrid& Grid) {
+  const double start = std::round((Profile.First.Y - Grid.Bottom) / Grid.CellSizeY);
+  return start < 0 ? static_cast<int64_t>(std::min(-start, 1e18)) : 0;
+}
+
+}  // namespace
+
+TUSGSFileReader::TUSGSFileReader(TdgtGeoSet& GeoSet, bool InitializeNow, const fs::path& FileName)
+    : TMapFileReader(GeoSet, FileName) {
+  std::error_code error;
+  const auto size = fs::file_size(FileName, error);
+  FileSize = error ? 0 : size;
+  if (InitializeNow) Initialize();
+}
+
+void TUSGSFileReader::ReadHeader() {
+  TUsgsDemReadOptions options;
+  options.OnProgress = [this](int percent) { DoProgressChange(percent); };
+  DoStatus("Reading " + SourceFile().filename().string());
+  FDem = ReadUsgsDemFile(SourceFile(), options);
+  for (const std::string& warning : FDem.Warnings) Warn(warning);
+  const TUsgsDemGrid& grid = FDem.Grid;
+  // The reader keeps both counts within 16 bits.
+  ColumnCount = static_cast<uint16_t>(grid.ColumnCount);
+  RowCount = static_cast<uint16_t>(grid.RowCount);
+  CellSizeX = grid.CellSizeX;
+  CellSizeY = grid.CellSizeY;
+  // The header's corners are cell centres; the map spans the cells' edges so
+  // that its extent holds ColumnCount x RowCount cells.
+  ExpandBounds({grid.Left - CellSizeX / 2, grid.Bottom - CellSizeY / 2});
+  ExpandBounds({grid.Right + CellSizeX / 2, grid.Top + CellSizeY / 2});
+  FHeaderRead = true;
+}
+
+bool TUSGSFileReader::IsValidFormat() { return FHeaderRead && TMapFileReader::IsValidFormat(); }
+
+bool TUSGSFileReader::Import() {
+  if (!FHeaderRead) Open();
+  CheckComplete();
+  return WriteGrid(TargetDir() / (SourceFile().stem().string() + ".HTS"), true);
+}
+
+bool TUSGSFileReader::ConvertFile(const fs::path& TargetFile) {
+  if (!FHeaderRead) Open();
+  CheckComplete();
+  return WriteGrid(HeightGridTarget(*this, TargetFile), false);
+}
+
+void TUSGSFileReader::CheckComplete() const {
+  const int held = static_cast<int>(FDem.Profiles.size());
+  bool complete = held == FDem.Grid.ColumnCount;
+  if (complete && held > 0) {
+    const TUsgsDemProfile& last = FDem.Profiles.back();
+    complete = static_cast<int64_t>(last.Elevations.size()) + DroppedBelow(last, FDem.Grid) >= last.DeclaredCount;
+  }
+  if (!complete)
+    throw EUSGSFile_Read_Error(Format("%s ends before its last elevation (%d of %d profiles read)",
+                                      {SourceFile().string(), held, FDem.Grid.ColumnCount}));
+}
+
+int16_t TUSGSFileReader::HeightOf(const TUsgsDemProfile& Profile, int32_t Raw) const {
+  if (Raw == NoElevation) return static_cast<int16_t>(NoElevation);
+  const double step = FDem.Header.ResolutionZ > 0 ? FDem.Header.ResolutionZ : 1;
+  double height = Profile.DatumElevation + Raw * step;
+  if (FDem.Header.ElevationUnits == ElevationInFeet) height *= MetersPerFoot;
+  if (std::isnan(height)) return 0;
+  return static_cast<int16_t>(std::clamp(std::round(height), double{INT16_MIN}, double{INT16_MAX}));
+}
+
+bool TUSGSFileReader::WriteGrid(const fs::path& File, bool AsMap) {
+  DoStatus("Writing " + File.filename().string());
+  const THeightGridShape shape{ColumnCount, RowCount, CellSizeX};
+  // Cells below a profile's first point and above its last elevation are 0.
+  const THeightRowSource rows = [this](int rowFromTop, std::span<int16_t> row) {
+    const int fromBottom = RowCount - 1 - rowFromTop;
+    for (size_t c = 0; c < row.size(); ++c) {
+      const TUsgsDemProfile& p = FDem.Profiles[c];
+      const int at = fromBottom - p.StartRow;
+      row[c] = at >= 0 && at < static_cast<int>(p.Elevations.size()) ? HeightOf(p, p.Elevations[at]) : 0;
+    }
+  };
+  return AsMap ? ImportHeightGrid(*this, File, shape, rows) : WriteHeightGrid(*this, File, shape, rows);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Import of a USGS Digital Elevation Model (".DEM") as a height map: the
+// profiles, one per grid column, become a height grid file in the target
+// folder.
+#include <cstdint>
+#include <filesystem>
+
+#include "import/ImportMapBase.h"
+#include "io/UsgsDemRecords.h"
+
+class TUSGSFileReader : public TMapFileReader {
+public:
+  // Reads FileSize; with InitializeNow also runs Initialize.
+  TUSGSFileReader(TdgtGeoSet& GeoSet, bool InitializeNow, const std::filesystem::path& FileName);
+
+  // Reads the A record and the profiles; raises EUSGSFile_Read_Error when
+  // the file is no DEM.
+  void ReadHeader() override;
+  // True once a header was read.
+  bool IsValidFormat() override;
+  std::string GetDescription() const override { return "USGS DEM"; }
+  // Writes name.HTS into TargetDir and holds back its height map. Raises
+  // EUSGSFile_Read_Error for a file that ends before its last elevation.
+  bool Import() override;
+  // Writes the grid into TargetFile (see HeightGridTarget) with its index
+  // line; no map.
+  bool ConvertFile(const std::filesystem::path& TargetFile) override;
+
+  uint16_t ColumnCount = 0;
+  uint16_t RowCount = 0;
+  double CellSizeX = 0;
+  double CellSizeY = 0;
+  uint64_t FileSize = 0;
+  const TUsgsDemFile& Dem() const { return FDem; }
+
+private:
+  bool WriteGrid(const std::filesystem::path& File, bool AsMap);
+  void CheckComplete() const;
+  // Whole metres of elevation count `Raw` of a profile.
+  int16_t HeightOf(const TUsgsDemProfile& Profile, int32_t Raw) const;
+
+  TUsgsDemFile FDem;
+  bool FHeaderRead = false;
+};
