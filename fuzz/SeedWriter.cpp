@@ -872,7 +872,8 @@ void ShapeRecordSeeds(TSeeds& seeds) {
     header.ShapeType = type;
     header.XMax = header.YMax = 10;
     const TBytes bytes = ShapeFuzz::ShapeFileBytes(header, records);
-    seeds.Add("shape_records", name, {}, [&](TStream& s) { s.WriteBuffer(bytes.data(), int64_t(bytes.size())); });
+    for (const char* harness : {"shape_records", "shape_import"})
+      seeds.Add(harness, name, {}, [&](TStream& s) { s.WriteBuffer(bytes.data(), int64_t(bytes.size())); });
   };
   const std::vector<TPoint2D> seven{{0, 0}, {1, 1}, {2, 0}, {5, 5}, {6, 6}, {7, 5}, {8, 8}};
   file("points", 1, {record(1, {{1.5, 2.5}}, {}, false, false), record(1, {{-3, 4}}, {}, false, false)});
@@ -894,7 +895,8 @@ void ShapeRecordSeeds(TSeeds& seeds) {
   ShapeFuzz::PutBE32(damaged, at + 4, int32_t(lying.size() / 2));
   damaged.insert(damaged.end(), lying.begin(), lying.end());
   damaged.insert(damaged.end(), {0, 0, 0, 4, 0, 0, 0, 50, 1, 0, 0, 0});  // runs past the end
-  seeds.Add("shape_records", "damaged", {}, [&](TStream& s) { s.WriteBuffer(damaged.data(), int64_t(damaged.size())); });
+  for (const char* harness : {"shape_records", "shape_import"})
+    seeds.Add(harness, "damaged", {}, [&](TStream& s) { s.WriteBuffer(damaged.data(), int64_t(damaged.size())); });
 }
 
 // USGS DEMs (D and E exponents, a profile over two blocks, a file cut inside

@@ -1,0 +1,116 @@
+// The shapefile import: any bytes as a ".shp". Refused, with EDPSInvalid,
+// exactly when the bytes are shorter than the header or lack the file code.
+// Otherwise every shape gives elements of its kind: a point one point, a
+// multi-point its points, a line, region or multipatch its non-empty parts.
+// The ".VEC" exists, and one map waits, exactly when some shape wrote a
+// block; block numbers rise from 0, and the blocks read back (geometry only)
+// as one polyline per block with the shape's point count, when all
+// coordinates are finite.
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "FuzzSupport.h"
+#include "core/AppLog.h"
+#include "document/GeoSetManager.h"
+#include "import/ArcInfoFileReader.h"
+#include "io/VectorFileSet.h"
+
+namespace fs = std::filesystem;
+using namespace DigitalMapElements;
+
+namespace {
+
+fs::path Folder;
+
+bool AllFinite(const std::vector<TPoint3D>& Points) {
+  for (const TPoint3D& P : Points)
+    if (!std::isfinite(P.X) || !std::isfinite(P.Y)) return false;
+  return true;
+}
+
+// The blocks a shape writes: (point count of each block, all finite).
+void ExpectedBlocks(const TdgtObject& Shape, std::vector<size_t>& Counts, bool& Finite) {
+  if (const auto* Multi = dynamic_cast<const TdgtMultiPoints*>(&Shape)) {
+    Counts.insert(Counts.end(), Multi->Points.size(), 1);
+    Finite = Finite && AllFinite(Multi->Points);
+  } else if (const auto* Point = dynamic_cast<const TdgtPoint*>(&Shape)) {
+    Counts.push_back(1);
+    Finite = Finite && AllFinite({Point->Position});
+  } else {
+    const auto& Parts = dynamic_cast<const TdgtPartsElement&>(Shape);
+    FUZZ_CHECK(!Parts.Parts.empty());
+    size_t Sum = 0;
+    for (const auto& Part : Parts.Parts) {
+      FUZZ_CHECK(!Part->Points.empty() && !Part->Closed);
+      Sum += Part->Points.size();
+      Finite = Finite && AllFinite(Part->Points);
+    }
+    Counts.push_back(Sum);
+  }
+}
+
+TLines FileLines(const fs::path& File) {
+  std::ifstream In(File, std::ios::binary);
+  TLines Lines;
+  for (std::string Line; std::getline(In, Line);) {
+    if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+    Lines.push_back(Line);
+  }
+  return Lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Folder = fs::temp_directory_path() / ("zev-shape-import-fuzz-" + std::to_string(getpid()));
+  fs::create_directories(Folder);
+  AppLog().FileName = (Folder / "debug.log").string();
+  std::atexit([] {
+    std::error_code Ignored;
+    fs::remove_all(Folder, Ignored);
+  });
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  const fs::path Source = Folder / "input.shp", Vec = Folder / "input.VEC";
+  std::ofstream(Source, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(Data), static_cast<std::streamsize>(Size));
+  std::error_code Ignored;
+  fs::remove(Vec, Ignored);
+
+  std::unique_ptr<TdgtGeoSet> GeoSet = NewItem<TdgtGeoSet>(nullptr);
+  TArcInfoFileReader Reader(*GeoSet, Source);
+  const bool Imported = Succeeds<EDPSInvalid>([&] { FUZZ_CHECK(Reader.Import()); });
+  const bool Framed = Size >= 100 && Data[0] == 0 && Data[1] == 0 && Data[2] == 0x27 && Data[3] == 0x0A;
+  FUZZ_CHECK(Imported == Framed);
+  if (!Imported) return 0;
+
+  std::vector<size_t> Counts;
+  bool Finite = true;
+  for (const auto& Shape : Reader.Shapes()) ExpectedBlocks(*Shape, Counts, Finite);
+  FUZZ_CHECK(fs::exists(Vec) == !Counts.empty());
+  FUZZ_CHECK(Reader.PendingCount() == (Counts.empty() ? 0u : 1u));
+  if (Counts.empty()) return 0;
+
+  const TLines Lines = FileLines(Vec);
+  int Previous = -1;
+  for (size_t Line = 0, Block = 0; Line < Lines.size(); ++Block) {
+    FUZZ_CHECK(Block < Counts.size());
+    const int Number = std::stoi(Lines[Line]);
+    FUZZ_CHECK(Number > Previous);
+    Previous = Number;
+    Line += 1 + Counts[Block];
+  }
+  if (!Finite) return 0;
+  TFileWarnings Warnings;
+  const TVectorMapContents Loaded = ReadVectorMapLines(Lines, nullptr, TVectorMapKind::Vector, Warnings);
+  FUZZ_CHECK(Warnings.Empty());
+  FUZZ_CHECK(Loaded.Elements.size() == Counts.size());
+  for (size_t I = 0; I < Counts.size(); ++I)
+    FUZZ_CHECK(dynamic_cast<const TdgtPolyLine&>(*Loaded.Elements[I]).Points.size() == Counts[I]);
+  return 0;
+}

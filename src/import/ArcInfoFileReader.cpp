@@ -1,0 +1,149 @@
+#include "import/ArcInfoFileReader.h"
+
+#include "core/Format.h"
+#include "core/StringList.h"
+#include "io/ShapeRecords.h"
+#include "io/VectorFileSet.h"
+
+namespace fs = std::filesystem;
+using namespace DigitalMapElements;
+
+namespace {
+
+constexpr int32_t VectorKind = 7;
+
+std::vector<TPoint3D> PartPoints(const TShapeRecord& Record, const TShapePart& Part) {
+  std::vector<TPoint3D> Points;
+  Points.reserve(Part.Count);
+  for (uint32_t I = Part.First; I < Part.First + Part.Count; ++I)
+    Points.push_back({Record.Points[I].X, Record.Points[I].Y, 0});
+  return Points;
+}
+
+std::vector<TPoint3D> Triangle(const TPoint3D& A, const TPoint3D& B, const TPoint3D& C) { return {A, B, C, A}; }
+
+// The closed rings of a multipatch part: a strip or fan gives one ring per
+// triangle, a ring stays itself.
+std::vector<std::vector<TPoint3D>> PatchRings(const TShapeRecord& Record, const TShapePart& Part) {
+  std::vector<TPoint3D> Points = PartPoints(Record, Part);
+  std::vector<std::vector<TPoint3D>> Rings;
+  switch (static_cast<TPatchPartType>(Part.PatchType)) {
+    case TPatchPartType::TriangleStrip:
+      for (size_t I = 2; I < Points.size(); ++I) Rings.push_back(Triangle(Points[I - 2], Points[I - 1], Points[I]));
+      break;
+    case TPatchPartType::TriangleFan:
+      for (size_t I = 2; I < Points.size(); ++I) Rings.push_back(Triangle(Points[0], Points[I - 1], Points[I]));
+      break;
+    default:
+      Rings.push_back(std::move(Points));
+  }
+  return Rings;
+}
+
+bool IsKnownPatchType(int32_t Type) {
+  return Type >= static_cast<int32_t>(TPatchPartType::TriangleStrip) &&
+         Type <= static_cast<int32_t>(TPatchPartType::Ring);
+}
+
+}  // namespace
+
+TArcInfoFileReader::TArcInfoFileReader(TdgtGeoSet& GeoSet, fs::path SourceFile)
+    : TMapFileReader(GeoSet, std::move(SourceFile)) {}
+
+bool TArcInfoFileReader::Import() {
+  FShapes.clear();
+  FSkippedBytes = 0;
+  ReadShapes();
+  const TLines Lines = GeometryLines();
+  if (Lines.empty()) return true;
+  const std::string Name = SourceFile().stem().string();
+  const fs::path File = TargetDir() / (Name + ".VEC");
+  // A stale attribute file beside it would be paired with these blocks.
+  DeleteVectorFileSet(File);
+  TStringList Text;
+  for (const std::string& Line : Lines) Text.Add(Line);
+  Text.SaveToFile(File);
+  AddMap(VectorKind, File, Name, {}, Bounds(), {});
+  return true;
+}
+
+void TArcInfoFileReader::ReadShapes() {
+  TShapeReadOptions Options;
+  Options.OnProgress = [this](int Percent) { DoProgressChange(Percent); };
+  DoStatus("Process read Shape file");
+  const TShapeFile File = ReadShapeFile(SourceFile(), Options);
+  for (const std::string& Warning : File.Warnings) {
+    // The reader names the record before the status text.
+    if (const size_t At = Warning.find("Skipping "); At != std::string::npos) DoStatus(Warning.substr(At));
+    Warn(Warning);
+  }
+  FSkippedBytes = File.SkippedBytes;
+  for (const TShapeRecord& Record : File.Records)
+    if (std::unique_ptr<TdgtObject> Element = ElementOf(Record)) FShapes.push_back(std::move(Element));
+}
+
+std::unique_ptr<TdgtObject> TArcInfoFileReader::ElementOf(const TShapeRecord& Record) {
+  for (const TPoint2D& P : Record.Points) ExpandBounds(P);
+  const TShapeKind Kind = ShapeKindOf(Record.ShapeType);
+  if (Kind == TShapeKind::Point && !Record.Points.empty()) {
+    auto Point = std::make_unique<TdgtPoint>();
+    Point->Position = {Record.Points[0].X, Record.Points[0].Y, 0};
+    ++Counts.Points;
+    return Point;
+  }
+  if (Kind == TShapeKind::MultiPoint) {
+    auto Multi = std::make_unique<TdgtMultiPoints>();
+    Multi->Points = PartPoints(Record, {0, static_cast<uint32_t>(Record.Points.size())});
+    Counts.Points += static_cast<int>(Multi->Points.size());
+    return Multi;
+  }
+  std::unique_ptr<TdgtPartsElement> Parts;
+  if (Kind == TShapeKind::PolyLine)
+    Parts = std::make_unique<TdgtPLines>();
+  else if (Kind == TShapeKind::Polygon || Kind == TShapeKind::MultiPatch)
+    Parts = std::make_unique<TdgtRegion>();
+  else
+    return nullptr;
+  // Empty parts are not kept; a shape without points writes no block.
+  const auto Add = [&Parts](std::vector<TPoint3D> Points) {
+    if (!Points.empty()) Parts->AddPart(std::move(Points));
+  };
+  for (const TShapePart& Part : Record.Parts) {
+    if (Kind != TShapeKind::MultiPatch)
+      Add(PartPoints(Record, Part));
+    else if (IsKnownPatchType(Part.PatchType))
+      for (std::vector<TPoint3D>& Ring : PatchRings(Record, Part)) Add(std::move(Ring));
+    else
+      Warn(Format("record %d: multipatch part of unknown type %d left out", {Record.Number, Part.PatchType}));
+  }
+  if (Parts->Parts.empty()) return nullptr;
+  ++(Kind == TShapeKind::PolyLine ? Counts.Polylines : Counts.Polygons);
+  return Parts;
+}
+
+// Every block takes the number of the first geometry it holds: a multi-part
+// shape counts one per part, a point one; a multi-point writes one point
+// block per point.
+TLines TArcInfoFileReader::GeometryLines() {
+  TLines Lines;
+  int32_t Number = 0;
+  for (const std::unique_ptr<TdgtObject>& Shape : FShapes) {
+    if (const auto* Multi = dynamic_cast<const TdgtMultiPoints*>(Shape.get())) {
+      for (const TPoint3D& Position : Multi->Points) {
+        TdgtPoint Point;
+        Point.ID = Number++;
+        Point.Position = Position;
+        Point.WriteGeometry(Lines);
+      }
+      continue;
+    }
+    Shape->ID = Number;
+    if (!Shape->WriteGeometry(Lines)) {
+      Warn(Format("shape %d could not be written", {Number}));
+      continue;
+    }
+    const auto* Parts = dynamic_cast<const TdgtPartsElement*>(Shape.get());
+    Number += Parts ? static_cast<int32_t>(Parts->Parts.size()) : 1;
+  }
+  return Lines;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Import of the main file (".shp") of an ESRI shapefile into the geometry
+// file of one new vector map. The index and attribute files of the
+// shapefile are not read: the map has geometry only, so it loads every
+// block as an open polyline.
+//
+// Our choices where the format leaves room:
+// - a multi-point is written as one point block per point;
+// - a multipatch becomes a region: its rings are taken as they are, and
+//   each triangle of its strips and fans becomes a closed ring of its own.
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "import/ImportMapBase.h"
+#include "io/DigitalMapElements.h"
+
+struct TShapeRecord;
+
+class TArcInfoFileReader : public TMapFileReader {
+public:
+  TArcInfoFileReader(TdgtGeoSet& GeoSet, std::filesystem::path SourceFile);
+
+  // Reads the shapes, then writes name.VEC into TargetDir and adds it as a
+  // vector map whose extent is the box of the points read (nothing when no
+  // shape gave a geometry block). A file that cannot be opened or is no
+  // shapefile raises; damaged records are skipped with a warning and the
+  // rest is imported.
+  bool Import() override;
+
+  // The elements read, in file order.
+  const DigitalMapElements::TElementList& Shapes() const { return FShapes; }
+  // Bytes of records that were not read.
+  int64_t SkippedBytes() const { return FSkippedBytes; }
+
+private:
+  void ReadShapes();
+  // The element of a record; null for a record without geometry.
+  std::unique_ptr<DigitalMapElements::TdgtObject> ElementOf(const TShapeRecord& Record);
+  // The geometry blocks of all shapes, numbered as the map expects.
+  DigitalMapElements::TLines GeometryLines();
+
+  DigitalMapElements::TElementList FShapes;
+  int64_t FSkippedBytes = 0;
+};
