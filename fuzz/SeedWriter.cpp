@@ -930,6 +930,10 @@ void ElevationSeeds(TSeeds& seeds) {
 // MIF/MID pairs (the MID after a zero byte): every object kind with its
 // clauses, quoted delimiters, a short MID, and a region with a bad point.
 void MifSeeds(TSeeds& seeds) {
+  // The reader's seeds are the import's too.
+  const auto add = [&](const std::string& name, const TBytes& choice, const std::string& text) {
+    for (const char* harness : {"mif", "mif_import"}) seeds.AddText(harness, name, choice, text);
+  };
   const std::string header =
       "Version 300\nCharset \"Neutral\"\nDelimiter \",\"\nCoordSys Earth Projection 8, 104, \"m\", -93, 0, 0.9996, "
       "500000, 0 Bounds (-1000, -1000) (1000, 1000)\nColumns 2\n  name Char(20)\n  n Decimal(8,2)\nData\n";
@@ -941,11 +945,11 @@ void MifSeeds(TSeeds& seeds) {
       "Rect 0 0 1 1\nRoundrect 0 0 1 1\n 0.2\nEllipse 0 0 2 1\n    Brush (2,0)\n"
       "Point 5 5\n    Symbol (\"pin.bmp\",255,20,0)\nPoint 6 6\n    Symbol (65,255,14,\"Wingdings\",1,30)\n";
   const std::string rows = "\"a, \"\"b\"\"\",1.5\n\"x\",2\n,\n\"t\tab\",4\n";
-  seeds.AddText("mif", "all-kinds", {}, header + objects + '\0' + rows + rows + rows);
-  seeds.AddText("mif", "no-mid", {}, header + objects);
-  seeds.AddText("mif", "tab-delimiter", {},
+  add("all-kinds", {}, header + objects + '\0' + rows + rows + rows);
+  add("no-mid", {}, header + objects);
+  add("tab-delimiter", {},
                 std::string("Columns 1\n a Char(3)\nData\nPoint 1 2\nPoint 3 4\n") + '\0' + "\"p\tq\"\n");
-  seeds.AddText("mif", "bad-region", {},
+  add("bad-region", {},
                 std::string("CoordSys NonEarth Units \"m\"\nData\nRegion 1\n 3\n0 0\nx 1\n0 0\nPoint 1\nPoint 2 3\n"));
 }
 
@@ -975,9 +979,11 @@ void DxfSeeds(TSeeds& seeds) {
       "20", "6", "40", "3", "71", "5", "3", "chunk ", "1", "{\\fArial;last}\\P", "11", "0", "21", "1", "0", "CIRCLE",
       "10", "0", "20", "0", "40", "1", "0", "INSERT", "66", "1", "2", "DOOR", "0", "ATTRIB", "1", "x", "0", "SEQEND",
       "0", "ENDSEC", "0", "EOF"}, "\r\n");
-  seeds.AddText("dxf_records", "release12", {}, r12);
-  seeds.AddText("dxf_records", "all-kinds-crlf", {}, later);
-  seeds.AddText("dxf_records", "cut", {}, later.substr(0, later.size() * 2 / 3));
+  for (const char* harness : {"dxf_records", "acad_import"}) {
+    seeds.AddText(harness, "release12", {}, r12);
+    seeds.AddText(harness, "all-kinds-crlf", {}, later);
+    seeds.AddText(harness, "cut", {}, later.substr(0, later.size() * 2 / 3));
+  }
 }
 
 // dBASE tables: every field type with a deleted row, and the same table

@@ -3,7 +3,9 @@
 #include <mutex>
 #include <span>
 
+#include "import/ACADFileReader.h"
 #include "import/ImportDrivers.h"
+#include "import/MapinfoMifReader.h"
 #include "import/TerrainFileReader.h"
 #include "import/USGSFileReader.h"
 
@@ -51,6 +53,38 @@ void RegisterUsgsDem() {
   RegisterImportDriver(std::move(driver));
 }
 
+void RegisterMif() {
+  TImportDriver driver;
+  driver.Extension = ".MIF";
+  driver.FormatName = "MapInfo MIF";
+  driver.AsksMapUnit = true;
+  driver.Identify = [](std::string_view head) { return MapInfoMif::IsMifFile("head.mif", head); };
+  driver.Create = [](TdgtGeoSet& geoSet, const fs::path& file) {
+    return std::make_unique<TMapinfoMifReader>(geoSet, file);
+  };
+  driver.Parse = [](TMapFileReader& reader) { dynamic_cast<TMapinfoMifReader&>(reader).Parse(); };
+  RegisterImportDriver(std::move(driver));
+}
+
+// Drawings carry no unit of their own: degrees keep their coordinates.
+void RegisterDxf() {
+  TImportDriver driver;
+  driver.Extension = ".DXF";
+  driver.FormatName = "AutoCAD DXF";
+  driver.AsksMapUnit = true;
+  driver.MissingFileWithBang = true;
+  driver.Identify = [](std::string_view head) { return IsDxfFile("head.dxf", head); };
+  driver.Create = [](TdgtGeoSet& geoSet, const fs::path& file) {
+    return std::make_unique<TACADFileReader>(geoSet, false, file);
+  };
+  driver.Parse = [](TMapFileReader& reader) {
+    auto& dxf = dynamic_cast<TACADFileReader&>(reader);
+    dxf.SetKeepRaw(dxf.CoordUnit() == 0);
+    dxf.ReadSections();
+  };
+  RegisterImportDriver(std::move(driver));
+}
+
 }  // namespace
 
 void RegisterImportDrivers() {
@@ -59,5 +93,7 @@ void RegisterImportDrivers() {
     RegisterUsgsDem();
     RegisterTerrain(".TMD");
     RegisterTerrain(".TMB");
+    RegisterDxf();
+    RegisterMif();
   });
 }

@@ -63,8 +63,6 @@ static const char* describe(const char* fmt, int32_t low, int32_t high, int32_t 
   return "";
 }
 
-#define NOT_AVAILABLE " is not available in this version of the library"
-
 static void expect_ok(int32_t result, const char* what) {
   check(result == 1, "%s returned %d (%s)", what, result, lib.GetLastErrorText());
   check(strcmp(lib.GetLastErrorText(), "") == 0, "%s left an error text: %s", what, lib.GetLastErrorText());
@@ -259,7 +257,8 @@ static void test_operations(void) {
   check(strcmp(lib.GetLastErrorText(), "") == 0, "hiding the legend left an error: %s", lib.GetLastErrorText());
   /* Given something to act on that this version cannot do: 0 and why. */
   expect_ok(ops->ZoomToRect(overlay, &rect), "ZoomToRect");
-  expect_error(ops->ImportMapFile(overlay, "roads.mif"), "ImportMapFile .mif", "Importing .mif files" NOT_AVAILABLE);
+  expect_error(ops->ImportMapFile(overlay, "roads.mif"), "ImportMapFile of a missing .mif",
+               "File roads.mif is not existing");
   expect_error(ops->ImportMapFile(overlay, "hills.DEM"), "ImportMapFile of a missing .DEM",
                "File hills.DEM is not existing");
   expect_error(ops->LoadMapFolder(overlay, "/nonexistent/maps/city_"), "LoadMapFolder without map folders",

@@ -1,4 +1,5 @@
 #include "import/ArcInfoFileReader.h"
+#include "import/ImportOutputs.h"
 
 #include <gtest/gtest.h>
 
@@ -111,30 +112,6 @@ private:
   TBytes FBytes;
   int32_t FNumber = 0;
 };
-
-std::vector<std::string> FileLines(const fs::path& File) {
-  std::ifstream In(File, std::ios::binary);
-  std::vector<std::string> Lines;
-  for (std::string Line; std::getline(In, Line);) {
-    if (!Line.empty() && Line.back() == '\r') Line.pop_back();
-    Lines.push_back(Line);
-  }
-  return Lines;
-}
-
-// (number, count of coordinate lines) of each geometry block of a main file.
-std::vector<std::pair<int, int>> BlockHeaders(const fs::path& File) {
-  const std::vector<std::string> Lines = FileLines(File);
-  std::vector<std::pair<int, int>> Headers;
-  for (size_t I = 0; I < Lines.size();) {
-    std::string Head = Lines[I];
-    Head.erase(Head.find_last_not_of(' ') + 1);
-    const int Count = std::stoi(Head.substr(Head.find_last_of(' ') + 1));
-    Headers.emplace_back(std::stoi(Lines[I]), Count);
-    I += 1 + static_cast<size_t>(Count);
-  }
-  return Headers;
-}
 
 std::vector<size_t> PartSizes(const TdgtObject& Element) {
   std::vector<size_t> Sizes;

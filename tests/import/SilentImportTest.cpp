@@ -6,6 +6,7 @@
 
 #include "core/Exceptions.h"
 #include "document/GeoSetManager.h"
+#include "import/ImportDriverList.h"
 #include "import/ImportDrivers.h"
 #include "import/ImportMapBase.h"
 #include "maps/MapGroup.h"
@@ -77,8 +78,9 @@ protected:
 
 TEST_F(SilentImport, FilesThatCannotBeImportedSayWhyAndChangeNothing) {
   EXPECT_FALSE(ImportMapFileSilently(*GeoSet, Dir.WriteFile("roads.shp", "x")));
-  EXPECT_EQ(Raised(Dir.WriteFile("hills.dxf", "x")),
-            "Importing .dxf files is not available in this version of the library");
+  RegisterImportDrivers();
+  const fs::path notMif = Dir.WriteFile("hills.mif", "x");
+  EXPECT_EQ(Raised(notMif), "The file " + notMif.string() + " is not a MapInfo MIF file");
   const fs::path missing = Dir.Path() / "missing.tab";
   EXPECT_EQ(Raised(missing), "File " + missing.string() + " is not existing");
   const fs::path other = Dir.WriteFile("other.TAB", "MIF data");

@@ -1,0 +1,104 @@
+// The MIF/MID import: any text pair as a ".mif" and its ".mid". It raises
+// only the library's errors. After a parse every element carries its MID
+// row as one group of one entry per column (none without columns), IDs rise
+// within the object count, and the import succeeds. The ".VEC" exists
+// exactly when an element of a written kind is there; its block numbers
+// rise by the geometries before them; the ".VFV" holds one line per
+// element, or per part of a multi-part one; one map waits for the ".VEC",
+// one per ".LBL" written and one data set for the columns.
+//
+// Input: the MIF text, then, after a zero byte, the MID text (no zero byte:
+// no MID).
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+#include "FuzzSupport.h"
+#include "core/AppLog.h"
+#include "document/GeoSetManager.h"
+#include "import/MapinfoMifReader.h"
+
+namespace fs = std::filesystem;
+using namespace DigitalMapElements;
+
+namespace {
+
+fs::path Folder;
+
+void WriteFile(const fs::path& File, std::string_view Text) {
+  std::ofstream(File, std::ios::binary | std::ios::trunc).write(Text.data(), static_cast<std::streamsize>(Text.size()));
+}
+
+size_t LineCount(const fs::path& File) {
+  std::ifstream In(File, std::ios::binary);
+  size_t Count = 0;
+  for (std::string Line; std::getline(In, Line);) ++Count;
+  return Count;
+}
+
+bool IsWritten(const TdgtObject& Element) {
+  const int Type = Element.GetObjType();
+  return Type != otArc && Type != otEllipse && Type != otRoundRect;
+}
+
+size_t Geometries(const TdgtObject& Element) {
+  const auto* Parts = dynamic_cast<const TdgtPartsElement*>(&Element);
+  return Parts ? Parts->Parts.size() : 1;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Folder = fs::temp_directory_path() / ("zev-mif-import-fuzz-" + std::to_string(getpid()));
+  fs::create_directories(Folder);
+  AppLog().FileName = (Folder / "debug.log").string();
+  std::atexit([] {
+    std::error_code Ignored;
+    fs::remove_all(Folder, Ignored);
+  });
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  const std::string_view Input(reinterpret_cast<const char*>(Data), Size);
+  const size_t Zero = Input.find('\0');
+  std::error_code Ignored;
+  for (const char* Name : {"input.mid", "input.VEC", "input.VAF", "input.VFV"}) fs::remove(Folder / Name, Ignored);
+  for (const auto& Entry : fs::directory_iterator(Folder))
+    if (Entry.path().extension() == ".LBL") fs::remove(Entry.path(), Ignored);
+  const fs::path Source = Folder / "input.mif";
+  WriteFile(Source, Input.substr(0, Zero));
+  if (Zero != std::string_view::npos) WriteFile(Folder / "input.mid", Input.substr(Zero + 1));
+
+  std::unique_ptr<TdgtGeoSet> GeoSet = NewItem<TdgtGeoSet>(nullptr);
+  TMapinfoMifReader Reader(*GeoSet, Source);
+  if (!Succeeds<EDPSException>([&] { Reader.Parse(); })) return 0;
+
+  const size_t Columns = Reader.Columns().size();
+  int32_t Previous = 0;
+  size_t Written = 0, Lines = 0;
+  for (const auto& Element : Reader.Objects()) {
+    FUZZ_CHECK(Element->ID > Previous);
+    Previous = Element->ID;
+    FUZZ_CHECK(Element->Fields.Groups.size() == (Columns > 0 ? 1u : 0u));
+    for (const TFieldEntries& Group : Element->Fields.Groups) FUZZ_CHECK(Group.size() == Columns);
+    if (IsWritten(*Element)) ++Written;
+    Lines += Geometries(*Element);
+  }
+
+  FUZZ_CHECK(Reader.Import());
+  FUZZ_CHECK(fs::exists(Folder / "input.VEC") == (Written > 0));
+  if (Written == 0) {
+    FUZZ_CHECK(Reader.PendingCount() == 0);
+    return 0;
+  }
+  size_t Labels = 0;
+  for (const auto& Entry : fs::directory_iterator(Folder))
+    if (Entry.path().extension() == ".LBL") ++Labels;
+  FUZZ_CHECK(Reader.PendingCount() == 1 + Labels + (Columns > 0 ? 1 : 0));
+  if (Columns > 0) FUZZ_CHECK(LineCount(Folder / "input.VFV") == Lines);
+  else FUZZ_CHECK(!fs::exists(Folder / "input.VFV"));
+  return 0;
+}

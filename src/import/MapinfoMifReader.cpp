@@ -1,0 +1,426 @@
+#include "import/MapinfoMifReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "core/Exceptions.h"
+#include "core/Format.h"
+#include "core/StringList.h"
+#include "io/VectorFileSet.h"
+#include "projection/CoordSysLibrary.h"
+#include "projection/Projection.h"
+
+namespace fs = std::filesystem;
+using namespace DigitalMapElements;
+using namespace MapInfoMif;
+
+namespace {
+
+constexpr int32_t VectorKind = 7;
+constexpr int32_t TextKind = 6;
+constexpr int MifWGS84Datum = 104;
+constexpr uint8_t WGS84Ellipsoid = 89;
+constexpr uint8_t LongLatProjection = 44;
+
+double Radians(double Degrees) { return Degrees * std::numbers::pi / 180; }
+
+double Param(const TMifCoordSys& CoordSys, size_t Index) {
+  return Index < CoordSys.Params.size() ? CoordSys.Params[Index] : 0;
+}
+
+void TakeDatum(const TMifCoordSys& CoordSys, TCoordParams& Params, std::vector<std::string>& Warnings) {
+  if (!CoordSys.Earth) {
+    Params.CoordType = ctNonEarth;
+    Params.EllipsoidIndex = WGS84Ellipsoid;
+    Params.DatumNumber = DatumWGS84;
+    return;
+  }
+  Params.CoordType = ctProjected;
+  Params.EllipsoidIndex = WGS84Ellipsoid;
+  if (CoordSys.Datum == 999 || CoordSys.Datum == 9999) {
+    // No MapInfo ellipsoid number is mapped yet: WGS 84 stands in.
+    Warnings.push_back(Format("MapInfo ellipsoid %d is taken as WGS 84", {CoordSys.Ellipsoid}));
+    std::array<float, 8> Custom{};
+    const size_t Count = CoordSys.Datum == 999 ? 3 : 8;
+    for (size_t I = 0; I < Count && I < CoordSys.DatumParams.size(); ++I)
+      Custom[I] = static_cast<float>(CoordSys.DatumParams[I]);
+    Params.SetCustomDatum(Custom);
+    Params.DatumNumber = CoordSys.Datum == 999 ? DatumCustomShift : DatumCustomBursaWolf;
+    return;
+  }
+  Params.DatumNumber = DatumWGS84;
+  if (CoordSys.Datum != MifWGS84Datum)
+    Warnings.push_back(Format("MapInfo datum %d is taken as WGS 84", {CoordSys.Datum}));
+}
+
+// Projection parameters by MapInfo projection type; p1 to p6 in order.
+void TakeProjectionParams(const TMifCoordSys& C, TCoordParams& P) {
+  const auto Angle = [&C](size_t I) { return Radians(Param(C, I)); };
+  const auto CentreAndOrigin = [&] {
+    P.CentralMeridian = Angle(0);
+    P.OriginLatitude = Angle(1);
+  };
+  switch (const int Type = C.ProjectionType) {
+    case 0:
+    case 1:
+      return;
+    case 2:
+    case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17:
+      P.CentralMeridian = Angle(0);
+      return;
+    case 3:
+    case 19:
+    case 6:
+    case 9:
+      CentreAndOrigin();
+      P.StandardParallel1 = Angle(2);
+      P.StandardParallel2 = Angle(3);
+      P.FalseEasting = Param(C, 4);
+      P.FalseNorthing = Param(C, 5);
+      if (Type == 3 || Type == 19) P.ScaleFactor = 1;
+      return;
+    case 4: case 5: case 28: case 29:
+      CentreAndOrigin();
+      P.SetExtraParameter(Param(C, 2));
+      return;
+    case 7:
+      CentreAndOrigin();
+      P.StandardParallel1 = Angle(2);
+      P.ScaleFactor = Param(C, 3);
+      P.FalseEasting = Param(C, 4);
+      P.FalseNorthing = Param(C, 5);
+      return;
+    case 8: case 20: case 21: case 22: case 23: case 24:
+      CentreAndOrigin();
+      P.ScaleFactor = Param(C, 2);
+      P.FalseEasting = Param(C, 3);
+      P.FalseNorthing = Param(C, 4);
+      return;
+    case 18: case 25:
+      CentreAndOrigin();
+      P.ScaleFactor = 1;
+      P.FalseEasting = Param(C, 2);
+      P.FalseNorthing = Param(C, 3);
+      return;
+    case 26:
+      P.StandardParallel1 = Angle(0);
+      P.StandardParallel2 = Angle(1);
+      return;
+    case 27: case 30:
+      CentreAndOrigin();
+      P.FalseEasting = Param(C, 2);
+      P.FalseNorthing = Param(C, 3);
+      return;
+    case 31:
+      CentreAndOrigin();
+      P.ScaleFactor = Param(C, 3);
+      P.FalseEasting = Param(C, 4);
+      P.FalseNorthing = Param(C, 5);
+      return;
+    default:
+      throw EDPSException("Unknown Mapinfo Projection Type");
+  }
+}
+
+TPoint3D Mid(const TPoint3D& A, const TPoint3D& B) { return {(A.X + B.X) / 2, (A.Y + B.Y) / 2, 0}; }
+
+}  // namespace
+
+int MifProjectionNumber(int Type) {
+  switch (Type) {
+    case 2: return 12;
+    case 3: case 19: return 71;
+    case 4: case 29: return 58;
+    case 5: case 28: return 56;
+    case 6: return 67;
+    case 7: case 8: case 18: case 21: case 22: case 23: case 24: case 31: return 7;
+    case 9: return 65;
+    case 10: case 26: return 5;
+    case 11: return 16;
+    case 12: return 44;
+    case 13: return 39;
+    case 14: return 25;
+    case 15: return 27;
+    case 16: return 45;
+    case 17: return 9;
+    case 20: return 52;
+    case 25: return 6;
+    case 27: return 72;
+    case 30: return 4;
+    default: throw EDPSException("Unknown Mapinfo Projection Type");
+  }
+}
+
+TCoordParams MifCoordParams(const TMifCoordSys& CoordSys, std::vector<std::string>& Warnings) {
+  TCoordParams Params;
+  TakeDatum(CoordSys, Params, Warnings);
+  Params.SemiMajorAxis = QueryGeoEllipsoid_A(Params.EllipsoidIndex);
+  Params.SemiMinorAxis = QueryGeoEllipsoid_B(Params.EllipsoidIndex);
+  if (!CoordSys.Earth) return Params;
+  TakeProjectionParams(CoordSys, Params);
+  if (CoordSys.ProjectionType == 1) {
+    Params.CoordType = ctLongLat;
+    Params.ProjectionNumber = LongLatProjection;
+  } else if (CoordSys.ProjectionType >= 2) {
+    Params.ProjectionNumber = static_cast<uint8_t>(MifProjectionNumber(CoordSys.ProjectionType));
+  }
+  return Params;
+}
+
+TMapinfoMifReader::TMapinfoMifReader(TdgtGeoSet& GeoSet, fs::path SourceFile)
+    : TMapFileReader(GeoSet, std::move(SourceFile)) {}
+
+TMapinfoMifReader::~TMapinfoMifReader() = default;
+
+void TMapinfoMifReader::Parse() {
+  FObjects.clear();
+  FColumns.clear();
+  TMifReadOptions Options;
+  Options.OnProgress = [this](int Percent) { DoProgressChange(Percent); };
+  DoStatus("Reading file.");
+  const TMifFile File = ReadMifFile(SourceFile(), Options);
+  for (const std::string& Warning : File.Warnings) Warn(Warning);
+  if (File.CoordSys) TakeCoordSys(*File.CoordSys);
+  TakeColumns(File.Columns);
+  FObjectCount = File.ObjectCount;
+  for (const TMifObject& Object : File.Objects) {
+    std::unique_ptr<TdgtObject> Element;
+    try {
+      Element = ElementOf(Object);
+    } catch (const EProjectionError& Error) {
+      // A point the table's projection cannot take: only its object is lost.
+      Warn(Format("line %d: object skipped: %s", {Object.LineNumber, std::string(Error.what())}));
+      continue;
+    }
+    if (!Element) continue;
+    Element->ID = Object.Number;
+    Element->HasStyle = Object.HasStyle();
+    if (!FColumns.empty()) TakeFields(Object, *Element);
+    FObjects.push_back(std::move(Element));
+  }
+  if (FLongLat && Bounds().Right >= Bounds().Left)
+    CoordParams.CentralMeridian = Radians(LongLatCentralMeridian((Bounds().Left + Bounds().Right) / 2));
+  DoProgressChange(100);
+}
+
+void TMapinfoMifReader::TakeColumns(const std::vector<TMifColumn>& Columns) {
+  FColumnSources.clear();
+  for (size_t I = 0; I < Columns.size(); ++I) {
+    if (Columns[I].Type == mctUnsupported) continue;
+    TFieldDef Def;
+    Def.SetName(Columns[I].Name);
+    Def.Type = static_cast<uint8_t>(Columns[I].Type);
+    FColumns.push_back(Def);
+    FColumnSources.push_back(I);
+  }
+}
+
+void TMapinfoMifReader::TakeCoordSys(const TMifCoordSys& CoordSys) {
+  std::vector<std::string> Warnings;
+  CoordParams = MifCoordParams(CoordSys, Warnings);
+  for (const std::string& Warning : Warnings) Warn(Warning);
+  CoordKind = CoordParams.CoordType;
+  FLongLat = CoordSys.Earth && CoordSys.ProjectionType == 1;
+  // A projected table keeps its points in its own system, which CoordParams
+  // describe, and its layer projects them for display: turned into
+  // longitude/latitude under projected parameters they would all be
+  // misplaced. The system must still be one the projections can use.
+  if (CoordSys.Earth && CoordSys.ProjectionType >= 2) {
+    const std::unique_ptr<TProjection> projection = CreateProjection();
+    projection->SetFromMapInfo(CoordParams);
+    if (!projection->IsSet())
+      throw EProjectionError("The coordinate system cannot be used: " + projection->Problem());
+  }
+}
+
+TPoint3D TMapinfoMifReader::Take(const TPoint2D& P) {
+  ExpandBounds(P);
+  return {P.X, P.Y, 0};
+}
+
+void TMapinfoMifReader::TakeFields(const TMifObject& Object, TdgtObject& Element) const {
+  TFieldEntries Group;
+  for (size_t I = 0; I < FColumns.size(); ++I) {
+    TFieldEntry Entry;
+    const size_t Value = FColumnSources[I];
+    const std::string Text = Value < Object.Values.size() ? Object.Values[Value] : std::string();
+    TFieldEntry::FromText(FColumns[I].Name, static_cast<TFieldEntryType>(FColumns[I].Type), Text, Entry);
+    Group.push_back(std::move(Entry));
+  }
+  Element.Fields.Groups.push_back(std::move(Group));
+}
+
+std::unique_ptr<TdgtObject> TMapinfoMifReader::ElementOf(const TMifObject& Object) {
+  if (Object.Pen) FPen = *Object.Pen;
+  if (Object.Brush) FBrush = *Object.Brush;
+  if (Object.Font) FFont = *Object.Font;
+  if (Object.Symbol.Form != 0) FSymbol = Object.Symbol;
+  const auto Box = [&](TdgtBoxElement& E) {
+    E.Corner1 = Take(Object.P1);
+    E.Corner2 = Take(Object.P2);
+    E.Pen = FPen;
+    E.Brush = FBrush;
+  };
+  switch (Object.Kind) {
+    case TMifObjectKind::Point: {
+      auto E = std::make_unique<TdgtPoint>();
+      E->Position = Take(Object.P1);
+      E->SymbolForm = FSymbol.Form;
+      E->Symbol1 = FSymbol.Symbol1;
+      E->Symbol2 = FSymbol.Symbol2;
+      E->Symbol3 = FSymbol.Symbol3;
+      ++Counts.Points;
+      return E;
+    }
+    case TMifObjectKind::Line: {
+      auto E = std::make_unique<TdgtLine>();
+      E->StartPoint = Take(Object.P1);
+      E->EndPoint = Take(Object.P2);
+      E->Pen = FPen;
+      ++Counts.Polylines;
+      return E;
+    }
+    case TMifObjectKind::PLine:
+    case TMifObjectKind::Region: {
+      const bool IsRegion = Object.Kind == TMifObjectKind::Region;
+      std::unique_ptr<TdgtPartsElement> E;
+      if (IsRegion) {
+        auto Region = std::make_unique<TdgtRegion>();
+        Region->Brush = FBrush;
+        E = std::move(Region);
+      } else {
+        E = std::make_unique<TdgtPLines>();
+      }
+      E->Pen = FPen;
+      for (const std::vector<TPoint2D>& Part : Object.Parts) {
+        std::vector<TPoint3D> Points;
+        for (const TPoint2D& P : Part) Points.push_back(Take(P));
+        if (!Points.empty()) E->AddPart(std::move(Points));
+      }
+      if (E->Parts.empty()) return nullptr;
+      ++(IsRegion ? Counts.Polygons : Counts.Polylines);
+      return E;
+    }
+    case TMifObjectKind::Rect: {
+      auto E = std::make_unique<TdgtRectangle>();
+      Box(*E);
+      ++Counts.Polygons;
+      return E;
+    }
+    case TMifObjectKind::RoundRect: {
+      auto E = std::make_unique<TdgtRoundRect>();
+      Box(*E);
+      E->Angle = static_cast<float>(Radians(Object.Corner));
+      ++Counts.Others;
+      return E;
+    }
+    case TMifObjectKind::Ellipse: {
+      auto E = std::make_unique<TdgtEllipse>();
+      Box(*E);
+      ++Counts.Others;
+      return E;
+    }
+    case TMifObjectKind::Arc: {
+      auto E = std::make_unique<TdgtArc>();
+      const TPoint3D A = Take(Object.P1), B = Take(Object.P2);
+      E->Center = Mid(A, B);
+      E->Radius = std::abs(B.X - A.X) / 2;
+      E->EndAngle = Radians(Object.FirstAngle);
+      E->StartAngle = Radians(Object.SecondAngle);
+      E->Filled = false;
+      E->Pen = FPen;
+      ++Counts.Others;
+      return E;
+    }
+    case TMifObjectKind::Text: {
+      auto E = std::make_unique<TdgtRectText>();
+      E->Text = Object.Text;
+      E->Corner1 = Take(Object.P1);
+      E->Corner2 = Take(Object.P2);
+      E->Font = FFont;
+      ++Counts.Texts;
+      return E;
+    }
+    case TMifObjectKind::None:
+      break;
+  }
+  return nullptr;
+}
+
+bool TMapinfoMifReader::Import() {
+  if (FObjects.empty()) return true;
+  DoStatus("Importing file...");
+  bool Abort = false;
+  DoProgress(0, Abort);
+  TLines Geometry, Attributes;
+  std::vector<TLines> Labels(FColumns.size());
+  const int Step = std::max(1, (FObjectCount + 49) / 50);
+  int Percent = 0, Done = 0;
+  int32_t Number = 0;
+  for (const std::unique_ptr<TdgtObject>& Element : FObjects) {
+    const int Type = Element->GetObjType();
+    if (Type == otArc || Type == otEllipse || Type == otRoundRect) continue;
+    Element->ID = Number;
+    if (!Element->WriteGeometry(Geometry)) {
+      Warn(Format("object %d could not be written", {Number}));
+      continue;
+    }
+    Element->WriteAttributes(Attributes);
+    const auto* Parts = dynamic_cast<const TdgtPartsElement*>(Element.get());
+    Number += Parts ? static_cast<int32_t>(Parts->Parts.size()) : 1;
+    if (Type != otRectText) AddLabels(*Element, Labels);
+    if (++Done % Step == 0) {
+      Percent = std::min(100, Percent + 2);
+      DoProgress(Percent, Abort);
+      if (Abort) Aborted = true;
+    }
+  }
+  if (Geometry.empty()) return true;
+  const std::string Name = SourceFile().stem().string();
+  const fs::path Base = TargetDir() / Name;
+  const fs::path Vec = TargetDir() / (Name + ".VEC");
+  const fs::path Vaf = TargetDir() / (Name + ".VAF");
+  DeleteVectorFileSet(Vec);
+  TStringList Text;
+  for (const std::string& Line : Attributes) Text.Add(Line);
+  Text.SaveToFile(Vaf);
+  Text.Clear();
+  for (const std::string& Line : Geometry) Text.Add(Line);
+  Text.SaveToFile(Vec);
+  AddMap(VectorKind, Vec, Name, {}, Bounds(), Vaf);
+  WriteLabels(Base, Labels);
+  if (!FColumns.empty() && !Aborted) {
+    const fs::path Vfv = TargetDir() / (Name + ".VFV");
+    WriteFieldValueFile(Vfv, FObjects);
+    AddDataSet(FColumns, Vfv);
+  }
+  DoProgress(100, Abort);
+  return true;
+}
+
+void TMapinfoMifReader::AddLabels(const TdgtObject& Element, std::vector<TLines>& Labels) const {
+  TPoint3D Centre;
+  Element.GetCenter(Centre);
+  for (size_t C = 0; C < FColumns.size(); ++C) {
+    if (FColumns[C].Type != fetText) continue;
+    for (const TFieldEntries& Group : Element.Fields.Groups)
+      for (const TFieldEntry& Entry : Group)
+        if (Entry.Name() == FColumns[C].Name && !Entry.AsText().empty()) {
+          Labels[C].push_back(Entry.AsText());
+          Labels[C].push_back(Format("%.6f %.6f", {Centre.X, Centre.Y}));
+        }
+  }
+}
+
+void TMapinfoMifReader::WriteLabels(const fs::path& Base, const std::vector<TLines>& Labels) {
+  for (size_t C = 0; C < Labels.size(); ++C) {
+    if (Labels[C].empty()) continue;
+    const fs::path File = Base.string() + FColumns[C].Name + ".LBL";
+    TStringList Text;
+    for (const std::string& Line : Labels[C]) Text.Add(Line);
+    Text.SaveToFile(File);
+    // The text map reads its labels from the file alone.
+    AddMap(TextKind, File, {}, {}, Bounds(), {});
+  }
+}

@@ -1,0 +1,68 @@
+#pragma once
+// Import of a MapInfo interchange pair (MIF graphics, MID attribute rows)
+// into one vector map, one text map per text column (its values placed at
+// the elements' centres) and a data set of all attribute rows.
+//
+// Our choices where the format leaves room:
+// - with point conversion on, projected coordinates are turned into
+//   longitude/latitude by the table's own system;
+// - datums and ellipsoids we have no row for fall back to WGS 84, with a
+//   warning (only MapInfo's WGS 84 datum 104 is mapped so far).
+#include <filesystem>
+#include <memory>
+
+#include "document/FieldDefs.h"
+#include "import/ImportMapBase.h"
+#include "io/DigitalMapElements.h"
+#include "io/MifRecords.h"
+
+
+class TMapinfoMifReader : public TMapFileReader {
+public:
+  TMapinfoMifReader(TdgtGeoSet& GeoSet, std::filesystem::path SourceFile);
+  ~TMapinfoMifReader() override;
+
+  // Reads the MIF, its MID when there is one, and all objects. Raises
+  // "The file have no data!" without a "Data" line or without objects, and
+  // "Unknown Mapinfo Projection Type" for a projection we cannot take, and
+  // EProjectionError for a system the projection object cannot use; an
+  // object with a point outside the projection is skipped with a warning.
+  void Parse();
+  // Writes name.VEC/.VAF, the ".LBL" text maps and name.VFV into TargetDir
+  // and registers them. Nothing is written when no object was read.
+  bool Import() override;
+
+  const DigitalMapElements::TElementList& Objects() const { return FObjects; }
+  const TFieldDefs& Columns() const { return FColumns; }
+
+private:
+  void TakeColumns(const std::vector<MapInfoMif::TMifColumn>& Columns);
+  void TakeCoordSys(const MapInfoMif::TMifCoordSys& CoordSys);
+  std::unique_ptr<DigitalMapElements::TdgtObject> ElementOf(const MapInfoMif::TMifObject& Object);
+  TPoint3D Take(const TPoint2D& P);
+  void TakeFields(const MapInfoMif::TMifObject& Object, DigitalMapElements::TdgtObject& Element) const;
+  // The element's values of each text column, each followed by its centre.
+  void AddLabels(const DigitalMapElements::TdgtObject& Element, std::vector<DigitalMapElements::TLines>& Labels) const;
+  // One text map per text column that gave labels.
+  void WriteLabels(const std::filesystem::path& Base, const std::vector<DigitalMapElements::TLines>& Labels);
+
+  DigitalMapElements::TElementList FObjects;
+  TFieldDefs FColumns;
+  // The MIF column of each kept column (columns of other types are left out).
+  std::vector<size_t> FColumnSources;
+  int FObjectCount = 0;
+  bool FLongLat = false;
+  // The style records carried from object to object.
+  DigitalMapElements::TdgtPenAttrib FPen;
+  DigitalMapElements::TdgtBrushAttrib FBrush;
+  DigitalMapElements::TdgtFontAttrib FFont;
+  DigitalMapElements::TSymbolClause FSymbol;
+};
+
+// The coordinate parameters of a CoordSys clause: coordinate type, ellipsoid
+// and axes, datum and projection parameters (angles in radians). Raises
+// "Unknown Mapinfo Projection Type" for a type without a projection.
+// Warnings name what could not be mapped.
+TCoordParams MifCoordParams(const MapInfoMif::TMifCoordSys& CoordSys, std::vector<std::string>& Warnings);
+// The projection number of a MapInfo projection type of 2 or more.
+int MifProjectionNumber(int ProjectionType);
