@@ -6,7 +6,6 @@
 // when it holds a text; block numbers over all layers are 0, 1, 2, ... once
 // each, and with finite coordinates the blocks read back (geometry only) as
 // one polyline per element with its point count, the labels as its texts.
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +13,7 @@
 #include <fstream>
 
 #include "FuzzSupport.h"
-#include "core/AppLog.h"
+#include "ImportFuzzFolder.h"
 #include "document/GeoSetManager.h"
 #include "import/ACADFileReader.h"
 #include "io/VectorFileSet.h"
@@ -58,13 +57,8 @@ struct TLayerExpect {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Folder = fs::temp_directory_path() / ("zev-acad-import-fuzz-" + std::to_string(getpid()));
-  fs::create_directories(Folder);
-  AppLog().FileName = (Folder / "debug.log").string();
-  std::atexit([] {
-    std::error_code Ignored;
-    fs::remove_all(Folder, Ignored);
-  });
+  MakeImportFuzzFolder("acad-import");
+  Folder = ImportFuzzFolder();
   return 0;
 }
 

@@ -4,14 +4,13 @@
 // grid of exactly ColumnCount x RowCount values, its one index line and one
 // waiting map; a terrain grid holds the tile's heights, top row first. A
 // refused import leaves no grid and nothing waiting.
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "FuzzSupport.h"
-#include "core/AppLog.h"
+#include "ImportFuzzFolder.h"
 #include "core/ByteStream.h"
 #include "document/GeoSetManager.h"
 #include "import/TerrainFileReader.h"
@@ -46,13 +45,8 @@ void CheckTerrainCells(const TTerrainFileReader& reader, const std::string& grid
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Folder = fs::temp_directory_path() / ("zev-elevation-import-fuzz-" + std::to_string(getpid()));
-  fs::create_directories(Folder);
-  AppLog().FileName = (Folder / "debug.log").string();
-  std::atexit([] {
-    std::error_code ignored;
-    fs::remove_all(Folder, ignored);
-  });
+  MakeImportFuzzFolder("elevation-import");
+  Folder = ImportFuzzFolder();
   return 0;
 }
 

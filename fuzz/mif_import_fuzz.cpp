@@ -9,14 +9,13 @@
 //
 // Input: the MIF text, then, after a zero byte, the MID text (no zero byte:
 // no MID).
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string_view>
 
 #include "FuzzSupport.h"
-#include "core/AppLog.h"
+#include "ImportFuzzFolder.h"
 #include "document/GeoSetManager.h"
 #include "import/MapinfoMifReader.h"
 
@@ -51,13 +50,8 @@ size_t Geometries(const TdgtObject& Element) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Folder = fs::temp_directory_path() / ("zev-mif-import-fuzz-" + std::to_string(getpid()));
-  fs::create_directories(Folder);
-  AppLog().FileName = (Folder / "debug.log").string();
-  std::atexit([] {
-    std::error_code Ignored;
-    fs::remove_all(Folder, Ignored);
-  });
+  MakeImportFuzzFolder("mif-import");
+  Folder = ImportFuzzFolder();
   return 0;
 }
 

@@ -6,14 +6,13 @@
 // block; block numbers rise from 0, and the blocks read back (geometry only)
 // as one polyline per block with the shape's point count, when all
 // coordinates are finite.
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "FuzzSupport.h"
-#include "core/AppLog.h"
+#include "ImportFuzzFolder.h"
 #include "document/GeoSetManager.h"
 #include "import/ArcInfoFileReader.h"
 #include "io/VectorFileSet.h"
@@ -65,13 +64,8 @@ TLines FileLines(const fs::path& File) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Folder = fs::temp_directory_path() / ("zev-shape-import-fuzz-" + std::to_string(getpid()));
-  fs::create_directories(Folder);
-  AppLog().FileName = (Folder / "debug.log").string();
-  std::atexit([] {
-    std::error_code Ignored;
-    fs::remove_all(Folder, Ignored);
-  });
+  MakeImportFuzzFolder("shape-import");
+  Folder = ImportFuzzFolder();
   return 0;
 }
 
