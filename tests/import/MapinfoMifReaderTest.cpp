@@ -273,3 +273,21 @@ TEST_F(MifImport, AnOgrWrittenTableImportsByFileName) {
   EXPECT_EQ(dynamic_cast<const TdgtPoint&>(*Loaded[0]).Position.X, 10);
   EXPECT_EQ(dynamic_cast<const TdgtPLines&>(*Loaded[1]).Parts.at(0)->Points.size(), 3u);
 }
+
+// MapInfo's pattern 1 is "no fill": the region comes back from its map with
+// the clear brush, not a solid one.
+TEST_F(MifImport, ARegionWithoutFillKeepsItsClearBrushInItsMap) {
+  const fs::path Source = Dir.WriteFile("park.mif", "Version 300\nColumns 1\n  name Char(10)\nData\n\n"
+                                                   "Region 1\n  4\n0 0\n0 5\n5 5\n0 0\n    Pen (1,2,0)\n"
+                                                   "    Brush (1,0,16777215)\n");
+  Dir.WriteFile("park.mid", "\"Park\"\n");
+  TMapinfoMifReader Reader(*GeoSet, Source);
+  Reader.Parse();
+  ASSERT_TRUE(Reader.Import());
+  Reader.CommitRegistrations();
+  const TElementList& Loaded = LoadedElements();
+  ASSERT_EQ(Loaded.size(), 1u);
+  const auto& Region = dynamic_cast<const TdgtRegion&>(*Loaded[0]);
+  EXPECT_TRUE(Region.HasStyle);
+  EXPECT_EQ(Region.Brush.Pattern, 1);
+}
