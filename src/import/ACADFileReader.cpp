@@ -69,7 +69,7 @@ void TACADFileReader::ReadSections() {
   Options.Progress = [this](int Percent) { DoProgressChange(Percent); };
   DoStatus("Reading " + SourceFile().filename().string());
   const TDxfRecords Records = ReadDxfFile(SourceFile(), Options);
-  for (const std::string& Warning : Records.Warnings.Items()) Warn(Warning);
+  TakeReaderWarnings(Records.Warnings.Items());
 
   FEntities.clear();
   Counts = {};

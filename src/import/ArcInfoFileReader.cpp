@@ -72,11 +72,10 @@ void TArcInfoFileReader::ReadShapes() {
   Options.OnProgress = [this](int Percent) { DoProgressChange(Percent); };
   DoStatus("Process read Shape file");
   const TShapeFile File = ReadShapeFile(SourceFile(), Options);
-  for (const std::string& Warning : File.Warnings) {
-    // The reader names the record before the status text.
+  // The reader names the record before the status text.
+  for (const std::string& Warning : File.Warnings)
     if (const size_t At = Warning.find("Skipping "); At != std::string::npos) DoStatus(Warning.substr(At));
-    Warn(Warning);
-  }
+  TakeReaderWarnings(File.Warnings);
   FSkippedBytes = File.SkippedBytes;
   for (const TShapeRecord& Record : File.Records)
     if (std::unique_ptr<TdgtObject> Element = ElementOf(Record)) FShapes.push_back(std::move(Element));

@@ -132,6 +132,13 @@ void TMapFileReader::Warn(const std::string& Message, int32_t Code) {
   if (OnErrorMsg) OnErrorMsg(Code, Message);
 }
 
+void TMapFileReader::TakeReaderWarnings(const std::vector<std::string>& Messages) {
+  for (const std::string& Message : Messages) {
+    FWarnings.push_back(Message);
+    if (OnErrorMsg) OnErrorMsg(0, Message);
+  }
+}
+
 void TMapFileReader::AddMap(int32_t Kind, const fs::path& File, const std::string& Description,
                             const std::vector<TControlPointRec>& ControlPoints, const TRect2D& MapBounds,
                             const fs::path& AttributeFile) {

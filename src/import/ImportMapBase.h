@@ -87,6 +87,9 @@ public:
   // A warning of the source (a skipped line, an unknown clause): kept,
   // logged and passed to OnErrorMsg.
   void Warn(const std::string& Message, int32_t Code = 0);
+  // The warnings of a raw reader, which has logged them already: kept and
+  // passed to OnErrorMsg only.
+  void TakeReaderWarnings(const std::vector<std::string>& Messages);
 
   // Held until CommitRegistrations. Raster maps (kind 5) take the control
   // points, vector maps (kind 7) the attribute file.

@@ -180,7 +180,7 @@ void TMapinfoMifReader::Parse() {
   Options.OnProgress = [this](int Percent) { DoProgressChange(Percent); };
   DoStatus("Reading file.");
   const TMifFile File = ReadMifFile(SourceFile(), Options);
-  for (const std::string& Warning : File.Warnings) Warn(Warning);
+  TakeReaderWarnings(File.Warnings);
   if (File.CoordSys) TakeCoordSys(*File.CoordSys);
   TakeColumns(File.Columns);
   FObjectCount = File.ObjectCount;

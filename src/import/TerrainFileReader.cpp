@@ -29,7 +29,7 @@ void TTerrainFileReader::ReadHeader() {
   options.OnProgress = [this](int percent) { DoProgressChange(percent); };
   DoStatus("Reading " + SourceFile().filename().string());
   FTile = ReadTerrainFile(SourceFile(), options);
-  for (const std::string& warning : FTile.Warnings) Warn(warning);
+  TakeReaderWarnings(FTile.Warnings);
   const TTerrainHeader& h = FTile.Header;
   Variant = h.Variant;
   RawHeader = h.Raw;

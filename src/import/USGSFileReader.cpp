@@ -36,7 +36,7 @@ void TUSGSFileReader::ReadHeader() {
   options.OnProgress = [this](int percent) { DoProgressChange(percent); };
   DoStatus("Reading " + SourceFile().filename().string());
   FDem = ReadUsgsDemFile(SourceFile(), options);
-  for (const std::string& warning : FDem.Warnings) Warn(warning);
+  TakeReaderWarnings(FDem.Warnings);
   const TUsgsDemGrid& grid = FDem.Grid;
   // The reader keeps both counts within 16 bits.
   ColumnCount = static_cast<uint16_t>(grid.ColumnCount);
