@@ -1,8 +1,37 @@
 #include "display/GridRasterizer.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "display/PixelPlaces.h"
 #include "display/ViewPortUnit.h"
+
+namespace {
+
+// The colours of cell values, asked again only when the value changes.
+class TValueColours {
+ public:
+  explicit TValueColours(const TValueColourFunc& ColourOf) : FColourOf(ColourOf) {}
+  // False for cells without a value or whose value has no colour.
+  bool Of(int32_t Value, uint32_t& Colour) {
+    if (Value == NoGridValue) return false;
+    if (!FHasLast || Value != FLastValue) {
+      FLastValue = Value;
+      FLastColoured = FColourOf(Value, FLastColour);
+      FHasLast = true;
+    }
+    Colour = FLastColour;
+    return FLastColoured;
+  }
+
+ private:
+  const TValueColourFunc& FColourOf;
+  bool FHasLast = false, FLastColoured = false;
+  int32_t FLastValue = 0;
+  uint32_t FLastColour = 0;
+};
+
+}  // namespace
 
 QRect VisiblePixels(const TdgtViewPort& ViewPort, const QImage& Target) {
   return ViewPort.ClipBox().intersected(Target.rect());
@@ -42,10 +71,7 @@ void RasterizeGrid(const TdgtViewPort& ViewPort, const TGridValueFunc& ValueOf, 
                    const TGridGeometry& Grid, uint8_t Alpha, bool Blend, const TRect2D& View, QImage& Target) {
   if (Target.isNull() || Target.depth() != 24) return;
   const TGridSampling Sampling = SampleViewport(ViewPort, Grid, View, Target);
-  // The colour is asked again only when the value changes.
-  bool HasLast = false, LastColoured = false;
-  int32_t LastValue = 0;
-  uint32_t LastColour = 0;
+  TValueColours Colours(ColourOf);
   for (size_t Y = 0; Y < Sampling.Rows.size(); ++Y) {
     const int32_t Row = Sampling.Rows[Y];
     if (Row < 0) continue;
@@ -53,14 +79,37 @@ void RasterizeGrid(const TdgtViewPort& ViewPort, const TGridValueFunc& ValueOf, 
     for (size_t X = 0; X < Sampling.Columns.size(); ++X) {
       const int32_t Column = Sampling.Columns[X];
       if (Column < 0) continue;
-      const int32_t Value = ValueOf(Column, Row);
-      if (Value == NoGridValue) continue;
-      if (!HasLast || Value != LastValue) {
-        LastValue = Value;
-        LastColoured = ColourOf(Value, LastColour);
-        HasLast = true;
-      }
-      if (LastColoured) PutPixel(Line + X * 3, LastColour, Alpha, Blend);
+      uint32_t Colour;
+      if (Colours.Of(ValueOf(Column, Row), Colour)) PutPixel(Line + X * 3, Colour, Alpha, Blend);
     }
   }
+}
+
+void ForEachPlacedPixel(const TdgtViewPort& ViewPort, const TCoordTransform& Transform, QImage& Target,
+                        const TPlacedPixelVisit& Visit) {
+  const QRect Pixels = VisiblePixels(ViewPort, Target);
+  if (Pixels.isEmpty() || Target.isNull() || Target.depth() != 24) return;
+  const int Width = Pixels.right() + 1, Height = Pixels.bottom() + 1;
+  const TPixelPlaces Places(Transform, PictureWorldRect(ViewPort, Target), Width, Height);
+  const size_t Count = static_cast<size_t>(Width);
+  std::vector<double> X(Count), Y(Count);
+  std::vector<uint8_t> Valid(Count);
+  for (int Row = Pixels.top(); Row < Height; ++Row) {
+    Places.Row(Row, X, Y, Valid);
+    uchar* Line = Target.scanLine(Row);
+    for (int Column = Pixels.left(); Column < Width; ++Column)
+      if (Valid[size_t(Column)]) Visit(Line, Column, X[size_t(Column)], Y[size_t(Column)]);
+  }
+}
+
+void RasterizeGridPlaced(const TdgtViewPort& ViewPort, const TCoordTransform& Transform,
+                         const TGridValueFunc& ValueOf, const TValueColourFunc& ColourOf, const TGridGeometry& Grid,
+                         uint8_t Alpha, bool Blend, QImage& Target) {
+  TValueColours Colours(ColourOf);
+  ForEachPlacedPixel(ViewPort, Transform, Target, [&](uchar* Line, int X, double MapX, double MapY) {
+    int32_t Column, Row;
+    if (!Grid.CellOf(MapX, MapY, Column, Row)) return;
+    uint32_t Colour;
+    if (Colours.Of(ValueOf(Column, Row), Colour)) PutPixel(Line + X * 3, Colour, Alpha, Blend);
+  });
 }

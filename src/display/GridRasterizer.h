@@ -12,6 +12,7 @@
 #include "maps/GridGeometry.h"
 
 class TdgtViewPort;
+class TCoordTransform;
 
 using TGridValueFunc = std::function<int32_t(int32_t Column, int32_t Row)>;
 // False when the value has no colour; the pixel then stays as it was.
@@ -43,3 +44,17 @@ inline void PutPixel(uchar* Pixel, uint32_t Colour, uint8_t Alpha, bool Blend) {
 // cells answering NoGridValue are left out.
 void RasterizeGrid(const TdgtViewPort& ViewPort, const TGridValueFunc& ValueOf, const TValueColourFunc& ColourOf,
                    const TGridGeometry& Grid, uint8_t Alpha, bool Blend, const TRect2D& View, QImage& Target);
+
+// Visits the visible pixels of Target with the places of their centres in
+// another coordinate system (Transform goes from that system into the
+// view's), row by row; pixels without a place are not visited. Line is the
+// pixel row.
+using TPlacedPixelVisit = std::function<void(uchar* Line, int X, double MapX, double MapY)>;
+void ForEachPlacedPixel(const TdgtViewPort& ViewPort, const TCoordTransform& Transform, QImage& Target,
+                        const TPlacedPixelVisit& Visit);
+
+// RasterizeGrid for a grid in another coordinate system than the view's:
+// each pixel takes the cell under its centre's place in the grid's system.
+void RasterizeGridPlaced(const TdgtViewPort& ViewPort, const TCoordTransform& Transform,
+                         const TGridValueFunc& ValueOf, const TValueColourFunc& ColourOf, const TGridGeometry& Grid,
+                         uint8_t Alpha, bool Blend, QImage& Target);

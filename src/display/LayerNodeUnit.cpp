@@ -12,6 +12,7 @@
 #include "document/GeoNodeItems.h"
 #include "document/zirORIDataBase.h"
 #include "maps/GeoMap.h"
+#include "projection/CoordTransform.h"
 #include "projection/Projection.h"
 
 ZEV_DEFINE_PLAIN_CLASS(TdgtVTNode, TObject)
@@ -254,12 +255,6 @@ void CloseOwner(TObject* Owner) {
   if (auto* Item = dynamic_cast<TTVNodeItem*>(Owner)) Item->Close();
 }
 
-const char* const QuestionOtherParameters =
-    "The new map has different coordinate parameters,\r\nIt may cause distortion in display.\r\n"
-    "Do you want to continue?\r\nIt is recommended to display the map in a new map window";
-const char* const QuestionOtherProjection =
-    "The new map has different projection,\r\nIt may cause distortion of displaying in current map window.\r\n"
-    "Do you want to continue?\r\nIt is recommended to display the map in a new map window";
 const char* const QuestionCloseMaps =
     "The new map has different projection,\r\nSelect \"Yes\" to display new map, this will close existing map "
     "layers\r\nSelect \"No\" for no action";
@@ -540,6 +535,11 @@ TRect2D TdgtLayerManagerNode::AllExtent() const {
   return Union;
 }
 
+void TdgtLayerManagerNode::ComputeExtents() {
+  for (int I = 0; I < GroupCount(); ++I)
+    for (int J = 0; J < Group(I).LayerCount(); ++J) Group(I).Layer(J).ComputeExtent();
+}
+
 bool TdgtLayerManagerNode::HasMapLayers() const {
   for (int I = 0; I < GroupCount(); ++I)
     if (GroupKind(Group(I).LayerCode()) == lgkMaps && Group(I).LayerCount() > 0) return true;
@@ -560,15 +560,6 @@ bool TdgtLayerManagerNode::IsEmpty() const {
   return true;
 }
 
-int TdgtLayerManagerNode::CompareCoordParams(const TdgtMap& Map, const TdgtViewPort& Viewport) {
-  const TCoordParams& New = Map.CoordBlock().Params;
-  const TCoordParams& Shown = Viewport.Projection().CoordSys().Params;
-  if (New.CoordType != Shown.CoordType) return 3;
-  if (New.ProjectionNumber != Shown.ProjectionNumber) return 2;
-  const std::vector<uint8_t> A = New.ToBytes(), B = Shown.ToBytes();
-  return std::equal(A.begin() + 8, A.begin() + 96, B.begin() + 8) ? 0 : 1;
-}
-
 void TdgtLayerManagerNode::AdoptSystemOf(const TdgtMap& Map) {
   TCoordSys System;
   System.Params = Map.CoordBlock().Params;
@@ -576,26 +567,17 @@ void TdgtLayerManagerNode::AdoptSystemOf(const TdgtMap& Map) {
   ProjectionAdopted = true;
 }
 
-// The view rectangle in the map's system, through longitude/latitude;
-// EmptyRect2D when a corner cannot be converted.
+// The view rectangle in the map's system; EmptyRect2D when it has no place
+// there.
 TRect2D TdgtLayerManagerNode::ConvertViewTo(const TdgtMap& Map) const {
-  TProjection Target;
   TCoordSys System;
   System.Params = Map.CoordBlock().Params;
-  Target.SetCoordSys(System);
-  const TRect2D& V = FViewport->ViewRect();
-  const std::array<TPoint2D, 4> Corners{{{V.Left, V.Top}, {V.Right, V.Top}, {V.Left, V.Bottom}, {V.Right, V.Bottom}}};
-  TRect2D Result = EmptyRect2D;
   try {
-    for (const TPoint2D& C : Corners) {
-      const TPoint2D P = Target.Forward(FViewport->Projection().Inverse(C));
-      RectangleOr1(Result, TRect2D{P.X, P.Y, P.X, P.Y}, Result);
-    }
+    return TCoordTransform(FViewport->Projection().CoordSys(), System).ForwardRect(FViewport->ViewRect());
   } catch (const EProjectionError& E) {
     WriteLog(std::string("Converting the view: ") + E.what());
     return EmptyRect2D;
   }
-  return Result;
 }
 
 bool TdgtLayerManagerNode::CheckMapProjection(const TdgtMap& Map, bool& Adopted, TRect2D& ShowRect) {
@@ -622,17 +604,8 @@ bool TdgtLayerManagerNode::CheckMapProjection(const TdgtMap& Map, bool& Adopted,
     Adopted = true;
     return true;
   }
-  const int Difference = CompareCoordParams(Map, *FViewport);
-  if (Difference == 0) return true;
-  const bool MapsShown = HasMapLayers();
-  if (Difference == 1 || Difference == 2) {
-    if (!MapsShown) return AdoptAndConvert();
-    if (!AskConfirm(Difference == 1 ? QuestionOtherParameters : QuestionOtherProjection)) return false;
-    return AdoptAfterRemoval();
-  }
-  const uint8_t NewType = Map.CoordBlock().Params.CoordType;
-  if (NewType == ctNonEarth) return AskConfirm(QuestionCloseMaps) && AdoptAfterRemoval();
-  if (NewType == ctLongLat) return true;
-  if (!MapsShown || FViewport->Projection().IsLongLat()) return AdoptAndConvert();
+  const TSystemRelation Relation = RelateCoordSystems(Map.CoordBlock().Params, FViewport->Projection().CoordSys());
+  if (Relation == TSystemRelation::Same) return true;
+  if (Relation == TSystemRelation::Transformable) return HasMapLayers() || AdoptAndConvert();
   return AskConfirm(QuestionCloseMaps) && AdoptAfterRemoval();
 }

@@ -276,6 +276,9 @@ class TdgtLayerManagerNode : public TdgtVTNode {
   TRect2D ThemesExtent() const;
   TRect2D ModelsExtent() const;
   TRect2D AllExtent() const;
+  // Every layer works its extent out again, after the view took another
+  // coordinate system.
+  void ComputeExtents();
   bool IsEmpty() const;
   bool HasMapLayers() const;
 
@@ -290,11 +293,12 @@ class TdgtLayerManagerNode : public TdgtVTNode {
   TChangeEvent LayerChangeHandler;
 
  private:
-  // 0 same system, 1 other parameters, 2 other projection number, 3 other
-  // coordinate type.
-  static int CompareCoordParams(const TdgtMap& Map, const TdgtViewPort& Viewport);
   // Whether the map may be shown; Adopted tells that its system was taken,
-  // ShowRect the rectangle to show then (EmptyRect2D: all layers).
+  // ShowRect the rectangle to show then (EmptyRect2D: all layers). A map of
+  // an earth system beside maps of another is shown through a
+  // transformation; only a map that cannot be related to the view's system
+  // (a plane beside an earth system) asks whether to start over in its
+  // system.
   bool CheckMapProjection(const TdgtMap& Map, bool& Adopted, TRect2D& ShowRect);
   void AdoptSystemOf(const TdgtMap& Map);
   TRect2D ConvertViewTo(const TdgtMap& Map) const;

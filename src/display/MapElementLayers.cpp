@@ -13,8 +13,7 @@
 #include "maps/ElementMaps.h"
 #include "options/DisplayColorTables.h"
 #include "options/DisplayOptions.h"
-#include "projection/CoordRecords.h"
-#include "projection/Projection.h"
+#include "projection/CoordTransform.h"
 
 ZEV_DEFINE_CLASS(TdgtElementLayer, TdgtLayerVector, TLayerClass, TLayerClass)
 ZEV_DEFINE_CLASS(TdgtCosmeticLyr, TdgtElementLayer, TLayerClass, TLayerClassOf<TdgtCosmeticLyr>)
@@ -28,14 +27,6 @@ namespace {
 
 // Progress is reported once per this many elements.
 constexpr size_t ProgressStep = 64;
-
-const TRect2D ValidGeographicRect{-180, 90, 180, -90};
-
-bool InsideGeographicRange(const TRect2D& R) {
-  return R.Left >= ValidGeographicRect.Left && R.Right <= ValidGeographicRect.Right &&
-         R.Bottom >= ValidGeographicRect.Bottom && R.Top <= ValidGeographicRect.Top && R.Left <= R.Right &&
-         R.Bottom <= R.Top;
-}
 
 // Puts the context's options back when the drawing ends, also on an error.
 class TOptionsGuard {
@@ -102,7 +93,7 @@ const TdgtFontAttrib* FontOf(const TdgtObject& E) {
 TdgtElementLayer::TdgtElementLayer(TObject* Owner) : TdgtLayerVector(Owner) {
   if (const auto* Map = dynamic_cast<const TdgtMap*>(Owner)) {
     FMapExtent = Map->Extent();
-    FGeographic = Map->CoordBlock().Params.CoordType == ctLongLat;
+    FPlacement = TMapPlacement(Map->CoordBlock().Params);
     FContents = Map->ContentsCell();
     SetCaption(Map->SourceFile().string());
   }
@@ -114,24 +105,9 @@ void TdgtElementLayer::SetByLayer(bool Value) {
   DoChange();
 }
 
-void TdgtElementLayer::ComputeExtent() {
-  const TdgtViewPort* View = Viewport();
-  if (!FGeographic || !View || !View->Projection().IsSet() || !InsideGeographicRange(FMapExtent)) {
-    SetExtent(FMapExtent);
-    return;
-  }
-  try {
-    const TPoint2D A = View->Projection().Forward(TPoint2D{FMapExtent.Left, FMapExtent.Top});
-    const TPoint2D B = View->Projection().Forward(TPoint2D{FMapExtent.Right, FMapExtent.Bottom});
-    TRect2D Projected;
-    ValidateRectangle(Rectangle2(A.X, A.Y, B.X, B.Y), Projected);
-    SetExtent(Projected);
-  } catch (const EProjectionError&) {
-    SetExtent(FMapExtent);  // corners beyond the projection: the map's own extent
-  }
-}
+void TdgtElementLayer::ComputeExtent() { SetExtent(FPlacement.ExtentIn(FMapExtent, Viewport())); }
 
-const std::vector<std::unique_ptr<TdgtObject>>* TdgtElementLayer::LoadedElements() const {
+const TdgtElementLayer::TElements* TdgtElementLayer::LoadedElements() const {
   // The cell is the map's: opening or closing the map changes what is seen.
   const auto* Contents = FContents ? dynamic_cast<const TElementMapContents*>(FContents->Contents.get()) : nullptr;
   return Contents ? &Contents->Map.Elements : nullptr;
@@ -139,13 +115,38 @@ const std::vector<std::unique_ptr<TdgtObject>>* TdgtElementLayer::LoadedElements
 
 void TdgtElementLayer::DoDraw(TdgtViewPort& Viewport) {
   if (Viewport.Scale() <= 0 || !DrawsAtScale(Viewport)) return;
-  if (const auto* Elements = LoadedElements(); Elements && !Elements->empty()) DrawElements(Viewport, *Elements);
+  if (const auto* Elements = ElementsToDraw(Viewport); Elements && !Elements->empty())
+    DrawElements(Viewport, *Elements);
   TdgtLayerVector::DoDraw(Viewport);  // the graphic entities the layer holds itself
+}
+
+// Elements with a point that has no place in the view's system are left
+// out of the copies.
+const TdgtElementLayer::TElements* TdgtElementLayer::ElementsToDraw(const TdgtViewPort& Viewport) {
+  const TElements* Own = LoadedElements();
+  if (!Own || Own->empty()) return Own;
+  const TCoordTransform* Transform = FPlacement.Into(Viewport);
+  if (!Transform) return Own;
+  if (FPlaced.Generation == FPlacement.Generation() && FPlaced.Count == Own->size() && FPlaced.First == Own->front().get() &&
+      FPlaced.Last == Own->back().get())
+    return &FPlaced.Elements;
+  FPlaced = TPlacedElements{FPlacement.Generation(), Own->front().get(), Own->back().get(), Own->size(), {}};
+  const TdgtObject::TPointPlace Place = [Transform](TPoint3D& P) {
+    TPoint2D Out;
+    if (!Transform->Forward(TPoint2D{P.X, P.Y}, Out)) return false;
+    P.X = Out.X;
+    P.Y = Out.Y;
+    return true;
+  };
+  FPlaced.Elements.reserve(Own->size());
+  for (const auto& Element : *Own)
+    if (auto Copy = Element->PlacedCopy(Place)) FPlaced.Elements.push_back(std::move(Copy));
+  return &FPlaced.Elements;
 }
 
 // One painter and one set of options for the whole list: elements of the
 // same style change nothing on the painter from one to the next.
-void TdgtElementLayer::DrawElements(TdgtViewPort& Viewport, const std::vector<std::unique_ptr<TdgtObject>>& List) {
+void TdgtElementLayer::DrawElements(TdgtViewPort& Viewport, const TElements& List) {
   TRenderContext& Context = CurrentRenderContext();
   if (Context.Cancelled() || Viewport.DrawBuffer().isNull()) return;
   QPainter Canvas(&Viewport.DrawBuffer());
@@ -153,7 +154,6 @@ void TdgtElementLayer::DrawElements(TdgtViewPort& Viewport, const std::vector<st
   const TOptionsGuard Guard(Context);
   TdgtDCOptions Base = LayerOptions();
   Base.Painter = &Canvas;
-  const bool Geographic = FGeographic && Viewport.Projection().IsSet();
   const size_t Count = List.size();
   for (size_t I = 0; I < Count; ++I) {
     if (I % ProgressStep == 0 && OnProgress) OnProgress(*this, static_cast<int>(I * 100 / Count));
@@ -161,7 +161,7 @@ void TdgtElementLayer::DrawElements(TdgtViewPort& Viewport, const std::vector<st
     const TdgtObject& Element = *List[I];
     Context.SetOptions(ElementOptions(Element, Base));
     PrepareElement(Canvas, Element);
-    Viewport.DrawElement(Element, Geographic, vbDraw, &Canvas);
+    Viewport.DrawElement(Element, vbDraw, &Canvas);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "display/LayerBase.h"
+#include "display/MapPlacement.h"
 #include "drawing/DrawingPrimitives.h"
 #include "options/DisplayColorRecords.h"
 
@@ -32,20 +33,18 @@ class TdgtElementLayer : public TdgtLayerVector {
   // Owner is the map shown, or null for a layer without a map.
   explicit TdgtElementLayer(TObject* Owner);
 
-  // The map's extent; for a longitude/latitude map shown in a projected view,
-  // its corners taken through the view's projection.
+  // The map's extent in the view's coordinate system.
   void ComputeExtent() override;
   // Every element in list order, then the layer's own graphic entities.
-  // Progress is reported every 64 elements; drawing stops as soon as the
-  // current render context is cancelled.
+  // Elements of a map in another coordinate system than the view's are drawn
+  // from their copies in the view's system, made at the first draw in that
+  // system and kept. Progress is reported every 64 elements; drawing stops
+  // as soon as the current render context is cancelled.
   void DoDraw(TdgtViewPort& Viewport) override;
 
   // "By Layer": the layer's styles override the elements' own.
   bool ByLayer() const { return FByLayer; }
   void SetByLayer(bool Value);
-  // The map holds longitude/latitude.
-  bool Geographic() const { return FGeographic; }
-
   TProgressEvent OnProgress;
 
  protected:
@@ -63,12 +62,26 @@ class TdgtElementLayer : public TdgtLayerVector {
  private:
   // The layer's line and fill as drawing options.
   TdgtDCOptions LayerOptions() const;
+  using TElements = std::vector<std::unique_ptr<DigitalMapElements::TdgtObject>>;
   // The map's elements while it is open, else null.
-  const std::vector<std::unique_ptr<DigitalMapElements::TdgtObject>>* LoadedElements() const;
-  void DrawElements(TdgtViewPort& Viewport, const std::vector<std::unique_ptr<DigitalMapElements::TdgtObject>>& List);
+  const TElements* LoadedElements() const;
+  // The elements as they lie in the viewport's system, else null.
+  const TElements* ElementsToDraw(const TdgtViewPort& Viewport);
+  void DrawElements(TdgtViewPort& Viewport, const TElements& List);
+
+  // The copies of the map's elements in another system, and what they were
+  // made from.
+  struct TPlacedElements {
+    uint64_t Generation = 0;
+    const DigitalMapElements::TdgtObject* First = nullptr;
+    const DigitalMapElements::TdgtObject* Last = nullptr;
+    size_t Count = 0;
+    TElements Elements;
+  };
 
   TRect2D FMapExtent = EmptyRect2D;
-  bool FGeographic = false;
+  TMapPlacement FPlacement;
+  TPlacedElements FPlaced;
   bool FByLayer = false;
   std::shared_ptr<TMapContentsCell> FContents;
 };

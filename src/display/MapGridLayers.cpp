@@ -7,6 +7,7 @@
 #include "display/ContourLines.h"
 #include "display/GridRasterizer.h"
 #include "display/HeightShading.h"
+#include "display/MapSystemView.h"
 #include "display/ViewPortUnit.h"
 #include "document/GeoSetManager.h"
 #include "document/TerrainManager.h"
@@ -28,10 +29,11 @@ TdgtGridLayer::TdgtGridLayer(TObject* Owner) : TdgtLayerPixel(Owner) {
     FMapExtent = Map->Extent();
     FGeometry = Map->Geometry();
     FContents = Map->ContentsCell();
+    FPlacement = TMapPlacement(Map->CoordBlock().Params);
   }
 }
 
-void TdgtGridLayer::ComputeExtent() { SetExtent(FMapExtent); }
+void TdgtGridLayer::ComputeExtent() { SetExtent(FPlacement.ExtentIn(FMapExtent, Viewport())); }
 
 std::shared_ptr<const TGrid> TdgtGridLayer::LoadedGrid() const {
   // The cell is the map's: opening or closing the map changes what is seen.
@@ -49,10 +51,15 @@ TGridGeometry TdgtGridLayer::DrawnGeometry(const TGrid& Grid) const {
 void TdgtGridLayer::DoDraw(TdgtViewPort& Viewport) {
   const std::shared_ptr<const TGrid> Grid = LoadedGrid();
   if (!Grid || !DrawsCells()) return;
-  RasterizeGrid(
-      Viewport, [&Grid](int32_t Column, int32_t Row) { return Grid->Value(Column, Row); },
-      [this](int32_t Value, uint32_t& Colour) { return ValueColour(Value, Colour); }, DrawnGeometry(*Grid), Alpha(),
-      UseAlpha(), PictureWorldRect(Viewport, Viewport.DrawBuffer()), Viewport.DrawBuffer());
+  const TGridValueFunc ValueOf = [&Grid](int32_t Column, int32_t Row) { return Grid->Value(Column, Row); };
+  const TValueColourFunc ColourOf = [this](int32_t Value, uint32_t& Colour) { return ValueColour(Value, Colour); };
+  if (const TCoordTransform* Transform = TransformInto(Viewport)) {
+    RasterizeGridPlaced(Viewport, *Transform, ValueOf, ColourOf, DrawnGeometry(*Grid), Alpha(), UseAlpha(),
+                        Viewport.DrawBuffer());
+    return;
+  }
+  RasterizeGrid(Viewport, ValueOf, ColourOf, DrawnGeometry(*Grid), Alpha(), UseAlpha(),
+                PictureWorldRect(Viewport, Viewport.DrawBuffer()), Viewport.DrawBuffer());
 }
 
 // ---- height layer -----------------------------------------------------------
@@ -118,17 +125,42 @@ void TdgtHeightLyr::DoDraw(TdgtViewPort& Viewport) {
   TdgtGridLayer::DoDraw(Viewport);
 }
 
+// A grid of another system is shaded in a picture of its own system, whose
+// pixels then go to the view's pixels over cells with a height.
 void TdgtHeightLyr::DrawShading(TdgtViewPort& Viewport, const TGrid& Grid) {
-  DrawShadedRelief(
-      Grid, DrawnGeometry(Grid), ReliefParamsOf(ReliefShade), [this](int32_t Height) { return NormalColor(Height); },
-      Viewport, Alpha(), UseAlpha(), Viewport.DrawBuffer(), RenderCancelled);
+  const TGridGeometry Geometry = DrawnGeometry(Grid);
+  const auto ColourOf = [this](int32_t Height) { return NormalColor(Height); };
+  const TCoordTransform* Transform = TransformInto(Viewport);
+  if (!Transform) {
+    DrawShadedRelief(Grid, Geometry, ReliefParamsOf(ReliefShade), ColourOf, Viewport, Alpha(), UseAlpha(),
+                     Viewport.DrawBuffer(), RenderCancelled);
+    return;
+  }
+  const std::unique_ptr<TdgtViewPort> MapView = MapSystemViewOf(Viewport, *Transform, Viewport.DrawBuffer());
+  if (!MapView || !DrawShadedRelief(Grid, Geometry, ReliefParamsOf(ReliefShade), ColourOf, *MapView, 255, false,
+                                    MapView->DrawBuffer(), RenderCancelled))
+    return;
+  const auto HasHeight = [&](double X, double Y) {
+    const int32_t Height = Grid.ValueAt(Geometry, X, Y);
+    return Height != NoGridValue && Height != VoidHeight;
+  };
+  CopyPlacedPixels(Viewport, *Transform, *MapView, HasHeight, Alpha(), UseAlpha());
 }
 
+// A grid of another system is traced in its own system and the segments
+// moved into the view's.
 void TdgtHeightLyr::DrawContours(TdgtViewPort& Viewport, const std::shared_ptr<const TGrid>& Grid) {
   if (ContourColors.empty()) PrepareHeightRange(Grid);
   const std::vector<int32_t> Levels = ContourLevels(ContourColors, FLowest, FHighest);
-  const std::vector<TContourSegment> Segments =
-      ContoursOnView(*Grid, DrawnGeometry(*Grid), Levels, Viewport, Viewport.DrawBuffer(), RenderCancelled);
+  std::vector<TContourSegment> Segments;
+  if (const TCoordTransform* Transform = TransformInto(Viewport)) {
+    const std::unique_ptr<TdgtViewPort> MapView = MapSystemViewOf(Viewport, *Transform, Viewport.DrawBuffer());
+    if (!MapView) return;
+    Segments = ContoursOnView(*Grid, DrawnGeometry(*Grid), Levels, *MapView, MapView->DrawBuffer(), RenderCancelled);
+    PlaceSegments(Segments, *Transform);
+  } else {
+    Segments = ContoursOnView(*Grid, DrawnGeometry(*Grid), Levels, Viewport, Viewport.DrawBuffer(), RenderCancelled);
+  }
   DrawContourSegments(Segments, [this](int32_t Height) { return ElevationColor(Height); }, Viewport,
                       Viewport.DrawBuffer());
 }

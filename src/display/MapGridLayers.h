@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "display/LayerBase.h"
+#include "display/MapPlacement.h"
 #include "maps/GridGeometry.h"
 #include "options/DisplayColorRecords.h"
 // BuildingClassLegendText: the building legend text both building layers use.
 #include "options/DisplayColorTables.h"
 
+class TCoordTransform;
 class TdgtGridMap;
 class TdgtTerrains;
 class TGrid;
@@ -26,8 +28,11 @@ class TdgtGridLayer : public TdgtLayerPixel {
   // Owner is the grid map shown, or null for a layer without a map.
   explicit TdgtGridLayer(TObject* Owner);
 
-  // The map's extent; the empty extent without a map.
+  // The map's extent in the view's coordinate system; the empty extent
+  // without a map.
   void ComputeExtent() override;
+  // A grid of another coordinate system than the view's is sampled at each
+  // pixel's place in the grid's system.
   void DoDraw(TdgtViewPort& Viewport) override;
 
  protected:
@@ -39,9 +44,13 @@ class TdgtGridLayer : public TdgtLayerPixel {
   std::shared_ptr<const TGrid> LoadedGrid() const;
   // Where the grid lies, its counts cut to what the grid holds.
   TGridGeometry DrawnGeometry(const TGrid& Grid) const;
+  // The transformation from the grid's system into the viewport's; null
+  // when coordinates carry over.
+  const TCoordTransform* TransformInto(const TdgtViewPort& Viewport) { return FPlacement.Into(Viewport); }
 
  private:
   TRect2D FMapExtent = EmptyRect2D;
+  TMapPlacement FPlacement;
   TGridGeometry FGeometry;
   std::shared_ptr<TMapContentsCell> FContents;
 };

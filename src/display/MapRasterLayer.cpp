@@ -2,6 +2,8 @@
 
 #include <QImage>
 
+#include <cmath>
+
 #include "display/GridRasterizer.h"
 #include "display/ViewPortUnit.h"
 #include "document/zirORIDataBase.h"
@@ -40,10 +42,11 @@ TdgtRasterLyr::TdgtRasterLyr(TObject* Owner) : TdgtLayerPixel(Owner) {
   if (const auto* Map = dynamic_cast<const TdgtRasterMap*>(Owner)) {
     FMapExtent = Map->Extent();
     FContents = Map->ContentsCell();
+    FPlacement = TMapPlacement(Map->CoordBlock().Params);
   }
 }
 
-void TdgtRasterLyr::ComputeExtent() { SetExtent(FMapExtent); }
+void TdgtRasterLyr::ComputeExtent() { SetExtent(FPlacement.ExtentIn(FMapExtent, Viewport())); }
 
 void TdgtRasterLyr::DoDraw(TdgtViewPort& Viewport) {
   const auto* Contents = FContents ? dynamic_cast<const TRasterImageContents*>(FContents->Contents.get()) : nullptr;
@@ -53,6 +56,16 @@ void TdgtRasterLyr::DoDraw(TdgtViewPort& Viewport) {
   const TRect2D& Place = FMapExtent;
   const double ImageWidth = Place.Right - Place.Left, ImageHeight = Place.Top - Place.Bottom;
   if (!(ImageWidth > 0 && ImageHeight > 0)) return;
+  const QList<QRgb> Palette = Image.colorTable();
+  if (const TCoordTransform* Transform = FPlacement.Into(Viewport)) {
+    const double PixelWidth = ImageWidth / Image.width(), PixelHeight = ImageHeight / Image.height();
+    ForEachPlacedPixel(Viewport, *Transform, Target, [&](uchar* Line, int X, double MapX, double MapY) {
+      const double Column = std::floor((MapX - Place.Left) / PixelWidth), Row = std::floor((Place.Top - MapY) / PixelHeight);
+      if (!(Column >= 0 && Row >= 0 && Column < Image.width() && Row < Image.height())) return;
+      PutPixel(Line + X * 3, ColourOf(PixelOf(Image, Palette, int(Column), int(Row))), Alpha(), UseAlpha());
+    });
+    return;
+  }
   // The picture's pixels are the cells of a grid over the map's extent.
   const QRect Pixels = VisiblePixels(Viewport, Target);
   if (Pixels.isEmpty()) return;
@@ -63,7 +76,6 @@ void TdgtRasterLyr::DoDraw(TdgtViewPort& Viewport) {
                        ImageWidth / Image.width(), Image.width());
   const std::vector<int32_t> Rows = CellsUnderPixels(Place.Top - Picture.Top, (Picture.Top - Picture.Bottom) / Height,
                                                      Height, ImageHeight / Image.height(), Image.height());
-  const QList<QRgb> Palette = Image.colorTable();
   for (size_t Y = 0; Y < Rows.size(); ++Y) {
     if (Rows[Y] < 0) continue;
     uchar* Line = Target.scanLine(int(Y));

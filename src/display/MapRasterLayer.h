@@ -7,6 +7,7 @@
 #include <string>
 
 #include "display/LayerBase.h"
+#include "display/MapPlacement.h"
 
 struct TMapContentsCell;
 
@@ -19,13 +20,17 @@ class TdgtRasterLyr : public TdgtLayerPixel {
   static int32_t ClassLayerDrawOrder() { return 4; }
   static std::string ClassLayerTypeName() { return "Raster"; }
 
-  // The map's extent; the empty extent without a map.
+  // The map's extent in the view's coordinate system; the empty extent
+  // without a map.
   void ComputeExtent() override;
-  // Nothing when the map has no picture (closed, or its file unreadable).
+  // Nothing when the map has no picture (closed, or its file unreadable). A
+  // map of another coordinate system than the view's is sampled at each
+  // pixel's place in the map's system.
   void DoDraw(TdgtViewPort& Viewport) override;
 
  private:
   TRect2D FMapExtent = EmptyRect2D;
+  TMapPlacement FPlacement;
   std::shared_ptr<TMapContentsCell> FContents;
 };
 

@@ -115,20 +115,17 @@ public:
   // A vector map element (DigitalMapElements::TdgtObject or anything with
   // its GetObjType and Draw) through its own Draw, onto the buffer; a point
   // gets the view's box mark instead of its single pixel. Texts are
-  // drawn only between MinTextScale and MaxTextScale. Geographic elements
-  // hold longitude/latitude and go through the projection; points it cannot
-  // convert are skipped. Views with Y down raise: their drawing is not
-  // available yet. Canvas, when given, is a painter already open on the
+  // drawn only between MinTextScale and MaxTextScale. Views with Y down
+  // raise: their drawing is not available yet. Canvas, when given, is a painter already open on the
   // buffer, kept from element to element by a layer that draws many.
   static constexpr double MinTextScale = 0.0001;
   static constexpr double MaxTextScale = 10000;
   template <typename TElement>
-  bool DrawElement(const TElement& E, bool Geographic, TViewBuffer Buffer, QPainter* Canvas = nullptr) {
+  bool DrawElement(const TElement& E, TViewBuffer Buffer, QPainter* Canvas = nullptr) {
     QImage* Image = ElementTarget(E.GetObjType(), Buffer);
     if (!Image) return false;
     std::optional<QPainter> Own;
     if (!Canvas || Canvas->device() != Image) Canvas = &Own.emplace(Image);
-    const DigitalMapElements::TGeographicDrawingScope Places(Geographic ? FProjection.get() : nullptr);
     const float Scale = static_cast<float>(1 / FScale);
     if constexpr (std::is_base_of_v<DigitalMapElements::TdgtObject, TElement>)
       if (const auto* Point = dynamic_cast<const DigitalMapElements::TdgtPoint*>(&E))
@@ -176,6 +173,7 @@ public:
   void SetNeedsFlip(bool Value) { FNeedsFlip = Value; }
   bool Locked() const { return FLocked; }
   QImage& DrawBuffer() { return FDrawBuffer; }
+  const QImage& DrawBuffer() const { return FDrawBuffer; }
   QImage& DisplayBuffer() { return FDisplayBuffer; }
   QImage& Buffer(TViewBuffer Which) { return Which == vbDisplay ? FDisplayBuffer : FDrawBuffer; }
   const QRect& ClipBox() const { return FClipBox; }

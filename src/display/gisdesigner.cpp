@@ -471,6 +471,9 @@ void TzirORI::GeoSetItemRemoved(TdgtGeoSet&, TTVNodeItem& item) {
 
 void TzirORI::ApplyCoordSys(TdgtGeoSet&, const TCoordSys& coordSys) {
   FViewport->Projection().SetCoordSys(coordSys);
+  FLayerManager->ComputeExtents();
+  const TRect2D all = FLayerManager->AllExtent();
+  if (ValidRectangle(all)) FViewport->SetFullExtent(all);
   RedrawLayers(true);
   update();
 }

@@ -16,10 +16,12 @@
 // Drawing: Draw paints on Canvas with the pen and fill of the drawing
 // primitives' current options (DrawingPrimitives.h); the world point (x, y)
 // lies at (Origin.x + round((x - ViewRect.Left) * Scale),
-// Origin.y - round((y - ViewRect.Top) * Scale)); inside a
-// TGeographicDrawingScope (ElementDrawing.h) (x, y) is first projected.
+// Origin.y - round((y - ViewRect.Top) * Scale)). Elements of a map in
+// another coordinate system than the view's are drawn from their placed
+// copies (PlacedCopy).
 #include <QPoint>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,7 +77,28 @@ public:
   // Grows Bounds by the element's extent.
   virtual void ExpandBounds(TRect2D& Bounds) const;
 
+  // Moves a point into another coordinate system; false when it has no
+  // place there.
+  using TPointPlace = std::function<bool(TPoint3D&)>;
+  // The element as it lies in another coordinate system, for drawing it
+  // there: every point put through Place, lengths (radii) scaled by how
+  // Place stretches them at the element. Null when a point has no place, or
+  // for an element without geometry.
+  virtual std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& Place) const;
+
 protected:
+  // A new element of class T with this one's identity, name, fields and
+  // style flag.
+  template <class T>
+  std::unique_ptr<T> CopyIdentity() const {
+    auto Copy = std::make_unique<T>();
+    Copy->ID = ID;
+    Copy->Color = Color;
+    Copy->Name = Name;
+    Copy->Fields = Fields;
+    Copy->HasStyle = HasStyle;
+    return Copy;
+  }
   // The coordinate lines of the geometry block.
   virtual std::vector<TPoint3D> GeometryPoints() const { return {}; }
   // The clause lines of the attribute block.
@@ -124,6 +147,7 @@ public:
   void GetCenter(TPoint3D& Center) const override { Center = Position; }
   int GetObjType() const override { return otPoint; }
   bool Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const override;
+  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& Place) const override;
 
 protected:
   std::vector<TPoint3D> GeometryPoints() const override { return {Position}; }
@@ -143,6 +167,7 @@ public:
   void GetCenter(TPoint3D& Center) const override;
   int GetObjType() const override { return otLine; }
   bool Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const override;
+  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& Place) const override;
 
 protected:
   std::vector<TPoint3D> GeometryPoints() const override { return {StartPoint, EndPoint}; }
@@ -169,6 +194,9 @@ protected:
   // Pen and brush from the clauses at PenIndex and PenIndex + 1.
   void ReadPenAndBrush(const TAttributeBlock& Block, size_t PenIndex, TFileWarnings& Warnings);
   bool CornersInView(const TRect2D& ViewRect) const;
+  // Copy's corners, pen and brush, the corners placed as an upright box;
+  // false when a corner has no place.
+  bool PlaceBox(TdgtBoxElement& Copy, const TPointPlace& Place) const;
 };
 
 class TdgtRectangle : public TdgtBoxElement {
@@ -176,6 +204,7 @@ class TdgtRectangle : public TdgtBoxElement {
 public:
   int GetObjType() const override { return otRectangle; }
   bool Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const override;
+  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& Place) const override;
 
 protected:
   std::vector<TPoint3D> GeometryPoints() const override { return Ring(); }
@@ -193,6 +222,7 @@ public:
 
   int GetObjType() const override { return otRoundRect; }
   bool Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const override;
+  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& Place) const override;
 
 protected:
   std::vector<TPoint3D> GeometryPoints() const override { return Ring(); }
@@ -208,6 +238,7 @@ class TdgtEllipse : public TdgtBoxElement {
 public:
   int GetObjType() const override { return otEllipse; }
   bool Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const override;
+  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& Place) const override;
 
 protected:
   std::vector<TPoint3D> GeometryPoints() const override { return {Corner1, Corner2}; }
@@ -231,6 +262,7 @@ public:
   void GetCenter(TPoint3D& Point) const override { Point = Center; }
   int GetObjType() const override { return otArc; }
   bool Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const override;
+  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& Place) const override;
   // The circle's box, Center plus and minus Radius.
   void ExpandBounds(TRect2D& Bounds) const override;
 
@@ -263,6 +295,7 @@ public:
   void GetCenter(TPoint3D& Center) const override;
   int GetObjType() const override { return otPolyLine; }
   bool Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const override;
+  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& Place) const override;
 
 protected:
   std::vector<TPoint3D> GeometryPoints() const override { return CountedPoints(); }
@@ -285,6 +318,7 @@ public:
   void GetCenter(TPoint3D& Center) const override;
   int GetObjType() const override { return otPolygon; }
   bool Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const override;
+  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& Place) const override;
 
 protected:
   std::vector<TPoint3D> GeometryPoints() const override { return Points; }
@@ -308,6 +342,7 @@ public:
   void GetCenter(TPoint3D& Center) const override { Center = Position; }
   int GetObjType() const override { return otText; }
   bool Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const override;
+  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& Place) const override;
   bool WriteGeometry(TLines& Lines) const override;
   bool WritePositionBlock(TLines& Lines) const;
 
@@ -331,6 +366,7 @@ public:
   void GetCenter(TPoint3D& Center) const override;
   int GetObjType() const override { return otRectText; }
   bool Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const override;
+  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& Place) const override;
 
 protected:
   std::vector<TPoint3D> GeometryPoints() const override { return {Corner1, Corner2}; }
@@ -348,6 +384,7 @@ public:
   void GetCenter(TPoint3D& Center) const override;
   int GetObjType() const override { return otMultiPoints; }
   bool Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const override;
+  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& Place) const override;
 
 protected:
   std::vector<TPoint3D> GeometryPoints() const override { return Points; }
@@ -373,6 +410,8 @@ public:
   void AddPart(std::vector<TPoint3D> Points);
 
 protected:
+  // Copy's pen and parts, each part placed; false when a point has none.
+  bool PlaceParts(TdgtPartsElement& Copy, const TPointPlace& Place) const;
   std::vector<TPoint3D> GeometryPoints() const override;
   std::string PartCountLine() const;
   // Part i takes the next Counts[i] points, as an open polyline.
@@ -385,6 +424,7 @@ class TdgtPLines : public TdgtPartsElement {
 public:
   int GetObjType() const override { return otPLines; }
   bool Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const override;
+  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& Place) const override;
 
 protected:
   // The part-count line, PEN.
@@ -399,6 +439,7 @@ public:
 
   int GetObjType() const override { return otRegion; }
   bool Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const override;
+  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& Place) const override;
 
 protected:
   // The part-count line, PEN, BRUSH.

@@ -15,7 +15,6 @@
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/Patterns.h"
 #include "io/DigitalMapElements.h"
-#include "projection/Projection.h"
 
 namespace DigitalMapElements {
 
@@ -30,8 +29,6 @@ int DeviceOffset(double Value) {
   if (Value > DeviceLimit) Value = DeviceLimit;
   return static_cast<int>(std::nearbyint(Value));  // halves to even, as Round, without its range checks
 }
-
-thread_local const TProjection* GeographicProjection = nullptr;
 
 // One element's drawing: the canvas becomes the primitives' painter for the
 // call, the options' pen and fill stay. A layer that draws many elements
@@ -52,29 +49,6 @@ public:
   }
   TCanvasDrawing(const TCanvasDrawing&) = delete;
   TCanvasDrawing& operator=(const TCanvasDrawing&) = delete;
-
-  // The point in the view's map units; false when a geographic point has
-  // no place there.
-  static bool Placed(const TPoint3D& P, TPoint3D& World) {
-    World = P;
-    if (!GeographicProjection) return true;
-    try {
-      const TPoint2D Projected = GeographicProjection->Forward(TPoint2D{P.X, P.Y});
-      World.X = Projected.X;
-      World.Y = Projected.Y;
-    } catch (const std::exception&) {
-      return false;
-    }
-    return std::isfinite(World.X) && std::isfinite(World.Y);
-  }
-  // The device point of a point known to have a place.
-  QPoint PlacedDevice(const TPoint3D& P) const {
-    TPoint3D World;
-    Placed(P, World);
-    return Device(World);
-  }
-  // Placed and inside the view.
-  bool PlacedInView(const TPoint3D& P, TPoint3D& World) const { return Placed(P, World) && InView(World); }
 
   QPoint Device(const TPoint3D& World) const {
     return {FOrigin.x() + DeviceOffset((World.X - FViewRect.Left) * FScale),
@@ -108,18 +82,15 @@ QRectF CanvasBox(const QPoint& A, const QPoint& B, const QPen& Pen) {
 }
 
 // The device points of a polyline or ring, in a buffer reused from call to
-// call: a map draws a great many of them. Points without a place are left
-// out and repeats of the previous pixel dropped. False when nothing of it
-// can reach the canvas.
+// call: a map draws a great many of them. Repeats of the previous pixel are
+// dropped. False when nothing of it can reach the canvas.
 template <class TPointAt>
 bool DevicePath(QPainter& Canvas, const TCanvasDrawing& Drawing, int Count, TPointAt PointAt,
                 std::vector<QPoint>& Device) {
   Device.clear();
   int Left = INT_MAX, Top = INT_MAX, Right = INT_MIN, Bottom = INT_MIN;
-  TPoint3D World;
   for (int I = 0; I < Count; ++I) {
-    if (!Drawing.Placed(PointAt(I), World)) continue;
-    const QPoint P = Drawing.Device(World);
+    const QPoint P = Drawing.Device(PointAt(I));
     if (!Device.empty() && Device.back() == P) continue;
     Device.push_back(P);
     Left = std::min(Left, P.x()), Right = std::max(Right, P.x());
@@ -149,37 +120,28 @@ constexpr double DegreesPerRadian = 180 / std::numbers::pi;
 
 }  // namespace
 
-TGeographicDrawingScope::TGeographicDrawingScope(const TProjection* Projection) : FPrevious(GeographicProjection) {
-  GeographicProjection = Projection;
-}
-
-TGeographicDrawingScope::~TGeographicDrawingScope() { GeographicProjection = FPrevious; }
-
 bool TdgtObject::Draw(QPainter&, const TRect2D&, float, const QPoint&) const { return true; }
 
 bool TdgtPoint::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const {
   const TCanvasDrawing Drawing(Canvas, ViewRect, Scale, Origin);
-  TPoint3D At;
-  if (!Drawing.PlacedInView(Position, At)) return false;
-  Canvas.fillRect(QRect(Drawing.Device(At), QSize(1, 1)), ColorFromWin(static_cast<uint32_t>(Color)));
+  if (!Drawing.InView(Position)) return false;
+  Canvas.fillRect(QRect(Drawing.Device(Position), QSize(1, 1)), ColorFromWin(static_cast<uint32_t>(Color)));
   return true;
 }
 
 bool DrawPointMark(const TdgtPoint& Point, QPainter& Canvas, const TRect2D& ViewRect, float Scale,
                    const QPoint& Origin) {
   const TCanvasDrawing Drawing(Canvas, ViewRect, Scale, Origin);
-  TPoint3D At;
-  if (!Drawing.PlacedInView(Point.Position, At)) return false;
-  const QPoint P = Drawing.Device(At);
+  if (!Drawing.InView(Point.Position)) return false;
+  const QPoint P = Drawing.Device(Point.Position);
   dgtRectangle1(P.x() - 2, P.y() - 2, P.x() + 2, P.y() + 2);
   return true;
 }
 
 bool TdgtLine::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const {
   const TCanvasDrawing Drawing(Canvas, ViewRect, Scale, Origin);
-  TPoint3D Start, End;
-  if (!Drawing.PlacedInView(StartPoint, Start) || !Drawing.PlacedInView(EndPoint, End)) return false;
-  const QPoint A = Drawing.Device(Start), B = Drawing.Device(End);
+  if (!Drawing.InView(StartPoint) || !Drawing.InView(EndPoint)) return false;
+  const QPoint A = Drawing.Device(StartPoint), B = Drawing.Device(EndPoint);
   dgtLine(A.x(), A.y(), B.x(), B.y());
   return true;
 }
@@ -195,14 +157,11 @@ bool TdgtPolygon::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, c
                   [this](int I) -> const TPoint3D& { return Points[size_t(I)]; }, true);
 }
 
-// Each point as a square of the pen width; points without a place are left
-// out.
+// Each point as a square of the pen width.
 bool TdgtMultiPoints::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const {
   const TCanvasDrawing Drawing(Canvas, ViewRect, Scale, Origin);
   PathBuffer.clear();
-  TPoint3D World;
-  for (const TPoint3D& P : Points)
-    if (Drawing.Placed(P, World)) PathBuffer.push_back(Drawing.Device(World));
+  for (const TPoint3D& P : Points) PathBuffer.push_back(Drawing.Device(P));
   if (PathBuffer.empty()) return false;
   dgtMultiPoints(PathBuffer.data(), static_cast<int>(PathBuffer.size()));
   return true;
@@ -248,15 +207,13 @@ bool TdgtRegion::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, co
 }
 
 bool TdgtBoxElement::CornersInView(const TRect2D& ViewRect) const {
-  TPoint3D A, B;
-  return TCanvasDrawing::Placed(Corner1, A) && TCanvasDrawing::Placed(Corner2, B) && PointInRectangle3(A, ViewRect) &&
-         PointInRectangle3(B, ViewRect);
+  return PointInRectangle3(Corner1, ViewRect) && PointInRectangle3(Corner2, ViewRect);
 }
 
 bool TdgtRectangle::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const {
   if (!CornersInView(ViewRect)) return false;
   const TCanvasDrawing Drawing(Canvas, ViewRect, Scale, Origin);
-  const QPoint A = Drawing.PlacedDevice(Corner1), B = Drawing.PlacedDevice(Corner2);
+  const QPoint A = Drawing.Device(Corner1), B = Drawing.Device(Corner2);
   dgtRectangle1(A.x(), A.y(), B.x(), B.y());
   return true;
 }
@@ -264,7 +221,7 @@ bool TdgtRectangle::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale,
 bool TdgtEllipse::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const {
   if (!CornersInView(ViewRect)) return false;
   const TCanvasDrawing Drawing(Canvas, ViewRect, Scale, Origin);
-  const QPoint A = Drawing.PlacedDevice(Corner1), B = Drawing.PlacedDevice(Corner2);
+  const QPoint A = Drawing.Device(Corner1), B = Drawing.Device(Corner2);
   dgtEllipse1(A.x(), A.y(), B.x(), B.y());
   return true;
 }
@@ -279,7 +236,7 @@ bool TdgtRoundRect::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale,
   Canvas.setRenderHint(QPainter::Antialiasing, false);
   Canvas.setPen(Pen);
   Canvas.setBrush(Drawing.Fill());
-  Canvas.drawRoundedRect(CanvasBox(Drawing.PlacedDevice(Corner1), Drawing.PlacedDevice(Corner2), Pen),
+  Canvas.drawRoundedRect(CanvasBox(Drawing.Device(Corner1), Drawing.Device(Corner2), Pen),
                          std::abs(Width) / 2.0, std::abs(Height) / 2.0);
   Canvas.restore();
   return true;
@@ -290,10 +247,9 @@ bool TdgtRoundRect::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale,
 // of StartAngle - EndAngle.
 bool TdgtArc::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const {
   const TCanvasDrawing Drawing(Canvas, ViewRect, Scale, Origin);
-  TPoint3D At;
-  if (!Drawing.PlacedInView(Center, At)) return false;
+  if (!Drawing.InView(Center)) return false;
   const int R = Drawing.Length(Radius);
-  const QPoint C = Drawing.Device(At);
+  const QPoint C = Drawing.Device(Center);
   if ((StartAngle - EndAngle) * DegreesPerRadian >= 359.5) {
     dgtEllipse1(C.x() - R, C.y() - R, C.x() + R, C.y() + R);
     return true;
@@ -313,19 +269,18 @@ bool TdgtArc::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const
 
 bool TdgtText::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const {
   const TCanvasDrawing Drawing(Canvas, ViewRect, Scale, Origin);
-  TPoint3D Anchor;
-  if (!Drawing.PlacedInView(Position, Anchor)) return false;
-  const QPoint At = Drawing.Device(Anchor);
+  if (!Drawing.InView(Position)) return false;
+  const QPoint At = Drawing.Device(Position);
   dgtTextOut(At.x(), At.y(), Text);
   return true;
 }
 
 bool TdgtRectText::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const {
   const TCanvasDrawing Drawing(Canvas, ViewRect, Scale, Origin);
-  TPoint3D Middle, Anchor;
+  TPoint3D Middle;
   GetCenter(Middle);
-  if (!Drawing.PlacedInView(Middle, Anchor)) return false;
-  const QPoint At = Drawing.Device(Anchor);
+  if (!Drawing.InView(Middle)) return false;
+  const QPoint At = Drawing.Device(Middle);
   dgtTextOut(At.x(), At.y(), Text);
   return true;
 }

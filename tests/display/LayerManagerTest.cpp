@@ -167,19 +167,36 @@ TEST_F(LayerManagerTest, RemovingAMapFreesItsLayerAndClosesIt) {
   EXPECT_EQ(Events.size(), 2u);
 }
 
-TEST_F(LayerManagerTest, OtherCoordinateSystemAsksFirst) {
-  const char* OtherParameters =
-      "The new map has different coordinate parameters,\r\nIt may cause distortion in display.\r\n"
-      "Do you want to continue?\r\nIt is recommended to display the map in a new map window";
-  const char* OtherProjection =
-      "The new map has different projection,\r\nIt may cause distortion of displaying in current map window.\r\n"
-      "Do you want to continue?\r\nIt is recommended to display the map in a new map window";
-  const struct {
-    bool OtherNumber;
-    bool Yes;
-  } Cases[] = {{false, true}, {false, false}, {true, true}, {true, false}};
-  for (const auto& C : Cases) {
-    SCOPED_TRACE(testing::Message() << C.OtherNumber << C.Yes);
+// Maps of earth systems are drawn together, each through its
+// transformation into the view's system: nothing to ask.
+TEST_F(LayerManagerTest, MapsOfOtherEarthSystemsShowWithoutQuestion) {
+  auto* First = &HeightMap(Maps, "First", TRect2D{0, 10, 10, 0});
+  ASSERT_TRUE(Manager.AddMapLayer(*First));
+  const TCoordParams Shown = View.Projection().CoordSys().Params;
+  auto* OtherMeridian = &HeightMap(Maps, "Other meridian", TRect2D{0, 10, 10, 0});
+  TCoordParams Params = OtherMeridian->CoordBlock().Params;
+  Params.CentralMeridian = 0.05;
+  OtherMeridian->SetCoordParams(Params);
+  auto* Mercator = &HeightMap(Maps, "Mercator", TRect2D{0, 10, 10, 0});
+  Params = Mercator->CoordBlock().Params;
+  Params.ProjectionNumber = 5;
+  Mercator->SetCoordParams(Params);
+  EXPECT_TRUE(Manager.AddMapLayer(*OtherMeridian));
+  EXPECT_TRUE(Manager.AddMapLayer(*Mercator));
+  EXPECT_TRUE(UI->Calls().empty());
+  for (const char* Caption : {"First", "Other meridian", "Mercator"})
+    EXPECT_NE(Manager.FindLayerByCaption(Caption), nullptr) << Caption;
+  EXPECT_EQ(View.Projection().CoordSys().Params, Shown) << "the view keeps its system";
+}
+
+// A plane cannot be related to an earth system: yes starts over in the
+// plane's system, no leaves the map out.
+TEST_F(LayerManagerTest, APlaneBesideEarthMapsAsksFirst) {
+  const char* CloseMaps =
+      "The new map has different projection,\r\nSelect \"Yes\" to display new map, this will close existing map "
+      "layers\r\nSelect \"No\" for no action";
+  for (const bool Yes : {true, false}) {
+    SCOPED_TRACE(Yes);
     TScriptedUserInterfaceGuard Script;
     TMaps OwnMaps;
     TdgtViewPort OwnView;
@@ -187,23 +204,18 @@ TEST_F(LayerManagerTest, OtherCoordinateSystemAsksFirst) {
     Own.SetViewport(&OwnView);
     auto* First = &HeightMap(OwnMaps, "First", TRect2D{0, 10, 10, 0});
     ASSERT_TRUE(Own.AddMapLayer(*First));
-    auto* Second = &HeightMap(OwnMaps, "Second", TRect2D{0, 10, 10, 0});
-    TCoordParams Params = Second->CoordBlock().Params;
-    if (C.OtherNumber)
-      Params.ProjectionNumber = static_cast<uint8_t>(Params.ProjectionNumber + 1);
-    else
-      Params.CentralMeridian = 3;
-    Second->SetCoordParams(Params);
-    Script->Answer(C.Yes);
-    EXPECT_EQ(Own.AddMapLayer(*Second), C.Yes);
+    auto* Plane = &HeightMap(OwnMaps, "Plane", TRect2D{0, 10, 10, 0});
+    TCoordSys PlaneSystem;
+    FillNoneEarthCoord(PlaneSystem);
+    Plane->SetCoordParams(PlaneSystem.Params);
+    Script->Answer(Yes);
+    EXPECT_EQ(Own.AddMapLayer(*Plane), Yes);
     ASSERT_EQ(Script->Calls().size(), 1u);
-    EXPECT_EQ(Script->Calls()[0].Text, C.OtherNumber ? OtherProjection : OtherParameters);
-    // Yes replaces the shown maps; no leaves them.
-    EXPECT_EQ(Own.FindLayerByCaption("First") != nullptr, !C.Yes);
-    EXPECT_EQ(Own.FindLayerByCaption("Second") != nullptr, C.Yes);
-    EXPECT_EQ(First->IsOpen(), !C.Yes);
-    const TCoordParams& Shown = OwnView.Projection().CoordSys().Params;
-    EXPECT_EQ(Shown.ToBytes() == Params.ToBytes(), C.Yes);
+    EXPECT_EQ(Script->Calls()[0].Text, CloseMaps);
+    EXPECT_EQ(Own.FindLayerByCaption("First") != nullptr, !Yes);
+    EXPECT_EQ(Own.FindLayerByCaption("Plane") != nullptr, Yes);
+    EXPECT_EQ(First->IsOpen(), !Yes);
+    EXPECT_EQ(OwnView.Projection().CoordSys().Params == PlaneSystem.Params, Yes);
   }
 }
 

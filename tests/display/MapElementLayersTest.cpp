@@ -279,9 +279,8 @@ TEST_F(MapElementLayersTest, BuildingsOnAClassBoundTakeTheNextClass) {
 }
 
 // UTM zone 31 north on WGS 84: longitude 3 degrees is its central meridian
-// (easting 500000); (0, 0) lies at easting 166021.44; one degree of latitude
-// at the equator is 110574.4 m of meridian, 110530.2 m after the scale
-// factor 0.9996.
+// (easting 500000); (0, 0) lies at easting 166021.44; the box's lowest
+// northing is at 0 E, 1 S (cs2cs: -110682.84), its west edge bending south.
 TEST_F(MapElementLayersTest, GeographicMapsGoThroughTheViewsProjection) {
   View.Projection().SetCoordSys(CoordSysFromText("EPSG:32631"));
   ASSERT_TRUE(View.Projection().IsSet());
@@ -306,7 +305,7 @@ TEST_F(MapElementLayersTest, GeographicMapsGoThroughTheViewsProjection) {
   EXPECT_NEAR(Layer->Extent().Left, 166021.44, 0.5);
   EXPECT_NEAR(Layer->Extent().Right, 500000, 0.01);
   EXPECT_NEAR(Layer->Extent().Top, 0, 0.01);
-  EXPECT_NEAR(Layer->Extent().Bottom, -110530.2, 1);
+  EXPECT_NEAR(Layer->Extent().Bottom, -110682.84, 0.01);
 
   // 1000 m per pixel, world (400000, 0) at pixel (0, 0): the point lies
   // 100 pixels right and 55265 m (55 pixels) down.

@@ -15,6 +15,8 @@
 #include "maps/GridMaps.h"
 #include "options/DisplayOptions.h"
 #include "options/OptionCollect.h"
+#include "projection/CoordSysText.h"
+#include "projection/Projection.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -39,6 +41,26 @@ void LoadGrid(TdgtGridMap& Map, int32_t Columns, int32_t Rows, int32_t CellSize,
   std::copy(Values.begin(), Values.end(), Cells.get());
   Map.ContentsCell()->Contents =
       std::make_unique<TGridContents>(std::make_shared<TGrid>(Columns, Rows, RowsRead, std::move(Cells)));
+}
+
+// Gives `Map` a loaded grid of 4 x 4 cells over Extent (in degrees, cells of
+// CellSize) holding 10, 20, ... 160 row by row, coloured black to white.
+void LoadDegreeGrid(TdgtHeightMap& Map, const TRect2D& Extent, const char* CellSize) {
+  Map.HeightColors = {{0, 0x000000}, {160, 0xFFFFFF}};
+  if (!Map.ContentsCell()) Map.AllocState();
+  Map.SetExtent(Extent);
+  Map.SetDescription(CellSize);
+  Map.AfterIndexLine();
+  auto Cells = std::make_unique<int16_t[]>(16);
+  for (int16_t K = 0; K < 16; ++K) Cells[K] = int16_t(10 * (K + 1));
+  Map.ContentsCell()->Contents = std::make_unique<TGridContents>(std::make_shared<TGrid>(4, 4, 4, std::move(Cells)));
+}
+
+// The stored bytes of the view's pixel at a world point.
+TBytes PixelAt(TdgtViewPort& View, double X, double Y) {
+  const QPoint P = View.WorldToDevice(X, Y);
+  const uchar* Pixel = View.DrawBuffer().constScanLine(P.y()) + P.x() * 3;
+  return TBytes{Pixel[0], Pixel[1], Pixel[2]};
 }
 
 
@@ -234,31 +256,62 @@ TEST_F(MapGridLayersTest, ContoursAreLinesInTheElevationColourOfTheirHeight) {
 // background stays.
 TEST_F(MapGridLayersTest, AGridInDegreesDrawsEveryCellInPlace) {
   TdgtHeightMap Map(nullptr);
-  Map.HeightColors = {{0, 0x000000}, {160, 0xFFFFFF}};
-  Map.AllocState();
-  Map.SetExtent(Rectangle2(12, 47, 13, 46));
-  Map.SetDescription("0.25");
-  Map.AfterIndexLine();
+  LoadDegreeGrid(Map, Rectangle2(12, 47, 13, 46), "0.25");
   ASSERT_EQ(Map.ColumnCount(), 4);
-  auto Cells = std::make_unique<int16_t[]>(16);
-  for (int16_t K = 0; K < 16; ++K) Cells[K] = int16_t(10 * (K + 1));
-  Map.ContentsCell()->Contents = std::make_unique<TGridContents>(std::make_shared<TGrid>(4, 4, 4, std::move(Cells)));
   auto Layer = LayerFor<TdgtHeightLyr>(Map);
   ASSERT_NE(Layer, nullptr);
   View.ZoomToRect(Rectangle2(11.5, 47.5, 13.5, 45.5));
   View.ClearDrawBuffer();
   Layer->Draw(View);
-  const auto At = [&](double X, double Y) {
-    const QPoint P = View.WorldToDevice(X, Y);
-    const uchar* Pixel = View.DrawBuffer().constScanLine(P.y()) + P.x() * 3;
-    return TBytes{Pixel[0], Pixel[1], Pixel[2]};
-  };
+  const auto At = [&](double X, double Y) { return PixelAt(View, X, Y); };
   for (int R = 0; R < 4; ++R)
     for (int C = 0; C < 4; ++C)
       EXPECT_EQ(At(12.125 + 0.25 * C, 46.875 - 0.25 * R), Stored(Layer->ElevationColor(10 * (R * 4 + C + 1))))
           << C << "," << R;
   EXPECT_EQ(At(11.75, 46.5), White);
   EXPECT_EQ(At(12.5, 47.25), White);
+}
+
+// The same kind of grid in longitude/latitude (4 x 4 cells of 0.01 degree
+// over 3.00..3.04 E, 0.00..0.04 N) shown in a UTM 31 north view: each cell
+// lands where PROJ puts it (cell centres by cs2cs), whatever the draw mode.
+TEST_F(MapGridLayersTest, AGridOfAnotherSystemLandsWherePROJPutsIt) {
+  TdgtHeightMap Map(nullptr);
+  Map.AllocState();
+  Map.SetCoordParams(CoordSysFromText("EPSG:4326").Params);
+  LoadDegreeGrid(Map, Rectangle2(3, 0.04, 3.04, 0), "0.01");
+  ASSERT_EQ(Map.ColumnCount(), 4);
+  auto Layer = LayerFor<TdgtHeightLyr>(Map);
+  ASSERT_NE(Layer, nullptr);
+  View.Projection().SetCoordSys(CoordSysFromText("EPSG:32631"));
+  View.ZoomToRect(Rectangle2(499000, 5000, 507000, -1000));  // 20 m a pixel
+  Layer->SetViewport(&View);
+  Layer->ComputeExtent();
+  EXPECT_NEAR(Layer->Extent().Left, 500000, 0.01);
+  EXPECT_NEAR(Layer->Extent().Top, 4421.203, 0.01);
+  EXPECT_NEAR(Layer->Extent().Right, 504450.998, 0.01);
+  const auto At = [&](double X, double Y) { return PixelAt(View, X, Y); };
+  const struct {
+    int Column, Row;
+    double Easting, Northing;
+  } Centres[] = {{0, 0, 500556.375, 3868.552}, {3, 0, 503894.623, 3868.552}, {0, 3, 500556.375, 552.650},
+                 {3, 3, 503894.624, 552.650}};
+  for (const uint8_t Mode : {TdgtHeightMap::dmNormal, TdgtHeightMap::dmShading}) {
+    SCOPED_TRACE(int(Mode));
+    Layer->DrawMode = Mode;
+    View.ClearDrawBuffer();
+    Layer->Draw(View);
+    for (const auto& C : Centres) {
+      const int32_t Height = 10 * (C.Row * 4 + C.Column + 1);
+      if (Mode == TdgtHeightMap::dmNormal)
+        EXPECT_EQ(At(C.Easting, C.Northing), Stored(Layer->ElevationColor(Height))) << C.Column << "," << C.Row;
+      else
+        EXPECT_NE(At(C.Easting, C.Northing), White) << C.Column << "," << C.Row;
+    }
+    EXPECT_EQ(At(499500, 2000), White) << "west of the grid";
+    EXPECT_EQ(At(502000, 4700), White) << "north of the grid";
+    EXPECT_EQ(At(504700, 2000), White) << "east of the grid";
+  }
 }
 
 TEST_F(MapGridLayersTest, BuildingUpperBoundsBelongToTheNextClass) {

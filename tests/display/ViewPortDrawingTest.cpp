@@ -191,29 +191,29 @@ struct TFakeElement {
 TEST_F(ViewPortDrawingTest, ElementsDrawThroughTheirOwnDrawOntoTheBuffer) {
   View.SetScale(0.5);
   TFakeElement Line;
-  EXPECT_TRUE(View.DrawElement(Line, false, vbDraw));
+  EXPECT_TRUE(View.DrawElement(Line, vbDraw));
   EXPECT_EQ(Line.Scale, 2.0f);
   EXPECT_DOUBLE_EQ(Line.ViewRect.Right, View.ViewRect().Right);
   EXPECT_EQ(At(1, 2), (TBytes{0, 0, 0}));
   View.YUp = false;
-  EXPECT_THROW(View.DrawElement(Line, false, vbDraw), EDPSException);
+  EXPECT_THROW(View.DrawElement(Line, vbDraw), EDPSException);
 }
 
 TEST_F(ViewPortDrawingTest, TextsAreDrawnOnlyAtReadableScales) {
   for (int Type : {int(DigitalMapElements::otText), int(DigitalMapElements::otRectText)}) {
     TFakeElement Text{Type};
     View.SetScale(20000);
-    EXPECT_FALSE(View.DrawElement(Text, false, vbDraw));
+    EXPECT_FALSE(View.DrawElement(Text, vbDraw));
     View.SetScale(0.00005);
-    EXPECT_FALSE(View.DrawElement(Text, false, vbDraw));
+    EXPECT_FALSE(View.DrawElement(Text, vbDraw));
     EXPECT_EQ(Text.Draws, 0);
     View.SetScale(10000);
-    EXPECT_TRUE(View.DrawElement(Text, false, vbDraw));
+    EXPECT_TRUE(View.DrawElement(Text, vbDraw));
     EXPECT_EQ(Text.Draws, 1);
   }
   TFakeElement Line;
   View.SetScale(20000);
-  EXPECT_TRUE(View.DrawElement(Line, false, vbDraw));
+  EXPECT_TRUE(View.DrawElement(Line, vbDraw));
 }
 
 }  // namespace

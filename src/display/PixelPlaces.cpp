@@ -1,0 +1,92 @@
+#include "display/PixelPlaces.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "projection/CoordTransform.h"
+
+namespace {
+
+constexpr int CoarsestStep = 32;
+
+double Distance(const TPoint2D& A, const TPoint2D& B) { return std::hypot(A.X - B.X, A.Y - B.Y); }
+
+}  // namespace
+
+TPixelPlaces::TPixelPlaces(const TCoordTransform& Transform, const TRect2D& Picture, int Width, int Height,
+                           double MaxErrorPixels)
+    : FTransform(Transform), FPicture(Picture), FWidth(std::max(Width, 0)), FHeight(std::max(Height, 0)) {
+  FStep = CoarsestStep;
+  while (true) {
+    ComputeNodes();
+    if (FStep == 1 || InterpolationHolds(MaxErrorPixels)) break;
+    FStep /= 2;
+  }
+}
+
+bool TPixelPlaces::Exact(double PixelX, double PixelY, TPoint2D& Place) const {
+  const double Width = std::max(FWidth, 1), Height = std::max(FHeight, 1);
+  const TPoint2D World{FPicture.Left + (PixelX + 0.5) * (FPicture.Right - FPicture.Left) / Width,
+                       FPicture.Top + (PixelY + 0.5) * (FPicture.Bottom - FPicture.Top) / Height};
+  return FTransform.Inverse(World, Place);
+}
+
+// Nodes stand every Step pixels from pixel 0 up to the first node at or past
+// the last pixel, so every pixel lies inside a lattice cell.
+void TPixelPlaces::ComputeNodes() {
+  FColumns = (std::max(FWidth - 1, 0) + FStep - 1) / FStep + 1;
+  FRows = (std::max(FHeight - 1, 0) + FStep - 1) / FStep + 1;
+  FNodes.assign(size_t(FColumns) * size_t(FRows), TNode{});
+  for (int J = 0; J < FRows; ++J)
+    for (int I = 0; I < FColumns; ++I) {
+      TNode& N = FNodes[size_t(J) * size_t(FColumns) + size_t(I)];
+      N.Valid = Exact(double(I) * FStep, double(J) * FStep, N.Place);
+    }
+}
+
+bool TPixelPlaces::CellIsExact(int I, int J) const {
+  return !Node(I, J).Valid || !Node(I + 1, J).Valid || !Node(I, J + 1).Valid || !Node(I + 1, J + 1).Valid;
+}
+
+TPoint2D TPixelPlaces::Interpolated(int I, int J, double FX, double FY) const {
+  const TPoint2D &A = Node(I, J).Place, &B = Node(I + 1, J).Place, &C = Node(I, J + 1).Place,
+                 &D = Node(I + 1, J + 1).Place;
+  const double TopX = A.X + (B.X - A.X) * FX, TopY = A.Y + (B.Y - A.Y) * FX;
+  const double BottomX = C.X + (D.X - C.X) * FX, BottomY = C.Y + (D.Y - C.Y) * FX;
+  return {TopX + (BottomX - TopX) * FY, TopY + (BottomY - TopY) * FY};
+}
+
+// The error at a cell's centre, in pixels: the distance between the exact
+// and the interpolated place over the map units a pixel spans there.
+bool TPixelPlaces::InterpolationHolds(double MaxErrorPixels) const {
+  for (int J = 0; J + 1 < FRows; ++J)
+    for (int I = 0; I + 1 < FColumns; ++I) {
+      if (CellIsExact(I, J)) continue;
+      TPoint2D Exactly;
+      if (!Exact((I + 0.5) * FStep, (J + 0.5) * FStep, Exactly)) continue;
+      const double PixelSpan = std::min(Distance(Node(I, J).Place, Node(I + 1, J).Place),
+                                        Distance(Node(I, J).Place, Node(I, J + 1).Place)) / FStep;
+      if (!(PixelSpan > 0)) return false;
+      if (Distance(Exactly, Interpolated(I, J, 0.5, 0.5)) > MaxErrorPixels * PixelSpan) return false;
+    }
+  return true;
+}
+
+void TPixelPlaces::Row(int Y, std::span<double> X, std::span<double> MapY, std::span<uint8_t> Valid) const {
+  const int J = std::min(Y / FStep, std::max(FRows - 2, 0));
+  const double FY = double(Y - J * FStep) / FStep;
+  for (int PX = 0; PX < FWidth; ++PX) {
+    const int I = std::min(PX / FStep, std::max(FColumns - 2, 0));
+    TPoint2D Place;
+    bool Ok;
+    if (FColumns < 2 || FRows < 2 || CellIsExact(I, J)) {
+      Ok = Exact(PX, Y, Place);
+    } else {
+      Place = Interpolated(I, J, double(PX - I * FStep) / FStep, FY);
+      Ok = true;
+    }
+    X[size_t(PX)] = Place.X;
+    MapY[size_t(PX)] = Place.Y;
+    Valid[size_t(PX)] = Ok ? 1 : 0;
+  }
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Where a picture's pixels lie in another coordinate system: the places of
+// their centres in a map's system, for drawing a grid of that system into a
+// view of another. The transformation is computed exactly at the nodes of a
+// lattice over the picture and interpolated bilinearly between them; the
+// lattice is made finer until the interpolation stays within a given share
+// of a pixel at the centre of every lattice cell, as GDAL's approximate
+// transformer does. A cell with a node that has no place is computed
+// exactly, pixel by pixel.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "geometry/Geometry2D.h"
+
+class TCoordTransform;
+
+class TPixelPlaces {
+public:
+  // Picture is the world rectangle (in the view's system) that Width x
+  // Height pixels cover, pixel (0, 0) at its Left and Top; its Top may be
+  // the smaller y (a view with y down). Transform goes from the map's system
+  // into the view's; its inverse gives the places.
+  TPixelPlaces(const TCoordTransform& Transform, const TRect2D& Picture, int Width, int Height,
+               double MaxErrorPixels = 0.5);
+
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  // The lattice's spacing in pixels.
+  int Step() const { return FStep; }
+  // The places of row Y's pixel centres in the map's system; Valid is 0
+  // where a pixel has none. Each span holds Width() values.
+  void Row(int Y, std::span<double> X, std::span<double> MapY, std::span<uint8_t> Valid) const;
+  // The exact place of a pixel's centre; false where it has none.
+  bool Exact(double PixelX, double PixelY, TPoint2D& Place) const;
+
+private:
+  struct TNode {
+    TPoint2D Place;
+    bool Valid = false;
+  };
+  const TNode& Node(int I, int J) const { return FNodes[size_t(J) * size_t(FColumns) + size_t(I)]; }
+  void ComputeNodes();
+  // Whether interpolation within MaxError holds at every cell centre.
+  bool InterpolationHolds(double MaxErrorPixels) const;
+  TPoint2D Interpolated(int I, int J, double FX, double FY) const;
+  bool CellIsExact(int I, int J) const;
+
+  const TCoordTransform& FTransform;
+  TRect2D FPicture;
+  int FWidth, FHeight;
+  int FStep = 1;
+  int FColumns = 0, FRows = 0;  // lattice nodes per row and per column
+  std::vector<TNode> FNodes;
+};

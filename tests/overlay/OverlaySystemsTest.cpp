@@ -1,0 +1,89 @@
+// Maps of different sources and coordinate systems shown together, each in
+// its place: a map folder whose projection file is PROJ text, a MapInfo
+// table that spells the same UTM zone out as a transverse Mercator, and one
+// in longitude/latitude.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <filesystem>
+#include <string>
+
+#include "display/ViewPortUnit.h"
+#include "display/gisdesigner.h"
+#include "overlay/HostBoundary.h"
+#include "overlay/LibraryStartup.h"
+#include "overlay/geoOverlay.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TempDir.h"
+#include "windows/frmOverlayWin.h"
+
+namespace {
+
+// Sea level over 499000..503000 E, 3000000..3002000 N of UTM zone 50 north:
+// 40 x 20 cells of 100 m.
+void WriteHeights(TTempDir& dir) {
+  std::filesystem::create_directories(dir.Path() / "site_heights");
+  dir.WriteFile("site_heights/A.HTS", std::string(40 * 20 * 2, '\0'));
+  dir.WriteFile("site_heights/index.txt", "A.HTS 499000 503000 3000000 3002000 100\n");
+  dir.WriteFile("site_heights/projection.txt", "+proj=utm +zone=50 +datum=WGS84 +units=m\n");
+}
+
+std::string RegionTable(const std::string& coordSys, const std::string& ring, const std::string& brush) {
+  return "Version 300\nCharset \"WindowsLatin1\"\nDelimiter \",\"\n" + coordSys +
+         "\nColumns 1\n  ID Integer\nData\n\nRegion 1\n  5\n" + ring + "    Pen (1,2,0)\n    Brush (" + brush +
+         ")\n";
+}
+
+}  // namespace
+
+// The west half (500000..501000 E) as the zone spelt out in a MIF, red; the
+// east half (501000..502000 E) in longitude/latitude, its corners by cs2cs,
+// blue. Nothing is asked, every map shows, and each lies where its
+// coordinates say.
+TEST(OverlaySystems, MapsOfOneZoneAndOfLongitudeLatitudeShowTogetherInPlace) {
+  StartLibrary();
+  TTempDir dir;
+  WriteHeights(dir);
+  dir.WriteFile("west.mif", RegionTable("CoordSys Earth Projection 8, 104, \"m\", 117, 0, 0.9996, 500000, 0",
+                                        "500000 3000000\n501000 3000000\n501000 3002000\n500000 3002000\n"
+                                        "500000 3000000\n",
+                                        "2,16711680,16777215"));
+  dir.WriteFile("west.mid", "1\n");
+  dir.WriteFile("east.mif", RegionTable("CoordSys Earth Projection 1, 104",
+                                        "117.010090056 27.122469279\n117.020180111 27.122468192\n"
+                                        "117.020183353 27.140525044\n117.010091677 27.140526132\n"
+                                        "117.010090056 27.122469279\n",
+                                        "2,255,16777215"));
+  dir.WriteFile("east.mid", "2\n");
+  TgeoOverlay overlay;
+  ASSERT_EQ(overlay.LoadMapFolder((dir.Path() / "site_").string().c_str()), 1) << LastErrorText();
+  ASSERT_EQ(overlay.ImportMapFile((dir.Path() / "west.mif").string().c_str()), 1) << LastErrorText();
+  ASSERT_EQ(overlay.ImportMapFile((dir.Path() / "east.mif").string().c_str()), 1) << LastErrorText();
+  {
+    TScriptedUserInterfaceGuard ui;
+    ASSERT_EQ(overlay.ShowAllLayers(), 1) << LastErrorText();
+    EXPECT_TRUE(ui->Calls().empty()) << ui->Calls()[0].Text;
+  }
+  ASSERT_EQ(overlay.ZoomToMaps(), 1) << LastErrorText();
+
+  const QImage picture = overlay.Form().RenderSnapshot();
+  const TdgtViewPort& view = overlay.Form().MapControl().Viewport();
+  const auto at = [&](double e, double n) {
+    const QPoint p = view.WorldToDevice(e, n);
+    return QColor(picture.pixel(p));
+  };
+  const QColor sea(0xD3, 0x87, 0x87);
+  EXPECT_EQ(at(499500, 3001000), sea);
+  EXPECT_EQ(at(500500, 3001000), QColor(Qt::red));
+  EXPECT_EQ(at(501500, 3001000), QColor(Qt::blue));
+  EXPECT_EQ(at(502500, 3001000), sea);
+  // The long/lat table's west edge meets the zone table's east edge: within
+  // a pixel of 501000 E the colour changes.
+  const double metresPerPixel = view.Scale();
+  EXPECT_EQ(at(501000 - 1.5 * metresPerPixel, 3001000), QColor(Qt::red));
+  EXPECT_EQ(at(501000 + 1.5 * metresPerPixel, 3001000), QColor(Qt::blue));
+  // The view shows the union of the maps: the heights' 4 km span it.
+  EXPECT_LE(view.ViewRect().Left, 499000 + metresPerPixel);
+  EXPECT_GE(view.ViewRect().Left + view.Width() * metresPerPixel, 503000 - metresPerPixel);
+}
