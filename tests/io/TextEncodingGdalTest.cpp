@@ -37,7 +37,7 @@ std::string FileText(const fs::path& File) {
 fs::path WriteWithOgr(const TTempDir& Dir, const std::string& Text, const std::vector<std::string>& Options,
                       const std::string& Output) {
   const std::string Source = Dir.WriteFile("source.csv", "WKT,name,n\n\"POINT (1 2)\"," + Text + ",7\n").string();
-  std::vector<std::string> Args{"ogr2ogr"};
+  std::vector<std::string> Args{"ogr2ogr", "-oo", "KEEP_GEOM_COLUMNS=NO"};
   Args.insert(Args.end(), Options.begin(), Options.end());
   const fs::path Out = Dir.Path() / Output;
   Args.push_back(Out.string());
