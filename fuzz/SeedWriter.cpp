@@ -961,7 +961,7 @@ void MifSeeds(TSeeds& seeds) {
   add("bad-bytes", {}, "Charset \"WindowsSimpChinese\"\n" + columns + "Point 1 2\n" + '\0' + "\"\x81\"\n");
   add("neutral-latin1", {}, "Charset \"Neutral\"\n" + columns + "Point 1 2\n" + '\0' + "\"Stra\xDF\x65\"\n");
   // A quoted value over three lines, and a MID shorter than the objects.
-  add("multi-line-value", {}, "Delimiter \",\"\nColumns 2\n a Char(40)\n b Integer\nData\nPoint 1 2\nPoint 3 4\nPoint 5 6\n" +
+  add("multi-line-value", {}, std::string("Delimiter \",\"\nColumns 2\n a Char(40)\n b Integer\nData\nPoint 1 2\nPoint 3 4\nPoint 5 6\n") +
                                   '\0' + "\"one\r\ntwo, \"\"2\"\"\nthree\",1\n\"x\",2\n");
   add("all-none", {}, columns + "NONE\nNONE\n" + '\0' + "\"a\"\n\"b\"\n");
   add("open-quote", {}, columns + "Point 1 2\nPoint 3 4\n" + '\0' + "\"never closed\n\"x\"\n");
