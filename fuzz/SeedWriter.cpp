@@ -951,6 +951,20 @@ void MifSeeds(TSeeds& seeds) {
                 std::string("Columns 1\n a Char(3)\nData\nPoint 1 2\nPoint 3 4\n") + '\0' + "\"p\tq\"\n");
   add("bad-region", {},
                 std::string("CoordSys NonEarth Units \"m\"\nData\nRegion 1\n 3\n0 0\nx 1\n0 0\nPoint 1\nPoint 2 3\n"));
+  // Texts in code pages: Cyrillic "Улица" in CP1251, a GBK character whose
+  // second byte is a backslash before an "n", bytes no code page has.
+  const std::string columns = "Columns 1\n name Char(20)\nData\n";
+  add("cp1251", {}, "Charset \"WindowsCyrillic\"\n" + columns + "Text \"\xD3\xEB\xE8\xF6\xE0\"\n 0 0 1 1\nPoint 1 2\n" +
+                        '\0' + "\"\xD3\xEB\xE8\xF6\xE0\"\n\"\xC0\"\n");
+  add("cp936-trail-backslash", {},
+      "Charset \"WindowsSimpChinese\"\n" + columns + "Text \"\x81\x5Cn\"\n 0 0 1 1\n" + '\0' + "\"\x81\x5C\"\n");
+  add("bad-bytes", {}, "Charset \"WindowsSimpChinese\"\n" + columns + "Point 1 2\n" + '\0' + "\"\x81\"\n");
+  add("neutral-latin1", {}, "Charset \"Neutral\"\n" + columns + "Point 1 2\n" + '\0' + "\"Stra\xDF\x65\"\n");
+  // A quoted value over three lines, and a MID shorter than the objects.
+  add("multi-line-value", {}, std::string("Delimiter \",\"\nColumns 2\n a Char(40)\n b Integer\nData\nPoint 1 2\nPoint 3 4\nPoint 5 6\n") +
+                                  '\0' + "\"one\r\ntwo, \"\"2\"\"\nthree\",1\n\"x\",2\n");
+  add("all-none", {}, columns + "NONE\nNONE\n" + '\0' + "\"a\"\n\"b\"\n");
+  add("open-quote", {}, columns + "Point 1 2\nPoint 3 4\n" + '\0' + "\"never closed\n\"x\"\n");
 }
 
 // DXF drawings: a Release 12 file with 2-D and 3-D polylines, a later one
@@ -1002,6 +1016,23 @@ void DbfTableSeeds(TSeeds& seeds) {
   TBytes counted = bytes;
   PutLE(counted.data() + 4, uint32_t{900});
   seeds.Add("dbf_table", "counted-beyond", {}, [&](TStream& s) { s.WriteBuffer(counted.data(), int64_t(counted.size())); });
+  // Texts in the code page of the language driver: Cyrillic (0xC9), GBK
+  // (0x4D) with a byte that starts no character, and a byte we know no
+  // code page of.
+  const auto addCoded = [&](const char* name, uint8_t driver, const std::string& field, const std::string& value) {
+    TDbfTable coded;
+    coded.Version = 3;
+    coded.LanguageDriver = driver;
+    coded.Fields = {{field, 'C', 10, 0, 0}, {"N", 'N', 4, 0, 10}};
+    coded.RowCount = 2;
+    coded.Values = {value, "12", "", ""};
+    coded.Deleted = {false, false};
+    const TBytes table = DbfFuzz::DbfFileBytes(coded);
+    seeds.Add("dbf_table", name, {}, [&](TStream& s) { s.WriteBuffer(table.data(), int64_t(table.size())); });
+  };
+  addCoded("cp1251", 0xC9, "\xC8\xCC\xDF", "\xD3\xEB\xE8\xF6\xE0");
+  addCoded("gbk-bad-byte", 0x4D, "NAME", "\xD6\xD0\x81");
+  addCoded("unknown-driver", 0xEE, "NAME", "Stra\xDF\x65");
 }
 
 // Raster tables: a projected scan with CR LF line ends, a control point

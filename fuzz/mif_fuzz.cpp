@@ -1,6 +1,6 @@
-// The MIF/MID reader over any text pair. It raises only "The file have no
-// data!"; every object has one value per column when a MID is given and
-// none without; objects come in file order with numbers within the count;
+// The MIF/MID reader over any text pair, in any Charset. It raises only
+// "The file have no data!"; every object has one value per column when it
+// has a MID row and none without; texts and values are UTF-8; objects come in file order with numbers within the count;
 // clauses give the values their rules allow; progress only grows and ends at
 // 100. MID rows rebuilt from their values split into the same values.
 //
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "core/CodePage.h"
 #include "io/MifRecords.h"
 
 using namespace MapInfoMif;
@@ -30,7 +31,10 @@ std::string QuotedRow(const std::vector<std::string>& Values, char Delimiter) {
 
 void CheckObject(const TMifFile& File, const TMifObject& Object) {
   FUZZ_CHECK(Object.Kind != TMifObjectKind::None);
-  FUZZ_CHECK(Object.Values.size() == (File.HasMid ? File.Columns.size() : 0));
+  // An object past the MID's last row has none.
+  FUZZ_CHECK(Object.Values.empty() || (File.HasMid && Object.Values.size() == File.Columns.size()));
+  FUZZ_CHECK(IsValidUtf8(Object.Text));
+  for (const std::string& Value : Object.Values) FUZZ_CHECK(IsValidUtf8(Value));
   const bool HasParts = Object.Kind == TMifObjectKind::PLine || Object.Kind == TMifObjectKind::Region;
   FUZZ_CHECK(HasParts || Object.Parts.empty());
   if (Object.Brush) FUZZ_CHECK(IsBrushStyle(Object.Brush->Pattern));
@@ -39,6 +43,11 @@ void CheckObject(const TMifFile& File, const TMifObject& Object) {
   if (!Object.Values.empty() && File.Delimiter != '"') {
     const std::string Row = QuotedRow(Object.Values, File.Delimiter);
     FUZZ_CHECK(SplitMidRow(Row, File.Delimiter) == Object.Values);
+    // A row whose values span lines is still taken whole.
+    const std::string Text = Row + "\nnext";
+    std::string_view Rest = Text;
+    bool Closed = false;
+    FUZZ_CHECK(TakeMidRecord(Rest, File.Delimiter, Closed) == Row && Closed && Rest == "next");
   }
 }
 

@@ -1,8 +1,8 @@
 // The MIF/MID import: any text pair as a ".mif" and its ".mid". It raises
 // only the library's errors. After a parse every element carries its MID
 // row as one group of one entry per column (none without columns), IDs rise
-// within the object count, and the import succeeds. The ".VEC" exists
-// exactly when an element of a written kind is there; its block numbers
+// within the object count, and the import succeeds exactly when an element
+// of a written kind is there (and the ".VEC" exists exactly then); its block numbers
 // rise by the geometries before them; the ".VFV" holds one line per
 // element, or per part of a multi-part one; one map waits for the ".VEC",
 // one per ".LBL" written and one data set for the columns.
@@ -82,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     Lines += Geometries(*Element);
   }
 
-  FUZZ_CHECK(Reader.Import());
+  // Nothing to write is a failure with its reason, and writes nothing.
+  FUZZ_CHECK(Succeeds<EDPSFile>([&] { FUZZ_CHECK(Reader.Import()); }) == (Written > 0));
   FUZZ_CHECK(fs::exists(Folder / "input.VEC") == (Written > 0));
   if (Written == 0) {
     FUZZ_CHECK(Reader.PendingCount() == 0);

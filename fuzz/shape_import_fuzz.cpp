@@ -3,7 +3,7 @@
 // Otherwise every shape gives elements of its kind: a point one point, a
 // multi-point its points, a line, region or multipatch its non-empty parts.
 // The ".VEC" exists, and one map waits, exactly when some shape wrote a
-// block; block numbers rise from 0, and the blocks read back (geometry only)
+// block (else the import is refused with EDPSFile); block numbers rise from 0, and the blocks read back (geometry only)
 // as one polyline per block with the shape's point count, when all
 // coordinates are finite.
 
@@ -68,7 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
 
   std::unique_ptr<TdgtGeoSet> GeoSet = NewItem<TdgtGeoSet>(nullptr);
   TArcInfoFileReader Reader(*GeoSet, Source);
-  const bool Imported = Succeeds<EDPSInvalid>([&] { FUZZ_CHECK(Reader.Import()); });
+  bool Empty = false;  // refused for having no shape to import
+  const bool Imported = Succeeds<EDPSInvalid>([&] {
+    try {
+      FUZZ_CHECK(Reader.Import());
+    } catch (const EDPSFile&) {
+      Empty = true;
+    }
+  });
   const bool Framed = Size >= 100 && Data[0] == 0 && Data[1] == 0 && Data[2] == 0x27 && Data[3] == 0x0A;
   FUZZ_CHECK(Imported == Framed);
   if (!Imported) return 0;
@@ -76,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   std::vector<size_t> Counts;
   bool Finite = true;
   for (const auto& Shape : Reader.Shapes()) ExpectedBlocks(*Shape, Counts, Finite);
+  FUZZ_CHECK(Empty == Counts.empty());
   FUZZ_CHECK(fs::exists(Vec) == !Counts.empty());
   FUZZ_CHECK(Reader.PendingCount() == (Counts.empty() ? 0u : 1u));
   if (Counts.empty()) return 0;

@@ -1,6 +1,8 @@
 #include "import/ArcInfoFileReader.h"
 
+#include "core/Exceptions.h"
 #include "core/Format.h"
+#include "import/AttributeOutputs.h"
 #include "io/ShapeRecords.h"
 #include "io/VectorFileSet.h"
 #include "maps/ElementMaps.h"
@@ -52,14 +54,20 @@ bool TArcInfoFileReader::Import() {
   FShapes.clear();
   FSkippedBytes = 0;
   ReadShapes();
-  const TLines Lines = GeometryLines();
-  if (Lines.empty()) return true;
+  TAttributeOutputs Labels(FAttributes.Columns);
+  TLines Values;
+  const TLines Lines = GeometryLines(Labels, Values);
+  if (Lines.empty())
+    throw EDPSFile(Format("%s has no shapes to import (%u records)", {SourceFile().string(), FRecordCount}));
   const std::string Name = SourceFile().stem().string();
   const fs::path File = TargetDir() / (Name + ".VEC");
   // A stale attribute file beside it would be paired with these blocks.
   DeleteVectorFileSet(File);
   WriteFileLines(File, Lines);
   AddMap(TdgtVectorMap::ClassMapKind(), File, Name, {}, Bounds(), {});
+  if (FAttributes.Columns.empty()) return true;
+  Labels.WriteLabelMaps(*this, TargetDir() / Name);
+  WriteFieldValueDataSet(*this, TargetDir() / (Name + ".VFV"), FAttributes.Columns, Values);
   return true;
 }
 
@@ -73,8 +81,14 @@ void TArcInfoFileReader::ReadShapes() {
     if (const size_t At = Warning.find("Skipping "); At != std::string::npos) DoStatus(Warning.substr(At));
   TakeReaderWarnings(File.Warnings);
   FSkippedBytes = File.SkippedBytes;
+  FRecordCount = File.RecordCount;
+  FAttributes = ReadShapeAttributes(SourceFile());
+  TakeReaderWarnings(FAttributes.Warnings);
   for (const TShapeRecord& Record : File.Records)
-    if (std::unique_ptr<TdgtObject> Element = ElementOf(Record)) FShapes.push_back(std::move(Element));
+    if (std::unique_ptr<TdgtObject> Element = ElementOf(Record)) {
+      if (Record.Index < FAttributes.Rows.size()) Element->Fields.Groups.push_back(FAttributes.Rows[Record.Index]);
+      FShapes.push_back(std::move(Element));
+    }
 }
 
 std::unique_ptr<TdgtObject> TArcInfoFileReader::ElementOf(const TShapeRecord& Record) {
@@ -118,8 +132,8 @@ std::unique_ptr<TdgtObject> TArcInfoFileReader::ElementOf(const TShapeRecord& Re
 
 // Every block takes the number of the first geometry it holds: a multi-part
 // shape counts one per part, a point one; a multi-point writes one point
-// block per point.
-TLines TArcInfoFileReader::GeometryLines() {
+// block per point. Each geometry gets its field-value line.
+TLines TArcInfoFileReader::GeometryLines(TAttributeOutputs& Labels, TLines& Values) {
   TLines Lines;
   int32_t Number = 0;
   for (const std::unique_ptr<TdgtObject>& Shape : FShapes) {
@@ -129,7 +143,9 @@ TLines TArcInfoFileReader::GeometryLines() {
         Point.ID = Number++;
         Point.Position = Position;
         Point.WriteGeometry(Lines);
+        Shape->WriteFieldValues(Values);
       }
+      Labels.AddLabels(*Shape);
       continue;
     }
     Shape->ID = Number;
@@ -137,6 +153,8 @@ TLines TArcInfoFileReader::GeometryLines() {
       Warn(Format("shape %d could not be written", {Number}));
       continue;
     }
+    Shape->WriteFieldValues(Values);
+    Labels.AddLabels(*Shape);
     const auto* Parts = dynamic_cast<const TdgtPartsElement*>(Shape.get());
     Number += Parts ? static_cast<int32_t>(Parts->Parts.size()) : 1;
   }

@@ -1,8 +1,8 @@
 #pragma once
 // Import of the main file (".shp") of an ESRI shapefile into the geometry
-// file of one new vector map. The index and attribute files of the
-// shapefile are not read: the map has geometry only, so it loads every
-// block as an open polyline.
+// file of one new vector map, with the attribute table (".dbf") as field
+// values. The index file is not read; no style file is written, so the map
+// loads every block as an open polyline.
 //
 // Our choices where the format leaves room:
 // - a multi-point is written as one point block per point;
@@ -13,19 +13,22 @@
 #include <vector>
 
 #include "import/ImportMapBase.h"
+#include "import/ShapeAttributes.h"
 #include "io/DigitalMapElements.h"
 
 struct TShapeRecord;
+class TAttributeOutputs;
 
 class TArcInfoFileReader : public TMapFileReader {
 public:
   TArcInfoFileReader(TdgtGeoSet& GeoSet, std::filesystem::path SourceFile);
 
-  // Reads the shapes, then writes name.VEC into TargetDir and adds it as a
-  // vector map whose extent is the box of the points read (nothing when no
-  // shape gave a geometry block). A file that cannot be opened or is no
-  // shapefile raises; damaged records are skipped with a warning and the
-  // rest is imported.
+  // Reads the shapes and the ".dbf" beside them, then writes name.VEC into
+  // TargetDir and adds it as a vector map whose extent is the box of the
+  // points read; with attributes also a text map per text column and the
+  // field values as a data set. A file that cannot be opened, is no
+  // shapefile or has no shape with a geometry block raises; damaged
+  // records are skipped with a warning and the rest is imported.
   bool Import() override;
 
   // The elements read, in file order.
@@ -37,9 +40,12 @@ private:
   void ReadShapes();
   // The element of a record; null for a record without geometry.
   std::unique_ptr<DigitalMapElements::TdgtObject> ElementOf(const TShapeRecord& Record);
-  // The geometry blocks of all shapes, numbered as the map expects.
-  DigitalMapElements::TLines GeometryLines();
+  // The geometry blocks of all shapes, numbered as the map expects, with
+  // their field-value lines and labels.
+  DigitalMapElements::TLines GeometryLines(TAttributeOutputs& Labels, DigitalMapElements::TLines& Values);
 
   DigitalMapElements::TElementList FShapes;
+  TShapeAttributes FAttributes;
+  uint32_t FRecordCount = 0;
   int64_t FSkippedBytes = 0;
 };

@@ -101,12 +101,11 @@ void RegisterDxf() {
   RegisterImportDriver(std::move(driver));
 }
 
-// Shape files come through the import window only.
+// Shape files state their system in their ".prj": no map unit is asked.
 void RegisterShape() {
   TImportDriver driver;
   driver.Extension = ".SHP";
   driver.FormatName = "ArcInfo shape";
-  driver.ByFileName = false;
   driver.Identify = [](std::string_view head) { return IsShapeFile("head.shp", BytesOf(head)); };
   driver.Create = [](TdgtGeoSet& geoSet, const fs::path& file) {
     return std::make_unique<TArcInfoFileReader>(geoSet, file);

@@ -72,5 +72,6 @@ std::unique_ptr<TMapFileReader> RunImport(const TImportDriver& Driver, TdgtGeoSe
   if (Driver.Parse) Driver.Parse(*reader);
   if (!reader->Import() || reader->Aborted)
     throw EDPSException(Format("The import of %s did not finish", {File.string()}));
+  if (reader->PendingCount() == 0) throw EDPSException(Format("Nothing was imported from %s", {File.string()}));
   return reader;
 }

@@ -23,7 +23,8 @@ const TImportDriver& ImportDriverOf(const std::filesystem::path& File);
 void CheckImportSource(const TImportDriver& Driver, const std::filesystem::path& File);
 
 // The driver's importer of File with the unit, writing into Folder: the
-// parse step and Import. Raises when the import did not finish; otherwise
+// parse step and Import. Raises when the import did not finish or brought
+// nothing in; otherwise
 // answers the importer with its registrations still held.
 std::unique_ptr<TMapFileReader> RunImport(const TImportDriver& Driver, TdgtGeoSet& GeoSet,
                                           const std::filesystem::path& File, const TMapUnitAnswer& Unit,

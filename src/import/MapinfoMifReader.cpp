@@ -9,7 +9,7 @@
 #include "core/Exceptions.h"
 #include "core/Format.h"
 #include "import/MapInfoDatums.h"
-#include "import/OutputNames.h"
+#include "import/AttributeOutputs.h"
 #include "io/VectorFileSet.h"
 #include "maps/ElementMaps.h"
 #include "projection/CoordSysLibrary.h"
@@ -202,6 +202,7 @@ void TMapinfoMifReader::Parse() {
   if (File.CoordSys) TakeCoordSys(*File.CoordSys);
   TakeColumns(File.Columns);
   FObjectCount = File.ObjectCount;
+  FNoneCount = File.NoneCount;
   for (const TMifObject& Object : File.Objects) {
     std::unique_ptr<TdgtObject> Element;
     try {
@@ -260,10 +261,16 @@ TPoint3D TMapinfoMifReader::Take(const TPoint2D& P) {
 void TMapinfoMifReader::TakeFields(const TMifObject& Object, TdgtObject& Element) const {
   TFieldEntries Group;
   for (size_t I = 0; I < FColumns.size(); ++I) {
+    const auto Type = static_cast<TFieldEntryType>(FColumns[I].Type);
+    // An object without a MID row has no values: empty, not zero.
+    if (Object.Values.empty()) {
+      Group.emplace_back(FColumns[I].Name, Type, std::string());
+      continue;
+    }
     TFieldEntry Entry;
     const size_t Value = FColumnSources[I];
     const std::string Text = Value < Object.Values.size() ? Object.Values[Value] : std::string();
-    TFieldEntry::FromText(FColumns[I].Name, static_cast<TFieldEntryType>(FColumns[I].Type), Text, Entry);
+    TFieldEntry::FromText(FColumns[I].Name, Type, Text, Entry);
     Group.push_back(std::move(Entry));
   }
   Element.Fields.Groups.push_back(std::move(Group));
@@ -368,7 +375,7 @@ std::unique_ptr<TdgtObject> TMapinfoMifReader::ElementOf(const TMifObject& Objec
 }
 
 bool TMapinfoMifReader::Import() {
-  if (FObjects.empty()) return true;
+  if (FObjects.empty()) throw EDPSFile(NothingToImport());
   DoStatus("Importing file...");
   bool Abort = false;
   DoProgress(0, Abort);
@@ -376,7 +383,7 @@ bool TMapinfoMifReader::Import() {
   // coordinate lines would cost more to allocate and free than to write.
   TFileText Geometry;
   TLines Block, Attributes;
-  std::vector<TLines> Labels(FColumns.size());
+  TAttributeOutputs Outputs(FColumns);
   const int Step = std::max(1, (FObjectCount + 49) / 50);
   int Percent = 0, Done = 0;
   int32_t Number = 0;
@@ -393,14 +400,14 @@ bool TMapinfoMifReader::Import() {
     Element->WriteAttributes(Attributes);
     const auto* Parts = dynamic_cast<const TdgtPartsElement*>(Element.get());
     Number += Parts ? static_cast<int32_t>(Parts->Parts.size()) : 1;
-    if (Type != otRectText) AddLabels(*Element, Labels);
+    if (Type != otRectText) Outputs.AddLabels(*Element);
     if (++Done % Step == 0) {
       Percent = std::min(100, Percent + 2);
       DoProgress(Percent, Abort);
       if (Abort) Aborted = true;
     }
   }
-  if (Geometry.Empty()) return true;
+  if (Geometry.Empty()) throw EDPSFile(NothingToImport());
   const std::string Name = SourceFile().stem().string();
   const fs::path Base = TargetDir() / Name;
   const fs::path Vec = TargetDir() / (Name + ".VEC");
@@ -409,41 +416,20 @@ bool TMapinfoMifReader::Import() {
   WriteFileLines(Vaf, Attributes);
   Geometry.Write(Vec);
   AddMap(TdgtVectorMap::ClassMapKind(), Vec, Name, {}, Bounds(), Vaf);
-  WriteLabels(Base, Labels);
-  if (!FColumns.empty() && !Aborted) {
-    const fs::path Vfv = TargetDir() / (Name + ".VFV");
-    WriteFieldValueFile(Vfv, FObjects);
-    AddDataSet(FColumns, Vfv);
-  }
+  Outputs.WriteLabelMaps(*this, Base);
+  if (!FColumns.empty() && !Aborted)
+    WriteFieldValueDataSet(*this, TargetDir() / (Name + ".VFV"), FColumns, WriteFieldValueLines(FObjects));
   DoProgress(100, Abort);
   return true;
 }
 
-void TMapinfoMifReader::AddLabels(const TdgtObject& Element, std::vector<TLines>& Labels) const {
-  TPoint3D Centre;
-  Element.GetCenter(Centre);
-  for (size_t C = 0; C < FColumns.size(); ++C) {
-    if (FColumns[C].Type != fetText) continue;
-    for (const TFieldEntries& Group : Element.Fields.Groups)
-      for (const TFieldEntry& Entry : Group)
-        if (Entry.Name() == FColumns[C].Name && !Entry.AsText().empty()) {
-          Labels[C].push_back(Entry.AsText());
-          Labels[C].push_back(Format("%.6f %.6f", {Centre.X, Centre.Y}));
-        }
-  }
-}
-
-void TMapinfoMifReader::WriteLabels(const fs::path& Base, const std::vector<TLines>& Labels) {
-  // Column names come from the file: made safe, and distinct even where
-  // two differ only in case.
-  std::vector<std::string> Names;
-  for (const TFieldDef& Column : FColumns) Names.push_back(Column.Name);
-  const std::vector<std::string> FileNames = DistinctFileNames(Names);
-  for (size_t C = 0; C < Labels.size(); ++C) {
-    if (Labels[C].empty()) continue;
-    const fs::path File = Base.string() + FileNames[C] + ".LBL";
-    WriteFileLines(File, Labels[C]);
-    // The text map reads its labels from the file alone.
-    AddMap(TdgtTexterMap::ClassMapKind(), File, {}, {}, Bounds(), {});
-  }
+std::string TMapinfoMifReader::NothingToImport() const {
+  const std::string File = SourceFile().string();
+  if (FNoneCount == FObjectCount) return Format("%s has nothing to import: its %d objects are all NONE", {File, FObjectCount});
+  if (FObjects.empty())
+    return Format("%s has nothing to import: of its %d objects, %d are NONE and the others could not be read",
+                  {File, FObjectCount, FNoneCount});
+  return Format("%s has nothing to import: none of its %d objects is a kind the vector map keeps (arcs, ellipses and "
+                "rounded rectangles are not kept)",
+                {File, FObjectCount});
 }

@@ -30,7 +30,9 @@ public:
   // object with a point outside the projection is skipped with a warning.
   void Parse();
   // Writes name.VEC/.VAF, the ".LBL" text maps and name.VFV into TargetDir
-  // and registers them. Nothing is written when no object was read.
+  // and registers them. Raises, writing nothing, when no object gives a
+  // geometry block (all NONE, say), so that such a file fails with its
+  // reason instead of importing nothing.
   bool Import() override;
 
   const DigitalMapElements::TElementList& Objects() const { return FObjects; }
@@ -41,17 +43,15 @@ private:
   void TakeCoordSys(const MapInfoMif::TMifCoordSys& CoordSys);
   std::unique_ptr<DigitalMapElements::TdgtObject> ElementOf(const MapInfoMif::TMifObject& Object);
   TPoint3D Take(const TPoint2D& P);
+  std::string NothingToImport() const;
   void TakeFields(const MapInfoMif::TMifObject& Object, DigitalMapElements::TdgtObject& Element) const;
-  // The element's values of each text column, each followed by its centre.
-  void AddLabels(const DigitalMapElements::TdgtObject& Element, std::vector<DigitalMapElements::TLines>& Labels) const;
-  // One text map per text column that gave labels.
-  void WriteLabels(const std::filesystem::path& Base, const std::vector<DigitalMapElements::TLines>& Labels);
 
   DigitalMapElements::TElementList FObjects;
   TFieldDefs FColumns;
   // The MIF column of each kept column (columns of other types are left out).
   std::vector<size_t> FColumnSources;
   int FObjectCount = 0;
+  int FNoneCount = 0;
   bool FLongLat = false;
   // The style records carried from object to object.
   DigitalMapElements::TdgtPenAttrib FPen;

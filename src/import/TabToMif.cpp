@@ -11,6 +11,7 @@
 
 #include "core/Exceptions.h"
 #include "core/StringUtils.h"
+#include "io/VectorFileSet.h"
 
 namespace fs = std::filesystem;
 
@@ -77,7 +78,10 @@ void WriteMif(GDALDatasetH Source, const fs::path& Mif, TGdalMessages& Messages)
 
 }  // namespace
 
-bool DeclaresRasterTable(const fs::path& Tab) {
+namespace {
+
+// The word of the table's "Type" line, without quotes; empty without one.
+std::string DeclaredTableType(const fs::path& Tab) {
   std::ifstream In(Tab, std::ios::binary);
   std::string Head(static_cast<size_t>(TypeLineSearch), '\0');
   In.read(Head.data(), TypeLineSearch);
@@ -87,14 +91,24 @@ bool DeclaresRasterTable(const fs::path& Tab) {
     if (!SameText(TakeToken(Rest), "Type")) continue;
     std::string Type = TakeToken(Rest);
     if (Type.size() >= 2 && Type.front() == '"' && Type.back() == '"') Type = Type.substr(1, Type.size() - 2);
-    return SameText(Type, "RASTER");
+    return Type;
   }
-  return false;
+  return {};
 }
+
+}  // namespace
+
+bool DeclaresRasterTable(const fs::path& Tab) { return SameText(DeclaredTableType(Tab), "RASTER"); }
 
 TTabConversion ConvertTabToMif(const fs::path& Tab, const fs::path& Mif) {
   TTabConversion Result;
-  if (DeclaresRasterTable(Tab)) return Result;
+  const std::string Type = DeclaredTableType(Tab);
+  if (SameText(Type, "RASTER")) return Result;
+  // A native table keeps its objects in its ".map"; without it GDAL reads
+  // the rows as objects that are all NONE.
+  std::error_code Error;
+  if (SameText(Type, "NATIVE") && !fs::is_regular_file(DigitalMapElements::FileBeside(Tab, ".map"), Error))
+    throw EDPSFile("The table " + Tab.string() + " has no \".map\" file beside it, which holds its objects");
   RegisterGdalOnce();
   TGdalMessages Messages;
   const char* const Drivers[] = {"MapInfo File", nullptr};

@@ -1,13 +1,16 @@
 #include "io/DbfTable.h"
 
 #include <algorithm>
+#include <fstream>
 
 #include "core/ByteStream.h"
+#include "core/CodePage.h"
 #include "core/Exceptions.h"
 #include "core/Format.h"
 #include "core/Stream.h"
 #include "core/StringUtils.h"
 #include "io/FileWarnings.h"
+#include "io/VectorFileSet.h"
 
 namespace {
 
@@ -28,13 +31,22 @@ std::string_view FieldText(std::string_view Raw, char Type) {
 
 // Field descriptors up to their end mark; a field beyond the record length
 // refuses the table.
+// The code page of the ".cpg" text, else of the language driver; a name
+// we cannot convert leaves neutral text, with a warning.
+std::string TableCodePage(const TDbfReadOptions& Options, uint8_t Driver, TFileWarnings& Warnings) {
+  if (!TrimView(Options.CodePageText).empty()) return CodePageOfCpgText(Options.CodePageText);
+  const std::optional<std::string> CodePage = CodePageOfDbfLanguageDriver(Driver);
+  if (!CodePage) Warnings.Add(0, Format("language driver %.2x is not known; texts are read as neutral text", {Driver}));
+  return CodePage.value_or(std::string());
+}
+
 void ReadFields(std::span<const uint8_t> Bytes, size_t HeaderLength, size_t RecordLength, std::string_view Source,
-                TDbfTable& T, TFileWarnings& Warnings) {
+                TDbfTable& T, TCodePageDecoder& Decoder, TFileWarnings& Warnings) {
   uint32_t Offset = 1;
   for (size_t At = HeaderBytes; At + DescriptorBytes <= HeaderLength && Bytes[At] != DescriptorEnd;
        At += DescriptorBytes) {
     TDbfField F;
-    F.Name = CutAtZero(std::string_view(reinterpret_cast<const char*>(Bytes.data() + At), 11));
+    F.Name = Decoder.Decode(CutAtZero(std::string_view(reinterpret_cast<const char*>(Bytes.data() + At), 11)));
     F.Type = static_cast<char>(Bytes[At + 11]);
     F.Length = Bytes[At + 16];
     F.Decimals = Bytes[At + 17];
@@ -54,6 +66,18 @@ void ReadFields(std::span<const uint8_t> Bytes, size_t HeaderLength, size_t Reco
   if (T.Fields.empty()) Refuse(Source, "it has no fields");
 }
 
+// The text of the ".cpg" beside the table; empty when there is none. A
+// code page name is a word: more than a line is not read.
+std::string CpgTextBeside(const std::filesystem::path& Dbf) {
+  const std::filesystem::path Cpg = DigitalMapElements::FileBeside(Dbf, ".cpg");
+  std::ifstream In(Cpg, std::ios::binary);
+  std::string Text(256, '\0');
+  In.read(Text.data(), static_cast<std::streamsize>(Text.size()));
+  Text.resize(static_cast<size_t>(std::max<std::streamsize>(In.gcount(), 0)));
+  std::string_view Rest = Text;
+  return Trim(TakeLine(Rest));
+}
+
 }  // namespace
 
 int TDbfTable::FieldIndex(std::string_view Name) const {
@@ -69,13 +93,19 @@ TDbfTable ReadDbfTable(std::span<const uint8_t> Bytes, std::string_view Source, 
   Warnings.SetSource(std::string(Source));
   T.Version = Bytes[0];
   T.LanguageDriver = Bytes[29];
+  T.CodePage = TableCodePage(Options, T.LanguageDriver, Warnings);
+  TCodePageDecoder Decoder(T.CodePage);
+  if (!Decoder.Available()) {
+    Warnings.Add(0, Format("code page %s cannot be converted here; texts are read as neutral text", {T.CodePage}));
+    T.CodePage.clear();
+  }
   const uint32_t Stated = GetLE<uint32_t>(Bytes.data() + 4);
   const size_t HeaderLength = GetLE<uint16_t>(Bytes.data() + 8);
   const size_t RecordLength = GetLE<uint16_t>(Bytes.data() + 10);
   if (HeaderLength < HeaderBytes + 1 || HeaderLength > Bytes.size())
     Refuse(Source, Format("its header length %u does not fit the file of %u bytes", {HeaderLength, Bytes.size()}));
   if (RecordLength < 2) Refuse(Source, Format("its records are %u bytes long", {RecordLength}));
-  ReadFields(Bytes, HeaderLength, RecordLength, Source, T, Warnings);
+  ReadFields(Bytes, HeaderLength, RecordLength, Source, T, Decoder, Warnings);
 
   const size_t Room = (Bytes.size() - HeaderLength) / RecordLength;
   T.RowCount = static_cast<uint32_t>(std::min<size_t>(Stated, Room));
@@ -89,17 +119,21 @@ TDbfTable ReadDbfTable(std::span<const uint8_t> Bytes, std::string_view Source, 
     T.Deleted.push_back(Record[0] == '*');
     for (const TDbfField& F : T.Fields) {
       const std::string_view Raw(reinterpret_cast<const char*>(Record + 1 + F.Offset), F.Length);
-      T.Values.emplace_back(FieldText(Raw, F.Type));
+      T.Values.push_back(Decoder.Decode(FieldText(Raw, F.Type)));
     }
     const int Percent = static_cast<int>(uint64_t{Row + 1} * 100 / T.RowCount);
     if (Options.OnProgress && Percent != LastPercent) Options.OnProgress(LastPercent = Percent);
   }
+  if (Decoder.Replaced() > 0)
+    Warnings.Add(0, Format("%u bytes that are no character of the code page were replaced by U+FFFD",
+                           {Decoder.Replaced()}));
   Warnings.Log();
   T.Warnings = Warnings.Items();
   return T;
 }
 
-TDbfTable ReadDbfFile(const std::filesystem::path& Path, const TDbfReadOptions& Options) {
+TDbfTable ReadDbfFile(const std::filesystem::path& Path, TDbfReadOptions Options) {
+  if (Options.CodePageText.empty()) Options.CodePageText = CpgTextBeside(Path);
   TFileStream Stream(Path, TFileMode::OpenRead);
   const std::vector<uint8_t> Bytes = TByteReader(Stream).ReadBytes(Stream.Size(), "dBASE table");
   return ReadDbfTable(Bytes, Path.string(), Options);

@@ -1,8 +1,10 @@
 #pragma once
 // A dBASE table (".dbf", the attribute table beside a shapefile's main
 // file) read into plain rows of text: the header, the field descriptors and
-// every record, deleted ones flagged. Values keep the file's bytes (no code
-// page conversion), with the padding blanks trimmed.
+// every record, deleted ones flagged. Field names and values come out as
+// UTF-8, from the code page that the ".cpg" file beside the table names or
+// else the header's language driver byte (neutral text without either),
+// with the padding blanks trimmed.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -22,11 +24,14 @@ struct TDbfField {
 struct TDbfReadOptions {
   // Percent of the records read, 0..100; called when the percentage changes.
   std::function<void(int Percent)> OnProgress;
+  // The text of the table's ".cpg" file; it outranks the language driver.
+  std::string CodePageText;
 };
 
 struct TDbfTable {
   uint8_t Version = 0;
   uint8_t LanguageDriver = 0;  // the code page mark of the header, 0 when unset
+  std::string CodePage;        // the code page the texts were read in; empty: neutral
   std::vector<TDbfField> Fields;
   uint32_t RowCount = 0;
   // RowCount * Fields.size() values, row after row.
@@ -41,4 +46,6 @@ struct TDbfTable {
 
 // Raises EDPSInvalid when the bytes hold no table header with fields.
 TDbfTable ReadDbfTable(std::span<const uint8_t> Bytes, std::string_view Source, const TDbfReadOptions& Options = {});
-TDbfTable ReadDbfFile(const std::filesystem::path& Path, const TDbfReadOptions& Options = {});
+// Takes the ".cpg" beside the file (any case of the extension) when the
+// options name no code page.
+TDbfTable ReadDbfFile(const std::filesystem::path& Path, TDbfReadOptions Options = {});

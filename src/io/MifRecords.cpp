@@ -3,7 +3,9 @@
 #include "io/MifRecords.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "core/CodePage.h"
 #include "core/Exceptions.h"
 #include "core/Format.h"
 #include "core/Stream.h"
@@ -81,6 +83,11 @@ std::string TextValue(std::string_view Line) {
   return Text;
 }
 
+std::string_view Unquoted(std::string_view Text) {
+  if (Text.size() >= 2 && Text.front() == '"' && Text.back() == '"') return Text.substr(1, Text.size() - 2);
+  return Text;
+}
+
 // An error inside one object: the object is skipped.
 struct TObjectError {
   std::string Message;
@@ -149,11 +156,6 @@ private:
     return false;
   }
 
-  static std::string_view Unquoted(std::string_view Text) {
-    if (Text.size() >= 2 && Text.front() == '"' && Text.back() == '"') return Text.substr(1, Text.size() - 2);
-    return Text;
-  }
-
   void ReadDelimiter(std::string_view Rest) {
     const std::string_view Inner = Unquoted(Rest);
     if (Inner.size() == 1 && Inner != "\"")
@@ -206,7 +208,10 @@ private:
     Object.Number = ++FResult.ObjectCount;
     Object.LineNumber = FLine;
     TakeMidRow(Object);
-    if (Kind == TMifObjectKind::None) return true;
+    if (Kind == TMifObjectKind::None) {
+      ++FResult.NoneCount;
+      return true;
+    }
     const std::string_view AfterObjectLine = FRest;
     try {
       ReadGeometry(Object, Rest);
@@ -394,12 +399,13 @@ private:
   void TakeMidRow(TMifObject& Object) {
     if (!FResult.HasMid || FResult.Columns.empty()) return;
     if (FMidRest.empty()) {
-      ++FMissingRows;
-      Object.Values.resize(FResult.Columns.size());
+      ++FMissingRows;  // no row: the object's values stay empty
       return;
     }
     ++FMidLine;
-    Object.Values = SplitMidRow(TakeLine(FMidRest), FResult.Delimiter);
+    bool Closed = true;
+    Object.Values = SplitMidRow(TakeMidRecord(FMidRest, FResult.Delimiter, Closed), FResult.Delimiter);
+    if (!Closed) Warn(0, Format("MID row %d opens a quote that no later row closes", {FMidLine}));
     if (Object.Values.size() != FResult.Columns.size()) {
       if (FBadRows++ == 0)
         Warn(0, Format("MID row %d has %d values for %d columns", {FMidLine, static_cast<int>(Object.Values.size()),
@@ -448,9 +454,54 @@ private:
   TdgtFontAttrib FFont = ParseMifFont({});
 };
 
+// The Charset of the header, as written without its quotes; empty when
+// the header names none.
+std::string_view HeaderCharset(std::string_view Mif) {
+  while (!Mif.empty()) {
+    std::string_view Rest = TakeLine(Mif);
+    const std::string_view Word = TakeWord(Rest);
+    if (SameText(Word, "Data")) break;
+    if (SameText(Word, "Charset")) return Unquoted(TrimView(Rest));
+  }
+  return {};
+}
+
+// The decoder of the header's Charset; a name we do not know reads as
+// neutral text, with a warning.
+std::unique_ptr<TCodePageDecoder> CharsetDecoder(std::string_view Mif, TFileWarnings& Warnings) {
+  const std::string_view Charset = HeaderCharset(Mif);
+  const std::optional<std::string> CodePage = CodePageOfMapInfoCharset(Charset);
+  if (!CodePage)
+    Warnings.Add(0, Format("Charset \"%s\" is not known; texts are read as UTF-8, or else as Windows Latin 1",
+                           {std::string(Charset)}));
+  auto Decoder = std::make_unique<TCodePageDecoder>(CodePage.value_or(std::string()));
+  if (!Decoder->Available())
+    Warnings.Add(0, Format("code page %s of Charset \"%s\" cannot be converted here; texts are read as UTF-8, or "
+                           "else as Windows Latin 1",
+                           {*CodePage, std::string(Charset)}));
+  return Decoder;
+}
+
+// Text as it stands when it is ASCII (most of a large file's bytes are
+// numbers), else its UTF-8 kept in Store.
+std::string_view DecodedView(TCodePageDecoder& Decoder, std::string_view Text, std::string& Store) {
+  if (IsAscii(Text)) return Text;
+  Store = Decoder.Decode(Text);
+  return Store;
+}
+
 TMifFile ReadWithWarnings(std::string_view Mif, const std::string_view* Mid, const TMifReadOptions& Options,
                           TFileWarnings& Warnings) {
-  TMifFile File = TMifReader(Mif, Mid, Options).Read(Warnings);
+  // Decoded whole before parsing: a trail byte of a double-byte code page
+  // may look like a backslash or a delimiter.
+  const std::unique_ptr<TCodePageDecoder> Decoder = CharsetDecoder(Mif, Warnings);
+  std::string MifText, MidText;
+  const std::string_view MifView = DecodedView(*Decoder, Mif, MifText);
+  const std::string_view MidView = Mid ? DecodedView(*Decoder, *Mid, MidText) : std::string_view();
+  TMifFile File = TMifReader(MifView, Mid ? &MidView : nullptr, Options).Read(Warnings);
+  if (Decoder->Replaced() > 0)
+    Warnings.Add(0, Format("%d bytes that are no character of the Charset were replaced by U+FFFD",
+                           {static_cast<int>(Decoder->Replaced())}));
   File.Warnings = Warnings.Items();
   Warnings.Log();
   return File;
@@ -478,6 +529,35 @@ std::optional<std::filesystem::path> MidBeside(const std::filesystem::path& MifP
 
 }  // namespace
 
+std::string_view TakeMidRecord(std::string_view& Rest, char Delimiter, bool& Closed) {
+  bool Quoted = false;
+  bool ValueStart = true;  // only blanks so far in this value
+  size_t End = 0;
+  for (; End < Rest.size(); ++End) {
+    const char C = Rest[End];
+    if (Quoted) {
+      if (C == '"' && End + 1 < Rest.size() && Rest[End + 1] == '"')
+        ++End;
+      else if (C == '"')
+        Quoted = false;
+    } else if (C == '\n' || C == '\r') {
+      break;
+    } else if (C == Delimiter) {
+      ValueStart = true;
+    } else if (C == '"' && ValueStart) {
+      Quoted = true;
+    } else if (!IsBlankChar(C)) {
+      ValueStart = false;
+    }
+  }
+  Closed = !Quoted;
+  const std::string_view Record = Rest.substr(0, End);
+  if (End < Rest.size() && Rest[End] == '\r') ++End;
+  if (End < Rest.size() && Rest[End] == '\n') ++End;
+  Rest.remove_prefix(End);
+  return Record;
+}
+
 std::vector<std::string> SplitMidRow(std::string_view Row, char Delimiter) {
   std::vector<std::string> Values;
   std::string Value;
@@ -490,6 +570,10 @@ std::vector<std::string> SplitMidRow(std::string_view Row, char Delimiter) {
         ++I;
       } else if (C == '"') {
         Quoted = false;
+      } else if (C == '\r' || C == '\n') {
+        // A value over several lines keeps its breaks as CR LF, as texts do.
+        if (C == '\r' && I + 1 < Row.size() && Row[I + 1] == '\n') ++I;
+        Value += "\r\n";
       } else if (I < Row.size()) {
         Value += C;
       } else {

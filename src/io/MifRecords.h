@@ -78,7 +78,8 @@ struct TMifObject {
   std::optional<TdgtBrushAttrib> Brush;
   TSymbolClause Symbol;    // Form 0: no symbol clause
   std::optional<TdgtFontAttrib> Font;  // Angle from a following "Angle" line
-  // One value per column, trimmed, quotes removed; empty without a MID.
+  // One value per column, trimmed, quotes removed; empty when the object
+  // has no MID row.
   std::vector<std::string> Values;
 
   bool HasStyle() const { return Pen || Brush || Symbol.Form != 0 || Font; }
@@ -101,19 +102,25 @@ struct TMifFile {
   // the numbers.
   std::vector<TMifObject> Objects;
   int ObjectCount = 0;  // NONE and skipped objects included
+  int NoneCount = 0;
   std::vector<std::string> Warnings;
 };
 
-// Reads a MIF text and, when given, its MID text. Raises EDPSFile "The file
+// Reads a MIF text and, when given, its MID text, both in the code page
+// of the header's Charset; texts and values come out as UTF-8. Raises EDPSFile "The file
 // have no data!" without a "Data" line or without objects.
 TMifFile ReadMif(std::string_view MifText, const std::string_view* MidText, const TMifReadOptions& Options = {});
 // Reads the file and the ".mid" beside it (any case of the extension), when
 // there is one. Warnings name the file.
 TMifFile ReadMifFile(const std::filesystem::path& MifPath, const TMifReadOptions& Options = {});
 
+// Takes one MID row off the front of Rest: up to the line end that no
+// quoted value spans. Closed is false when a quote runs to the end.
+std::string_view TakeMidRecord(std::string_view& Rest, char Delimiter, bool& Closed);
+
 // Splits one MID row at the delimiter, leaving delimiters inside double
-// quotes alone; quoted values lose their quotes (a doubled quote is one),
-// every value is trimmed.
+// quotes alone; quoted values lose their quotes (a doubled quote is one,
+// line breaks become CR LF), every value is trimmed.
 std::vector<std::string> SplitMidRow(std::string_view Row, char Delimiter);
 
 // Whether a file looks like a MIF: `Head` (its first bytes) starts with a

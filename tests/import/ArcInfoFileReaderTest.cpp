@@ -12,7 +12,9 @@
 #include "maps/ElementMaps.h"
 #include "maps/MapGroup.h"
 #include "maps/MapManager.h"
+#include "core/Exceptions.h"
 #include "support/ExternalTool.h"
+#include "support/RaisedMessage.h"
 #include "support/TempDir.h"
 
 // The kinds are registered by the test environment of ImportMapBaseTest.cpp.
@@ -196,7 +198,7 @@ TEST_F(ArcInfoImport, ShapesBecomeNumberedBlocksOfOneVectorMap) {
 }
 
 // Multi-points are written as one point block per point; a file that gives
-// no block writes nothing and adds no map.
+// no block raises with its reason, writes nothing and adds no map.
 TEST_F(ArcInfoImport, MultiPointsBecomePointsAndAnEmptyResultAddsNoMap) {
   const fs::path Points =
       TShapeBytes(8).Record(8, MultiPointBody({{1, 2}, {3, 4}, {5, 6}})).Save(Dir.Path() / "masts.shp");
@@ -212,7 +214,8 @@ TEST_F(ArcInfoImport, MultiPointsBecomePointsAndAnEmptyResultAddsNoMap) {
 
   const fs::path Empty = TShapeBytes(8).Record(8, MultiPointBody({})).Record(0).Save(Dir.Path() / "none.shp");
   TArcInfoFileReader EmptyReader(*GeoSet, Empty);
-  EXPECT_TRUE(EmptyReader.Import());
+  EXPECT_EQ(RaisedMessage<EDPSException>([&] { EmptyReader.Import(); }),
+            Empty.string() + " has no shapes to import (2 records)");
   EXPECT_FALSE(fs::exists(Dir.Path() / "none.VEC"));
   EXPECT_EQ(EmptyReader.PendingCount(), 0u);
 }

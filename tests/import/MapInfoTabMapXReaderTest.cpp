@@ -330,9 +330,9 @@ TEST_F(TabImport, ABadTableSaysWhyAndChangesNothing) {
       {"!table\nDefinition Table\n  File p.png\n  Type \"RASTER\"\n", "Table File Format Error!"},
       {"!table\nDefinition Table\n  File \"p.png\"\n  Type RASTER\n", "Layer Type Format Error!"},
       {RasterTable("p.png", "\"GRID\""), "Table Type Cannot support"},
-      // A native table without its data file: GDAL refuses it (quietly).
+      // A native table without its files.
       {"!table\n!version 300\n\nDefinition Table\n  Type NATIVE Charset \"Neutral\"\n  Fields 1\n    a Char (9) ;\n",
-       "Table File Content Error!"},
+       "The table " + (Dir.Path() / "bad.tab").string() + " has no \".map\" file beside it, which holds its objects"},
       {RasterTable("missing.png"), "Cannot find image file that table defined"},
       {RasterTable("p.png", "\"RASTER\"", "CoordSys Earth Projection"), "CoordSys syntax error"},
   };

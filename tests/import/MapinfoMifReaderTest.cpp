@@ -206,21 +206,38 @@ TEST_F(MifImport, WithoutAMidOnlyTheVectorMapIsWritten) {
   EXPECT_EQ(LoadedElements().size(), 7u);
 }
 
-// A NONE object is an object: its file reads, but writes nothing.
-TEST_F(MifImport, AFileWithoutDataRaisesAndAddsNothing) {
+// A NONE object is an object: its file reads, but it imports nothing, and
+// the import says so.
+TEST_F(MifImport, AFileWithoutDataOrWithOnlyNoneObjectsRaisesAndAddsNothing) {
   for (const std::string Body : {"Columns 1\n  A Char(5)\n", "Data\n\n"}) {
     const fs::path Source = Dir.WriteFile("empty.mif", Header + Body);
     TMapinfoMifReader Reader(*GeoSet, Source);
     EXPECT_EQ(RaisedMessage<EDPSException>([&] { Reader.Parse(); }), "The file have no data!") << Body;
-    EXPECT_TRUE(Reader.Import());
     EXPECT_EQ(Reader.PendingCount(), 0u);
   }
-  TMapinfoMifReader Reader(*GeoSet, Dir.WriteFile("blank.mif", Header + "Data\nNONE\n"));
+  const fs::path Blank = Dir.WriteFile("blank.mif", Header + "Columns 1\n  A Char(5)\nData\nNONE\nNONE\n");
+  Dir.WriteFile("blank.mid", "\"a\"\n\"b\"\n");
+  RegisterImportDrivers();
+  TScriptedUserInterfaceGuard UI;
+  UI->AnswerMapUnit(TMapUnitAnswer{});
+  EXPECT_EQ(RaisedMessage<EDPSException>([&] { ImportMapFileSilently(*GeoSet, Blank); }),
+            Blank.string() + " has nothing to import: its 2 objects are all NONE");
+  EXPECT_EQ(Group(7).Count(), 0);
+  EXPECT_EQ(DataSets(), 0) << "the rows of NONE objects are not imported alone";
+}
+
+// An object past the MID's last row has no values: empty fields, not 0.
+// A text in the table's Charset reaches its label and value files as UTF-8.
+TEST_F(MifImport, ObjectsWithoutRowsHaveEmptyValuesAndTextsAreUtf8) {
+  Dir.WriteFile("streets.mid", "\"Stra\xDF\x65\"\t5\n");
+  const fs::path Source = Dir.WriteFile(
+      "streets.mif", "Charset \"WindowsLatin1\"\nColumns 2\n  Name Char(10)\n  Lanes Integer\nData\nPoint 1 2\nPoint 3 4\n");
+  TMapinfoMifReader Reader(*GeoSet, Source);
   Reader.Parse();
-  EXPECT_TRUE(Reader.Objects().empty());
-  EXPECT_TRUE(Reader.Import());
-  EXPECT_EQ(Reader.PendingCount(), 0u);
-  EXPECT_FALSE(fs::exists(Dir.Path() / "blank.VEC"));
+  ASSERT_TRUE(Reader.Import());
+  const std::vector<std::string> Values = FileLines(Dir.Path() / "streets.VFV");
+  EXPECT_EQ(Values, (std::vector<std::string>{"\"Straße\",\"5\"", "\"\",\"\""}));
+  EXPECT_EQ(FileLines(Dir.Path() / "streetsName.LBL"), (std::vector<std::string>{"Straße", "1.000000 2.000000"}));
 }
 
 // Longitude/latitude tables take their central meridian from the middle of

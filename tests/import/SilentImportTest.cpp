@@ -5,14 +5,18 @@
 #include <fstream>
 
 #include "core/Exceptions.h"
+#include "document/DataSets.h"
 #include "document/GeoSetManager.h"
 #include "import/ImportDriverList.h"
 #include "import/ImportDrivers.h"
 #include "import/ImportMapBase.h"
+#include "import/ImportOutputs.h"
+#include "maps/ElementMaps.h"
 #include "maps/MapGroup.h"
 #include "maps/MapManager.h"
 #include "support/RaisedMessage.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/ExternalTool.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -79,7 +83,8 @@ protected:
 TEST_F(SilentImport, FilesThatCannotBeImportedSayWhyAndChangeNothing) {
   EXPECT_FALSE(ImportMapFileSilently(*GeoSet, Dir.WriteFile("roads.shp", "x")));
   RegisterImportDrivers();
-  EXPECT_FALSE(ImportMapFileSilently(*GeoSet, Dir.Path() / "roads.shp")) << "shape files come through windows only";
+  const fs::path notShape = Dir.Path() / "roads.shp";
+  EXPECT_EQ(Raised(notShape), "The file " + notShape.string() + " is not a ArcInfo shape file");
   const fs::path notMif = Dir.WriteFile("hills.mif", "x");
   EXPECT_EQ(Raised(notMif), "The file " + notMif.string() + " is not a MapInfo MIF file");
   const fs::path missing = Dir.Path() / "missing.ztst";
@@ -137,4 +142,55 @@ TEST_F(SilentImport, ABatchAsksTheUnitOnceWhenTheAnswerIsKept) {
   GeoSet.reset();
   EXPECT_FALSE(fs::exists(first));
   EXPECT_FALSE(fs::exists(TTestImporter::LastTargetDir));
+}
+
+namespace {
+
+// ogr2ogr's output of two points with a name each (and the options given),
+// or empty when the tool is missing.
+fs::path OgrWritten(const TTempDir& dir, const std::string& output, const std::vector<std::string>& options) {
+  const fs::path csv = dir.WriteFile("places.csv", "WKT,name,rank\n\"POINT (1 2)\",Улица,1\n\"POINT (3 4)\",Straße,2\n");
+  std::vector<std::string> args{"ogr2ogr", "-oo", "KEEP_GEOM_COLUMNS=NO", "-oo", "AUTODETECT_TYPE=YES"};
+  args.insert(args.end(), options.begin(), options.end());
+  args.push_back((dir.Path() / output).string());
+  args.push_back(csv.string());
+  const TToolRun run = RunExternalTool(args);
+  EXPECT_EQ(run.ExitCode, 0) << "ogr2ogr (gdal-bin) is needed for this test: " << run.Output;
+  return dir.Path() / output;
+}
+
+}  // namespace
+
+// A shapefile by file name, its extension in capitals: its shapes with the
+// attributes of its table (in UTF-8 from the table's code page), a text map
+// of the name column and the values as a data set.
+TEST_F(SilentImport, AShapefileImportsByFileNameWithItsAttributes) {
+  RegisterImportDrivers();
+  const fs::path written = OgrWritten(Dir, "roads.shp", {"-f", "ESRI Shapefile", "-lco", "ENCODING=UTF-8"});
+  const fs::path shp = Dir.Path() / "ROADS.SHP";
+  fs::rename(written, shp);
+  ASSERT_TRUE(ImportMapFileSilently(*GeoSet, shp));
+  auto& maps = dynamic_cast<TdgtMapManager&>(*GeoSet->ManagerByCode(TdgtMapManager::Code));
+  ASSERT_EQ(maps.GroupOfKind(7)->Count(), 1);
+  EXPECT_EQ(maps.GroupOfKind(6)->Count(), 1) << "one text map, of the name column";
+  EXPECT_EQ(dynamic_cast<TdgtDataSets&>(*GeoSet->ManagerByCode(TdgtDataSets::Code)).Count(), 1);
+  const auto* contents = dynamic_cast<const TdgtVectorMap&>(maps.GroupOfKind(7)->Map(0)).Elements();
+  ASSERT_TRUE(contents);
+  EXPECT_EQ(contents->Map.Elements.size(), 2u);
+  const fs::path folder = dynamic_cast<const TdgtVectorMap&>(maps.GroupOfKind(7)->Map(0)).FileToOpen().parent_path();
+  EXPECT_EQ(FileLines(folder / "ROADS.VFV"), (std::vector<std::string>{"\"Улица\",\"1\"", "\"Straße\",\"2\""}));
+}
+
+// Imports that bring nothing in fail with their reason and add nothing: a
+// shapefile without shapes, a table whose ".map" is missing.
+TEST_F(SilentImport, AnImportThatBringsNothingInFailsWithItsReason) {
+  RegisterImportDrivers();
+  const fs::path empty = OgrWritten(Dir, "empty.shp", {"-f", "ESRI Shapefile", "-where", "name = 'none'"});
+  EXPECT_EQ(Raised(empty), empty.string() + " has no shapes to import (0 records)");
+
+  const fs::path tab = OgrWritten(Dir, "table.tab", {"-f", "MapInfo File"});
+  fs::remove(fs::path(tab).replace_extension(".map"));
+  EXPECT_EQ(Raised(tab), "The table " + tab.string() + " has no \".map\" file beside it, which holds its objects");
+  auto& maps = dynamic_cast<TdgtMapManager&>(*GeoSet->ManagerByCode(TdgtMapManager::Code));
+  EXPECT_EQ(maps.GroupOfKind(7)->Count(), 0);
 }

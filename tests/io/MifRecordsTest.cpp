@@ -167,8 +167,43 @@ TEST(MifRecordsTest, MidRowsSplitOutsideQuotesOnly) {
       {"\"a\tb\"\t1", '\t', {"a\tb", "1"}},
       {"", ',', {""}},
       {"\"open,end", ',', {"open,end"}},
+      {"\"two\nlines\",\"cr\rlf\r\n\"", ',', {"two\r\nlines", "cr\r\nlf"}},
   };
   for (const TCase& Case : Cases) EXPECT_EQ(SplitMidRow(Case.Row, Case.Delimiter), Case.Values) << Case.Row;
+}
+
+// A quoted value may hold line breaks; the next object keeps its own row.
+TEST(MifRecordsTest, QuotedMidValuesSpanLines) {
+  const TMifFile File = Read("Delimiter \",\"\nColumns 2\n a Char(40)\n b Integer\nData\nPoint 1 2\nPoint 3 4\n",
+                             "\"first\r\nsecond, \"\"x\"\"\nthird\",1\r\n\"next\",2\n");
+  ASSERT_EQ(File.Objects.size(), 2u);
+  EXPECT_EQ(File.Objects[0].Values, (std::vector<std::string>{"first\r\nsecond, \"x\"\r\nthird", "1"}));
+  EXPECT_EQ(File.Objects[1].Values, (std::vector<std::string>{"next", "2"}));
+  EXPECT_TRUE(File.Warnings.empty()) << File.Warnings.front();
+
+  const TMifFile Open = Read("Columns 1\n a Char(9)\nData\nPoint 1 2\nPoint 3 4\n", "\"x\"\n\"never closed\nmore\n");
+  EXPECT_TRUE(HasWarning(Open, "MID row 2 opens a quote that no later row closes"));
+  EXPECT_EQ(Open.Objects[1].Values[0], "never closed\r\nmore");
+}
+
+// Texts and values in the Charset's code page come out as UTF-8. In GBK
+// the second byte of "乗" (81 5C) is a backslash: it must not join the
+// "n" after it into a line break.
+TEST(MifRecordsTest, CharsetDecodesTextsAndValues) {
+  const TMifFile Cyrillic = Read("Charset \"WindowsCyrillic\"\nColumns 1\n a Char(9)\nData\nText \"\xD3\xEB\"\n 0 0 1 1\n",
+                                 "\"\xE8\xF6\xE0\"\n");
+  EXPECT_EQ(Cyrillic.Objects[0].Text, "Ул");
+  EXPECT_EQ(Cyrillic.Objects[0].Values[0], "ица");
+
+  const TMifFile Gbk = Read("Charset \"WindowsSimpChinese\"\nColumns 1\n a Char(9)\nData\nText \"\x81\x5Cn\"\n 0 0 1 1\n",
+                            "\"\xD6\xD0\x81\"\n");
+  EXPECT_EQ(Gbk.Objects[0].Text, "乗n");
+  EXPECT_EQ(Gbk.Objects[0].Values[0], "中\xEF\xBF\xBD");
+  EXPECT_TRUE(HasWarning(Gbk, "1 bytes that are no character of the Charset were replaced by U+FFFD"));
+
+  const TMifFile Unknown = Read("Charset \"Martian\"\nColumns 1\n a Char(9)\nData\nPoint 1 2\n", "\"Stra\xDF\x65\"\n");
+  EXPECT_EQ(Unknown.Objects[0].Values[0], "Straße");
+  EXPECT_TRUE(HasWarning(Unknown, "Charset \"Martian\" is not known"));
 }
 
 TEST(MifRecordsTest, DelimiterDefaultsToTab) {
@@ -190,7 +225,7 @@ TEST(MifRecordsTest, ShortMidGivesEmptyValuesLongMidIsKeptWhole) {
   const TMifFile Short = Read("Columns 1\n a Integer\nData\nPoint 1 2\nPoint 3 4\nPoint 5 6\n", "7\n");
   ASSERT_EQ(Short.Objects.size(), 3u);
   EXPECT_EQ(Short.Objects[0].Values[0], "7");
-  EXPECT_EQ(Short.Objects[2].Values, std::vector<std::string>{""});
+  EXPECT_TRUE(Short.Objects[2].Values.empty()) << "an object without a row has no values";
   EXPECT_TRUE(HasWarning(Short, "1 rows for 3 objects"));
 
   std::string Mif = "Columns 1\n a Integer\nData\n", Mid;
