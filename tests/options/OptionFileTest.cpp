@@ -67,7 +67,7 @@ TBytes CustomFile(const TdgtOptionCollect& collect) {
   TGeoGraphBlock grid{};
   grid[119] = 9;
   collect.Option<TdgtGeoGraphOption>().SetData(grid);
-  TTerrainFeatures features(1);
+  TTerrainFeatures features;
   features.Clear();
   features.Add(std::make_unique<TFeatureColors>("rice", std::initializer_list<uint32_t>{0x0000FF, 0x00FF00}));
   collect.Option<TdgtTerrainFeaturesOption>().SetData(features);
