@@ -358,7 +358,7 @@ void BuildingOutlineSeeds(TSeeds& seeds) {
 // Terrain feature lists: the defaults, one feature of one colour, a count
 // of 0 and a list cut inside its last colour.
 void TerrainFeatureSeeds(TSeeds& seeds) {
-  TTerrainFeatures features(7);
+  TTerrainFeatures features;
   seeds.Add("terrain_features", "defaults", {}, [&](TStream& s) { features.SaveToStream(s); });
   seeds.Add("terrain_features", "cut", {}, [&](TStream& s) {
     features.SaveToStream(s);
@@ -373,7 +373,6 @@ void TerrainFeatureSeeds(TSeeds& seeds) {
 // Option files: the defaults, one with theme fields and a short one.
 void OptionFileSeeds(TSeeds& seeds) {
   if (TzirORIDataBase::OptionCount() == 0) RegisterOptionKinds();
-  TerrainFeatures().Seed(3);
   TdgtOptionCollect collect("");
   seeds.Add("option_file", "defaults", {}, [&](TStream& s) { collect.SaveToStream(s); });
   seeds.Add("option_file", "older", {}, [&](TStream& s) {

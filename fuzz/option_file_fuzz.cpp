@@ -15,7 +15,8 @@
 
 namespace {
 
-// Terrain features default to random colours; the other options compare.
+// The terrain features live in one process-wide list that every collection
+// shares, so only the other options compare.
 constexpr int FixedDefaults = 7;
 
 std::vector<uint8_t> Saved(const TdgtBaseOption& option) {

@@ -20,7 +20,7 @@ std::vector<uint8_t> Saved(const TTerrainFeatures& features) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  TTerrainFeatures features(1);
+  TTerrainFeatures features;
   const std::vector<uint8_t> before = Saved(features);
   TMemoryStream stream(std::vector<uint8_t>(data, data + size));
   const bool loaded = Succeeds([&] { features.LoadFromStream(stream); });
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
 
-  TTerrainFeatures again(2);
+  TTerrainFeatures again;
   TMemoryStream savedStream(after);
   again.LoadFromStream(savedStream);
   FUZZ_CHECK(savedStream.Position() == savedStream.Size());

@@ -173,7 +173,12 @@ ZEV_API int32_t LoadthemeFieldsCfgByIni(const char* fileName);
 ZEV_API int32_t AddFieldDescripFunction(int32_t code, const char* name, TZevFieldDescripFunc func);
 
 /* The message of the last failed call on this thread, or "" after a call that
- * succeeded. Valid until the next call into the library. */
+ * succeeded. Valid until the next call into the library. A call that acted on
+ * several items (ShowAllLayers) gives one line per item that failed.
+ *
+ * Besides the results, the library keeps a log: "debug.log" in the current
+ * folder. The environment variable ZEV_LOG, read at the first log line, names
+ * another file; set to "", "off" or "0" it turns the log off. */
 ZEV_API const char* GetLastErrorText(void);
 
 #ifdef __cplusplus

@@ -3,9 +3,21 @@
 #include <QDateTime>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 #include "core/Format.h"
+#include "core/StringUtils.h"
+
+void TAppLog::ApplySetting(const char* setting) {
+  if (!setting) return;
+  const std::string_view value = setting;
+  if (value.empty() || SameText(value, "off") || value == "0") {
+    Enabled = false;
+    return;
+  }
+  FileName = value;
+}
 
 std::string TAppLog::BuildLine(std::string_view text, const QDateTime& at) const {
   std::string line(text);
@@ -68,6 +80,8 @@ std::string TAppLog::LastError() const {
 
 TAppLog& AppLog() {
   static TAppLog log;
+  static const bool configured = (log.ApplySetting(std::getenv("ZEV_LOG")), true);
+  (void)configured;
   return log;
 }
 

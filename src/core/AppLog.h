@@ -2,6 +2,10 @@
 // The application log "debug.log": one line per call, optionally stamped with
 // date, time and two counters. Writing never raises: a log that cannot be
 // written must not break the operation that logs.
+//
+// A host chooses the log through the environment variable ZEV_LOG, read when
+// the log is first used: unset, the log is "debug.log" in the current
+// folder; a path names the log file; empty, "off" or "0" writes no log.
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -24,6 +28,8 @@ public:
   bool StampFirst = true;  // stamp and counters before the text, else after it
   bool ShowCounters = true;
 
+  // Applies a ZEV_LOG value (null: not set).
+  void ApplySetting(const char* setting);
   // The line written for `text` at the local time `at` (without line end).
   // With the defaults: "12/11/2026 ~ 23:45:10.123 ~        0 ~  0 ~ text".
   std::string BuildLine(std::string_view text, const QDateTime& at) const;

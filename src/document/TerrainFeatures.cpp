@@ -1,16 +1,45 @@
 #include "document/TerrainFeatures.h"
 
+#include <iterator>
+#include <random>
+
 #include "core/ByteStream.h"
 #include "core/Exceptions.h"
 #include "core/Format.h"
-#include "geometry/ProfileColors.h"
 
 ZEV_DEFINE_PLAIN_CLASS(TFeatureColors, TObject)
 ZEV_DEFINE_PLAIN_CLASS(TTerrainFeatures, TObject)
 
 namespace {
+
 constexpr const char* DefaultFeatureNames[] = {"green", "wet",   "steet", "forest", "sea",
                                                "park",  "ocean", "land",  "water",  "building"};
+
+constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
+
+constexpr uint32_t TerrainPalette[] = {
+    Rgb(70, 130, 180),  Rgb(100, 149, 237), Rgb(176, 196, 222), Rgb(95, 158, 160),  Rgb(32, 178, 170),
+    Rgb(143, 188, 143), Rgb(85, 107, 47),   Rgb(107, 142, 35),  Rgb(46, 139, 87),   Rgb(189, 183, 107),
+    Rgb(210, 180, 140), Rgb(245, 222, 179), Rgb(222, 184, 135), Rgb(160, 82, 45),   Rgb(205, 133, 63),
+    Rgb(188, 143, 143), Rgb(112, 128, 144), Rgb(169, 169, 169), Rgb(105, 105, 105), Rgb(216, 191, 216),
+    Rgb(147, 112, 219), Rgb(72, 61, 139),   Rgb(0, 0, 128),     Rgb(128, 128, 128)};
+
+uint32_t PaletteColorOf(uint32_t seed) { return TerrainPalette[seed % std::size(TerrainPalette)]; }
+
+}  // namespace
+
+int TerrainPaletteCount() { return static_cast<int>(std::size(TerrainPalette)); }
+
+uint32_t TerrainPaletteColor(int index) {
+  if (index < 0 || index >= TerrainPaletteCount())
+    throw EListError(Format("List index out of bounds (%d)", {index}));
+  return TerrainPalette[index];
+}
+
+uint32_t NameSeed(std::string_view name) {
+  uint32_t hash = 2166136261u;
+  for (const char c : name) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+  return hash;
 }
 
 TFeatureColors::TFeatureColors(std::string_view name, std::initializer_list<uint32_t> colors) : TFeatureColors() {
@@ -24,25 +53,18 @@ void TFeatureColors::Assign(const TFeatureColors& source) {
   Modified = source.Modified;
 }
 
-TTerrainFeatures::TTerrainFeatures(uint32_t seed) : FRandom(seed) { LoadDefaults(); }
+TTerrainFeatures::TTerrainFeatures() { LoadDefaults(); }
 
-int TTerrainFeatures::Random(int range) {
-  if (range < 1) return 0;
-  return static_cast<int>(FRandom() % static_cast<uint32_t>(range));
-}
-
-uint32_t TTerrainFeatures::RandomProfileColor() {
-  // Drawn within the table: an index past it would only repeat its colours.
-  return Profile24Color(Random(ProfileColorCount));
-}
-
+// The generator's sequence is fixed by the standard, so a name draws the
+// same colours everywhere.
 void TTerrainFeatures::LoadDefaults() {
   FItems.clear();
   for (const char* name : DefaultFeatureNames) {
     auto feature = std::make_unique<TFeatureColors>();
     feature->Name = name;
-    const int count = 2 + Random(3);
-    for (int i = 0; i < count; ++i) feature->Colors.Add(static_cast<int32_t>(RandomProfileColor()));
+    std::mt19937 pick(NameSeed(name));
+    const uint32_t count = 2 + pick() % 3;
+    for (uint32_t i = 0; i < count; ++i) feature->Colors.Add(static_cast<int32_t>(PaletteColorOf(pick())));
     FItems.push_back(std::move(feature));
   }
 }
@@ -68,16 +90,17 @@ void TTerrainFeatures::Assign(const TTerrainFeatures& source) {
   }
 }
 
-uint32_t TTerrainFeatures::ColorForClass(std::string_view className) {
+uint32_t TTerrainFeatures::ColorForClass(std::string_view className) const {
+  const uint32_t seed = NameSeed(className);
   for (const auto& feature : FItems) {
     if (className.find(feature->Name) == std::string_view::npos) continue;
     const int count = feature->Colors.Count();
-    if (count == 0) return RandomProfileColor();
-    // The last colour of a feature with several is never drawn: the choice
+    if (count == 0) return PaletteColorOf(seed);
+    // The last colour of a feature with several is never picked: the choice
     // runs over the first count - 1.
-    return static_cast<uint32_t>(feature->Colors.Get(Random(count - 1)));
+    return static_cast<uint32_t>(feature->Colors.Get(count == 1 ? 0 : static_cast<int>(seed % (count - 1))));
   }
-  return RandomProfileColor();
+  return PaletteColorOf(seed);
 }
 
 void TTerrainFeatures::LoadFromStream(TStream& stream) {

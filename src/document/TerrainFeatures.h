@@ -5,7 +5,6 @@
 // which the terrain features option edits and stores in the option file.
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,24 +26,24 @@ public:
   bool Modified = false;
 };
 
+// The colours of terrain classes that no feature colours: muted land-use
+// tones, far from the reds, yellows and greens of drive-test legends.
+int TerrainPaletteCount();
+uint32_t TerrainPaletteColor(int index);
+// A number drawn from `name` alone (FNV-1a), the same on every run.
+uint32_t NameSeed(std::string_view name);
+
 class TTerrainFeatures : public TObject {
   ZEV_CLASS(TClassDescriptor)
 public:
-  // The ten default features, drawn from a source seeded with `seed`.
-  explicit TTerrainFeatures(uint32_t seed = std::random_device{}());
+  // The ten default features.
+  TTerrainFeatures();
   TTerrainFeatures(const TTerrainFeatures&) = delete;
   TTerrainFeatures& operator=(const TTerrainFeatures&) = delete;
 
-  // Restarts the random source, so that tests and callers can repeat a draw.
-  void Seed(uint32_t seed) { FRandom.seed(seed); }
-  // A number from 0 to range - 1 (0 for a range below 1).
-  int Random(int range);
-  // A colour of the profile colour table, chosen at random.
-  uint32_t RandomProfileColor();
-
   // Replaces the list by the ten default features ('green', 'wet', 'steet',
   // 'forest', 'sea', 'park', 'ocean', 'land', 'water', 'building'), each with
-  // two to four random profile colours.
+  // two to four palette colours picked by its name.
   void LoadDefaults();
   int Count() const { return static_cast<int>(FItems.size()); }
   TFeatureColors& Items(int index) const;
@@ -54,9 +53,10 @@ public:
   void Assign(const TTerrainFeatures& source);
 
   // The display colour of a class named `className`: a colour of the first
-  // feature whose name occurs in it (case-sensitive), else a random profile
-  // colour.
-  uint32_t ColorForClass(std::string_view className);
+  // feature whose name occurs in it (case-sensitive), else a palette colour.
+  // The pick is seeded by the class name, so a folder's classes look the
+  // same on every run.
+  uint32_t ColorForClass(std::string_view className) const;
 
   // A 32-bit count, then per feature its name (long form) and its colours (a
   // 32-bit count and the values). A stored count of 0 keeps the current list;
@@ -66,7 +66,6 @@ public:
 
 private:
   std::vector<std::unique_ptr<TFeatureColors>> FItems;
-  std::mt19937 FRandom;
 };
 
 // The process-wide list that classifies terrain classes.

@@ -90,9 +90,9 @@ void TdgtTerrain::WriteData(TStream& stream) {
   writer.WriteLongString(FName);
 }
 
-void TdgtTerrain::LookUpColor(TTerrainFeatures& features) { FFeatureColor = features.ColorForClass(FName); }
+void TdgtTerrain::LookUpColor(const TTerrainFeatures& features) { FFeatureColor = features.ColorForClass(FName); }
 
-void TdgtTerrain::Classify(TTerrainFeatures& features, int32_t terrainKind) {
+void TdgtTerrain::Classify(const TTerrainFeatures& features, int32_t terrainKind) {
   LookUpColor(features);
   FTerrainKind = static_cast<uint8_t>(terrainKind);
   FVisible = true;

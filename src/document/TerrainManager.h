@@ -35,10 +35,10 @@ public:
   void WriteData(TStream& stream) override;
 
   // Takes the colour of its name's feature, the terrain kind, and shows.
-  void Classify(TTerrainFeatures& features, int32_t terrainKind);
+  void Classify(const TTerrainFeatures& features, int32_t terrainKind);
   // Takes the colour of its name's feature again: a stored class keeps no
   // colour.
-  void LookUpColor(TTerrainFeatures& features);
+  void LookUpColor(const TTerrainFeatures& features);
 
   const std::string& Name() const { return FName; }
   void SetName(std::string_view name);

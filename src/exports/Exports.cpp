@@ -27,10 +27,12 @@ F RequiredFunction(F func, const char* what) {
 // stream form; the file exports go through a collection made from it.
 TdgtThemeFieldsOption& ThemeFieldsOption() { return GlobalOptions().Option<TdgtThemeFieldsOption>(); }
 
+// Overlays made before the load take the new fields too.
 void StoreThemeFields(TdgtThemeFields& fields) {
   TMemoryStream stream;
   fields.SaveToStream(stream);
   ThemeFieldsOption().SetData(stream.Bytes());
+  TgeoOverlay::ThemeFieldsLoaded();
 }
 
 // Clears the fields, then loads the file. A load that stops part way keeps

@@ -1,8 +1,12 @@
 #include "options/DisplayOptions.h"
 
 #include <cstring>
+#include <filesystem>
 
+#include "core/AppLog.h"
 #include "core/ByteStream.h"
+#include "core/Format.h"
+#include "core/Stream.h"
 #include "document/TerrainFeatures.h"
 #include "document/zirORIDataBase.h"
 #include "options/OptionCollect.h"
@@ -77,14 +81,44 @@ void TdgtReliefShadeOption::LoadFromStream(TStream& stream) {
 }
 void TdgtReliefShadeOption::SaveToStream(TStream& stream) const { WriteBlock(stream, FData); }
 
-void TdgtThemeFieldsOption::SetDefaults() { SetData({0, 0, 0, 0}); }
+namespace {
+
+TdgtThemeFieldsOption::TIniReader& IniReader() {
+  static TdgtThemeFieldsOption::TIniReader reader;
+  return reader;
+}
+
+}  // namespace
+
+void TdgtThemeFieldsOption::SetIniReader(TIniReader reader) { IniReader() = std::move(reader); }
+
+void TdgtThemeFieldsOption::SetDefaults() { SetData(DefinitionFileFields()); }
+
+// A definition file that cannot be read leaves the fields empty; the log
+// says why, and the library starts all the same.
+std::vector<uint8_t> TdgtThemeFieldsOption::DefinitionFileFields() const {
+  const std::vector<uint8_t> none(4, 0);
+  if (!Owner() || !Owner()->IsNewFile()) return none;
+  const std::filesystem::path def = "themedef.def", ini = "themedef.ini";
+  std::error_code error;
+  try {
+    if (std::filesystem::exists(def, error)) {
+      TFileStream file(def, TFileMode::OpenRead);
+      return ReadBlock(file);
+    }
+    if (std::filesystem::exists(ini, error) && IniReader()) return IniReader()(ini);
+  } catch (const std::exception& e) {
+    WriteLog(Format("The theme definition file cannot be read; the theme fields stay empty: %s", {e.what()}));
+  }
+  return none;
+}
 
 int32_t TdgtThemeFieldsOption::FieldCount() const {
   return FData.size() < 4 ? 0 : GetLE<int32_t>(FData.data());
 }
 
-// Walks the block to find its end, then keeps its bytes.
-void TdgtThemeFieldsOption::LoadFromStream(TStream& stream) {
+// Walks the block to find its end, then takes its bytes.
+std::vector<uint8_t> TdgtThemeFieldsOption::ReadBlock(TStream& stream) {
   TByteReader reader(stream);
   const int64_t start = stream.Position();
   const int32_t fields = CheckedCount(reader, "theme field count");
@@ -97,8 +131,10 @@ void TdgtThemeFieldsOption::LoadFromStream(TStream& stream) {
   }
   const int64_t end = stream.Position();
   stream.SetPosition(start);
-  FData = reader.ReadBytes(end - start, "theme fields");
+  return reader.ReadBytes(end - start, "theme fields");
 }
+
+void TdgtThemeFieldsOption::LoadFromStream(TStream& stream) { FData = ReadBlock(stream); }
 
 void TdgtThemeFieldsOption::SaveToStream(TStream& stream) const { TByteWriter(stream).WriteBytes(FData); }
 

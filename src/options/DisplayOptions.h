@@ -1,10 +1,12 @@
 #pragma once
 // The eight display options, in the order of their blocks in the option file.
 // The theme field descriptions (100) and the network display settings (120)
-// belong to subsystems that are not in this version of the library: their
-// blocks are read, kept and written back as stored bytes.
+// belong to the theme and model units: their blocks are read, kept and
+// written back as stored bytes.
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "options/BaseOption.h"
@@ -88,11 +90,23 @@ class TdgtThemeFieldsOption : public TdgtValueOption<std::vector<uint8_t>> {
 public:
   using TdgtValueOption::TdgtValueOption;
   static int32_t ClassOptionCode() { return 100; }
+  // Turns an INI form of theme fields into the block; the library sets it
+  // at start-up, since the INI form is read by the theme unit.
+  using TIniReader = std::function<std::vector<uint8_t>(const std::filesystem::path&)>;
+  static void SetIniReader(TIniReader reader);
+  // Without an option file the fields come from "themedef.def" in the
+  // current folder (the block itself), else from "themedef.ini" there; with
+  // neither, or with an option file, the collection is empty.
   void SetDefaults() override;
   // The number of fields in the block.
   int32_t FieldCount() const;
   void LoadFromStream(TStream& stream) override;
   void SaveToStream(TStream& stream) const override;
+  // The block at the stream's position; raises when it is cut short.
+  static std::vector<uint8_t> ReadBlock(TStream& stream);
+
+private:
+  std::vector<uint8_t> DefinitionFileFields() const;
 };
 
 // The 93-byte network display settings, kept as stored.

@@ -15,6 +15,7 @@
 #include "options/DisplayOptions.h"
 #include "options/OptionCollect.h"
 #include "themes/ThemeFieldFuncList.h"
+#include "themes/ThemeFields.h"
 #include "themes/ThemeLayerKinds.h"
 #include "themes/ThemeManager.h"
 #include "themes/TuningDataIO.h"
@@ -34,6 +35,14 @@ void StartLibrary() {
     RegisterThemeLayerKinds();
     RegisterModelManager();
     RegisterImportDrivers();
+    // Without an option file, "themedef.ini" may give the theme fields.
+    TdgtThemeFieldsOption::SetIniReader([](const std::filesystem::path& file) {
+      TdgtThemeFields fields;
+      fields.LoadFromIni(file);
+      TMemoryStream block;
+      fields.SaveToStream(block);
+      return block.Bytes();
+    });
     // The option collection holds one object per registered option class.
     CreateGlobalOptions();
     // A new geo set starts with the theme fields of the options.

@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/Stream.h"
 #include "document/GeoSetManager.h"
 #include "document/zirORIDataBase.h"
 #include "geometry/Geometry2D.h"
 #include "import/SilentImport.h"
+#include "maps/GeoMap.h"
 #include "maps/MapManager.h"
 #include "models/ModelManager.h"
+#include "themes/ThemeGroup.h"
 #include "themes/ThemeManager.h"
 #include "overlay/HostBoundary.h"
+#include "overlay/ModelsZoom.h"
 #include "windows/ApplicationHost.h"
 #include "display/LayerNodeUnit.h"
 #include "display/gisDrawLegends.h"
@@ -31,6 +35,22 @@ int32_t Succeed() {
   return GuardedCall([] { return Done; });
 }
 
+// Runs `show`; a failure becomes a line naming `what` and the reason.
+template <class Show>
+void TryToShow(const std::string& what, std::vector<std::string>& failures, Show&& show) {
+  try {
+    show();
+  } catch (const std::exception& e) {
+    failures.push_back(what + " was not shown: " + e.what());
+  }
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  return text;
+}
+
 }  // namespace
 
 TgeoOverlay::TgeoOverlay() {
@@ -48,6 +68,11 @@ TgeoOverlay::~TgeoOverlay() {
 bool TgeoOverlay::IsLive(const TVirtualOverlay* overlay) {
   const auto& live = LiveOverlays();
   return overlay && std::find(live.begin(), live.end(), overlay) != live.end();
+}
+
+void TgeoOverlay::ThemeFieldsLoaded() {
+  for (const TVirtualOverlay* overlay : LiveOverlays())
+    static_cast<const TgeoOverlay*>(overlay)->ThemeManager().TakeSourceFields();
 }
 
 int32_t TgeoOverlay::ClearEventLegend() {
@@ -93,22 +118,46 @@ int32_t TgeoOverlay::EndLayerUpdate() {
 }
 
 // Maps and themes already shown are not added twice; the models of every
-// model list go into their models layers. Closing the bracket makes the map
-// control take the union of the extents as its full extent.
+// model list go into their models layers. Each map, theme and the models are
+// shown on their own, so one that fails hides none of the others; the call
+// then fails with one line per item that was not shown. Closing the bracket
+// makes the map control take the union of the extents as its full extent.
 int32_t TgeoOverlay::ShowAllLayers() {
   return GuardedCall([&] {
     TdgtLayerManagerNode& layers = FForm->MapControl().LayerManager();
-    TNodeUpdateGuard bracket(layers);
-    TdgtMapManager& maps = MapManager();
-    for (int g = 0; g < maps.GroupCount(); ++g)
-      for (int m = 0; m < maps.Group(g).Count(); ++m) layers.AddMapLayer(maps.Group(g).Map(m));
-    TdgtThemeManager& themes = ThemeManager();
-    for (int g = 0; g < themes.GroupCount(); ++g)
-      for (int t = 0; t < themes.Group(g).Count(); ++t)
-        if (!themes.Group(g).Theme(t).IsDeleted()) layers.AddThemeLayer(themes.Group(g).Theme(t));
-    ModelManager().ShowModels(layers);
+    std::vector<std::string> failures;
+    {
+      TNodeUpdateGuard bracket(layers);
+      ShowMaps(layers, failures);
+      ShowThemes(layers, failures);
+      TryToShow("The models", failures, [&] { ModelManager().ShowModels(layers); });
+    }
+    if (!failures.empty()) throw Exception(JoinLines(failures));
     return Done;
   });
+}
+
+void TgeoOverlay::ShowMaps(TdgtLayerManagerNode& layers, std::vector<std::string>& failures) const {
+  TdgtMapManager& maps = MapManager();
+  for (int g = 0; g < maps.GroupCount(); ++g)
+    for (int m = 0; m < maps.Group(g).Count(); ++m) {
+      TdgtMap& map = maps.Group(g).Map(m);
+      const std::string what = "The map \"" + map.ShownCaption() + "\"";
+      TryToShow(what, failures, [&] {
+        if (!layers.AddMapLayer(map))
+          failures.push_back(what + " was not shown: its coordinate system cannot be shown with the maps on view");
+      });
+    }
+}
+
+void TgeoOverlay::ShowThemes(TdgtLayerManagerNode& layers, std::vector<std::string>& failures) const {
+  TdgtThemeManager& themes = ThemeManager();
+  for (int g = 0; g < themes.GroupCount(); ++g)
+    for (int t = 0; t < themes.Group(g).Count(); ++t) {
+      TdgtTheme& theme = themes.Group(g).Theme(t);
+      if (theme.IsDeleted()) continue;
+      TryToShow("The theme \"" + theme.GetName() + "\"", failures, [&] { layers.AddThemeLayer(theme); });
+    }
 }
 
 int32_t TgeoOverlay::ClearLayers() {
@@ -120,7 +169,15 @@ int32_t TgeoOverlay::ClearLayers() {
 
 int32_t TgeoOverlay::ZoomToThemes() { return OnMapControl(&TzirORI::ZoomToThemes); }
 int32_t TgeoOverlay::ZoomToMaps() { return OnMapControl(&TzirORI::ZoomToMaps); }
-int32_t TgeoOverlay::ZoomToModels() { return OnMapControl(&TzirORI::ZoomToModels); }
+// Room is left around the models for their symbols, inside the frame of
+// the snapshots.
+int32_t TgeoOverlay::ZoomToModels() {
+  return GuardedCall([&] {
+    TzirORI& control = FForm->MapControl();
+    control.ZoomToRect(ModelsZoomRect(control.LayerManager(), control.Viewport(), TfrmReportOverlay::FrameWidth));
+    return Done;
+  });
+}
 int32_t TgeoOverlay::ZoomFull() { return OnMapControl(&TzirORI::ZoomFull); }
 
 int32_t TgeoOverlay::CloseMaps() {
@@ -174,11 +231,21 @@ int32_t TgeoOverlay::LoadMapFolder(const char* prefix) {
 }
 
 // A code without a theme group, a name the group already holds, or an empty
-// name adds nothing. The theme is read when its layer is shown.
+// name adds nothing. A file that cannot be read is refused at once, so the
+// host learns of it here rather than from a theme that draws nothing.
 int32_t TgeoOverlay::AddTheme(int32_t typeCode, const char* fileName) {
   return GuardedCall([&] {
     const std::string name = RequiredText(fileName, "theme file name");
-    if (!name.empty()) ThemeManager().AddTheme(typeCode, name);
+    if (name.empty()) return Done;
+    TdgtThemeManager& themes = ThemeManager();
+    const TdgtThemes* group = themes.FindGroup(typeCode);
+    if (!group || group->IndexOfName(name) >= 0) return Done;
+    try {
+      TFileStream readable(name, TFileMode::OpenRead);
+    } catch (const std::exception& e) {
+      throw Exception(std::string("The theme was not added: ") + e.what());
+    }
+    themes.AddTheme(typeCode, name);
     return Done;
   });
 }

@@ -4,7 +4,10 @@
 #include <zevAveveve.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+class TdgtLayerManagerNode;
 class TdgtMapManager;
 class TdgtModelManager;
 class TdgtThemeManager;
@@ -20,6 +23,9 @@ public:
 
   // Overlays handed to the host, so that a stray pointer is refused.
   static bool IsLive(const TVirtualOverlay* overlay);
+  // The host loaded new theme fields: every live overlay's geo set takes
+  // them, so that themes added from now on are drawn with them.
+  static void ThemeFieldsLoaded();
 
   int32_t BeginLayerUpdate() override;
   int32_t EndLayerUpdate() override;
@@ -54,6 +60,9 @@ private:
   TdgtMapManager& MapManager() const;
   TdgtThemeManager& ThemeManager() const;
   TdgtModelManager& ModelManager() const;
+  // Show every map or theme not shown yet; each one that fails adds a line.
+  void ShowMaps(TdgtLayerManagerNode& layers, std::vector<std::string>& failures) const;
+  void ShowThemes(TdgtLayerManagerNode& layers, std::vector<std::string>& failures) const;
   // Runs a view command of the map control as a guarded call.
   int32_t OnMapControl(void (TzirORI::*command)());
 

@@ -19,11 +19,6 @@ uint32_t SwapRedBlue(uint32_t color) {
   return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
 }
 
-int RandomProfileIndex() {
-  static std::mt19937 random(std::random_device{}());
-  return std::uniform_int_distribution<int>(0, ProfileColorCount - 1)(random);
-}
-
 }  // namespace
 
 TdgtThemeField::TdgtThemeField(TdgtThemeFields* owner) : FOwner(owner) {
@@ -125,13 +120,16 @@ void TdgtThemeField::MakeDefaultProfiles() {
   // In 128 bits: the span of two 64-bit bounds does not fit in 64.
   const __int128 step = (static_cast<__int128>(high) - low) / 5;
   const bool single = FDesc.IsSingleValues();
+  // Colours picked from the field's code, so a field looks the same on every
+  // run; the generator's sequence is fixed by the standard.
+  std::mt19937 pick(FDesc.FieldCode);
   for (int k = 0; k < 5; ++k) {
     const int64_t start = static_cast<int64_t>(low + step * k);
     const int64_t end = k == 4 ? high : static_cast<int64_t>(low + step * (k + 1));
     TThemeFieldProfile p;
     p.From = ClampToInt32(single && k == 4 ? high : start);
     p.Value = ClampToInt32(single ? (k == 4 ? high : start) : end);
-    p.Color = Profile24Color(RandomProfileIndex());
+    p.Color = Profile24Color(static_cast<int>(pick() % ProfileColorCount));
     FProfiles.push_back(p);
   }
 }

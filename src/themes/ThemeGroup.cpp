@@ -64,6 +64,20 @@ void TdgtThemes::EnsureDefaultDisplayField() {
   FDefaultDisplayFields.push_back(field);
 }
 
+void TdgtThemes::FollowFields() {
+  RefreshFields();
+  TThemeDisplayFields kept = FDefaultDisplayFields;
+  std::erase_if(kept, [&](const TThemeDisplayField& shown) {
+    return std::none_of(FFields.begin(), FFields.end(), [&](const TdgtThemeField* field) {
+      return field->Description().FieldCode == shown.FieldCode;
+    });
+  });
+  SetDefaultDisplayFields(kept);
+  EnsureDefaultDisplayField();
+  for (const auto& theme : FThemes)
+    if (!theme->IsDeleted()) theme->EnsureDisplayFields();
+}
+
 // --- Themes ---------------------------------------------------------------------
 
 std::unique_ptr<TdgtTheme> TdgtThemes::NewTheme() { return TdgtTheme::CreateTheme(this, FDataType); }

@@ -51,6 +51,10 @@ public:
   void RefreshFields();
   // With fields and no default display field, the first field becomes it.
   void EnsureDefaultDisplayField();
+  // After the manager's fields changed: refreshes Fields, forgets default
+  // display fields whose field is gone, ensures a default one, and gives it
+  // to the themes that have none.
+  void FollowFields();
 
   // Tree item.
   std::string GetCaption() const override;

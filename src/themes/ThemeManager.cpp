@@ -61,6 +61,11 @@ int TdgtThemeManager::AddTheme(int32_t typeCode, std::string_view path) {
   return index;
 }
 
+void TdgtThemeManager::TakeSourceFields() {
+  LoadDefaultFields();
+  for (const auto& group : FGroups) group->FollowFields();
+}
+
 void TdgtThemeManager::RemoveAllThemes() {
   for (const auto& group : FGroups) group->RemoveAllThemes();
 }

@@ -35,6 +35,9 @@ public:
   int AddTheme(int32_t typeCode, std::string_view path);
   // Every group's themes closed and dropped.
   void RemoveAllThemes();
+  // Takes the fields of the source again, after the host loaded new ones:
+  // groups and their themes without display fields take the first field.
+  void TakeSourceFields();
 
   // Tree item and manager.
   std::string GetCaption() const override;

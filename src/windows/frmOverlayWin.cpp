@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int FrameWidth = 3;
-
 TOverlayFontRec DefaultTitleFont() {
   TOverlayFontRec font{};
   std::memcpy(font.Name, "Courier New", std::strlen("Courier New"));

@@ -39,6 +39,8 @@ public:
   void SetTitle(std::string text, TOverlayPoint position, const TOverlayFontRec& font);
   void ClearTitle();
   void SetLegendOptions(const TOverlayLegendRec& options);
+  // The teal frame covers this many pixels at each edge of a snapshot.
+  static constexpr int FrameWidth = 3;
   // The map area with title and frame, as it is saved.
   QImage RenderSnapshot();
   void SaveSnapshot(const std::string& fileName);

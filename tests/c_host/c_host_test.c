@@ -305,6 +305,72 @@ static void test_operations(void) {
   remove(picture);
 }
 
+/* Pixels of one colour in a 24-bit bottom-up bitmap. */
+static long count_pixels(const char* name, unsigned char r, unsigned char g, unsigned char b) {
+  FILE* f = fopen(name, "rb");
+  if (!f) return -1;
+  unsigned char header[54];
+  long count = -1;
+  if (fread(header, 1, sizeof header, f) == sizeof header) {
+    const long offset = header[10] | header[11] << 8 | header[12] << 16 | (long)header[13] << 24;
+    const long width = header[18] | header[19] << 8 | header[20] << 16 | (long)header[21] << 24;
+    const long height = header[22] | header[23] << 8 | header[24] << 16 | (long)header[25] << 24;
+    const long row = (width * 3 + 3) / 4 * 4;
+    unsigned char* pixels = malloc((size_t)(row * height));
+    fseek(f, offset, SEEK_SET);
+    if (pixels && fread(pixels, 1, (size_t)(row * height), f) == (size_t)(row * height)) {
+      count = 0;
+      for (long y = 0; y < height; ++y)
+        for (long x = 0; x < width; ++x) {
+          const unsigned char* p = pixels + y * row + x * 3;
+          count += p[0] == b && p[1] == g && p[2] == r;
+        }
+    }
+    free(pixels);
+  }
+  fclose(f);
+  return count;
+}
+
+/* Calls that say what they did: a theme file that cannot be read is refused,
+ * one that breaks when shown is named while the others are shown, and field
+ * descriptions loaded after CreateOverlay colour the themes added after. */
+static void test_themes_say_what_they_did(void) {
+  TVirtualOverlay* overlay = NULL;
+  expect_ok(lib.CreateOverlay(0, &overlay), "CreateOverlay for themes");
+  if (!overlay) return;
+  const TOverlayOperations* ops = overlay->Ops;
+  const int32_t measurement = 0x06000000;
+  char picture[] = "/tmp/zev_c_host_themes_XXXXXX.bmp";
+  int fd = mkstemps(picture, 4);
+  check(fd >= 0, "cannot make a temporary file");
+  close(fd);
+
+  expect_error(ops->AddTheme(overlay, measurement, "no_such_drive.txt"), "AddTheme of a missing file",
+               "The theme was not added: File \"no_such_drive.txt\" does not exist");
+  write_text("host_drive.txt", "1000 1000 -100\n1100 1100 -95\n1200 1200 -100\n1300 1300 -98\n");
+  write_text("host_broken.txt", "broken\n");
+  write_text("host_levels.ini",
+             "[06000000]\nFieldCode=100663296\nFieldName=Level\nFieldType=0\nFieldMin=-120\nFieldMax=0\n"
+             "FieldMaxColor=0\nCount=1\nValue00=-90\nColor00=255\n");
+  expect_ok(lib.LoadthemeFieldsCfgByIni("host_levels.ini"), "LoadthemeFieldsCfgByIni after CreateOverlay");
+  expect_ok(ops->AddTheme(overlay, measurement, "host_drive.txt"), "AddTheme of a drive test");
+  expect_ok(ops->AddTheme(overlay, measurement, "host_broken.txt"), "AddTheme of a file that reads as no drive test");
+  expect_error(ops->ShowAllLayers(overlay), "ShowAllLayers with a broken theme",
+               "The theme \"host_broken.txt\" was not shown: invalid tuning data file");
+  expect_ok(ops->ZoomToThemes(overlay), "ZoomToThemes");
+  expect_ok(ops->ClearTitle(overlay), "ClearTitle");
+  expect_ok(ops->SaveSnapshot(overlay, picture), "SaveSnapshot of the drive test");
+  const long red = count_pixels(picture, 255, 0, 0);
+  check(red > 8, "the drive test shows %ld pixels of its field's colour", red);
+
+  expect_ok(lib.FreeOverlay(&overlay), "FreeOverlay");
+  remove(picture);
+  remove("host_drive.txt");
+  remove("host_broken.txt");
+  remove("host_levels.ini");
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) {
     fprintf(stderr, "usage: %s path/to/libzevAveveve.so\n", argv[0]);
@@ -331,6 +397,7 @@ int main(int argc, char** argv) {
     /* The operations first: the registrations end with a model list that
      * stops overlays from being made. */
     test_operations();
+    test_themes_say_what_they_did();
     test_registration();
   }
   dlclose(handle);

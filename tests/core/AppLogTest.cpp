@@ -28,6 +28,38 @@ TEST(AppLog, DefaultsAndTheFullLine) {
   EXPECT_EQ(log.BuildLine("hello", At), "12/11/2026 ~ 23:45:10.123 ~        0 ~  0 ~ hello");
 }
 
+// ZEV_LOG: a path names the log, "off", "0" or nothing turns it off, and
+// without the variable the log stays "debug.log" in the current folder.
+TEST(AppLog, TheHostsSettingNamesTheLogOrTurnsItOff) {
+  TTempDir dir;
+  const std::string named = (dir.Path() / "host.log").string();
+  struct TCase {
+    const char* Setting;
+    bool Enabled;
+    std::string FileName;
+  };
+  const TCase cases[] = {{nullptr, true, "debug.log"}, {named.c_str(), true, named}, {"", false, "debug.log"},
+                         {"off", false, "debug.log"},  {"OFF", false, "debug.log"},  {"0", false, "debug.log"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Setting ? c.Setting : "(unset)");
+    TAppLog log;
+    log.ApplySetting(c.Setting);
+    EXPECT_EQ(log.Enabled, c.Enabled);
+    EXPECT_EQ(log.FileName, c.FileName);
+  }
+
+  TAppLog on;
+  on.ApplySetting(named.c_str());
+  ASSERT_TRUE(on.Write("to the named file"));
+  EXPECT_NE(ReadAll(named).find("to the named file"), std::string::npos);
+
+  TAppLog off;
+  off.ApplySetting("off");
+  off.FileName = (dir.Path() / "never.log").string();
+  EXPECT_TRUE(off.Write("nowhere"));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "never.log"));
+}
+
 TEST(AppLog, LineOptions) {
   TAppLog log;
   log.Counter1 = 12345;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QColor>
+
 #include <algorithm>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +18,6 @@
 #include "document/TestItems.h"
 #include "document/TestLog.h"
 #include "document/zirORIDataBase.h"
-#include "geometry/ProfileColors.h"
 #include "support/RaisedMessage.h"
 #include "support/TempDir.h"
 
@@ -23,13 +25,13 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// Colours outside the profile table, so a feature's colour is told apart
-// from a random one.
+// Colours outside the palette, so a feature's colour is told apart from a
+// picked one.
 constexpr uint32_t Forest1 = 0x010101, Forest2 = 0x020202, Forest3 = 0x030303, Water = 0x040404;
 
-bool IsProfileColor(uint32_t color) {
-  for (int i = 0; i < ProfileColorCount; ++i)
-    if (Profile24Color(i) == color) return true;
+bool IsPaletteColor(uint32_t color) {
+  for (int i = 0; i < TerrainPaletteCount(); ++i)
+    if (TerrainPaletteColor(i) == color) return true;
   return false;
 }
 
@@ -45,7 +47,6 @@ protected:
     features.Add(std::make_unique<TFeatureColors>("forest", std::initializer_list<uint32_t>{Forest1, Forest2, Forest3}));
     features.Add(std::make_unique<TFeatureColors>("water", std::initializer_list<uint32_t>{Water}));
     features.Add(std::make_unique<TFeatureColors>("sand", std::initializer_list<uint32_t>{}));
-    features.Seed(77);
     Manager = NewItem<TdgtTerrainManager>(Root.get());
   }
   void TearDown() override { TerrainFeatures().Assign(FSaved); }
@@ -72,47 +73,65 @@ protected:
   std::unique_ptr<TdgtTerrainManager> Manager;
 
 private:
-  TTerrainFeatures FSaved{0};
+  TTerrainFeatures FSaved;
 };
 
-TEST(TerrainFeatures, DefaultsAreTenFeaturesOfTwoToFourTableColours) {
-  TTerrainFeatures features(5);
+TEST(TerrainFeatures, DefaultsAreTenFeaturesOfTwoToFourPaletteColoursPickedByName) {
+  TTerrainFeatures features;
   const std::vector<std::string> expected = {"green", "wet",   "steet", "forest", "sea",
                                              "park",  "ocean", "land",  "water",  "building"};
   ASSERT_EQ(features.Count(), 10);
-  TTerrainFeatures again(5);
+  TTerrainFeatures again;
+  std::set<uint32_t> used;
   for (int i = 0; i < features.Count(); ++i) {
     const TFeatureColors& feature = features.Items(i);
     EXPECT_EQ(feature.Name, expected[static_cast<size_t>(i)]);
     EXPECT_GE(feature.Colors.Count(), 2);
     EXPECT_LE(feature.Colors.Count(), 4);
-    for (int32_t color : feature.Colors.List()) EXPECT_TRUE(IsProfileColor(static_cast<uint32_t>(color)));
-    // The same seed draws the same list.
+    for (int32_t color : feature.Colors.List()) {
+      EXPECT_TRUE(IsPaletteColor(static_cast<uint32_t>(color)));
+      used.insert(static_cast<uint32_t>(color));
+    }
+    // Another list, as another run would make it, holds the same colours.
     EXPECT_EQ(std::vector<int32_t>(feature.Colors.List().begin(), feature.Colors.List().end()),
               std::vector<int32_t>(again.Items(i).Colors.List().begin(), again.Items(i).Colors.List().end()));
   }
+  EXPECT_GT(used.size(), 8u) << "the features must not share a few colours";
 }
 
-TEST(TerrainFeatures, RandomColoursAreDrawnEvenlyFromTheWholeTable) {
-  // Drawing indexes past the table and wrapping them would make its first
-  // colours twice as likely as the rest.
-  TTerrainFeatures features(11);
+// Names are spread over the whole palette, and the palette keeps clear of
+// the reds, yellows and greens that drive-test legends use.
+TEST(TerrainFeatures, PickedColoursCoverThePaletteAndAvoidLegendColours) {
+  TTerrainFeatures none;
+  none.Clear();
   std::map<uint32_t, int> counts;
-  constexpr int Draws = ProfileColorCount * 1000;
-  for (int i = 0; i < Draws; ++i) ++counts[features.RandomProfileColor()];
-  ASSERT_EQ(counts.size(), static_cast<size_t>(ProfileColorCount));
+  const int names = TerrainPaletteCount() * 200;
+  for (int i = 0; i < names; ++i) ++counts[none.ColorForClass("class " + std::to_string(i))];
+  ASSERT_EQ(counts.size(), static_cast<size_t>(TerrainPaletteCount()));
   for (const auto& [color, count] : counts) {
-    EXPECT_GT(count, 850) << std::hex << color;
-    EXPECT_LT(count, 1150) << std::hex << color;
+    EXPECT_GT(count, 140) << std::hex << color;
+    EXPECT_LT(count, 260) << std::hex << color;
   }
+  // Windows colour values of legend ramps: red, orange, yellow, yellow-green,
+  // greens, azure, amber and dark red.
+  const uint32_t legend[] = {0x0000FF, 0x0080FF, 0x00FFFF, 0x00FF80, 0x00A000,
+                             0xFF8000, 0x00C000, 0x00C0FF, 0x0000C0, 0x00FF00};
+  for (int i = 0; i < TerrainPaletteCount(); ++i)
+    for (const uint32_t ramp : legend) {
+      const QColor a(TerrainPaletteColor(i) & 0xFF, (TerrainPaletteColor(i) >> 8) & 0xFF, TerrainPaletteColor(i) >> 16);
+      const QColor b(ramp & 0xFF, (ramp >> 8) & 0xFF, ramp >> 16);
+      const int dr = a.red() - b.red(), dg = a.green() - b.green(), db = a.blue() - b.blue();
+      EXPECT_GE(dr * dr + dg * dg + db * db, 75 * 75) << std::hex << TerrainPaletteColor(i) << " near " << ramp;
+    }
 }
 
 TEST(TerrainFeatures, StreamFormRoundTripsAndACountOfZeroKeepsTheList) {
-  TTerrainFeatures features(3);
+  TTerrainFeatures features;
+  features.Items(0).Colors.Add(0x123456);
   TMemoryStream saved;
   features.SaveToStream(saved);
 
-  TTerrainFeatures loaded(4);
+  TTerrainFeatures loaded;
   loaded.Clear();
   loaded.Add(std::make_unique<TFeatureColors>("x", std::initializer_list<uint32_t>{1, 1}));
   saved.SetPosition(0);
@@ -138,10 +157,9 @@ TEST(TerrainFeatures, StreamFormRoundTripsAndACountOfZeroKeepsTheList) {
 }
 
 TEST_F(TerrainTest, ClassifyingTakesTheColourOfTheFirstFeatureInTheNameCaseSensitively) {
-  TTerrainFeatures reference(0);
   struct TCase {
     std::string Name;
-    std::vector<uint32_t> Allowed;  // empty: a random table colour, the next draw
+    std::vector<uint32_t> Allowed;  // empty: a palette colour
   };
   const std::vector<TCase> cases = {
       {"Forest Park", {}},                // "forest" is written with a small f
@@ -152,33 +170,37 @@ TEST_F(TerrainTest, ClassifyingTakesTheColourOfTheFirstFeatureInTheNameCaseSensi
       {"urban", {}},
   };
   for (const TCase& c : cases) {
-    TerrainFeatures().Seed(9);
-    reference.Seed(9);
     TdgtTerrain cls(nullptr);
     cls.SetName(c.Name);
     cls.SetVisible(false);
     cls.Classify(TerrainFeatures(), 1);
     if (c.Allowed.empty())
-      EXPECT_EQ(cls.FeatureColor(), reference.RandomProfileColor()) << c.Name;
+      EXPECT_TRUE(IsPaletteColor(cls.FeatureColor())) << c.Name;
     else
       EXPECT_NE(std::find(c.Allowed.begin(), c.Allowed.end(), cls.FeatureColor()), c.Allowed.end()) << c.Name;
     EXPECT_EQ(cls.TerrainKind(), 1);
     EXPECT_TRUE(cls.Visible());
+    // Classified again, as another run would, the class keeps its colour.
+    TdgtTerrain again(nullptr);
+    again.SetName(c.Name);
+    again.Classify(TerrainFeatures(), 1);
+    EXPECT_EQ(again.FeatureColor(), cls.FeatureColor()) << c.Name;
   }
+  // A feature of several colours gives different names different ones.
+  std::set<uint32_t> forests;
+  for (int i = 0; i < 20; ++i) forests.insert(TerrainFeatures().ColorForClass("forest " + std::to_string(i)));
+  EXPECT_EQ(forests, (std::set<uint32_t>{Forest1, Forest2}));
 }
 
-TEST_F(TerrainTest, ClassListLineWithCapitalForestGetsItsCodeNameAndARandomColour) {
+TEST_F(TerrainTest, ClassListLineWithCapitalForestGetsItsCodeNameAndAPaletteColour) {
   const auto file = Dir.WriteFile("menu.txt", "3 Forest Park\r\n");
-  TTerrainFeatures reference(0);
-  reference.Seed(21);
-  TerrainFeatures().Seed(21);
   ASSERT_TRUE(Manager->ImportClassFile(0, file, true, false));
   ASSERT_EQ(Clutter().Count(), 1);
   const TdgtTerrain& cls = Clutter().Classes(0);
   EXPECT_EQ(cls.ClassCode(), 3);
   EXPECT_EQ(cls.Name(), "Forest Park");
-  EXPECT_EQ(cls.FeatureColor(), reference.RandomProfileColor());
-  EXPECT_TRUE(IsProfileColor(cls.FeatureColor()));
+  EXPECT_EQ(cls.FeatureColor(), TerrainFeatures().ColorForClass("Forest Park"));
+  EXPECT_TRUE(IsPaletteColor(cls.FeatureColor()));
 }
 
 TEST_F(TerrainTest, ClassListAddsAndUpdatesByNameAndSortsByCode) {

@@ -67,7 +67,7 @@ TBytes CustomFile(const TdgtOptionCollect& collect) {
   TGeoGraphBlock grid{};
   grid[119] = 9;
   collect.Option<TdgtGeoGraphOption>().SetData(grid);
-  TTerrainFeatures features(1);
+  TTerrainFeatures features;
   features.Clear();
   features.Add(std::make_unique<TFeatureColors>("rice", std::initializer_list<uint32_t>{0x0000FF, 0x00FF00}));
   collect.Option<TdgtTerrainFeaturesOption>().SetData(features);
@@ -251,3 +251,43 @@ TEST_F(OptionFileTest, GlobalOptionsComeFromTheFileBesideTheExecutable) {
 }
 
 }  // namespace
+
+// Without an option file the theme fields come from "themedef.def" in the
+// current folder, else from "themedef.ini" there; with an option file, or a
+// definition file cut short, they do not.
+TEST_F(OptionFileTest, ThemeDefinitionFilesGiveTheFieldsOnlyWithoutAnOptionFile) {
+  const std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::current_path(FDir.Path());
+  const TBytes empty(4, 0);
+  TBytes def(4 + 128 + 4 + 40, 0x5A);  // one field with one profile
+  PutLE<int32_t>(def.data(), 1);
+  PutLE<int32_t>(def.data() + 4 + 128, 1);
+  TBytes fromIni(4 + 128 + 4, 0x33);  // what the INI reader made of the file
+  PutLE<int32_t>(fromIni.data(), 1);
+  PutLE<int32_t>(fromIni.data() + 4 + 128, 0);
+  std::vector<std::filesystem::path> iniRead;
+  TdgtThemeFieldsOption::SetIniReader([&](const std::filesystem::path& file) {
+    iniRead.push_back(file);
+    return fromIni;
+  });
+  const auto fields = [](const std::filesystem::path& optionFile) {
+    return TdgtOptionCollect(optionFile).Option<TdgtThemeFieldsOption>().Data();
+  };
+  const std::filesystem::path optionFile = WriteBytes("kestoption.dat", FileOf(TdgtOptionCollect("none.dat")));
+
+  EXPECT_EQ(fields("none.dat"), empty);
+  FDir.WriteFile("themedef.ini", "[06000000]\nFieldCode=100663296\n");
+  EXPECT_EQ(fields("none.dat"), fromIni);
+  EXPECT_EQ(iniRead, (std::vector<std::filesystem::path>{"themedef.ini"}));
+  WriteBytes("themedef.def", def);
+  EXPECT_EQ(fields("none.dat"), def);
+  EXPECT_EQ(fields(optionFile), empty);
+  EXPECT_EQ(iniRead.size(), 1u);
+
+  WriteBytes("themedef.def", TBytes(def.begin(), def.end() - 3));
+  EXPECT_EQ(fields("none.dat"), empty);
+  EXPECT_NE(LogText().find("The theme definition file cannot be read"), std::string::npos);
+
+  TdgtThemeFieldsOption::SetIniReader(nullptr);
+  std::filesystem::current_path(saved);
+}

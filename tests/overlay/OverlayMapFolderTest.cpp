@@ -75,3 +75,32 @@ TEST(OverlayMapFolder, FreeingTheOverlayClosesTheDocumentWithoutAsking) {
 }
 
 }  // namespace
+
+// A map of a plane system beside maps on the earth cannot be shown with
+// them; without a user to ask, it is named, and the other maps and the
+// themes are still shown.
+TEST(OverlayMapFolder, ShowAllLayersShowsWhatItCanAndNamesWhatFailed) {
+  StartLibrary();
+  TTempDir dir;
+  std::filesystem::create_directories(dir.Path() / "site_heights");
+  std::filesystem::create_directories(dir.Path() / "site_vectors");
+  dir.WriteFile("site_heights/N00E000.HTS", std::string(8, '\0'));
+  dir.WriteFile("site_heights/index.txt", "N00E000.HTS 0 1 0 1 1\n");
+  dir.WriteFile("site_heights/projection.txt", "+proj=longlat +datum=WGS84\n");
+  dir.WriteFile("site_vectors/roads.VEC", "");
+  dir.WriteFile("site_vectors/index.txt", "roads.VEC 0 100 0 50 Roads\n");
+  const auto drive = dir.WriteFile("drive.txt", "0.5 0.5 -70\n");
+  const auto broken = dir.WriteFile("broken.txt", "broken\n");
+  TgeoOverlay overlay;
+  const std::string prefix = (dir.Path() / "site_").string();
+  ASSERT_EQ(overlay.LoadMapFolder(prefix.c_str()), 1) << LastErrorText();
+  ASSERT_EQ(overlay.AddTheme(0x06000000, broken.string().c_str()), 1) << LastErrorText();
+  ASSERT_EQ(overlay.AddTheme(0x06000000, drive.string().c_str()), 1) << LastErrorText();
+
+  EXPECT_EQ(overlay.ShowAllLayers(), 0);
+  EXPECT_EQ(std::string(LastErrorText()),
+            "The map \"Roads\" was not shown: its coordinate system cannot be shown with the maps on view\n"
+            "The theme \"" + broken.string() + "\" was not shown: invalid tuning data file");
+  EXPECT_EQ(MapLayerCount(overlay), 1);
+  EXPECT_EQ(overlay.Form().MapControl().LayerManager().ThemesExtent().Left, 0.5);
+}

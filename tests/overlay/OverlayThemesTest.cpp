@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <filesystem>
 #include <string>
 
 #include "core/Stream.h"
@@ -105,4 +106,25 @@ TEST(OverlayThemes, AddThemeOfUnknownCodeOrTwiceAddsNothing) {
   EXPECT_EQ(overlay.AddTheme(TuningType, data.string().c_str()), 1) << LastErrorText();
   ASSERT_EQ(overlay.ShowAllLayers(), 1) << LastErrorText();
   EXPECT_EQ(overlay.Form().MapControl().LayerManager().ThemesExtent().Left, 10);
+}
+
+// Without an option file, "themedef.ini" in the current folder gives the
+// theme fields, read by the theme unit's INI reader.
+TEST(OverlayThemes, ThemeDefinitionIniGivesTheFieldsWithoutAnOptionFile) {
+  StartLibrary();
+  TTempDir dir;
+  const std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  dir.WriteFile("themedef.ini",
+                "[06000000]\nFieldCode=100663296\nFieldName=Level\nFieldMin=-120\nFieldMax=0\n"
+                "Count=1\nValue00=-90\nColor00=255\n");
+  CreateGlobalOptions(dir.Path() / "kestoption.dat");
+  std::filesystem::current_path(saved);
+  TMemoryStream block(GlobalOptions().Option<TdgtThemeFieldsOption>().Data());
+  TdgtThemeFields fields;
+  fields.LoadFromStream(block);
+  CreateGlobalOptions();
+  ASSERT_EQ(fields.Count(), 1);
+  EXPECT_EQ(fields.Codes(0), 0x06000000u);
+  EXPECT_EQ(fields.Fields(0).ProfileCount(), 1);
 }

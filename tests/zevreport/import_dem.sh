@@ -17,6 +17,6 @@ trap 'rm -rf "$work"' EXIT
 gdal_translate -q -of USGSDEM -a_srs EPSG:32650 "$work/hills.asc" "$work/hills.dem"
 "$zevreport" --import "$work/hills.dem" --zoom full --no-title --output "$work/dem.bmp" 2> "$work/progress.txt"
 grep -q ' 100%$' "$work/progress.txt" || { echo "no progress shown:"; cat "$work/progress.txt"; exit 1; }
-# The default picture's map area is 619 x 360, rows bottom up, 1860 bytes each.
-centre=$(od -An -tx1 -j $((54 + (360 - 1 - 180) * 1860 + 309 * 3)) -N 3 "$work/dem.bmp" | tr -d ' ')
+# The default picture is 640 x 400, rows bottom up, 1920 bytes each.
+centre=$(od -An -tx1 -j $((54 + (400 - 1 - 200) * 1920 + 320 * 3)) -N 3 "$work/dem.bmp" | tr -d ' ')
 [ "$centre" != "ffffff" ] || { echo "the picture's centre is white: nothing was imported"; exit 1; }

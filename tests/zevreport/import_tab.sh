@@ -28,9 +28,9 @@ printf '"block"\n' > "$work/block.mid"
 mkdir "$work/tab"
 ogr2ogr -f "MapInfo File" "$work/tab/block.tab" "$work/block.mif"
 "$zevreport" --import "$work/tab/block.tab" --zoom full --no-title --output "$work/tab.bmp"
-# The default picture's map area is 619 x 360, rows bottom up, 1860 bytes
+# The default picture is 640 x 400, rows bottom up, 1920 bytes
 # each, pixels blue, green, red.
-centre=$(od -An -tx1 -j $((54 + (360 - 1 - 180) * 1860 + 309 * 3)) -N 3 "$work/tab.bmp" | tr -d ' ')
+centre=$(od -An -tx1 -j $((54 + (400 - 1 - 200) * 1920 + 320 * 3)) -N 3 "$work/tab.bmp" | tr -d ' ')
 [ "$centre" = "0000ff" ] || { echo "the picture's centre is $centre, not the table's red block"; exit 1; }
 
 printf 'not a table\n' > "$work/broken.tab"

@@ -23,7 +23,7 @@ TOverlayFontRec Font(const char* face, uint8_t size) {
 
 TNetworkDisplaySettings DefaultSettings() {
   TNetworkDisplaySettings s{};
-  s.AntennaSize = 10;
+  s.AntennaSize = 20;
   s.CellMode = 2;
   s.ControlPointSize = 4;
   s.ControlPointNormalColor = 0x008000;
@@ -79,10 +79,12 @@ void TSite::Draw(TZevViewport viewport, const TNetworkDrawParams* params, int32_
   if (!label.empty()) viewport->TextOut(at.X + 6, at.Y + 4, label.c_str(), &params->SiteFont);
 }
 
-// Line: the antenna's direction; Simple: a narrow wedge; Pie: a 60° sector;
-// Complex: the sector with the direction line over it.
+// The antenna mark is AntennaSize pixels long, the room the library leaves
+// around sites when it zooms to them. Line: the antenna's direction; Simple:
+// a narrow wedge; Pie: a 60° sector; Complex: the sector with the direction
+// line over it.
 void TSite::DrawCell(TZevView& view, TOverlayPoint at, int azimuth, const TNetworkDrawParams& params) const {
-  const double length = params.AntennaSize * 2.0;
+  const double length = params.AntennaSize;
   view.SetPen(FFocused ? params.CellFrameFocusColor : params.CellFrameNormalColor, 1);
   view.SetBrush(FFocused ? params.CellFillFocusColor : params.CellFillNormalColor, 1);
   if (params.CellMode == 0) {

@@ -31,13 +31,22 @@ constexpr int32_t DriveTestCategory = 0x07;
 constexpr int32_t DriveTestType = 0x07000100;
 constexpr int32_t SiteListCode = 0x0100;
 
+// The overlay's window holds a left ruler, a top ruler and a status bar
+// around the map; a snapshot is the map alone.
+constexpr int RulerWidth = 21;
+constexpr int RulerHeight = 21;
+constexpr int StatusBarHeight = 19;
+constexpr int MaxWindowSide = 16384;
+
 const char* const Usage = R"(usage: zevreport [options]
 
 Renders a report picture through the zevAveveve overlay: a Windows bitmap, or
 a PNG file when the output name ends in .png.
 
   -o, --output FILE        picture file to write (default: report.bmp)
-  -s, --size WxH           picture size in pixels (default: 640x400)
+  -s, --size WxH           size of the picture in pixels (default: 640x400); the
+                           overlay's window is made larger by its rulers and
+                           status bar, which the picture leaves out
   -t, --title TEXT         title text
       --title-pos X,Y      title position in pixels (default: 100,50)
       --title-font NAME    title font face (default: Courier New)
@@ -150,8 +159,8 @@ TOptions ParseArguments(int argc, char** argv) {
       o.Output = value();
     } else if (arg == "-s" || arg == "--size") {
       auto [w, h] = SplitAt(value(), 'x', "size");
-      o.Width = static_cast<int>(IntArg(w, "width", 1, 16384));
-      o.Height = static_cast<int>(IntArg(h, "height", 1, 16384));
+      o.Width = static_cast<int>(IntArg(w, "width", 1, MaxWindowSide - RulerWidth));
+      o.Height = static_cast<int>(IntArg(h, "height", 1, MaxWindowSide - RulerHeight - StatusBarHeight));
     } else if (arg == "-t" || arg == "--title") {
       title()->Text = value();
     } else if (arg == "--title-pos") {
@@ -230,7 +239,7 @@ void ShowLegend(TVirtualOverlay* overlay) {
 }
 
 void Render(TVirtualOverlay* overlay, const TOptions& o) {
-  Check(overlay->SetSize(o.Width, o.Height), "SetSize");
+  Check(overlay->SetSize(o.Width + RulerWidth, o.Height + RulerHeight + StatusBarHeight), "SetSize");
   for (const auto& prefix : o.MapPrefixes) Check(overlay->LoadMapFolder(prefix.c_str()), "LoadMapFolder " + prefix);
   for (const auto& file : o.Imports) Check(overlay->ImportMapFile(file.c_str()), "ImportMapFile " + file);
   for (const auto& [code, file] : o.Themes) Check(overlay->AddTheme(code, file.c_str()), "AddTheme " + file);
