@@ -6,6 +6,10 @@
 // Our choices where the format leaves room:
 // - with point conversion on, projected coordinates are turned into
 //   longitude/latitude by the table's own system;
+// - points and the false origin in another unit than the metre (feet, US
+//   survey feet, kilometres, ...) are turned into metres; the map keeps the
+//   unit for display;
+// - the Mercator of MapInfo's web-map datum is the spherical pseudo-Mercator;
 // - datums and ellipsoids we have no row for (MapInfoDatums) fall back to
 //   WGS 84, with a warning; a datum whose ellipsoid we know but whose shift
 //   we lack keeps its ellipsoid, with a warning.
@@ -53,6 +57,8 @@ private:
   std::vector<size_t> FColumnSources;
   int FObjectCount = 0;
   bool FLongLat = false;
+  // Points are kept in metres, whatever unit the CoordSys clause names.
+  double FMetresPerUnit = 1;
   // The style records carried from object to object.
   DigitalMapElements::TdgtPenAttrib FPen;
   DigitalMapElements::TdgtBrushAttrib FBrush;
@@ -61,7 +67,8 @@ private:
 };
 
 // The coordinate parameters of a CoordSys clause: coordinate type, ellipsoid
-// and axes, datum and projection parameters (angles in radians). Raises
+// and axes, datum and projection parameters (angles in radians, the false
+// origin in metres; the unit index keeps the clause's unit). Raises
 // "Unknown Mapinfo Projection Type" for a type without a projection.
 // Warnings name what could not be mapped.
 TCoordParams MifCoordParams(const MapInfoMif::TMifCoordSys& CoordSys, std::vector<std::string>& Warnings);
