@@ -213,7 +213,10 @@ void TMapinfoMifReader::Parse() {
   DoStatus("Reading file.");
   const TMifFile File = ReadMifFile(SourceFile(), Options);
   TakeReaderWarnings(File.Warnings);
-  if (File.CoordSys) TakeCoordSys(*File.CoordSys);
+  if (FTableCoordSys)
+    TakeCoordSys(*FTableCoordSys);
+  else if (File.CoordSys)
+    TakeCoordSys(*File.CoordSys);
   TakeColumns(File.Columns);
   FObjectCount = File.ObjectCount;
   for (const TMifObject& Object : File.Objects) {

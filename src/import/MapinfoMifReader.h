@@ -15,6 +15,7 @@
 //   we lack keeps its ellipsoid, with a warning.
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "document/FieldDefs.h"
 #include "import/ImportMapBase.h"
@@ -39,6 +40,11 @@ public:
 
   const DigitalMapElements::TElementList& Objects() const { return FObjects; }
   const TFieldDefs& Columns() const { return FColumns; }
+
+protected:
+  // Taken instead of the MIF's CoordSys clause when set: a table's own
+  // record of its system.
+  std::optional<MapInfoMif::TMifCoordSys> FTableCoordSys;
 
 private:
   void TakeColumns(const std::vector<MapInfoMif::TMifColumn>& Columns);
