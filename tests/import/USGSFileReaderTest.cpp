@@ -280,7 +280,7 @@ TEST_F(UsgsDemImport, GdalDemsImportInTheirOwnSystem) {
     TTempDir dir;
     const fs::path asc = dir.WriteFile("source.asc", c.Grid);
     const fs::path dem = RunTool({"gdal_translate", "-q", "-of", "USGSDEM", "-a_srs", c.Srs, asc.string(),
-                                  (dir.Path() / "tile.dem").string()});
+                                  (dir.Path() / (std::string(c.Srs).substr(5) + ".dem")).string()});
     const TGdalCorners gdal = GdalCorners(dem);
     TUSGSFileReader reader(*GeoSet, false, dem);
     ASSERT_TRUE(reader.Open());
@@ -300,6 +300,15 @@ TEST_F(UsgsDemImport, GdalDemsImportInTheirOwnSystem) {
     for (int i = 0; i < 4; ++i)
       EXPECT_LT(projection->SphericalDistance(projection->InverseToWGS84(corners[i]), gdal.LongLats[i]), 0.05)
           << "corner " << i;
+
+    // The height map lays its cells (a fraction of a degree, or metres)
+    // over that extent as the DEM has them.
+    ASSERT_TRUE(reader.Import());
+    reader.CommitRegistrations();
+    const auto& map = dynamic_cast<const TdgtGridMap&>(Heights().Map(Heights().Count() - 1));
+    EXPECT_EQ(map.ColumnCount(), reader.ColumnCount);
+    EXPECT_EQ(map.RowCount(), reader.RowCount);
+    EXPECT_EQ(map.CoordBlock().Params.CoordType, c.CoordType);
   }
 }
 
