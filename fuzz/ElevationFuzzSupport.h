@@ -31,19 +31,32 @@ inline std::string Real(double value, int width, int digits, char exponent) {
   return text;
 }
 
+// The A record's coordinate system: planimetric system, zone, ground
+// units and horizontal datum (UTM 33 north in metres on WGS 84 unless set),
+// and a y resolution other than the x one when above 0.
+struct TDemSystem {
+  int System = 1;
+  int Zone = 33;
+  int GroundUnits = 2;
+  int Datum = 3;
+  double ResolutionY = 0;
+};
+
 // Corners from (x0, y0) to (x1, y1); a profile per column, each on its own
 // blocks.
 inline std::string DemText(double x0, double y0, double x1, double y1, double res, char exponent,
-                           const std::vector<TProfile>& profiles) {
+                           const std::vector<TProfile>& profiles, const TDemSystem& system = {}) {
   std::string text(1024, ' ');
   Put(text, 144, 6, "1");
-  Put(text, 156, 6, "1");
-  Put(text, 528, 6, "2");
+  Put(text, 156, 6, std::to_string(system.System));
+  Put(text, 162, 6, std::to_string(system.Zone));
+  Put(text, 528, 6, std::to_string(system.GroundUnits));
   Put(text, 534, 6, "2");
+  Put(text, 890, 2, std::to_string(system.Datum));
   const double corners[8] = {x0, y0, x0, y1, x1, y1, x1, y0};
   for (int i = 0; i < 8; ++i) Put(text, 546 + 24 * i, 24, Real(corners[i], 24, 15, exponent));
   Put(text, 816, 12, Real(res, 12, 6, exponent));
-  Put(text, 828, 12, Real(res, 12, 6, exponent));
+  Put(text, 828, 12, Real(system.ResolutionY > 0 ? system.ResolutionY : res, 12, 6, exponent));
   Put(text, 840, 12, Real(1, 12, 6, exponent));
   Put(text, 852, 6, "1");
   Put(text, 858, 6, std::to_string(profiles.size()));

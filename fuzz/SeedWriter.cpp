@@ -46,6 +46,7 @@
 #include "GeoSetFuzzManagers.h"
 #include "io/VectorMapWriter.h"
 #include "ElevationFuzzSupport.h"
+#include "TabMapFuzzSupport.h"
 #include "ShapeRecordsFuzzSupport.h"
 #include "DbfTableFuzzSupport.h"
 
@@ -187,6 +188,7 @@ void CoordTextSeeds(TSeeds& seeds) {
       {"proj-towgs84", "+proj=tmerc +lat_0=0 +lon_0=9 +k=1 +x_0=3500000 +y_0=0 +ellps=bessel "
                        "+towgs84=598.1,73.7,418.2,0.202,0.045,-2.455,6.7 +units=m +no_defs +type=crs"},
       {"epsg-code", "EPSG:2154"},
+      {"epsg-feet", "EPSG:2227"},
       {"esri-lambert", "PROJCS[\"RGF_1993_Lambert_93\",GEOGCS[\"GCS_RGF_1993\",DATUM[\"D_RGF_1993\","
                        "SPHEROID[\"GRS_1980\",6378137.0,298.257222101]],PRIMEM[\"Greenwich\",0.0],"
                        "UNIT[\"Degree\",0.0174532925199433]],PROJECTION[\"Lambert_Conformal_Conic\"],"
@@ -919,6 +921,22 @@ void ElevationSeeds(TSeeds& seeds) {
   }
   const TBytes cut = ElevationFuzz::TerrainBytes(2, 3, 3);
   add("terrain_records", "cut", std::string(cut.begin(), cut.end() - 3));
+  // The coordinate systems of the A record: geographic in arc-seconds,
+  // UTM south, a State Plane zone in feet, a blank datum, cells that are
+  // not square.
+  const std::vector<TProfile> small = {{0, 0, {1, 2, 3}}, {3, 0, {4, 5, 6}}};
+  const std::pair<const char*, ElevationFuzz::TDemSystem> systems[] = {
+      {"geographic", {.System = 0, .Zone = 0, .GroundUnits = 3}},
+      {"utm-south", {.Zone = -23}},
+      {"state-plane", {.System = 2, .Zone = 403, .GroundUnits = 1, .Datum = 4}},
+      {"blank-datum", {.Datum = 0}},
+      {"not-square", {.ResolutionY = 1}},
+  };
+  for (const auto& [name, system] : systems) {
+    const std::string dem = ElevationFuzz::DemText(0, 0, 3, 6, 3, 'D', small, system);
+    add("usgs_dem", name, dem);
+    add("elevation_import", std::string("dem-") + name, "\x01" + dem);
+  }
   // The imports: a first byte that is odd for a DEM, even for a tile.
   add("elevation_import", "dem", "\x01" + twoBlocks);
   add("elevation_import", "dem-cut", "\x01" + twoBlocks.substr(0, 2500));
@@ -1049,6 +1067,22 @@ void RasterTabSeeds(TSeeds& seeds) {
   seeds.AddText("raster_tab", "unquoted-type", {}, "!table\n  File \"a.png\"\n  Type RASTER\n  (0,0) (0,0)\n");
 }
 
+// Table headers: British National Grid on OSGB 36, an old header without
+// a datum number but with a seven-parameter shift, a plane in feet, and one
+// placed by an affine transformation.
+void TabMapHeaderSeeds(TSeeds& seeds) {
+  using TabMapFuzz::TFields;
+  const std::pair<const char*, TFields> headers[] = {
+      {"osgb", {.Datum = 79, .Ellipsoid = 9, .Params = {-2, 49, 0.9996012717, 400000, -100000, 0},
+                .Shift = {375, -111, 431}}},
+      {"no-datum-number", {.Version = 300, .Datum = 0, .Ellipsoid = 9, .Params = {-2, 49, 0.9996012717, 400000},
+                           .Shift = {446.448, -125.157, 542.06, 0.15, 0.247, 0.842, -20.489}}},
+      {"plane-feet", {.Datum = 0, .Projection = 0, .Unit = 3}},
+      {"affine", {.Affine = 1}},
+  };
+  for (const auto& [name, fields] : headers) seeds.AddText("tab_map_header", name, {}, TabMapFuzz::Header(fields));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_seed_writer <folder>\n";
@@ -1091,6 +1125,7 @@ int main(int argc, char** argv) {
     MifSeeds(seeds);
     DxfSeeds(seeds);
     RasterTabSeeds(seeds);
+    TabMapHeaderSeeds(seeds);
   } catch (const std::exception& e) {
     std::cerr << "fuzz_seed_writer: " << e.what() << "\n";
     return 1;

@@ -40,6 +40,8 @@ void CheckDem(const TUsgsDemFile& dem, size_t size) {
     elevations += p.Elevations.size();
   }
   FUZZ_CHECK(elevations * 6 <= size - UsgsDemHeaderSize);
+  // A field of two characters.
+  FUZZ_CHECK(dem.Header.HorizontalDatum >= -9 && dem.Header.HorizontalDatum <= 99);
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 #include "import/ArcInfoFileReader.h"
 
+#include "core/ByteStream.h"
 #include "core/Exceptions.h"
 #include "core/Format.h"
+#include "core/Stream.h"
 #include "import/AttributeOutputs.h"
 #include "io/ShapeRecords.h"
 #include "io/VectorFileSet.h"
 #include "maps/ElementMaps.h"
+#include "maps/MapFolder.h"
+#include "projection/CoordSysLibrary.h"
+#include "projection/CoordSysText.h"
 
 namespace fs = std::filesystem;
 using namespace DigitalMapElements;
@@ -18,6 +23,16 @@ std::vector<TPoint3D> PartPoints(const TShapeRecord& Record, const TShapePart& P
   for (uint32_t I = Part.First; I < Part.First + Part.Count; ++I)
     Points.push_back({Record.Points[I].X, Record.Points[I].Y, 0});
   return Points;
+}
+
+std::string ReadProjectionText(const fs::path& File) {
+  TFileStream Stream(File, TFileMode::OpenRead);
+  const int64_t Size = Stream.Size();
+  if (Size > static_cast<int64_t>(MaxCoordSysTextSize))
+    throw EDPSInvalid(Format("%s holds %d bytes, more than a coordinate system takes",
+                             {File.string(), static_cast<int>(std::min<int64_t>(Size, INT32_MAX))}));
+  const std::vector<uint8_t> Bytes = TByteReader(Stream).ReadBytes(Size, "projection text");
+  return std::string(Bytes.begin(), Bytes.end());
 }
 
 std::vector<TPoint3D> Triangle(const TPoint3D& A, const TPoint3D& B, const TPoint3D& C) { return {A, B, C, A}; }
@@ -53,6 +68,7 @@ TArcInfoFileReader::TArcInfoFileReader(TdgtGeoSet& GeoSet, fs::path SourceFile)
 bool TArcInfoFileReader::Import() {
   FShapes.clear();
   FSkippedBytes = 0;
+  TakeProjectionFile();
   ReadShapes();
   TAttributeOutputs Labels(FAttributes.Columns);
   TLines Values;
@@ -71,11 +87,31 @@ bool TArcInfoFileReader::Import() {
   return true;
 }
 
+void TArcInfoFileReader::TakeProjectionFile() {
+  FMetresPerUnit = 1;
+  const fs::path Prj =
+      TFolderNames().ResolveFile(SourceFile().parent_path(), SourceFile().stem().string() + ".prj");
+  if (Prj.empty()) return;
+  try {
+    const TCoordSysInUnit Read = CoordSysFromTextInUnit(ReadProjectionText(Prj), Prj.filename().string());
+    CoordParams = Read.System.Params;
+    FMetresPerUnit = Read.MetresPerUnit;
+  } catch (const EDPSException& Error) {
+    // Points kept as they are, in a plane, rather than placed by a system
+    // the file does not have.
+    Warn(Error.Message() + "; the shapes are imported without a coordinate system");
+    TCoordSys Plane;
+    FillNoneEarthCoord(Plane);
+    CoordParams = Plane.Params;
+  }
+  CoordKind = CoordParams.CoordType;
+}
+
 void TArcInfoFileReader::ReadShapes() {
   TShapeReadOptions Options;
   Options.OnProgress = [this](int Percent) { DoProgressChange(Percent); };
   DoStatus("Process read Shape file");
-  const TShapeFile File = ReadShapeFile(SourceFile(), Options);
+  TShapeFile File = ReadShapeFile(SourceFile(), Options);
   // The reader names the record before the status text.
   for (const std::string& Warning : File.Warnings)
     if (const size_t At = Warning.find("Skipping "); At != std::string::npos) DoStatus(Warning.substr(At));
@@ -84,11 +120,15 @@ void TArcInfoFileReader::ReadShapes() {
   FRecordCount = File.RecordCount;
   FAttributes = ReadShapeAttributes(SourceFile());
   TakeReaderWarnings(FAttributes.Warnings);
-  for (const TShapeRecord& Record : File.Records)
+  for (TShapeRecord& Record : File.Records) {
+    // Maps hold metres.
+    if (FMetresPerUnit != 1)
+      for (TPoint2D& P : Record.Points) P = {P.X * FMetresPerUnit, P.Y * FMetresPerUnit};
     if (std::unique_ptr<TdgtObject> Element = ElementOf(Record)) {
       if (Record.Index < FAttributes.Rows.size()) Element->Fields.Groups.push_back(FAttributes.Rows[Record.Index]);
       FShapes.push_back(std::move(Element));
     }
+  }
 }
 
 std::unique_ptr<TdgtObject> TArcInfoFileReader::ElementOf(const TShapeRecord& Record) {

@@ -7,7 +7,12 @@
 // Our choices where the format leaves room:
 // - a multi-point is written as one point block per point;
 // - a multipatch becomes a region: its rings are taken as they are, and
-//   each triangle of its strips and fans becomes a closed ring of its own.
+//   each triangle of its strips and fans becomes a closed ring of its own;
+// - the ".prj" beside the file (any case) gives the map its coordinate
+//   system, with points in feet or another unit turned into metres; one
+//   the library cannot map leaves the shapes in a plane (non-earth), with
+//   a warning. Without a ".prj" the map takes the importers' default
+//   system.
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -37,6 +42,8 @@ public:
   int64_t SkippedBytes() const { return FSkippedBytes; }
 
 private:
+  // The system of the ".prj" beside the source, when there is one.
+  void TakeProjectionFile();
   void ReadShapes();
   // The element of a record; null for a record without geometry.
   std::unique_ptr<DigitalMapElements::TdgtObject> ElementOf(const TShapeRecord& Record);
@@ -48,4 +55,5 @@ private:
   TShapeAttributes FAttributes;
   uint32_t FRecordCount = 0;
   int64_t FSkippedBytes = 0;
+  double FMetresPerUnit = 1;
 };

@@ -313,3 +313,11 @@ std::optional<uint8_t> MifUnitIndex(std::string_view MapInfoUnit) {
     if (SameTextTrimmed(MapInfoUnit, MapInfo)) return DistanceUnitIndex(Ours);
   return std::nullopt;
 }
+
+double MetresPerDistanceUnit(uint8_t UnitIndex) {
+  TDistanceConverter Units;
+  Units.Value = 1;
+  Units.SetToUnit(0);
+  Units.SetFromUnit(UnitIndex);
+  return Units.Result;
+}

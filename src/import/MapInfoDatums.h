@@ -24,7 +24,16 @@ std::optional<int32_t> MifDatumNumber(int MapInfoDatum);
 // custom datum 999 or 9999); none for a number we have no row for.
 std::optional<uint8_t> MifEllipsoidIndex(int MapInfoEllipsoid);
 
+// MapInfo's datum of web maps: with the Mercator projection (type 10) it
+// means the Popular Visualisation pseudo-Mercator, which projects WGS 84
+// longitudes and latitudes as they are onto a sphere of WGS 84's semi-major
+// axis.
+inline constexpr int MifWebMapDatum = 157;
+
 // The distance unit index of a MapInfo unit name ("m", "ft", "survey ft",
 // ...; case ignored); none for an unknown name. "degree", the unit of
 // longitude/latitude tables, leaves the distance unit at metres.
 std::optional<uint8_t> MifUnitIndex(std::string_view MapInfoUnit);
+
+// Metres in one unit of the distance unit list (0 is the metre).
+double MetresPerDistanceUnit(uint8_t UnitIndex);

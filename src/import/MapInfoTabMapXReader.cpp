@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "core/Exceptions.h"
+#include "import/MapInfoDatums.h"
 #include "import/ScratchFolder.h"
 #include "io/RasterTabRecords.h"
+#include "io/TabMapHeader.h"
+#include "maps/MapFolder.h"
 #include "maps/RasterMap.h"
 
 namespace fs = std::filesystem;
@@ -34,6 +37,10 @@ void TMapInfoTabMapXReader::LoadSource() {
     LoadRasterTable();
     return;
   }
+  // The ".MAP" beside the table keeps its system as numbers; the converted
+  // clause may have lost the datum or misread a false origin in feet.
+  const fs::path Map = TFolderNames().ResolveFile(FTable.parent_path(), FTable.stem().string() + ".map");
+  if (!Map.empty()) FTableCoordSys = MapInfoTab::ReadTabMapCoordSysFile(Map);
   // The outputs take the MIF's name, which is the table's.
   SetSourceFile(FConvertedMif);
   Parse();
@@ -50,11 +57,13 @@ void TMapInfoTabMapXReader::LoadRasterTable() {
   TakeReaderWarnings(Table.Warnings);
   const fs::path Image = FindImage(Table.ImageFile);
   TakeRasterCoordSys(Table.CoordSys);
-  // The map covers what its control points cover.
+  // The map covers what its control points cover, in metres unless in degrees.
+  const double Metres = CoordParams.CoordType == ctLongLat ? 1 : MetresPerDistanceUnit(CoordParams.UnitIndex);
   std::vector<TControlPointRec> Points;
   for (const MapInfoTab::TTabControlPoint& Point : Table.ControlPoints) {
-    Points.push_back({Point.Column, Point.Row, Point.X, Point.Y});
-    ExpandBounds({Point.X, Point.Y});
+    const TPoint2D At{Point.X * Metres, Point.Y * Metres};
+    Points.push_back({Point.Column, Point.Row, At.X, At.Y});
+    ExpandBounds(At);
   }
   if (Points.empty()) Warn(FTable.string() + ": the table places its picture by no control point");
   AddMap(TdgtRasterMap::ClassMapKind(), Image, {}, Points, Bounds(), {});
@@ -76,12 +85,13 @@ fs::path TMapInfoTabMapXReader::FindImage(const std::string& Written) const {
   throw EDPSFile("Cannot find image file that table defined");
 }
 
-// A projected or longitude/latitude table takes its system; without a
-// clause (or with type 0) the picture lies in a plane.
+// A projected, longitude/latitude or plane table takes its system (a plane
+// its unit); without a clause (or with type 0) the picture lies in a plane
+// of metres.
 void TMapInfoTabMapXReader::TakeRasterCoordSys(const std::optional<TMifCoordSys>& CoordSys) {
-  const bool Earth = CoordSys && CoordSys->Earth && CoordSys->ProjectionType >= 1;
+  const bool Usable = CoordSys && (!CoordSys->Earth || CoordSys->ProjectionType >= 1);
   std::vector<std::string> Warnings;
-  CoordParams = MifCoordParams(Earth ? *CoordSys : TMifCoordSys{}, Warnings);
+  CoordParams = MifCoordParams(Usable ? *CoordSys : TMifCoordSys{}, Warnings);
   for (const std::string& Warning : Warnings) Warn(Warning);
   CoordKind = CoordParams.CoordType;
 }

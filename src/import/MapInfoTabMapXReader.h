@@ -1,7 +1,9 @@
 #pragma once
 // Import of a MapInfo table (".TAB"). A vector table is converted into a
-// MIF with its MID in the target folder and imported as one; a raster
-// table becomes a raster map of its picture, placed by its control points.
+// MIF with its MID in the target folder and imported as one, in the system
+// that the header of its ".MAP" file records (the converted CoordSys clause
+// when there is none that reads); a raster table becomes a raster map of
+// its picture, placed by its control points.
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -23,6 +23,10 @@ using namespace MapInfoMif;
 namespace {
 
 constexpr uint8_t LongLatProjection = 44;
+// "Sphere (R=6378137m)" of the ellipsoid list and its datum, which has no
+// shift: the pseudo-Mercator of web maps.
+constexpr uint8_t WebMapSphere = 82;
+constexpr int32_t WebMapSphereDatum = 224;
 
 double Radians(double Degrees) { return Degrees * std::numbers::pi / 180; }
 
@@ -51,6 +55,11 @@ void TakeDatum(const TMifCoordSys& CoordSys, TCoordParams& Params, std::vector<s
   }
   Params.CoordType = ctProjected;
   if (CoordSys.Datum == 999 || CoordSys.Datum == 9999) return TakeCustomDatum(CoordSys, Params, Warnings);
+  if (CoordSys.Datum == MifWebMapDatum && CoordSys.ProjectionType == 10) {
+    Params.EllipsoidIndex = WebMapSphere;
+    Params.DatumNumber = WebMapSphereDatum;
+    return;
+  }
   const std::optional<uint8_t> Ellipsoid = MifDatumEllipsoid(CoordSys.Datum);
   if (!Ellipsoid) {
     Warnings.push_back(Format("MapInfo datum %d is taken as WGS 84", {CoordSys.Datum}));
@@ -177,6 +186,11 @@ TCoordParams MifCoordParams(const TMifCoordSys& CoordSys, std::vector<std::strin
   Params.SemiMinorAxis = QueryGeoEllipsoid_B(Params.EllipsoidIndex);
   if (!CoordSys.Earth) return Params;
   TakeProjectionParams(CoordSys, Params);
+  // The false origin is given in the clause's unit; map coordinates are
+  // metres.
+  const double Metres = MetresPerDistanceUnit(Params.UnitIndex);
+  Params.FalseEasting *= Metres;
+  Params.FalseNorthing *= Metres;
   if (CoordSys.ProjectionType == 1) {
     Params.CoordType = ctLongLat;
     Params.ProjectionNumber = LongLatProjection;
@@ -199,7 +213,10 @@ void TMapinfoMifReader::Parse() {
   DoStatus("Reading file.");
   const TMifFile File = ReadMifFile(SourceFile(), Options);
   TakeReaderWarnings(File.Warnings);
-  if (File.CoordSys) TakeCoordSys(*File.CoordSys);
+  if (FTableCoordSys)
+    TakeCoordSys(*FTableCoordSys);
+  else if (File.CoordSys)
+    TakeCoordSys(*File.CoordSys);
   TakeColumns(File.Columns);
   FObjectCount = File.ObjectCount;
   FNoneCount = File.NoneCount;
@@ -241,6 +258,7 @@ void TMapinfoMifReader::TakeCoordSys(const TMifCoordSys& CoordSys) {
   for (const std::string& Warning : Warnings) Warn(Warning);
   CoordKind = CoordParams.CoordType;
   FLongLat = CoordSys.Earth && CoordSys.ProjectionType == 1;
+  FMetresPerUnit = FLongLat ? 1 : MetresPerDistanceUnit(CoordParams.UnitIndex);
   // A projected table keeps its points in its own system, which CoordParams
   // describe, and its layer projects them for display: turned into
   // longitude/latitude under projected parameters they would all be
@@ -254,8 +272,9 @@ void TMapinfoMifReader::TakeCoordSys(const TMifCoordSys& CoordSys) {
 }
 
 TPoint3D TMapinfoMifReader::Take(const TPoint2D& P) {
-  ExpandBounds(P);
-  return {P.X, P.Y, 0};
+  const TPoint2D InMetres{P.X * FMetresPerUnit, P.Y * FMetresPerUnit};
+  ExpandBounds(InMetres);
+  return {InMetres.X, InMetres.Y, 0};
 }
 
 void TMapinfoMifReader::TakeFields(const TMifObject& Object, TdgtObject& Element) const {

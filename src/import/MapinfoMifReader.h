@@ -6,11 +6,16 @@
 // Our choices where the format leaves room:
 // - with point conversion on, projected coordinates are turned into
 //   longitude/latitude by the table's own system;
+// - points and the false origin in another unit than the metre (feet, US
+//   survey feet, kilometres, ...) are turned into metres; the map keeps the
+//   unit for display;
+// - the Mercator of MapInfo's web-map datum is the spherical pseudo-Mercator;
 // - datums and ellipsoids we have no row for (MapInfoDatums) fall back to
 //   WGS 84, with a warning; a datum whose ellipsoid we know but whose shift
 //   we lack keeps its ellipsoid, with a warning.
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "document/FieldDefs.h"
 #include "import/ImportMapBase.h"
@@ -38,6 +43,11 @@ public:
   const DigitalMapElements::TElementList& Objects() const { return FObjects; }
   const TFieldDefs& Columns() const { return FColumns; }
 
+protected:
+  // Taken instead of the MIF's CoordSys clause when set: a table's own
+  // record of its system.
+  std::optional<MapInfoMif::TMifCoordSys> FTableCoordSys;
+
 private:
   void TakeColumns(const std::vector<MapInfoMif::TMifColumn>& Columns);
   void TakeCoordSys(const MapInfoMif::TMifCoordSys& CoordSys);
@@ -53,6 +63,8 @@ private:
   int FObjectCount = 0;
   int FNoneCount = 0;
   bool FLongLat = false;
+  // Points are kept in metres, whatever unit the CoordSys clause names.
+  double FMetresPerUnit = 1;
   // The style records carried from object to object.
   DigitalMapElements::TdgtPenAttrib FPen;
   DigitalMapElements::TdgtBrushAttrib FBrush;
@@ -61,7 +73,8 @@ private:
 };
 
 // The coordinate parameters of a CoordSys clause: coordinate type, ellipsoid
-// and axes, datum and projection parameters (angles in radians). Raises
+// and axes, datum and projection parameters (angles in radians, the false
+// origin in metres; the unit index keeps the clause's unit). Raises
 // "Unknown Mapinfo Projection Type" for a type without a projection.
 // Warnings name what could not be mapped.
 TCoordParams MifCoordParams(const MapInfoMif::TMifCoordSys& CoordSys, std::vector<std::string>& Warnings);

@@ -1,7 +1,9 @@
 #pragma once
 // Import of a terrain tile (".TMD", ".TMB") as a height map: the heights,
 // stored column by column from the bottom up, become a height grid file in
-// the target folder.
+// the target folder. Tiles are in longitude/latitude on WGS 84, and so is
+// the map; a tile whose extent cannot be in degrees gets no coordinate
+// system (non-earth), with a warning.
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -41,6 +43,7 @@ public:
   const TTerrainFile& Tile() const { return FTile; }
 
 private:
+  void TakeCoordSys(const TTerrainHeader& h);
   bool WriteGrid(const std::filesystem::path& File, bool AsMap);
 
   TTerrainFile FTile;

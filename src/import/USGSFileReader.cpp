@@ -5,6 +5,7 @@
 
 #include "core/Format.h"
 #include "import/HeightGridOutput.h"
+#include "import/UsgsDemSystem.h"
 
 namespace fs = std::filesystem;
 
@@ -37,16 +38,26 @@ void TUSGSFileReader::ReadHeader() {
   DoStatus("Reading " + SourceFile().filename().string());
   FDem = ReadUsgsDemFile(SourceFile(), options);
   TakeReaderWarnings(FDem.Warnings);
+  std::vector<std::string> warnings;
+  const TUsgsDemSystem system = UsgsDemSystem(FDem.Header, SourceFile().string(), warnings);
+  for (const std::string& warning : warnings) Warn(warning);
   const TUsgsDemGrid& grid = FDem.Grid;
+  const double scale = system.GroundToMap;
   // The reader keeps both counts within 16 bits.
   ColumnCount = static_cast<uint16_t>(grid.ColumnCount);
   RowCount = static_cast<uint16_t>(grid.RowCount);
-  CellSizeX = grid.CellSizeX;
-  CellSizeY = grid.CellSizeY;
+  CellSizeX = grid.CellSizeX * scale;
+  CellSizeY = grid.CellSizeY * scale;
+  // A height map has one cell size for both directions.
+  if (std::fabs(CellSizeX - CellSizeY) > 1e-9 * CellSizeX)
+    throw EUSGSFile_Read_Error(Format("%s: the DEM's cells are %s by %s ground units; height maps hold square cells only",
+                                      {SourceFile().string(), FloatToStr(grid.CellSizeX), FloatToStr(grid.CellSizeY)}));
+  CoordParams = system.Params;
+  CoordKind = CoordParams.CoordType;
   // The header's corners are cell centres; the map spans the cells' edges so
   // that its extent holds ColumnCount x RowCount cells.
-  ExpandBounds({grid.Left - CellSizeX / 2, grid.Bottom - CellSizeY / 2});
-  ExpandBounds({grid.Right + CellSizeX / 2, grid.Top + CellSizeY / 2});
+  ExpandBounds({grid.Left * scale - CellSizeX / 2, grid.Bottom * scale - CellSizeY / 2});
+  ExpandBounds({grid.Right * scale + CellSizeX / 2, grid.Top * scale + CellSizeY / 2});
   FHeaderRead = true;
 }
 

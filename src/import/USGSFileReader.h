@@ -1,7 +1,9 @@
 #pragma once
 // Import of a USGS Digital Elevation Model (".DEM") as a height map: the
 // profiles, one per grid column, become a height grid file in the target
-// folder.
+// folder. The map takes the DEM's own coordinate system (UsgsDemSystem.h),
+// in degrees or metres; a DEM whose cells are not square is refused, since
+// a height map has one cell size.
 #include <cstdint>
 #include <filesystem>
 
@@ -13,8 +15,9 @@ public:
   // Reads FileSize; with InitializeNow also runs Initialize.
   TUSGSFileReader(TdgtGeoSet& GeoSet, bool InitializeNow, const std::filesystem::path& FileName);
 
-  // Reads the A record and the profiles; raises EUSGSFile_Read_Error when
-  // the file is no DEM.
+  // Reads the A record and the profiles and takes the DEM's coordinate
+  // system; raises EUSGSFile_Read_Error when the file is no DEM, its system
+  // cannot be mapped or its cells are not square.
   void ReadHeader() override;
   // True once a header was read.
   bool IsValidFormat() override;
@@ -28,6 +31,7 @@ public:
 
   uint16_t ColumnCount = 0;
   uint16_t RowCount = 0;
+  // In map units: degrees or metres.
   double CellSizeX = 0;
   double CellSizeY = 0;
   uint64_t FileSize = 0;

@@ -14,6 +14,8 @@ namespace {
 
 constexpr size_t ProfileHeaderSize = 144;
 constexpr size_t ElevationWidth = 6;
+// A field of the A record's later part, which reaches past byte 864.
+constexpr size_t HorizontalDatumAt = 890;
 
 std::string_view TextOf(std::span<const uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -25,8 +27,8 @@ class TFieldReader {
 public:
   TFieldReader(std::string_view record, TFileWarnings& warnings) : FRecord(record), FWarnings(warnings) {}
 
-  int Integer(size_t at, std::string_view what) const {
-    const std::string_view field = Field(at, ElevationWidth);
+  int Integer(size_t at, std::string_view what, size_t width = ElevationWidth) const {
+    const std::string_view field = Field(at, width);
     int32_t value = 0;
     if (IsBlank(field) || TryTextToInt(field, value)) return value;
     Refuse(field, what);
@@ -228,8 +230,11 @@ TUsgsDemFile ReadUsgsDem(std::span<const uint8_t> bytes, std::string_view source
   dem.Header = ReadHeader(text, warnings);
   dem.Grid = GridOf(dem.Header, source);
 
+  const size_t firstProfile = FirstProfileAt(dem.Header, text);
+  if (firstProfile >= UsgsDemBlockSize)
+    dem.Header.HorizontalDatum = TFieldReader(text, warnings).Integer(HorizontalDatumAt, "horizontal datum", 2);
   TProfileReader reader(text, dem.Grid, warnings);
-  reader.Start(FirstProfileAt(dem.Header, text));
+  reader.Start(firstProfile);
   dem.Profiles.reserve(std::min<size_t>(dem.Grid.ColumnCount, text.size() / UsgsDemBlockSize + 1));
   int reported = -1;
   while (static_cast<int>(dem.Profiles.size()) < dem.Grid.ColumnCount && !reader.AtEnd()) {

@@ -28,7 +28,7 @@ struct TUsgsDemHeader {
   int LevelCode = 0;
   int Pattern = 0;
   int PlanimetricSystem = 0;  // 0 geographic, 1 UTM, 2 state plane
-  int Zone = 0;
+  int Zone = 0;  // UTM: negative in the southern hemisphere; state plane: FIPS code
   std::array<double, 15> ProjectionParams{};
   int GroundUnits = 0;     // 0 radians, 1 feet, 2 meters, 3 arc-seconds
   int ElevationUnits = 0;  // 1 feet, 2 meters
@@ -43,6 +43,10 @@ struct TUsgsDemHeader {
   double ResolutionZ = 0;
   int ProfileRows = 0;
   int ProfileColumns = 0;
+  // 1 NAD 27, 2 WGS 72, 3 WGS 84, 4 NAD 83, 5 Old Hawaiian, 6 Puerto Rico;
+  // 0 when the record leaves it blank or has no such field (records that
+  // end at byte 864, or a single profile right after them).
+  int HorizontalDatum = 0;
 };
 
 // The grid the profiles fill, in ground units: edges through the outermost

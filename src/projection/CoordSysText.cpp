@@ -14,6 +14,7 @@
 
 #include "core/Exceptions.h"
 #include "core/StringUtils.h"
+#include "core/UnitConverter.h"
 #include "projection/GeoTables.h"
 #include "projection/Projection.h"
 #include "projection/ProjectionList.h"
@@ -233,9 +234,33 @@ struct TArea {
   double West, South, East, North;
 };
 
+// The distance unit list's entry of a unit of that many metres; 0 (the
+// metre) when the list has none.
+uint8_t DistanceUnitIndexOf(double MetresPerUnit) {
+  const TDistanceConverter Units;
+  for (int N = 1; N <= Units.UnitCount(); ++N) {
+    TDistanceConverter One;
+    One.Value = 1;
+    One.SetFromUnit(N - 1);
+    if (std::fabs(One.Result / MetresPerUnit - 1) < 1e-9) return static_cast<uint8_t>(N - 1);
+  }
+  return 0;
+}
+
+// How EPSG names the State Plane conversions ("California CS27 zone III",
+// "Arizona Coordinate System East zone", "SPCS83 California zone 3
+// (meters)", "Kentucky CS83 North zone"), as opposed to the other
+// conversions that share the numbering.
+bool IsStatePlaneName(const std::string& Name, bool NAD83) {
+  const auto Has = [&Name](const char* Part) { return Name.find(Part) != std::string::npos; };
+  return NAD83 ? Has("SPCS83 ") || Has("CS83 ") : Has("CS27 ") || Has("Coordinate System ") || Has("State Plane ");
+}
+
 class TTextReader {
 public:
-  explicit TTextReader(std::string_view Subject) : FContext(proj_context_create()), FSubject(Subject) {
+  // AnyLinearUnit: map coordinates may be in another unit than the metre.
+  TTextReader(std::string_view Subject, bool AnyLinearUnit = false)
+      : FContext(proj_context_create()), FSubject(Subject), FAnyLinearUnit(AnyLinearUnit) {
     proj_log_level(FContext.get(), PJ_LOG_NONE);
   }
 
@@ -247,8 +272,36 @@ public:
                std::to_string(MaxCoordSysTextSize) + ")");
       Refuse("is neither a WKT definition nor a PROJ string");
     }
+    return Map(Parse(Form, std::string(Stripped(Text))));
+  }
+
+  // The State Plane zone on NAD 27 (EPSG 4267) or NAD 83 (EPSG 4269). EPSG
+  // numbers the zones' conversions after their FIPS codes: 10000 + code on
+  // NAD 27, 10030 + code on NAD 83.
+  TCoordSys ReadStatePlane(int Zone, bool NAD83) {
+    const std::string Code = std::to_string(10000 + Zone + (NAD83 ? 30 : 0));
+    TPJ Conversion(Zone > 0 && Zone < 10000 ? proj_create_from_database(Ctx(), "EPSG", Code.c_str(),
+                                                                        PJ_CATEGORY_COORDINATE_OPERATION, 0, nullptr)
+                                            : nullptr);
+    if (!Conversion || !IsStatePlaneName(NameOf(Conversion.get()), NAD83))
+      Refuse("names the State Plane zone " + std::to_string(Zone) + ", which PROJ's database does not have on " +
+             (NAD83 ? "NAD 83" : "NAD 27"));
+    TPJ Geographic(proj_create(Ctx(), NAD83 ? "EPSG:4269" : "EPSG:4267"));
+    TPJ Axes(proj_create_cartesian_2D_cs(Ctx(), PJ_CART2D_EASTING_NORTHING, "metre", 1));
+    TPJ Crs(Geographic && Axes ? proj_create_projected_crs(Ctx(), NameOf(Conversion.get()).c_str(), Geographic.get(),
+                                                           Conversion.get(), Axes.get())
+                               : nullptr);
+    if (!Crs) Refuse("names the State Plane zone " + std::to_string(Zone) + ", which PROJ cannot build");
+    return Map(std::move(Crs));
+  }
+
+  // Metres per unit of the map coordinates of the last system read.
+  double MetresPerUnit() const { return FMetresPerUnit; }
+
+private:
+  TCoordSys Map(TPJ Read) {
     std::optional<TShift> GivenShift;
-    TPJ Crs = HorizontalPart(Parse(Form, std::string(Stripped(Text))), GivenShift);
+    TPJ Crs = HorizontalPart(std::move(Read), GivenShift);
     const PJ_TYPE Type = proj_get_type(Crs.get());
     const bool Geographic = Type == PJ_TYPE_GEOGRAPHIC_2D_CRS || Type == PJ_TYPE_GEOGRAPHIC_3D_CRS;
     if (!Geographic && Type != PJ_TYPE_PROJECTED_CRS)
@@ -268,14 +321,16 @@ public:
       P.ProjectionNumber = LongLatProjection;
       System.SetLongLatLimits();
     } else {
-      CheckAxisUnit(Crs.get(), 1, "map coordinates", "works in metres");
+      if (FAnyLinearUnit)
+        TakeLinearUnit(Crs.get(), P);
+      else
+        CheckAxisUnit(Crs.get(), 1, "map coordinates", "works in metres");
       ReadProjection(Crs.get(), P, EllipsoidName);
     }
     CheckUsable(System);
     return System;
   }
 
-private:
   PJ_CONTEXT* Ctx() const { return FContext.get(); }
 
   [[noreturn]] void Refuse(const std::string& What) const { throw EDPSInvalid(FSubject + " " + What); }
@@ -360,6 +415,20 @@ private:
         Refuse(std::string("gives ") + What + " in '" + (UnitName ? UnitName : "") +
                "', which the library does not have (it " + Library + ")");
     }
+  }
+
+  // The unit of both map axes, kept for the caller and, where the distance
+  // unit list has it, in P.
+  void TakeLinearUnit(PJ* Crs, TCoordParams& P) {
+    TPJ Axes(proj_crs_get_coordinate_system(Ctx(), Crs));
+    const int Count = Axes ? proj_cs_get_axis_count(Ctx(), Axes.get()) : 0;
+    double Factors[2] = {0, 0};
+    for (int I = 0; I < std::min(Count, 2); ++I)
+      proj_cs_get_axis_info(Ctx(), Axes.get(), I, nullptr, nullptr, nullptr, &Factors[I], nullptr, nullptr, nullptr);
+    if (Count < 2 || !(Factors[0] > 0) || !std::isfinite(Factors[0]) || Factors[0] != Factors[1])
+      Refuse("gives map coordinates without one linear unit for both axes");
+    FMetresPerUnit = Factors[0];
+    P.UnitIndex = DistanceUnitIndexOf(FMetresPerUnit);
   }
 
   // The axes into P; returns the ellipsoid's name.
@@ -535,6 +604,8 @@ private:
 
   std::unique_ptr<PJ_CONTEXT, TContextDeleter> FContext;
   std::string FSubject;
+  bool FAnyLinearUnit = false;
+  double FMetresPerUnit = 1;
 };
 
 }  // namespace
@@ -542,3 +613,15 @@ private:
 bool IsCoordSysText(std::string_view Text) { return FormOf(Text) != TForm::None; }
 
 TCoordSys CoordSysFromText(std::string_view Text, std::string_view Subject) { return TTextReader(Subject).Read(Text); }
+
+TCoordSysInUnit CoordSysFromTextInUnit(std::string_view Text, std::string_view Subject) {
+  TTextReader Reader(Subject, true);
+  TCoordSysInUnit Result;
+  Result.System = Reader.Read(Text);
+  Result.MetresPerUnit = Reader.MetresPerUnit();
+  return Result;
+}
+
+TCoordSys StatePlaneCoordSys(int Zone, bool NAD83, std::string_view Subject) {
+  return TTextReader(Subject).ReadStatePlane(Zone, NAD83);
+}

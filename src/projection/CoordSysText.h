@@ -26,10 +26,10 @@
 //
 // Refused, with a message naming what was not understood: other kinds of
 // system (geocentric, vertical, ...), other methods or parameters, a prime
-// meridian other than Greenwich, map units other than the metre and
-// geographic units other than the degree. Feet are not converted: the maps
-// of the folder hold coordinates in the text's unit, and the library's map
-// coordinates are metres. Axis order is not looked at: map files hold
+// meridian other than Greenwich, map units other than the metre (but see
+// CoordSysFromTextInUnit) and geographic units other than the degree. Feet
+// are not converted: the maps of the folder hold coordinates in the text's
+// unit, and the library's map coordinates are metres. Axis order is not looked at: map files hold
 // easting before northing, longitude before latitude.
 #include <cstddef>
 #include <string_view>
@@ -51,3 +51,19 @@ bool IsCoordSysText(std::string_view Text);
 // cannot be mapped; the message starts with Subject ("The projection text
 // names the method 'Krovak', which the library does not have").
 TCoordSys CoordSysFromText(std::string_view Text, std::string_view Subject = "The projection text");
+
+// A system read from text whose map coordinates may be in any linear unit,
+// for sources whose coordinates the reader converts (a shapefile's ".prj"):
+// the parameters are in metres as always, the unit index names the text's
+// unit where the distance unit list has it, and MetresPerUnit is what turns
+// the source's coordinates into the metres the library's maps hold.
+struct TCoordSysInUnit {
+  TCoordSys System;
+  double MetresPerUnit = 1;
+};
+TCoordSysInUnit CoordSysFromTextInUnit(std::string_view Text, std::string_view Subject = "The projection text");
+
+// A US State Plane zone by its FIPS number (as USGS DEMs name it) on NAD 27
+// or NAD 83, in metres, from PROJ's database. Raises EDPSInvalid, starting
+// with Subject, when the database has no such zone.
+TCoordSys StatePlaneCoordSys(int Zone, bool NAD83, std::string_view Subject = "The State Plane zone");

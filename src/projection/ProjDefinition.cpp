@@ -237,6 +237,19 @@ struct TShift {
   bool IsZero() const { return !Rotates() && Values[0] == 0 && Values[1] == 0 && Values[2] == 0; }
 };
 
+// Datums whose three-parameter mean in the datum list lies metres off, and
+// the published seven-parameter transformation used instead (coordinate
+// frame rotations). OSGB 1936: EPSG transformation 1314, OSGB36 to WGS 84
+// (6), given to 2 m over Great Britain; the list's mean (375, -111, 431) is
+// up to 10 m off there.
+struct TPublishedShift {
+  int32_t Datum;
+  std::array<double, 7> Values;
+};
+constexpr std::array<TPublishedShift, 1> PublishedShifts = {{
+    {153, {446.448, -125.157, 542.06, -0.150, -0.247, -0.842, -20.489}},
+}};
+
 TShift ShiftOf(const TCoordParams& P) {
   TShift Shift;
   const TGeoDatum* Datum = nullptr;
@@ -250,10 +263,14 @@ TShift ShiftOf(const TCoordParams& P) {
   } else {
     Datum = FindGeoDatum(P.DatumNumber);
   }
-  if (Datum) {
-    Shift.Values = {Datum->DX, Datum->DY, Datum->DZ, Datum->Further[0], Datum->Further[1], Datum->Further[2],
-                    Datum->Further[3]};
-  }
+  if (!Datum) return Shift;
+  for (const TPublishedShift& Published : PublishedShifts)
+    if (Published.Datum == Datum->Code) {
+      Shift.Values = Published.Values;
+      return Shift;
+    }
+  Shift.Values = {Datum->DX, Datum->DY, Datum->DZ, Datum->Further[0], Datum->Further[1], Datum->Further[2],
+                  Datum->Further[3]};
   return Shift;
 }
 

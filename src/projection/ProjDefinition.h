@@ -19,7 +19,8 @@ std::unique_ptr<TPlaneProjection> CreatePlaneProjection(const TCoordParams& Para
 // parameters (on their own ellipsoid); empty when the datum has no shift.
 // The datum is the datum list row ZoneIndex for a UTM local grid, a MapInfo
 // custom datum for the numbers 10001 and 10002, else the datum list entry
-// with the datum number. A shift of zero is no shift: the geographic
-// coordinates are taken as WGS 84 ones, so a sphere is not moved onto the
-// ellipsoid. Raises EDPSInvalid when a shift needs axes the record lacks.
+// with the datum number (where a published seven-parameter transformation
+// is more exact than the list's mean, that one). A shift of zero is no
+// shift: the geographic coordinates are taken as WGS 84 ones, so a sphere
+// is not moved onto the ellipsoid. Raises EDPSInvalid when a shift needs axes the record lacks.
 std::string DatumShiftDefinition(const TCoordParams& Params);

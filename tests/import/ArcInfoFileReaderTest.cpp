@@ -300,3 +300,22 @@ TEST_F(ArcInfoImport, ShapefileWrittenByOgrMatchesOgrsVertices) {
   for (size_t I = 0; I < 2; ++I)
     EXPECT_EQ(XYs(dynamic_cast<const TdgtPolyLine&>(*Loaded[I]).Points), OgrVertices[I]) << "feature " << I;
 }
+
+// A ".prj" the library cannot map names why, and the shapes stay where the
+// file has them, in a plane rather than in a system they are not in.
+TEST_F(ArcInfoImport, AProjectionFileThatCannotBeMappedLeavesTheShapesInAPlane) {
+  const fs::path Shp = TShapeBytes(1).Record(1, PointBody({1500, 2500})).Save(Dir.Path() / "wells.shp");
+  Dir.WriteFile("wells.PRJ", "PROJCS[\"Krovak\",GEOGCS[\"S-JTSK\",DATUM[\"S_JTSK\",SPHEROID[\"Bessel_1841\","
+                             "6377397.155,299.1528128]],PRIMEM[\"Greenwich\",0],UNIT[\"Degree\",0.0174532925199433]],"
+                             "PROJECTION[\"Krovak\"],UNIT[\"Meter\",1]]");
+  TArcInfoFileReader Reader(*GeoSet, Shp);
+  ASSERT_TRUE(Reader.Import());
+  EXPECT_EQ(Reader.CoordParams.CoordType, ctNonEarth);
+  EXPECT_EQ(Reader.CoordKind, ctNonEarth);
+  ASSERT_EQ(Reader.Warnings().size(), 1u);
+  EXPECT_NE(Reader.Warnings()[0].find("wells.PRJ"), std::string::npos) << Reader.Warnings()[0];
+  EXPECT_NE(Reader.Warnings()[0].find("without a coordinate system"), std::string::npos) << Reader.Warnings()[0];
+  const TPoint3D At = dynamic_cast<const TdgtPoint&>(*Reader.Shapes().at(0)).Position;
+  EXPECT_EQ(At.X, 1500);
+  EXPECT_EQ(At.Y, 2500);
+}

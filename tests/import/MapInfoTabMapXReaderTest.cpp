@@ -300,6 +300,22 @@ TEST_F(TabImport, ARasterTableTakesItsCoordinateKind) {
   }
 }
 
+// A scan in US survey feet: its control points are placed in metres, as
+// every map's points are.
+TEST_F(TabImport, ARasterTableInFeetIsPlacedInMetres) {
+  WritePicture(Dir.Path() / "a.png");
+  TMapInfoTabMapXReader Reader(*GeoSet, true,
+                               Dir.WriteFile("a.tab", RasterTable("a.png", "\"RASTER\"",
+                                                                  "CoordSys NonEarth Units \"survey ft\"")));
+  const double Foot = 1200.0 / 3937.0;
+  const TRect2D Bounds = Reader.Bounds();
+  EXPECT_NEAR(Bounds.Left, 500100 * Foot, 1e-6);
+  EXPECT_NEAR(Bounds.Top, 4200200 * Foot, 1e-6);
+  EXPECT_NEAR(Bounds.Right, 500300 * Foot, 1e-6);
+  EXPECT_NEAR(Bounds.Bottom, 4200100 * Foot, 1e-6);
+  EXPECT_EQ(Reader.CoordParams.UnitIndex, 9) << "US survey feet, kept for display";
+}
+
 // A path as a Windows table writes it, relative to the table; and a table
 // moved away from the folder its absolute path names, beside its picture.
 TEST_F(TabImport, ThePictureIsLookedForBesideTheTable) {

@@ -107,6 +107,7 @@ TEST_F(TerrainImport, ATileBecomesAHeightMapWithItsCells) {
     for (int c = 0; c < 4; ++c) EXPECT_EQ(grid->Value(c, r), rows[r][c]) << c << "," << r;
   EXPECT_EQ(grid->ValueAt(map.Geometry(), 501, 999), 1) << "just inside the top-left corner";
 
+  EXPECT_EQ(map.CoordBlock().Params.CoordType, ctNonEarth) << "latitudes of 1000 are no degrees";
   const fs::path folder = map.SourcePath().parent_path();
   EXPECT_EQ(ReadText(folder / "Index.txt"), "hills.HTS 500.000000 600.000000 950.000000 1000.000000 25\r\n");
   fs::remove_all(folder);
@@ -120,6 +121,10 @@ TEST_F(TerrainImport, CellsUnderOneUnitKeepTheirSize) {
   EXPECT_EQ(reader.Variant, 1);
   EXPECT_EQ(reader.FileSize, 116u);
   EXPECT_DOUBLE_EQ(reader.CellSizeX, 1.0 / 3);
+  EXPECT_EQ(reader.CoordParams.CoordType, ctLongLat);
+  EXPECT_EQ(reader.CoordParams.ProjectionNumber, 44);
+  EXPECT_EQ(reader.CoordParams.DatumNumber, DatumWGS84);
+  EXPECT_TRUE(reader.Warnings().empty());
   ASSERT_TRUE(reader.Import());
   const std::string index = ReadText(Dir.Path() / "Index.txt");
   EXPECT_EQ(index, "n47e012.HTS 12.000000 13.000000 46.000000 47.000000 0.333333333333333\r\n");

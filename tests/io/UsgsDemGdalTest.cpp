@@ -92,6 +92,7 @@ TEST(UsgsDemGdal, ReaderAgreesWithGdalOnGridsFromGdalTranslate) {
     const TUsgsDemFile ours = ReadUsgsDemFile(dem);
     const TGdalGrid gdal = ReadWithGdal(dem);
     EXPECT_TRUE(ours.Warnings.empty());
+    EXPECT_EQ(ours.Header.HorizontalDatum, 3) << "WGS 84, as both systems are";
     const TUsgsDemGrid& g = ours.Grid;
     ASSERT_EQ(g.ColumnCount, gdal.Width);
     ASSERT_EQ(g.RowCount, gdal.Height);

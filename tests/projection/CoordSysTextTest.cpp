@@ -348,3 +348,27 @@ TEST(CoordSysTextTest, TextOfARecordSizeIsText) {
   ReadCoordSys(Dir.WriteFile("padded.prj", Text), System);
   EXPECT_EQ(System, Read("epsg-code.txt"));
 }
+
+// Long Island in US survey feet (EPSG:2263) as an ESRI ".prj": refused for a
+// folder's maps, whose coordinates stay in feet, but read for a source
+// whose points the importer turns into metres; and the same zone built
+// from PROJ's database by its FIPS number, as a DEM names it.
+TEST(CoordSysTextTest, FeetForSourcesThatConvertTheirPoints) {
+  const TCoordSysInUnit Read = CoordSysFromTextInUnit(FixtureText("longisland-esri.prj"));
+  EXPECT_NEAR(Read.MetresPerUnit, 1200.0 / 3937.0, 1e-15);
+  EXPECT_EQ(Read.System.Params.UnitIndex, 9) << "FootUSsurvey of the distance unit list";
+  EXPECT_NEAR(Read.System.Params.FalseEasting, 300000, 1e-3) << "984250 feet";
+  EXPECT_EQ(Read.System.Params.ProjectionNumber, 71);
+
+  const TCoordSys Zone = StatePlaneCoordSys(3104, true);
+  TProjection FromText, FromZone;
+  FromText.SetCoordSys(Read.System);
+  FromZone.SetCoordSys(Zone);
+  ASSERT_TRUE(FromText.IsSet() && FromZone.IsSet());
+  for (const TPoint2D& P : {TPoint2D{-73.9, 40.7}, TPoint2D{-72.5, 40.9}}) {
+    const TPoint2D A = FromText.ForwardFromWGS84(P), B = FromZone.ForwardFromWGS84(P);
+    EXPECT_LT(std::hypot(A.X - B.X, A.Y - B.Y), 1e-3) << P.X << ", " << P.Y;
+  }
+  EXPECT_THROW(StatePlaneCoordSys(3199, true), EDPSInvalid) << "no such zone";
+  EXPECT_THROW(StatePlaneCoordSys(10, false), EDPSInvalid) << "a conversion that is no State Plane zone";
+}
