@@ -70,7 +70,8 @@ std::unique_ptr<TMapFileReader> RunImport(const TImportDriver& Driver, TdgtGeoSe
   reader->SetTargetDir(Folder);
   ReportProgress(*reader);
   if (Driver.Parse) Driver.Parse(*reader);
-  if (!reader->Import() || reader->Aborted)
-    throw EDPSException(Format("The import of %s did not finish", {File.string()}));
+  const bool imported = reader->Import();
+  if (!imported && !reader->FailureReason.empty()) throw EDPSException(reader->FailureReason);
+  if (!imported || reader->Aborted) throw EDPSException(Format("The import of %s did not finish", {File.string()}));
   return reader;
 }
