@@ -249,23 +249,27 @@ TEST_F(AcadImport, LayersBecomeVectorAndTextMapsInTheAnsweredUnit) {
 
   EXPECT_EQ(BlockNumbers(Layer0.SourceFile()), (std::vector<int>{0, 3, 4}));
   EXPECT_EQ(BlockNumbers(Roads.SourceFile()), (std::vector<int>{1, 2}));
-  // Without an attribute file every block loads as an open polyline; a
-  // closed one repeats its first point, flags 129 (closed and more) too.
+  // Closed polylines stay outlines: written open, their first point
+  // repeated, flags 129 (closed and more) too.
   const TElementList& Roads0 = ElementsOf(Roads);
   ASSERT_EQ(Roads0.size(), 2u);
+  for (const auto& Element : Roads0) EXPECT_FALSE(dynamic_cast<const TdgtPolyLine&>(*Element).Closed);
   EXPECT_EQ(XYs(dynamic_cast<const TdgtPolyLine&>(*Roads0[0]).Points, MetersPerFoot),
             (std::vector<TXY>{{0, 0}, {10, 0}, {10, 10}, {0, 0}}));
   EXPECT_EQ(XYs(dynamic_cast<const TdgtPolyLine&>(*Roads0[1]).Points, MetersPerFoot),
             (std::vector<TXY>{{20, 0}, {30, 0}, {30, 10}, {20, 0}}));
+  // The attribute file keeps a line a line.
   const TElementList& Zero = ElementsOf(Layer0);
   ASSERT_EQ(Zero.size(), 3u);
+  const auto& Line = dynamic_cast<const TdgtLine&>(*Zero[0]);
   const std::vector<std::vector<TXY>> Expected{{{1, 2}, {3, 4}}, {{40, 40}, {50, 40}}, {{60, 0}, {70, 10}}};
   for (size_t I = 0; I < 3; ++I) {
-    const auto& Poly = dynamic_cast<const TdgtPolyLine&>(*Zero[I]);
-    ASSERT_EQ(Poly.Points.size(), Expected[I].size()) << I;
+    const std::vector<TPoint3D> Points =
+        I == 0 ? std::vector<TPoint3D>{Line.StartPoint, Line.EndPoint} : dynamic_cast<const TdgtPolyLine&>(*Zero[I]).Points;
+    ASSERT_EQ(Points.size(), Expected[I].size()) << I;
     for (size_t J = 0; J < Expected[I].size(); ++J) {
-      EXPECT_NEAR(Poly.Points[J].X, Expected[I][J].first * MetersPerFoot, 1e-6) << I << "/" << J;
-      EXPECT_NEAR(Poly.Points[J].Y, Expected[I][J].second * MetersPerFoot, 1e-6) << I << "/" << J;
+      EXPECT_NEAR(Points[J].X, Expected[I][J].first * MetersPerFoot, 1e-6) << I << "/" << J;
+      EXPECT_NEAR(Points[J].Y, Expected[I][J].second * MetersPerFoot, 1e-6) << I << "/" << J;
     }
   }
   const TRect2D Extent = Layer0.Extent();
@@ -308,7 +312,8 @@ TEST_F(AcadImport, LayerNamesBecomeDistinctSafeFileNames) {
     EXPECT_EQ(Entry.path().parent_path(), Target) << Entry.path();
     Names.insert(Upper(Entry.path().filename().string()));
   }
-  EXPECT_EQ(Names.size(), Reader.Layers().size());
+  // A vector map and its attribute file per layer.
+  EXPECT_EQ(Names.size(), 2 * Reader.Layers().size());
   EXPECT_EQ(Reader.PendingCount(), Reader.Layers().size());
   for (const std::string& Part : Reader.LayerFileNames()) {
     EXPECT_EQ(Part.find_first_of("/\\:*?"), std::string::npos) << Part;
