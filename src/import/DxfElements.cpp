@@ -106,7 +106,8 @@ std::vector<TPoint3D> EdgePoints(const TDxfEntity& Edge) {
 
 class TDxfTranslator {
 public:
-  TDxfTranslator(const TDxfRecords& Records, TFileWarnings& Warnings) : R(Records), FWarnings(Warnings) {
+  TDxfTranslator(const TDxfRecords& Records, TFileWarnings& Warnings, const TDxfInsertLimits& Limits)
+      : R(Records), FWarnings(Warnings), FLimits(Limits) {
     FBlockEntities.resize(R.Blocks.size());
     for (size_t I = 0; I < R.Entities.size(); ++I)
       if (R.Entities[I].Block > 0) FBlockEntities[static_cast<size_t>(R.Entities[I].Block - 1)].push_back(I);
@@ -215,8 +216,9 @@ private:
     const auto Found = FBlockByName.find(UpperCase(E.BlockName));
     if (Found == FBlockByName.end()) return Warn(Format("INSERT of the undefined block %s: skipped", {E.BlockName}));
     const size_t Block = Found->second;
-    if (Depth >= DxfMaxBlockDepth)
-      return Warn(Format("INSERT of block %s nested deeper than %d blocks: skipped", {E.BlockName, DxfMaxBlockDepth}));
+    if (FBlockEntities[Block].empty()) return;
+    if (Depth >= FLimits.MaxDepth)
+      return Warn(Format("INSERT of block %s nested deeper than %d blocks: skipped", {E.BlockName, FLimits.MaxDepth}));
     if (std::find(FOpen.begin(), FOpen.end(), Block) != FOpen.end())
       return Warn(Format("block %s inserts itself: the inner insert is skipped", {E.BlockName}));
     FOpen.push_back(Block);
@@ -266,15 +268,15 @@ private:
 
   // Takes Points from what inserted copies may still make.
   bool Spend(size_t Points) {
-    if (FSpent + Points <= DxfMaxInsertedPoints) {
+    if (FSpent + Points <= FLimits.MaxPoints) {
       FSpent += Points;
       return true;
     }
     if (!FBudgetWarned)
-      Warn(Format("inserted blocks stop after %d points: the further copies are skipped",
-                  {static_cast<int>(DxfMaxInsertedPoints)}));
+      Warn("inserted blocks stop after " + std::to_string(FLimits.MaxPoints) +
+           " points: the further copies are skipped");
     FBudgetWarned = true;
-    FSpent = DxfMaxInsertedPoints + 1;
+    FSpent = FLimits.MaxPoints + 1;
     return false;
   }
 
@@ -286,6 +288,7 @@ private:
 
   const TDxfRecords& R;
   TFileWarnings& FWarnings;
+  TDxfInsertLimits FLimits;
   std::vector<std::vector<size_t>> FBlockEntities;
   std::unordered_map<std::string, size_t> FBlockByName;
   // Blocks being inserted, outermost first.
@@ -339,6 +342,6 @@ TDxfPlacement InsertPlacement(const TDxfEntity& Insert, const TPoint3D& Base, in
 }
 
 std::vector<TDxfElement> DxfElements(const TDxfRecords& Records, const TDxfPlacement& Placement,
-                                     TFileWarnings& Warnings) {
-  return TDxfTranslator(Records, Warnings).Run(Placement);
+                                     TFileWarnings& Warnings, const TDxfInsertLimits& Limits) {
+  return TDxfTranslator(Records, Warnings, Limits).Run(Placement);
 }

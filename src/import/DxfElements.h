@@ -8,9 +8,8 @@
 //
 // The entities of block definitions are drawn only through inserts. An
 // entity of a block on layer "0" takes the layer of the insert that places
-// it. Inserts nest up to DxfMaxBlockDepth; a block that inserts itself,
-// deeper nesting and copies beyond DxfMaxInsertedPoints are skipped with a
-// warning.
+// it. A block that inserts itself, nesting deeper than the limits allow and
+// copies beyond their budget are skipped with a warning.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -21,9 +20,11 @@
 #include "io/DxfRecords.h"
 #include "io/FileWarnings.h"
 
-constexpr int DxfMaxBlockDepth = 16;
-// Points made by inserted copies of blocks (each copy counts at least one).
-constexpr size_t DxfMaxInsertedPoints = 4'000'000;
+struct TDxfInsertLimits {
+  int MaxDepth = 16;
+  // Points made by inserted copies of blocks; each copy also counts one.
+  size_t MaxPoints = 2'000'000;
+};
 
 // An affine map of drawing coordinates: Linear times the point, plus Offset.
 struct TDxfPlacement {
@@ -51,4 +52,4 @@ struct TDxfElement {
 // Placement (the map unit's scale). Entities that make no element are
 // skipped with a warning in Warnings.
 std::vector<TDxfElement> DxfElements(const TDxfRecords& Records, const TDxfPlacement& Placement,
-                                     TFileWarnings& Warnings);
+                                     TFileWarnings& Warnings, const TDxfInsertLimits& Limits = {});

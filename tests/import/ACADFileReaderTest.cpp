@@ -352,6 +352,7 @@ TEST_F(AcadImport, ReadingCasesAndFailures) {
   Nothing.SetTargetDir(Dir.Path());
   EXPECT_FALSE(Nothing.Import());
   EXPECT_EQ(Nothing.PendingCount(), 0u);
+  EXPECT_EQ(Nothing.FailureReason, "Nothing to import from empty.dxf: empty.dxf: no SECTION found: not a DXF drawing");
   EXPECT_EQ(RaisedMessage<EDPSInvalid>([&] { Nothing.SetDxfScale(0); }), "Unit Scale cannot be zero!!!");
 
   // A unit without a known scale keeps the coordinates only when asked to.

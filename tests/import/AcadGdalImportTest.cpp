@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "import/AcadImportFixture.h"
+#include "import/DxfElements.h"
 #include "import/SilentImport.h"
 #include "support/ExternalTool.h"
 
@@ -312,4 +314,160 @@ TEST_F(AcadGdalImport, CurvesAndHatchArcsAsOgrReadsThem) {
   // one in to (5, 5).
   EXPECT_LT(DistanceToChain({15, 5, 0}, dynamic_cast<const TdgtRegion&>(*Areas[0]).Parts[0]->Points), 1e-9);
   EXPECT_LT(DistanceToChain({5, 5, 0}, dynamic_cast<const TdgtRegion&>(*Areas[1]).Parts[0]->Points), 1e-9);
+}
+
+namespace {
+
+// Block MARK (base point (1, 0)): a line on layer 0 from the base point two
+// units along X, and a point on layer PTS one unit above it. Block PAIR:
+// MARK as it is, and MARK turned half around at (10, 0). OGR opens a
+// drawing that starts with its HEADER.
+const std::string BlockDefinitions = R"(0 SECTION
+2 HEADER
+9 $ACADVER
+1 AC1015
+0 ENDSEC
+0 SECTION
+2 BLOCKS
+0 BLOCK
+8 0
+2 MARK
+70 0
+10 1
+20 0
+30 0
+0 LINE
+8 0
+10 1
+20 0
+30 0
+11 3
+21 0
+31 0
+0 POINT
+8 PTS
+10 1
+20 1
+30 0
+0 ENDBLK
+8 0
+0 BLOCK
+8 0
+2 PAIR
+70 0
+10 0
+20 0
+30 0
+0 INSERT
+8 0
+2 MARK
+10 0
+20 0
+30 0
+0 INSERT
+8 0
+2 MARK
+10 10
+20 0
+30 0
+50 180
+0 ENDBLK
+0 ENDSEC
+)";
+
+std::vector<std::pair<double, double>> Sorted(const TChain& Points) {
+  std::vector<std::pair<double, double>> Out;
+  for (const TPoint3D& P : Points) Out.emplace_back(std::round(P.X * 1e9) / 1e9, std::round(P.Y * 1e9) / 1e9);
+  std::sort(Out.begin(), Out.end());
+  return Out;
+}
+
+}  // namespace
+
+// MARK inserted at (100, 200), scale 2, turned by 90°: its line runs from
+// (100, 200) to (100, 204) and its point lands at (98, 200). PAIR inserted
+// as 2 columns by 2 rows, 30 and 40 apart, nests MARK inside. Lines on layer 0 take the insert's layer; the point keeps
+// its own. OGR places every copy at the same points.
+TEST_F(AcadGdalImport, InsertedBlocksLandWhereTheirPlacementPutsThem) {
+  const std::string Entities = R"(0 SECTION
+2 ENTITIES
+0 INSERT
+8 INS
+2 MARK
+10 100
+20 200
+30 0
+41 2
+42 2
+50 90
+0 INSERT
+8 NEST
+2 PAIR
+10 -50
+20 0
+30 0
+70 2
+71 2
+44 30
+45 40
+0 ENDSEC
+0 EOF
+)";
+  const fs::path File = Dir.WriteFile("blocks.dxf", Dxf(BlockDefinitions) + Dxf(Entities));
+  const std::vector<TOgrFeature> Ogr = ReadWithOgr(File);
+  Import(File);
+
+  const TElementList& Ins = Layer("blocksINS");
+  ASSERT_EQ(Ins.size(), 1u);
+  const auto& Line = dynamic_cast<const TdgtLine&>(*Ins[0]);
+  EXPECT_EQ(Sorted({Line.StartPoint, Line.EndPoint}), Sorted({{100, 200, 0}, {100, 204, 0}}));
+  const TElementList& Nest = Layer("blocksNEST");
+  EXPECT_EQ(Nest.size(), 8u);
+  const TElementList& Pts = Layer("blocksPTS");
+  ASSERT_EQ(Pts.size(), 9u);
+  EXPECT_EQ(Sorted({dynamic_cast<const TdgtPoint&>(*Pts[0]).Position}), Sorted({{98, 200, 0}}));
+
+  TChain OurEnds, OurPoints, TheirEnds, TheirPoints;
+  for (const TElementList* List : {&Ins, &Nest})
+    for (const auto& Element : *List) {
+      const auto& L = dynamic_cast<const TdgtLine&>(*Element);
+      OurEnds.insert(OurEnds.end(), {L.StartPoint, L.EndPoint});
+    }
+  for (const auto& Element : Pts) OurPoints.push_back(dynamic_cast<const TdgtPoint&>(*Element).Position);
+  for (const TOgrFeature& F : Ogr) {
+    for (const TChain& C : F.Chains) TheirEnds.insert(TheirEnds.end(), C.begin(), C.end());
+    TheirPoints.insert(TheirPoints.end(), F.Points.begin(), F.Points.end());
+  }
+  EXPECT_EQ(Sorted(OurEnds), Sorted(TheirEnds));
+  EXPECT_EQ(Sorted(OurPoints), Sorted(TheirPoints));
+}
+
+// A block that inserts itself, nesting beyond the limit, an undefined block
+// and an array of copies beyond the budget end with warnings, not a hang.
+// Block names ignore case, as in the drawing programs.
+TEST(DxfInserts, InsertsThatCannotEndAreCut) {
+  const TDxfInsertLimits Limits{5, 1000};
+  const std::string Line = "0 LINE\n8 0\n10 0\n20 0\n11 1\n21 1\n";
+  std::string Chain;
+  for (int I = 0; I < Limits.MaxDepth + 4; ++I)
+    Chain += "0 BLOCK\n2 B" + std::to_string(I) + "\n0 INSERT\n8 0\n2 B" + std::to_string(I + 1) + "\n" + Line +
+             "0 ENDBLK\n";
+  const TDxfRecords Records = ReadDxfRecords(
+      Dxf("0 SECTION\n2 BLOCKS\n0 BLOCK\n2 SELF\n0 INSERT\n8 0\n2 SELF\n10 5\n20 0\n" + Line +
+          "0 ENDBLK\n0 BLOCK\n2 ONE\n" + Line + "0 ENDBLK\n" + Chain +
+          "0 ENDSEC\n0 SECTION\n2 ENTITIES\n0 INSERT\n8 CYC\n2 SELF\n0 INSERT\n8 DEEP\n2 B0\n"
+          "0 INSERT\n8 X\n2 NOWHERE\n0 INSERT\n8 MANY\n2 one\n70 30000\n71 30000\n0 ENDSEC\n0 EOF\n"));
+  TFileWarnings Warnings;
+  const std::vector<TDxfElement> Elements = DxfElements(Records, {}, Warnings, Limits);
+  std::map<std::string, size_t> PerLayer;
+  for (const TDxfElement& E : Elements) ++PerLayer[Records.Layers.at(static_cast<size_t>(E.Layer))];
+  EXPECT_EQ(PerLayer["CYC"], 1u) << "the block's own line, once";
+  EXPECT_EQ(PerLayer["DEEP"], static_cast<size_t>(Limits.MaxDepth));
+  // Each copy of ONE costs one and its line's two points.
+  EXPECT_LE(PerLayer["MANY"], Limits.MaxPoints / 3);
+  EXPECT_GT(PerLayer["MANY"], Limits.MaxPoints / 3 - 10);
+  EXPECT_TRUE(Warnings.Contains("block SELF inserts itself"));
+  EXPECT_TRUE(Warnings.Contains("INSERT of block B5 nested deeper than 5 blocks"));
+  EXPECT_TRUE(Warnings.Contains("INSERT of the undefined block NOWHERE"));
+  EXPECT_TRUE(Warnings.Contains("inserted blocks stop after 1000 points"));
 }
