@@ -75,14 +75,14 @@ double ParameterSweep(double Start, double End) {
   return Sweep;
 }
 
+// An elliptic arc of a hatch boundary: parameters in degrees, mirrored and
+// running clockwise with Flags 0, like circular edges.
 std::vector<TPoint3D> EllipseEdgePoints(const TDxfEntity& Edge) {
   const TPoint3D Major{Edge.Axis.X, Edge.Axis.Y, 0};
   const TPoint3D Minor{-Edge.Axis.Y * Edge.Ratio, Edge.Axis.X * Edge.Ratio, 0};
-  if (Edge.Flags != 0)
-    return EllipseArc(Edge.Points[0], Major, Minor, Edge.StartAngle,
-                      Edge.StartAngle + ParameterSweep(Edge.StartAngle, Edge.EndAngle));
-  return EllipseArc(Edge.Points[0], Major, Minor, -Edge.StartAngle,
-                    -Edge.StartAngle - ParameterSweep(-Edge.EndAngle, -Edge.StartAngle));
+  const double Start = Radians(Edge.StartAngle), End = Radians(Edge.EndAngle);
+  if (Edge.Flags != 0) return EllipseArc(Edge.Points[0], Major, Minor, Start, Start + ParameterSweep(Start, End));
+  return EllipseArc(Edge.Points[0], Major, Minor, -Start, -Start - ParameterSweep(-End, -Start));
 }
 
 // A spline's curve, else the chain of its fit points, else of its control

@@ -490,8 +490,7 @@ private:
   }
 
   // Reads up to Count paths, each starting at its flags (92), until a group
-  // that belongs to no path; that group is left for the caller. Angles of
-  // elliptic edges become radians, as an ELLIPSE gives them.
+  // that belongs to no path; that group is left for the caller.
   void ReadBoundaryPaths(TDxfEntity& Hatch, int32_t Count) {
     for (int32_t Path = 0; Path < Count;) {
       G.Next();
@@ -560,11 +559,6 @@ private:
       return true;
     });
     std::erase_if(Edges, [](const TDxfEntity& Edge) { return Edge.Points.empty() && Edge.FitPoints.empty(); });
-    for (TDxfEntity& Edge : Edges)
-      if (Edge.Kind == TDxfEntityKind::Ellipse) {
-        Edge.StartAngle *= std::numbers::pi / 180;
-        Edge.EndAngle *= std::numbers::pi / 180;
-      }
     return Edges;
   }
 

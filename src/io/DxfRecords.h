@@ -52,7 +52,8 @@ struct TDxfEntity {
   // CIRCLE and ARC: the radius; ARC: the angles in degrees, counterclockwise
   // from start to end. ELLIPSE: the end of the major axis relative to the
   // centre (in Axis), the minor to major ratio, and the start and end
-  // parameters in radians (in StartAngle, EndAngle).
+  // parameters in radians (in StartAngle, EndAngle); an elliptic edge of a
+  // hatch gives them in degrees.
   double Radius = 0;
   double StartAngle = 0;
   double EndAngle = 0;

@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <initializer_list>
-#include <numbers>
 #include <sstream>
 
 #include "core/AppLog.h"
@@ -350,7 +349,7 @@ TEST(DxfRecords, HatchBoundaryPaths) {
             (std::vector<double>{1, 270, 180, 0}));
   EXPECT_EQ(Edges[2].Kind, TDxfEntityKind::Ellipse);
   EXPECT_EQ(Xyz(Edges[2].Axis), (std::vector<double>{1, 0, 0}));
-  EXPECT_DOUBLE_EQ(Edges[2].EndAngle, std::numbers::pi / 2);
+  EXPECT_EQ(Edges[2].EndAngle, 90);
   EXPECT_EQ(Edges[3].Kind, TDxfEntityKind::Spline);
   EXPECT_EQ(Edges[3].Knots, (std::vector<double>{0, 0, 1, 1}));
   EXPECT_EQ(Coordinates(Edges[3]), (std::vector<double>{1, 3, 0, 1, 1, 0}));
