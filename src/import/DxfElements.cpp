@@ -222,15 +222,15 @@ private:
     if (std::find(FOpen.begin(), FOpen.end(), Block) != FOpen.end())
       return Warn(Format("block %s inserts itself: the inner insert is skipped", {E.BlockName}));
     FOpen.push_back(Block);
-    for (int32_t Row = 0; Row < std::max(E.Rows, 1); ++Row)
-      for (int32_t Column = 0; Column < std::max(E.Columns, 1); ++Column) {
-        if (!Spend(1)) break;
-        const TDxfPlacement Copy = Placement.After(InsertPlacement(E, R.Blocks[Block].Base, Column, Row));
-        for (size_t Index : FBlockEntities[Block]) {
-          const TDxfEntity& Inner = R.Entities[Index];
-          Translate(Inner, Copy, R.Layers.at(static_cast<size_t>(Inner.Layer)) == "0" ? Layer : Inner.Layer, Depth + 1);
-        }
+    const int64_t Columns = std::max(E.Columns, 1), Copies = Columns * std::max(E.Rows, 1);
+    for (int64_t Copy = 0; Copy < Copies && Spend(1); ++Copy) {
+      const int32_t Row = static_cast<int32_t>(Copy / Columns), Column = static_cast<int32_t>(Copy % Columns);
+      const TDxfPlacement Placed = Placement.After(InsertPlacement(E, R.Blocks[Block].Base, Column, Row));
+      for (size_t Index : FBlockEntities[Block]) {
+        const TDxfEntity& Inner = R.Entities[Index];
+        Translate(Inner, Placed, R.Layers.at(static_cast<size_t>(Inner.Layer)) == "0" ? Layer : Inner.Layer, Depth + 1);
       }
+    }
     FOpen.pop_back();
   }
 

@@ -456,7 +456,7 @@ TEST(DxfInserts, InsertsThatCannotEndAreCut) {
       Dxf("0 SECTION\n2 BLOCKS\n0 BLOCK\n2 SELF\n0 INSERT\n8 0\n2 SELF\n10 5\n20 0\n" + Line +
           "0 ENDBLK\n0 BLOCK\n2 ONE\n" + Line + "0 ENDBLK\n" + Chain +
           "0 ENDSEC\n0 SECTION\n2 ENTITIES\n0 INSERT\n8 CYC\n2 SELF\n0 INSERT\n8 DEEP\n2 B0\n"
-          "0 INSERT\n8 X\n2 NOWHERE\n0 INSERT\n8 MANY\n2 one\n70 30000\n71 30000\n0 ENDSEC\n0 EOF\n"));
+          "0 INSERT\n8 X\n2 NOWHERE\n0 INSERT\n8 MANY\n2 one\n70 2147483647\n71 2147483647\n0 ENDSEC\n0 EOF\n"));
   TFileWarnings Warnings;
   const std::vector<TDxfElement> Elements = DxfElements(Records, {}, Warnings, Limits);
   std::map<std::string, size_t> PerLayer;
