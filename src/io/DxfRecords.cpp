@@ -95,6 +95,14 @@ private:
   bool FPushedBack = false;
 };
 
+// Sets the coordinate of a plane point that codes Base and Base + 10 give.
+bool TakePlaneCoordinate(const TGroupReader& G, int Base, TPoint3D& Point) {
+  if (G.Code == Base) Point.X = G.Real();
+  else if (G.Code == Base + 10) Point.Y = G.Real();
+  else return false;
+  return true;
+}
+
 // Sets the coordinate of a point that codes Base, Base + 10 and Base + 20 give.
 bool TakeCoordinate(const TGroupReader& G, int Base, TPoint3D& Point) {
   if (G.Code == Base) Point.X = G.Real();
@@ -572,16 +580,17 @@ private:
     return Edge;
   }
 
+  // Edges lie in the hatch's plane: they have no Z.
   void TakeEdgeGroup(TDxfEntity& Edge) {
     switch (Edge.Kind) {
       case TDxfEntityKind::Line:
         if (Edge.Points.empty()) Edge.Points.assign(2, TPoint3D{0, 0, 0});
-        TakeCoordinate(G, 10, Edge.Points[0]) || TakeCoordinate(G, 11, Edge.Points[1]);
+        TakePlaneCoordinate(G, 10, Edge.Points[0]) || TakePlaneCoordinate(G, 11, Edge.Points[1]);
         break;
       case TDxfEntityKind::Arc:
       case TDxfEntityKind::Ellipse:
         if (Edge.Points.empty()) Edge.Points.assign(1, TPoint3D{0, 0, 0});
-        if (TakeCoordinate(G, 10, Edge.Points[0]) || TakeCoordinate(G, 11, Edge.Axis)) break;
+        if (TakePlaneCoordinate(G, 10, Edge.Points[0]) || TakePlaneCoordinate(G, 11, Edge.Axis)) break;
         if (G.Code == 40) (Edge.Kind == TDxfEntityKind::Arc ? Edge.Radius : Edge.Ratio) = G.Real();
         else if (G.Code == 50) Edge.StartAngle = G.Real();
         else if (G.Code == 51) Edge.EndAngle = G.Real();
