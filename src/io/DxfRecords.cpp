@@ -590,7 +590,8 @@ private:
       case TDxfEntityKind::Arc:
       case TDxfEntityKind::Ellipse:
         if (Edge.Points.empty()) Edge.Points.assign(1, TPoint3D{0, 0, 0});
-        if (TakePlaneCoordinate(G, 10, Edge.Points[0]) || TakePlaneCoordinate(G, 11, Edge.Axis)) break;
+        if (TakePlaneCoordinate(G, 10, Edge.Points[0])) break;
+        if (Edge.Kind == TDxfEntityKind::Ellipse && TakePlaneCoordinate(G, 11, Edge.Axis)) break;
         if (G.Code == 40) (Edge.Kind == TDxfEntityKind::Arc ? Edge.Radius : Edge.Ratio) = G.Real();
         else if (G.Code == 50) Edge.StartAngle = G.Real();
         else if (G.Code == 51) Edge.EndAngle = G.Real();
