@@ -1,11 +1,13 @@
 // The DXF import: any text as a ".dxf", in metres. Only EACADFile_Read_Error
-// is raised. Import answers false, writing nothing and holding no map,
-// exactly when no line, polyline or text was read. Otherwise every output
-// lies directly in the target folder, one waiting map per file; a layer has
-// a ".VEC" exactly when it holds a line or polyline and a ".LBL" exactly
-// when it holds a text; block numbers over all layers are 0, 1, 2, ... once
-// each, and with finite coordinates the blocks read back (geometry only) as
-// one polyline per element with its point count, the labels as its texts.
+// is raised. Import answers false, writing nothing, holding no map and
+// naming why, exactly when no element was made. Otherwise every output lies
+// directly in the target folder, one waiting map per main file; a layer has
+// a ".VEC" with its ".VAF" exactly when it holds another element than a
+// text, and a ".LBL" exactly when it holds a text; block numbers over all
+// layers are 0, 1, 2, ... once each, and with finite coordinates the vector
+// map reads back with its attribute file as elements of the same kinds
+// (closed polylines as open ones repeating their first point) and point
+// counts, the labels as its texts.
 
 #include <algorithm>
 #include <cmath>
@@ -27,20 +29,33 @@ fs::path Folder;
 
 bool Finite(const TPoint3D& P) { return std::isfinite(P.X) && std::isfinite(P.Y); }
 
-// Point count of the block an element writes (a closed polyline repeats its
-// first point), and whether its points are finite.
-size_t BlockPoints(const TdgtObject& Element, bool& AllFinite) {
-  if (const auto* Line = dynamic_cast<const TdgtLine*>(&Element)) {
-    AllFinite = AllFinite && Finite(Line->StartPoint) && Finite(Line->EndPoint);
-    return 2;
-  }
-  const auto& Poly = dynamic_cast<const TdgtPolyLine&>(Element);
-  for (const TPoint3D& P : Poly.Points) AllFinite = AllFinite && Finite(P);
-  return static_cast<size_t>(Poly.PointCount());
+// The kind an element reads back as, and the number of coordinate lines of
+// its block (a closed polyline repeats its first point); AllFinite turns
+// false at a point that is not finite.
+struct TBlockExpect {
+  int Kind;
+  size_t Points;
+};
+
+TBlockExpect BlockOf(const TdgtObject& Element, bool& AllFinite) {
+  std::vector<TPoint3D> Points;
+  if (const auto* Line = dynamic_cast<const TdgtLine*>(&Element)) Points = {Line->StartPoint, Line->EndPoint};
+  else if (const auto* Point = dynamic_cast<const TdgtPoint*>(&Element)) Points = {Point->Position};
+  else if (const auto* Poly = dynamic_cast<const TdgtPolyLine*>(&Element)) Points = Poly->CountedPoints();
+  else
+    for (const auto& Part : dynamic_cast<const TdgtRegion&>(Element).Parts)
+      Points.insert(Points.end(), Part->Points.begin(), Part->Points.end());
+  for (const TPoint3D& P : Points) AllFinite = AllFinite && Finite(P);
+  return {Element.GetObjType(), Points.size()};
+}
+
+size_t PointsOf(const TdgtObject& Element) {
+  bool Ignored = true;
+  return BlockOf(Element, Ignored).Points;
 }
 
 struct TLayerExpect {
-  std::vector<size_t> Blocks;
+  std::vector<TBlockExpect> Blocks;
   std::vector<std::string> Texts;
 };
 
@@ -69,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   }
   FUZZ_CHECK(Imported == !Reader.Entities().empty());
   if (!Imported) {
-    FUZZ_CHECK(fs::is_empty(Target) && Reader.PendingCount() == 0);
+    FUZZ_CHECK(fs::is_empty(Target) && Reader.PendingCount() == 0 && !Reader.FailureReason.empty());
     return 0;
   }
 
@@ -82,32 +97,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (const auto* Text = dynamic_cast<const TdgtText*>(Element.get()))
       Expect.Texts.push_back(Text->Text);
     else
-      Expect.Blocks.push_back(BlockPoints(*Element, AllFinite));
+      Expect.Blocks.push_back(BlockOf(*Element, AllFinite));
   }
 
-  size_t Files = 0;
+  size_t Files = 0, Maps = 0;
   std::vector<int> Numbers;
   for (size_t I = 0; I < Layers.size(); ++I) {
     const fs::path Base = Target / ("in" + Reader.LayerFileNames()[I]);
-    const fs::path Vec = Base.string() + ".VEC", Lbl = Base.string() + ".LBL";
-    FUZZ_CHECK(fs::exists(Vec) == !Layers[I].Blocks.empty());
+    const fs::path Vec = Base.string() + ".VEC", Vaf = Base.string() + ".VAF", Lbl = Base.string() + ".LBL";
+    FUZZ_CHECK(fs::exists(Vec) == !Layers[I].Blocks.empty() && fs::exists(Vaf) == fs::exists(Vec));
     FUZZ_CHECK(fs::exists(Lbl) == !Layers[I].Texts.empty());
-    Files += fs::exists(Vec) + fs::exists(Lbl);
+    Files += 2 * fs::exists(Vec) + fs::exists(Lbl);
+    Maps += fs::exists(Vec) + fs::exists(Lbl);
     if (fs::exists(Vec)) {
       const TLines Lines = FileLines(Vec);
       size_t Line = 0;
-      for (size_t Count : Layers[I].Blocks) {
+      for (const TBlockExpect& Block : Layers[I].Blocks) {
         FUZZ_CHECK(Line < Lines.size());
         Numbers.push_back(std::stoi(Lines[Line]));
-        Line += 1 + Count;
+        Line += 1 + Block.Points;
       }
       FUZZ_CHECK(Line == Lines.size());
       if (AllFinite) {
         TFileWarnings Warnings;
-        const TVectorMapContents Loaded = ReadVectorMapLines(Lines, nullptr, TVectorMapKind::Vector, Warnings);
+        const TLines Attributes = FileLines(Vaf);
+        const TVectorMapContents Loaded = ReadVectorMapLines(Lines, &Attributes, TVectorMapKind::Vector, Warnings);
         FUZZ_CHECK(Loaded.Elements.size() == Layers[I].Blocks.size());
-        for (size_t B = 0; B < Layers[I].Blocks.size(); ++B)
-          FUZZ_CHECK(dynamic_cast<const TdgtPolyLine&>(*Loaded.Elements[B]).Points.size() == Layers[I].Blocks[B]);
+        for (size_t B = 0; B < Layers[I].Blocks.size(); ++B) {
+          FUZZ_CHECK(Loaded.Elements[B]->GetObjType() == Layers[I].Blocks[B].Kind);
+          FUZZ_CHECK(PointsOf(*Loaded.Elements[B]) == Layers[I].Blocks[B].Points);
+        }
       }
     }
     if (fs::exists(Lbl) && AllFinite) {
@@ -121,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   size_t InFolder = 0;
   for ([[maybe_unused]] const auto& Entry : fs::directory_iterator(Target)) ++InFolder;
   FUZZ_CHECK(InFolder == Files);
-  FUZZ_CHECK(Reader.PendingCount() == Files);
+  FUZZ_CHECK(Reader.PendingCount() == Maps);
   std::sort(Numbers.begin(), Numbers.end());
   for (size_t I = 0; I < Numbers.size(); ++I) FUZZ_CHECK(Numbers[I] == static_cast<int>(I));
   return 0;

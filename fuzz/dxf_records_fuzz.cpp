@@ -1,7 +1,9 @@
 // The DXF record reader: any text. Only EACADFile_Read_Error is raised; every
 // entity names a listed layer and block, has the points of its kind (finite)
-// and a bulge per vertex or none; layers are listed once each. The records
-// written back as DXF text read again without a warning to the same records.
+// and a bulge per vertex or none, hatches non-empty boundary paths, inserts
+// a block name; layers are listed once each. The records written back as
+// DXF text read again without a warning to the same records, curves, splines,
+// hatch paths and inserts included.
 //
 // Input: the DXF text.
 #include <algorithm>
@@ -40,8 +42,92 @@ private:
   std::string FText;
 };
 
+void WriteCurveFields(TDxfWriter& W, const TDxfEntity& E) {
+  W.Point(10, E.Points[0]);
+  W.Point(210, E.Extrusion);
+  switch (E.Kind) {
+    case TDxfEntityKind::Circle: W.Real(40, E.Radius); break;
+    case TDxfEntityKind::Arc: W.Real(40, E.Radius), W.Real(50, E.StartAngle), W.Real(51, E.EndAngle); break;
+    case TDxfEntityKind::Ellipse:
+      W.Point(11, E.Axis);
+      W.Real(40, E.Ratio), W.Real(41, E.StartAngle), W.Real(42, E.EndAngle);
+      break;
+    default: break;
+  }
+}
+
+void WriteSpline(TDxfWriter& W, const TDxfEntity& E) {
+  W.Group(70, E.Flags);
+  W.Group(71, E.Degree);
+  for (double K : E.Knots) W.Real(40, K);
+  for (double Weight : E.Weights) W.Real(41, Weight);
+  for (const TPoint3D& P : E.Points) W.Point(10, P);
+  for (const TPoint3D& P : E.FitPoints) W.Point(11, P);
+}
+
+void WriteInsert(TDxfWriter& W, const TDxfEntity& E) {
+  W.Group(2, E.BlockName);
+  W.Point(10, E.Points[0]);
+  W.Point(210, E.Extrusion);
+  W.Real(41, E.Scale.X), W.Real(42, E.Scale.Y), W.Real(43, E.Scale.Z);
+  W.Real(50, E.Rotation);
+  W.Group(70, E.Columns), W.Group(71, E.Rows);
+  W.Real(44, E.ColumnSpacing), W.Real(45, E.RowSpacing);
+}
+
+void WriteXY(TDxfWriter& W, int Code, const TPoint3D& P) {
+  W.Real(Code, P.X);
+  W.Real(Code + 10, P.Y);
+}
+
+void WriteEdge(TDxfWriter& W, const TDxfEntity& Edge) {
+  switch (Edge.Kind) {
+    case TDxfEntityKind::Line: W.Group(72, 1), WriteXY(W, 10, Edge.Points[0]), WriteXY(W, 11, Edge.Points[1]); break;
+    case TDxfEntityKind::Arc:
+    case TDxfEntityKind::Ellipse:
+      W.Group(72, Edge.Kind == TDxfEntityKind::Arc ? 2 : 3);
+      WriteXY(W, 10, Edge.Points[0]);
+      if (Edge.Kind == TDxfEntityKind::Ellipse) WriteXY(W, 11, Edge.Axis);
+      W.Real(40, Edge.Kind == TDxfEntityKind::Arc ? Edge.Radius : Edge.Ratio);
+      W.Real(50, Edge.StartAngle), W.Real(51, Edge.EndAngle), W.Group(73, Edge.Flags);
+      break;
+    default:
+      W.Group(72, 4), W.Group(94, Edge.Degree);
+      for (double K : Edge.Knots) W.Real(40, K);
+      for (const TPoint3D& P : Edge.Points) WriteXY(W, 10, P);
+      for (double Weight : Edge.Weights) W.Real(42, Weight);
+      W.Group(97, static_cast<int32_t>(Edge.FitPoints.size()));
+      for (const TPoint3D& P : Edge.FitPoints) WriteXY(W, 11, P);
+  }
+}
+
+void WriteHatch(TDxfWriter& W, const TDxfEntity& E) {
+  W.Point(10, E.Points[0]);
+  W.Point(210, E.Extrusion);
+  W.Group(91, static_cast<int32_t>(E.Boundaries.size()));
+  for (const std::vector<TDxfEntity>& Path : E.Boundaries) {
+    const bool Polyline = Path[0].Kind == TDxfEntityKind::LwPolyline;
+    W.Group(92, Polyline ? 2 : 1);
+    if (Polyline) {
+      const TDxfEntity& Ring = Path[0];
+      W.Group(72, Ring.Bulges.empty() ? 0 : 1), W.Group(73, 1);
+      W.Group(93, static_cast<int32_t>(Ring.Points.size()));
+      for (size_t I = 0; I < Ring.Points.size(); ++I) {
+        WriteXY(W, 10, Ring.Points[I]);
+        if (!Ring.Bulges.empty()) W.Real(42, Ring.Bulges[I]);
+      }
+    } else {
+      W.Group(93, static_cast<int32_t>(Path.size()));
+      for (const TDxfEntity& Edge : Path) WriteEdge(W, Edge);
+    }
+    W.Group(97, 0);
+  }
+  W.Group(75, 1);
+}
+
 void WriteEntity(TDxfWriter& W, const TDxfRecords& R, const TDxfEntity& E) {
-  static const char* const Names[] = {"LINE", "POLYLINE", "LWPOLYLINE", "TEXT", "MTEXT"};
+  static const char* const Names[] = {"LINE",    "POLYLINE", "LWPOLYLINE", "TEXT",  "MTEXT", "POINT",
+                                      "CIRCLE",  "ARC",      "ELLIPSE",    "SPLINE", "HATCH", "INSERT"};
   W.Group(0, Names[static_cast<int>(E.Kind)]);
   W.Group(8, R.Layers[E.Layer]);
   W.Group(62, E.Color);
@@ -49,6 +135,13 @@ void WriteEntity(TDxfWriter& W, const TDxfRecords& R, const TDxfEntity& E) {
     if (!E.Bulges.empty()) W.Real(42, E.Bulges[I]);
   };
   switch (E.Kind) {
+    case TDxfEntityKind::Point: W.Point(10, E.Points[0]); break;
+    case TDxfEntityKind::Circle:
+    case TDxfEntityKind::Arc:
+    case TDxfEntityKind::Ellipse: WriteCurveFields(W, E); break;
+    case TDxfEntityKind::Spline: WriteSpline(W, E); break;
+    case TDxfEntityKind::Insert: WriteInsert(W, E); break;
+    case TDxfEntityKind::Hatch: WriteHatch(W, E); break;
     case TDxfEntityKind::Line:
       W.Point(10, E.Points[0]);
       W.Point(11, E.Points[1]);
@@ -111,8 +204,8 @@ bool KeepsZ(const TDxfEntity& E) {
   return !Flat || std::all_of(E.Points.begin(), E.Points.end(), [&](const TPoint3D& P) { return P.Z == Z; });
 }
 
-void CheckSame(const TDxfEntity& A, const TDxfEntity& B) {
-  FUZZ_CHECK(A.Kind == B.Kind && A.Layer == B.Layer && A.Color == B.Color && A.Flags == B.Flags);
+void CheckSameFields(const TDxfEntity& A, const TDxfEntity& B) {
+  FUZZ_CHECK(A.Kind == B.Kind && A.Flags == B.Flags);
   FUZZ_CHECK(A.Points.size() == B.Points.size());
   for (size_t I = 0; I < A.Points.size(); ++I) {
     FUZZ_CHECK(A.Points[I].X == B.Points[I].X && A.Points[I].Y == B.Points[I].Y);
@@ -122,19 +215,44 @@ void CheckSame(const TDxfEntity& A, const TDxfEntity& B) {
   FUZZ_CHECK(A.Text == B.Text && A.Height == B.Height && A.Rotation == B.Rotation);
   FUZZ_CHECK(A.HasAlignment == B.HasAlignment && Same(A.Alignment, B.Alignment));
   FUZZ_CHECK(A.Justification == B.Justification);
+  FUZZ_CHECK(Same(A.Extrusion, B.Extrusion) && A.Radius == B.Radius && A.StartAngle == B.StartAngle &&
+             A.EndAngle == B.EndAngle && Same(A.Axis, B.Axis) && A.Ratio == B.Ratio);
+  FUZZ_CHECK(A.Degree == B.Degree && A.Knots == B.Knots && A.Weights == B.Weights);
+  FUZZ_CHECK(A.FitPoints.size() == B.FitPoints.size());
+  for (size_t I = 0; I < A.FitPoints.size(); ++I) FUZZ_CHECK(Same(A.FitPoints[I], B.FitPoints[I]));
+  FUZZ_CHECK(A.BlockName == B.BlockName && Same(A.Scale, B.Scale) && A.Columns == B.Columns && A.Rows == B.Rows &&
+             A.ColumnSpacing == B.ColumnSpacing && A.RowSpacing == B.RowSpacing);
+  FUZZ_CHECK(A.Boundaries.size() == B.Boundaries.size());
+  for (size_t I = 0; I < A.Boundaries.size(); ++I) {
+    FUZZ_CHECK(A.Boundaries[I].size() == B.Boundaries[I].size());
+    for (size_t J = 0; J < A.Boundaries[I].size(); ++J) CheckSameFields(A.Boundaries[I][J], B.Boundaries[I][J]);
+  }
 }
+
+void CheckSame(const TDxfEntity& A, const TDxfEntity& B) {
+  FUZZ_CHECK(A.Layer == B.Layer && A.Color == B.Color);
+  CheckSameFields(A, B);
+}
+
+bool Finite(const TPoint3D& P) { return std::isfinite(P.X) && std::isfinite(P.Y) && std::isfinite(P.Z); }
 
 void CheckEntity(const TDxfRecords& R, const TDxfEntity& E) {
   FUZZ_CHECK(E.Layer >= 0 && static_cast<size_t>(E.Layer) < R.Layers.size());
   FUZZ_CHECK(E.Block >= 0 && static_cast<size_t>(E.Block) <= R.Blocks.size());
   switch (E.Kind) {
     case TDxfEntityKind::Line: FUZZ_CHECK(E.Points.size() == 2); break;
-    case TDxfEntityKind::Text:
-    case TDxfEntityKind::MText: FUZZ_CHECK(E.Points.size() == 1); break;
-    default: FUZZ_CHECK(!E.Points.empty());
+    case TDxfEntityKind::Polyline:
+    case TDxfEntityKind::LwPolyline: FUZZ_CHECK(!E.Points.empty()); break;
+    case TDxfEntityKind::Spline: FUZZ_CHECK(!E.Points.empty() || !E.FitPoints.empty()); break;
+    case TDxfEntityKind::Hatch:
+      FUZZ_CHECK(E.Points.size() == 1 && !E.Boundaries.empty());
+      for (const auto& Path : E.Boundaries) FUZZ_CHECK(!Path.empty());
+      break;
+    case TDxfEntityKind::Insert: FUZZ_CHECK(E.Points.size() == 1 && !E.BlockName.empty()); break;
+    default: FUZZ_CHECK(E.Points.size() == 1);
   }
   FUZZ_CHECK(E.Bulges.empty() || E.Bulges.size() == E.Points.size());
-  for (const TPoint3D& P : E.Points) FUZZ_CHECK(std::isfinite(P.X) && std::isfinite(P.Y) && std::isfinite(P.Z));
+  for (const TPoint3D& P : E.Points) FUZZ_CHECK(Finite(P));
 }
 
 }  // namespace

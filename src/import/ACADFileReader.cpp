@@ -1,10 +1,12 @@
 #include "import/ACADFileReader.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/AppLog.h"
 #include "core/Exceptions.h"
 #include "core/Format.h"
+#include "import/DxfElements.h"
 #include "import/OutputNames.h"
 #include "io/VectorFileSet.h"
 #include "maps/ElementMaps.h"
@@ -34,10 +36,10 @@ TACADFileReader::TACADFileReader(TdgtGeoSet& GeoSet, bool InitializeNow, const f
   if (InitializeNow) Initialize();
 }
 
-TPoint3D TACADFileReader::Scaled(const TPoint3D& P) const {
+double TACADFileReader::Factor() const {
   const double Factor = DxfFactor();
-  if (std::abs(Factor) > 1e-12) return {P.X * Factor, P.Y * Factor, P.Z * Factor};
-  if (FKeepRaw) return P;
+  if (std::abs(Factor) > 1e-12) return Factor;
+  if (FKeepRaw) return 1;
   throw EACADFile_Read_Error("The map unit has no known scale");
 }
 
@@ -47,7 +49,14 @@ void TACADFileReader::ReadSections() {
   Options.Progress = [this](int Percent) { DoProgressChange(Percent); };
   DoStatus("Reading " + SourceFile().filename().string());
   const TDxfRecords Records = ReadDxfFile(SourceFile(), Options);
+  const TDxfPlacement Scale = TDxfPlacement::Scaling(Factor());
+  TFileWarnings Warnings;
+  Warnings.SetSource(Options.Source);
+  std::vector<TDxfElement> Elements = DxfElements(Records, Scale, Warnings);
+  // The reader has logged its own warnings.
+  Warnings.Log();
   TakeReaderWarnings(Records.Warnings.Items());
+  TakeReaderWarnings(Warnings.Items());
 
   FEntities.clear();
   Counts = {};
@@ -56,59 +65,43 @@ void TACADFileReader::ReadSections() {
   ColorByLayer = Records.ColorByLayer;
   FHasExtents = Records.HasExtents;
   if (FHasExtents) {
-    ExtMin = Scaled(Records.ExtMin);
-    ExtMax = Scaled(Records.ExtMax);
+    ExtMin = Scale.Apply(Records.ExtMin);
+    ExtMax = Scale.Apply(Records.ExtMax);
   }
   FLayers = Records.Layers;
   FLayerFileNames = DistinctFileNames(FLayers);
-  for (const TDxfEntity& Entity : Records.Entities) {
-    std::unique_ptr<TdgtObject> Element = ElementOf(Entity);
-    if (!Element) continue;
-    Element->Name = FLayers.at(static_cast<size_t>(Entity.Layer));
-    FLayerOfEntity.push_back(Entity.Layer);
-    FEntities.push_back(std::move(Element));
+  for (TDxfElement& Element : Elements) {
+    Element.Element->Name = FLayers.at(static_cast<size_t>(Element.Layer));
+    Count(*Element.Element);
+    ExpandBoundsBy(*Element.Element);
+    FLayerOfEntity.push_back(Element.Layer);
+    FEntities.push_back(std::move(Element.Element));
+  }
+  FailureReason.clear();
+  if (FEntities.empty()) {
+    FailureReason = "Nothing to import from " + Options.Source;
+    std::vector<std::string> Why = Records.Warnings.Items();
+    Why.insert(Why.end(), Warnings.Items().begin(), Warnings.Items().end());
+    for (size_t I = 0; I < std::min<size_t>(Why.size(), 3); ++I) FailureReason += (I == 0 ? ": " : "; ") + Why[I];
   }
   FRead = true;
 }
 
-std::unique_ptr<TdgtObject> TACADFileReader::ElementOf(const TDxfEntity& Entity) {
-  std::vector<TPoint3D> Points;
-  for (const TPoint3D& P : Entity.Points) {
-    Points.push_back(Scaled(P));
-    ExpandBounds({Points.back().X, Points.back().Y});
+void TACADFileReader::Count(const TdgtObject& Element) {
+  switch (Element.GetObjType()) {
+    case otText: ++Counts.Texts; break;
+    case otPoint: ++Counts.Points; break;
+    case otRegion: ++Counts.Polygons; break;
+    default: ++Counts.Polylines;
   }
-  switch (Entity.Kind) {
-    case TDxfEntityKind::Line: {
-      if (Points.size() < 2) return nullptr;
-      auto Line = std::make_unique<TdgtLine>();
-      Line->StartPoint = Points[0];
-      Line->EndPoint = Points[1];
-      ++Counts.Polylines;
-      return Line;
-    }
-    case TDxfEntityKind::Polyline:
-    case TDxfEntityKind::LwPolyline: {
-      if (Points.empty()) return nullptr;
-      auto Poly = std::make_unique<TdgtPolyLine>();
-      Poly->Points = std::move(Points);
-      // Bit 1 closes it, whatever else the flags say (129: closed, with
-      // linetype generation).
-      Poly->Closed = Entity.Closed();
-      ++Counts.Polylines;
-      return Poly;
-    }
-    case TDxfEntityKind::Text:
-    case TDxfEntityKind::MText: {
-      if (Points.empty()) return nullptr;
-      auto Text = std::make_unique<TdgtText>();
-      Text->Text = Entity.Kind == TDxfEntityKind::MText ? PlainMText(Entity.Text) : Entity.Text;
-      Text->Position = Points[0];
-      Text->Font.Angle = Entity.Rotation;
-      ++Counts.Texts;
-      return Text;
-    }
-  }
-  return nullptr;
+}
+
+void TACADFileReader::ExpandBoundsBy(const TdgtObject& Element) {
+  TRect2D Box = EmptyRect2D;
+  Element.ExpandBounds(Box);
+  if (Box.Left > Box.Right) return;
+  ExpandBounds({Box.Left, Box.Top});
+  ExpandBounds({Box.Right, Box.Bottom});
 }
 
 // A header without $EXTMIN and $EXTMAX leaves the box of the points read.
@@ -117,11 +110,28 @@ TRect2D TACADFileReader::Extent() const {
   return Rectangle2(ExtMin.X, ExtMax.Y, ExtMax.X, ExtMin.Y);
 }
 
+namespace {
+
+// A closed polyline of a drawing is an outline: it is written open, its
+// first point repeated, so that no layer fills it.
+std::unique_ptr<TdgtPolyLine> OutlineOf(const TdgtObject& Element) {
+  const auto* Poly = dynamic_cast<const TdgtPolyLine*>(&Element);
+  if (!Poly || !Poly->Closed) return nullptr;
+  auto Outline = std::make_unique<TdgtPolyLine>();
+  Outline->ID = Poly->ID;
+  Outline->Name = Poly->Name;
+  Outline->Points = Poly->CountedPoints();
+  return Outline;
+}
+
+}  // namespace
+
 // Geometry blocks are numbered across all layers in file order; texts take
 // no number.
 std::vector<TACADFileReader::TLayerOutput> TACADFileReader::LayerOutputs() {
   std::vector<TLayerOutput> Outputs(FLayers.size());
   int32_t Number = 0;
+  TLines Block;
   for (size_t I = 0; I < FEntities.size(); ++I) {
     TdgtObject& Element = *FEntities[I];
     TLayerOutput& Output = Outputs.at(static_cast<size_t>(FLayerOfEntity[I]));
@@ -130,10 +140,16 @@ std::vector<TACADFileReader::TLayerOutput> TACADFileReader::LayerOutputs() {
       continue;
     }
     Element.ID = Number;
-    if (Element.WriteGeometry(Output.Geometry))
-      ++Number;
-    else
+    const std::unique_ptr<TdgtPolyLine> Outline = OutlineOf(Element);
+    const TdgtObject& Written = Outline ? *Outline : Element;
+    Block.clear();
+    if (!Written.WriteGeometry(Block)) {
       Warn(Format("element %d of layer %s could not be written", {Number, Element.Name}));
+      continue;
+    }
+    Output.Geometry.insert(Output.Geometry.end(), Block.begin(), Block.end());
+    Written.WriteAttributes(Output.Attributes);
+    ++Number;
   }
   return Outputs;
 }
@@ -147,12 +163,12 @@ bool TACADFileReader::Import() {
     int32_t Kind;
     fs::path File;
     std::string Description;
+    fs::path Attributes;
   };
   std::vector<TWritten> Written;
-  const auto Write = [&](int32_t Kind, const TLines& Lines, const std::string& LayerName, const char* Extension) {
-    if (Lines.empty()) return;
-    const fs::path File = TargetDir() / (Name + LayerName + Extension);
-    Written.push_back({Kind, File, Name + LayerName});
+  std::vector<fs::path> Files;
+  const auto Write = [&](const fs::path& File, const TLines& Lines) {
+    Files.push_back(File);
     WriteFileLines(File, Lines);
   };
   try {
@@ -163,14 +179,24 @@ bool TACADFileReader::Import() {
       // are cleared before either is written.
       for (const char* Extension : {".VEC", ".LBL"})
         DeleteVectorFileSet(TargetDir() / (Name + FLayerFileNames[I] + Extension));
-      Write(TdgtVectorMap::ClassMapKind(), Outputs[I].Geometry, FLayerFileNames[I], ".VEC");
-      Write(TdgtTexterMap::ClassMapKind(), Outputs[I].Labels, FLayerFileNames[I], ".LBL");
+      const std::string Base = Name + FLayerFileNames[I];
+      if (!Outputs[I].Geometry.empty()) {
+        const fs::path Vec = TargetDir() / (Base + ".VEC"), Vaf = TargetDir() / (Base + ".VAF");
+        Write(Vaf, Outputs[I].Attributes);
+        Write(Vec, Outputs[I].Geometry);
+        Written.push_back({TdgtVectorMap::ClassMapKind(), Vec, Base, Vaf});
+      }
+      if (!Outputs[I].Labels.empty()) {
+        const fs::path Lbl = TargetDir() / (Base + ".LBL");
+        Write(Lbl, Outputs[I].Labels);
+        Written.push_back({TdgtTexterMap::ClassMapKind(), Lbl, Base, {}});
+      }
     }
   } catch (...) {
-    for (const TWritten& File : Written) RemoveQuietly(File.File);
+    for (const fs::path& File : Files) RemoveQuietly(File);
     throw;
   }
   const TRect2D MapBounds = Extent();
-  for (const TWritten& File : Written) AddMap(File.Kind, File.File, File.Description, {}, MapBounds, {});
+  for (const TWritten& File : Written) AddMap(File.Kind, File.File, File.Description, {}, MapBounds, File.Attributes);
   return true;
 }

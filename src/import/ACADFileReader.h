@@ -1,9 +1,10 @@
 #pragma once
-// Import of an ASCII AutoCAD DXF file, split by layer: the lines and
-// polylines of a layer become one vector map (geometry only, so every block
-// loads as an open polyline), its texts one text map. Entities inside block
-// definitions are taken as drawn; arcs, circles, inserts and points are not
-// imported.
+// Import of an ASCII AutoCAD DXF file, split by layer: the lines, polylines,
+// points, curves and hatches of a layer become one vector map, its texts one
+// text map (see DxfElements.h for the translation, inserted blocks among
+// it). The vector map has an attribute file, so points stay points and
+// hatches regions with their holes; closed polylines, circles and ellipses
+// are written as outlines (open, their first point repeated), as drawn.
 //
 // Coordinates are multiplied by DxfFactor (the metres per map unit times the
 // unit scale). Layer names become parts of file names through a safe form,
@@ -37,9 +38,10 @@ public:
   // Reads the whole file into Layers and Entities, scaled by DxfFactor.
   // Conversion errors raise EACADFile_Read_Error naming the line.
   void ReadSections();
-  // Writes name + layer + ".VEC" / ".LBL" per layer into TargetDir and holds
-  // back their maps; false, writing nothing, when there are no entities. A
-  // write that fails removes what this import wrote and registers nothing.
+  // Writes name + layer + ".VEC" with its ".VAF", and ".LBL", per layer into
+  // TargetDir and holds back their maps; false, writing nothing, when there
+  // are no elements, with FailureReason naming why. A write that fails
+  // removes what this import wrote and registers nothing.
   bool Import() override;
 
   int32_t Version = 0;
@@ -47,8 +49,8 @@ public:
   TPoint3D ExtMax{0, 0, 0};
   bool ColorByLayer = false;
   const std::vector<std::string>& Layers() const { return FLayers; }
-  // Lines, polylines and texts in file order; each element's Name is its
-  // layer.
+  // The elements in file order, inserted blocks in place of their inserts;
+  // each element's Name is its layer.
   const DigitalMapElements::TElementList& Entities() const { return FEntities; }
   // The file-name part of each layer, unique within this import.
   const std::vector<std::string>& LayerFileNames() const { return FLayerFileNames; }
@@ -56,11 +58,15 @@ public:
 private:
   struct TLayerOutput {
     DigitalMapElements::TLines Geometry;
+    DigitalMapElements::TLines Attributes;
     DigitalMapElements::TLines Labels;
   };
 
-  TPoint3D Scaled(const TPoint3D& P) const;
-  std::unique_ptr<DigitalMapElements::TdgtObject> ElementOf(const TDxfEntity& Entity);
+  // The map unit's scale, or none with KeepRaw; raises for a unit without
+  // a known scale otherwise.
+  double Factor() const;
+  void Count(const DigitalMapElements::TdgtObject& Element);
+  void ExpandBoundsBy(const DigitalMapElements::TdgtObject& Element);
   std::vector<TLayerOutput> LayerOutputs();
   TRect2D Extent() const;
 

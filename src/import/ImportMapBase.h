@@ -123,6 +123,9 @@ public:
   const std::vector<std::string>& Warnings() const { return FWarnings; }
 
   bool Aborted = false;
+  // Why Import answered false, when the importer can tell; the caller's
+  // message then.
+  std::string FailureReason;
   TImportCounts Counts;
   int32_t CoordKind = 2;
   TCoordParams CoordParams;

@@ -70,8 +70,9 @@ std::unique_ptr<TMapFileReader> RunImport(const TImportDriver& Driver, TdgtGeoSe
   reader->SetTargetDir(Folder);
   ReportProgress(*reader);
   if (Driver.Parse) Driver.Parse(*reader);
-  if (!reader->Import() || reader->Aborted)
-    throw EDPSException(Format("The import of %s did not finish", {File.string()}));
+  const bool imported = reader->Import();
+  if (!imported && !reader->FailureReason.empty()) throw EDPSException(reader->FailureReason);
+  if (!imported || reader->Aborted) throw EDPSException(Format("The import of %s did not finish", {File.string()}));
   if (reader->PendingCount() == 0) throw EDPSException(Format("Nothing was imported from %s", {File.string()}));
   return reader;
 }

@@ -95,6 +95,14 @@ private:
   bool FPushedBack = false;
 };
 
+// Sets the coordinate of a plane point that codes Base and Base + 10 give.
+bool TakePlaneCoordinate(const TGroupReader& G, int Base, TPoint3D& Point) {
+  if (G.Code == Base) Point.X = G.Real();
+  else if (G.Code == Base + 10) Point.Y = G.Real();
+  else return false;
+  return true;
+}
+
 // Sets the coordinate of a point that codes Base, Base + 10 and Base + 20 give.
 bool TakeCoordinate(const TGroupReader& G, int Base, TPoint3D& Point) {
   if (G.Code == Base) Point.X = G.Real();
@@ -105,45 +113,6 @@ bool TakeCoordinate(const TGroupReader& G, int Base, TPoint3D& Point) {
 }
 
 double Degrees(double Radians) { return Radians * 180.0 / std::numbers::pi; }
-
-// The arbitrary axis algorithm of the format: the axes of the object
-// coordinate system whose Z axis is the extrusion direction N.
-class TObjectAxes {
-public:
-  explicit TObjectAxes(TPoint3D N) : FZ(Unit(N)) {
-    const bool NearZ = std::abs(FZ.X) < 1.0 / 64 && std::abs(FZ.Y) < 1.0 / 64;
-    FX = Unit(Cross(NearZ ? TPoint3D{0, 1, 0} : TPoint3D{0, 0, 1}, FZ));
-    FY = Unit(Cross(FZ, FX));
-  }
-  TPoint3D ToWorld(const TPoint3D& P) const {
-    return {P.X * FX.X + P.Y * FY.X + P.Z * FZ.X, P.X * FX.Y + P.Y * FY.Y + P.Z * FZ.Y,
-            P.X * FX.Z + P.Y * FY.Z + P.Z * FZ.Z};
-  }
-  // An angle in the object's plane as seen from above in the world.
-  double WorldDegrees(double ObjectDegrees) const {
-    const double A = ObjectDegrees * std::numbers::pi / 180;
-    const TPoint3D D = ToWorld({std::cos(A), std::sin(A), 0});
-    return Degrees(std::atan2(D.Y, D.X));
-  }
-  // The world's own axes, or a direction of no length, which the format
-  // does not define: nothing to convert.
-  static bool IsWorld(const TPoint3D& N) {
-    return (N.X == 0 && N.Y == 0 && N.Z > 0) || !(std::abs(N.X) + std::abs(N.Y) + std::abs(N.Z) > 1e-12);
-  }
-
-private:
-  static TPoint3D Cross(const TPoint3D& A, const TPoint3D& B) {
-    return {A.Y * B.Z - A.Z * B.Y, A.Z * B.X - A.X * B.Z, A.X * B.Y - A.Y * B.X};
-  }
-  // Scaled first, so that no square overflows or vanishes.
-  static TPoint3D Unit(const TPoint3D& V) {
-    const double Largest = std::max({std::abs(V.X), std::abs(V.Y), std::abs(V.Z)});
-    const TPoint3D S{V.X / Largest, V.Y / Largest, V.Z / Largest};
-    const double Length = std::sqrt(S.X * S.X + S.Y * S.Y + S.Z * S.Z);
-    return {S.X / Length, S.Y / Length, S.Z / Length};
-  }
-  TPoint3D FX, FY, FZ;
-};
 
 // One entity under construction: the groups that every kind shares.
 struct TEntityDraft {
@@ -236,6 +205,18 @@ private:
         Keep(ReadLwPolyline(), Block, Name);
       } else if (Name == "TEXT" || Name == "MTEXT") {
         Keep(ReadText(Name == "TEXT" ? TDxfEntityKind::Text : TDxfEntityKind::MText), Block, Name);
+      } else if (Name == "POINT") {
+        Keep(ReadPoint(), Block, Name);
+      } else if (Name == "CIRCLE" || Name == "ARC") {
+        Keep(ReadCircle(Name == "ARC"), Block, Name);
+      } else if (Name == "ELLIPSE") {
+        Keep(ReadEllipse(), Block, Name);
+      } else if (Name == "SPLINE") {
+        Keep(ReadSpline(), Block, Name);
+      } else if (Name == "HATCH") {
+        Keep(ReadHatch(), Block, Name);
+      } else if (Name == "INSERT") {
+        Keep(ReadInsert(), Block, Name);
       } else {
         CountSkipped(Name);
         SkipEntity();
@@ -276,11 +257,12 @@ private:
   }
 
   int32_t ReadBlockName() {
-    std::string Name;
+    TDxfBlock Block;
     ForGroups([&] {
-      if (G.Code == 2) Name = CleanText(G.Value);
+      if (G.Code == 2) Block.Name = CleanText(G.Value);
+      else TakeCoordinate(G, 10, Block.Base);
     });
-    R.Blocks.push_back(std::move(Name));
+    R.Blocks.push_back(std::move(Block));
     return static_cast<int32_t>(R.Blocks.size());
   }
 
@@ -405,6 +387,229 @@ private:
     return D;
   }
 
+  TEntityDraft ReadPoint() {
+    TEntityDraft D;
+    D.Entity.Kind = TDxfEntityKind::Point;
+    TPoint3D At{0, 0, 0};
+    bool HasPoint = false;
+    ReadGroups(D, [&] { HasPoint |= TakeCoordinate(G, 10, At); });
+    if (!HasPoint) return Incomplete(D, "POINT without its position");
+    D.Entity.Points = {At};
+    return D;
+  }
+
+  TEntityDraft ReadCircle(bool Arc) {
+    TEntityDraft D;
+    TDxfEntity& E = D.Entity;
+    E.Kind = Arc ? TDxfEntityKind::Arc : TDxfEntityKind::Circle;
+    TPoint3D Center{0, 0, 0};
+    bool HasCenter = false;
+    ReadGroups(D, [&] {
+      if (TakeCoordinate(G, 10, Center)) HasCenter = true;
+      else if (G.Code == 40) E.Radius = G.Real();
+      else if (Arc && G.Code == 50) E.StartAngle = G.Real();
+      else if (Arc && G.Code == 51) E.EndAngle = G.Real();
+    });
+    if (!HasCenter) return Incomplete(D, Arc ? "ARC without its centre" : "CIRCLE without its centre");
+    E.Points = {Center};
+    return D;
+  }
+
+  TEntityDraft ReadEllipse() {
+    TEntityDraft D;
+    TDxfEntity& E = D.Entity;
+    E.Kind = TDxfEntityKind::Ellipse;
+    E.EndAngle = 2 * std::numbers::pi;
+    TPoint3D Center{0, 0, 0};
+    bool HasCenter = false, HasAxis = false;
+    ReadGroups(D, [&] {
+      if (TakeCoordinate(G, 10, Center)) HasCenter = true;
+      else if (TakeCoordinate(G, 11, E.Axis)) HasAxis = true;
+      else if (G.Code == 40) E.Ratio = G.Real();
+      else if (G.Code == 41) E.StartAngle = G.Real();
+      else if (G.Code == 42) E.EndAngle = G.Real();
+    });
+    if (!HasCenter || !HasAxis) return Incomplete(D, "ELLIPSE without its centre and major axis");
+    E.Points = {Center};
+    return D;
+  }
+
+  TEntityDraft ReadSpline() {
+    TEntityDraft D;
+    TDxfEntity& E = D.Entity;
+    E.Kind = TDxfEntityKind::Spline;
+    ReadGroups(D, [&] {
+      switch (G.Code) {
+        case 70: E.Flags = G.Integer(); break;
+        case 71: E.Degree = G.Integer(); break;
+        case 40: E.Knots.push_back(G.Real()); break;
+        case 41: E.Weights.push_back(G.Real()); break;
+        case 10: E.Points.push_back({G.Real(), 0, 0}); break;
+        case 11: E.FitPoints.push_back({G.Real(), 0, 0}); break;
+        default:
+          if (!E.Points.empty()) TakeCoordinate(G, 10, E.Points.back());
+          if (!E.FitPoints.empty()) TakeCoordinate(G, 11, E.FitPoints.back());
+      }
+    });
+    if (E.Points.empty() && E.FitPoints.empty()) return Incomplete(D, "SPLINE without control or fit points");
+    return D;
+  }
+
+  TEntityDraft ReadInsert() {
+    TEntityDraft D;
+    TDxfEntity& E = D.Entity;
+    E.Kind = TDxfEntityKind::Insert;
+    TPoint3D At{0, 0, 0};
+    ReadGroups(D, [&] {
+      switch (G.Code) {
+        case 2: E.BlockName = CleanText(G.Value); break;
+        case 41: E.Scale.X = G.Real(); break;
+        case 42: E.Scale.Y = G.Real(); break;
+        case 43: E.Scale.Z = G.Real(); break;
+        case 50: E.Rotation = G.Real(); break;
+        case 70: E.Columns = G.Integer(); break;
+        case 71: E.Rows = G.Integer(); break;
+        case 44: E.ColumnSpacing = G.Real(); break;
+        case 45: E.RowSpacing = G.Real(); break;
+        default: TakeCoordinate(G, 10, At);
+      }
+    });
+    if (E.BlockName.empty()) return Incomplete(D, "INSERT without a block name");
+    E.Points = {At};
+    return D;
+  }
+
+  // A hatch's boundary paths come after its count (91); the seed points
+  // after them use the codes of vertices again, so the paths are read in
+  // order and end at the codes that follow them.
+  TEntityDraft ReadHatch() {
+    TEntityDraft D;
+    TDxfEntity& E = D.Entity;
+    E.Kind = TDxfEntityKind::Hatch;
+    TPoint3D Elevation{0, 0, 0};
+    ReadGroups(D, [&] {
+      // Its 10 and 20 are always 0; seed points reuse them.
+      if (G.Code == 91) ReadBoundaryPaths(E, G.Integer());
+      else if (G.Code == 30) Elevation.Z = G.Real();
+    });
+    if (E.Boundaries.empty()) return Incomplete(D, "HATCH without boundary paths");
+    E.Points = {Elevation};
+    return D;
+  }
+
+  // Reads up to Count paths, each starting at its flags (92), until a group
+  // that belongs to no path; that group is left for the caller.
+  void ReadBoundaryPaths(TDxfEntity& Hatch, int32_t Count) {
+    for (int32_t Path = 0; Path < Count;) {
+      G.Next();
+      // The source objects of the path before.
+      if (G.Code == 97 || G.Code == 330) continue;
+      if (G.Code != 92) return G.PushBack();
+      ++Path;
+      const int32_t Flags = G.Integer();
+      std::vector<TDxfEntity> Edges = (Flags & 2) ? ReadPolylinePath() : ReadEdgePath();
+      if (!Edges.empty()) Hatch.Boundaries.push_back(std::move(Edges));
+    }
+  }
+
+  // Groups of a path until one that ends it: the next path (92), the source
+  // objects (97, 330), the hatch style (75) or another entity; that group is
+  // left for the caller.
+  template <class F>
+  void ForPathGroups(F&& Take) {
+    for (G.Next(); !G.AtEnd(); G.Next()) {
+      if (G.Code == 0 || G.Code == 92 || G.Code == 75 || G.Code == 330 || !Take()) break;
+    }
+    G.PushBack();
+  }
+
+  std::vector<TDxfEntity> ReadPolylinePath() {
+    TDxfEntity Ring;
+    Ring.Kind = TDxfEntityKind::LwPolyline;
+    std::vector<double> Bulges;
+    ForPathGroups([&] {
+      switch (G.Code) {
+        case 73: Ring.Flags = G.Integer() ? 1 : 0; break;
+        case 10:
+          Ring.Points.push_back({G.Real(), 0, 0});
+          Bulges.push_back(0);
+          break;
+        case 20:
+          if (!Ring.Points.empty()) Ring.Points.back().Y = G.Real();
+          break;
+        case 42:
+          if (!Bulges.empty()) Bulges.back() = G.Real();
+          break;
+        case 97: return false;
+      }
+      return true;
+    });
+    // A boundary is a closed ring whatever its flag says.
+    Ring.Flags = 1;
+    SetBulges(Ring, std::move(Bulges));
+    if (Ring.Points.empty()) return {};
+    return {std::move(Ring)};
+  }
+
+  std::vector<TDxfEntity> ReadEdgePath() {
+    std::vector<TDxfEntity> Edges;
+    // A spline edge's fit points are counted by a 97 of their own.
+    bool FitCountRead = true;
+    ForPathGroups([&] {
+      if (G.Code == 72) {
+        Edges.push_back(NewEdge(G.Integer()));
+        FitCountRead = Edges.back().Kind != TDxfEntityKind::Spline;
+        return true;
+      }
+      if (G.Code == 97 && FitCountRead) return false;
+      if (G.Code == 97) FitCountRead = true;
+      else if (!Edges.empty()) TakeEdgeGroup(Edges.back());
+      return true;
+    });
+    std::erase_if(Edges, [](const TDxfEntity& Edge) { return Edge.Points.empty() && Edge.FitPoints.empty(); });
+    return Edges;
+  }
+
+  // Edge types of code 72: 1 line, 2 circular arc, 3 elliptic arc, 4 spline.
+  static TDxfEntity NewEdge(int32_t Type) {
+    static constexpr TDxfEntityKind Kinds[] = {TDxfEntityKind::Line, TDxfEntityKind::Arc, TDxfEntityKind::Ellipse,
+                                               TDxfEntityKind::Spline};
+    TDxfEntity Edge;
+    Edge.Kind = Type >= 1 && Type <= 4 ? Kinds[Type - 1] : TDxfEntityKind::Point;
+    Edge.Flags = Edge.Kind == TDxfEntityKind::Spline ? 0 : 1;
+    return Edge;
+  }
+
+  // Edges lie in the hatch's plane: they have no Z.
+  void TakeEdgeGroup(TDxfEntity& Edge) {
+    switch (Edge.Kind) {
+      case TDxfEntityKind::Line:
+        if (Edge.Points.empty()) Edge.Points.assign(2, TPoint3D{0, 0, 0});
+        TakePlaneCoordinate(G, 10, Edge.Points[0]) || TakePlaneCoordinate(G, 11, Edge.Points[1]);
+        break;
+      case TDxfEntityKind::Arc:
+      case TDxfEntityKind::Ellipse:
+        if (Edge.Points.empty()) Edge.Points.assign(1, TPoint3D{0, 0, 0});
+        if (TakePlaneCoordinate(G, 10, Edge.Points[0])) break;
+        if (Edge.Kind == TDxfEntityKind::Ellipse && TakePlaneCoordinate(G, 11, Edge.Axis)) break;
+        if (G.Code == 40) (Edge.Kind == TDxfEntityKind::Arc ? Edge.Radius : Edge.Ratio) = G.Real();
+        else if (G.Code == 50) Edge.StartAngle = G.Real();
+        else if (G.Code == 51) Edge.EndAngle = G.Real();
+        else if (G.Code == 73) Edge.Flags = G.Integer() ? 1 : 0;
+        break;
+      case TDxfEntityKind::Spline:
+        if (G.Code == 94) Edge.Degree = G.Integer();
+        else if (G.Code == 40) Edge.Knots.push_back(G.Real());
+        else if (G.Code == 42) Edge.Weights.push_back(G.Real());
+        else if (G.Code == 10) Edge.Points.push_back({G.Real(), 0, 0});
+        else if (G.Code == 20 && !Edge.Points.empty()) Edge.Points.back().Y = G.Real();
+        else if (G.Code == 11) Edge.FitPoints.push_back({G.Real(), 0, 0});
+        else if (G.Code == 21 && !Edge.FitPoints.empty()) Edge.FitPoints.back().Y = G.Real();
+        break;
+      default: break;
+    }
+  }
+
   static void SetBulges(TDxfEntity& Entity, std::vector<double> Bulges) {
     if (std::any_of(Bulges.begin(), Bulges.end(), [](double B) { return B != 0; })) Entity.Bulges = std::move(Bulges);
   }
@@ -417,8 +622,9 @@ private:
   void Keep(TEntityDraft&& D, int32_t Block, std::string_view Name) {
     if (!D.Complete) return R.Warnings.Add(FEntityLine, Format("%s cut off by the end of the file: skipped", {Name}));
     if (!D.Problem.empty()) return R.Warnings.Add(FEntityLine, Format("%s: skipped", {D.Problem}));
-    if (InObjectCoordinates(D.Entity) && !TObjectAxes::IsWorld(D.Extrusion)) {
-      ToWorld(D.Entity, TObjectAxes(D.Extrusion));
+    if (KeepsObjectCoordinates(D.Entity.Kind)) D.Entity.Extrusion = D.Extrusion;
+    else if (InObjectCoordinates(D.Entity) && !TDxfObjectAxes::IsWorld(D.Extrusion)) {
+      ToWorld(D.Entity, TDxfObjectAxes(D.Extrusion));
       if (!AllFinite(D.Entity)) {
         R.Warnings.Add(FEntityLine, Format("%s beyond the range of coordinates in the world's axes: skipped", {Name}));
         return;
@@ -427,6 +633,20 @@ private:
     D.Entity.Layer = LayerIndex(D.Layer);
     D.Entity.Block = Block;
     R.Entities.push_back(std::move(D.Entity));
+  }
+
+  // Curves and inserts keep their object coordinates for the translation,
+  // which places them in the world after approximating them; an ellipse is
+  // given in world coordinates but needs its extrusion for its minor axis.
+  static bool KeepsObjectCoordinates(TDxfEntityKind Kind) {
+    switch (Kind) {
+      case TDxfEntityKind::Circle:
+      case TDxfEntityKind::Arc:
+      case TDxfEntityKind::Ellipse:
+      case TDxfEntityKind::Hatch:
+      case TDxfEntityKind::Insert: return true;
+      default: return false;
+    }
   }
 
   // Lines, 3-D polylines, meshes and MTEXT are given in world coordinates.
@@ -446,8 +666,12 @@ private:
     return std::all_of(E.Points.begin(), E.Points.end(), Finite) && Finite(E.Alignment);
   }
 
-  static void ToWorld(TDxfEntity& E, const TObjectAxes& Axes) {
+  static void ToWorld(TDxfEntity& E, const TDxfObjectAxes& Axes) {
     for (TPoint3D& P : E.Points) P = Axes.ToWorld(P);
+    // Seen from above, a plane whose normal points down is mirrored: its
+    // arcs turn the other way.
+    if (Axes.ToWorld({0, 0, 1}).Z < 0)
+      for (double& Bulge : E.Bulges) Bulge = -Bulge;
     if (E.Kind != TDxfEntityKind::Text) return;
     E.Alignment = Axes.ToWorld(E.Alignment);
     E.Rotation = Axes.WorldDegrees(E.Rotation);
@@ -491,6 +715,43 @@ private:
 constexpr std::string_view BinaryDxfSentinel = "AutoCAD Binary DXF";
 
 }  // namespace
+
+namespace {
+
+TPoint3D Cross(const TPoint3D& A, const TPoint3D& B) {
+  return {A.Y * B.Z - A.Z * B.Y, A.Z * B.X - A.X * B.Z, A.X * B.Y - A.Y * B.X};
+}
+
+// Scaled first, so that no square overflows or vanishes.
+TPoint3D Unit(const TPoint3D& V) {
+  const double Largest = std::max({std::abs(V.X), std::abs(V.Y), std::abs(V.Z)});
+  const TPoint3D S{V.X / Largest, V.Y / Largest, V.Z / Largest};
+  const double Length = std::sqrt(S.X * S.X + S.Y * S.Y + S.Z * S.Z);
+  return {S.X / Length, S.Y / Length, S.Z / Length};
+}
+
+}  // namespace
+
+TDxfObjectAxes::TDxfObjectAxes(const TPoint3D& N) : FZ(Unit(N)) {
+  const bool NearZ = std::abs(FZ.X) < 1.0 / 64 && std::abs(FZ.Y) < 1.0 / 64;
+  FX = Unit(Cross(NearZ ? TPoint3D{0, 1, 0} : TPoint3D{0, 0, 1}, FZ));
+  FY = Unit(Cross(FZ, FX));
+}
+
+TPoint3D TDxfObjectAxes::ToWorld(const TPoint3D& P) const {
+  return {P.X * FX.X + P.Y * FY.X + P.Z * FZ.X, P.X * FX.Y + P.Y * FY.Y + P.Z * FZ.Y,
+          P.X * FX.Z + P.Y * FY.Z + P.Z * FZ.Z};
+}
+
+double TDxfObjectAxes::WorldDegrees(double ObjectDegrees) const {
+  const double A = ObjectDegrees * std::numbers::pi / 180;
+  const TPoint3D D = ToWorld({std::cos(A), std::sin(A), 0});
+  return std::atan2(D.Y, D.X) * 180 / std::numbers::pi;
+}
+
+bool TDxfObjectAxes::IsWorld(const TPoint3D& N) {
+  return (N.X == 0 && N.Y == 0 && N.Z > 0) || !(std::abs(N.X) + std::abs(N.Y) + std::abs(N.Z) > 1e-12);
+}
 
 TDxfRecords ReadDxfRecords(std::string_view Text, const TDxfReadOptions& Options) {
   if (Text.starts_with(BinaryDxfSentinel))

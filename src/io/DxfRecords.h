@@ -1,8 +1,10 @@
 #pragma once
 // The raw records of an ASCII AutoCAD DXF file: the header variables that the
-// import uses, and the lines, polylines and texts of the BLOCKS and ENTITIES
-// sections in file order, each naming its layer. Coordinates stay in the
-// drawing's own units; scaling and the writing of map files come later.
+// import uses, the block definitions, and the entities of the BLOCKS and
+// ENTITIES sections in file order, each naming its layer and block. Curves
+// stay curves (centres, radii, bulges, knots); coordinates stay in the
+// drawing's own units. Approximation, the placing of inserted blocks,
+// scaling and the writing of map files come later.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -17,7 +19,7 @@
 // A value that does not convert, or a file that is no ASCII DXF.
 ZEV_DECLARE_EXCEPTION(EACADFile_Read_Error, EDPSFile);
 
-enum class TDxfEntityKind { Line, Polyline, LwPolyline, Text, MText };
+enum class TDxfEntityKind { Line, Polyline, LwPolyline, Text, MText, Point, Circle, Arc, Ellipse, Spline, Hatch, Insert };
 
 // Colour numbers of code 62.
 constexpr int32_t DxfColorByBlock = 0;
@@ -30,13 +32,51 @@ struct TDxfEntity {
   // Index into TDxfRecords::Blocks plus one; 0 for the ENTITIES section.
   int32_t Block = 0;
   int32_t Color = DxfColorByLayer;
-  // Code 70 of polylines (bit 1: closed; 8: 3-D; 16 and 64: meshes).
+  // Code 70 of polylines and splines (bit 1: closed; polylines 8: 3-D, 16
+  // and 64: meshes; splines 2: periodic, 4: rational). Arc and ellipse edges
+  // of a hatch: 1 when they run counterclockwise.
   int32_t Flags = 0;
   // LINE: start and end. Polylines: the vertices (2-D ones at their
-  // elevation). Texts: the insertion point.
+  // elevation). Texts and POINT: the position. CIRCLE, ARC and ELLIPSE: the
+  // centre. SPLINE: the control points. INSERT: the insertion point. HATCH:
+  // its elevation as the Z of one point.
   std::vector<TPoint3D> Points;
-  // Per vertex of a polyline, empty when no vertex has a bulge.
+  // Per vertex of a polyline, empty when no vertex has a bulge. A bulge is
+  // the tangent of a quarter of the arc's included angle, positive
+  // counterclockwise.
   std::vector<double> Bulges;
+  // CIRCLE, ARC, INSERT and HATCH are given in the object coordinates of
+  // this extrusion direction (see TDxfObjectAxes); the other kinds are
+  // converted to world coordinates on reading.
+  TPoint3D Extrusion{0, 0, 1};
+  // CIRCLE and ARC: the radius; ARC: the angles in degrees, counterclockwise
+  // from start to end. ELLIPSE: the end of the major axis relative to the
+  // centre (in Axis), the minor to major ratio, and the start and end
+  // parameters in radians (in StartAngle, EndAngle); an elliptic edge of a
+  // hatch gives them in degrees.
+  double Radius = 0;
+  double StartAngle = 0;
+  double EndAngle = 0;
+  TPoint3D Axis{0, 0, 0};
+  double Ratio = 1;
+  // SPLINE: degree, knots, the weights of a rational one (else empty) and
+  // the fit points.
+  int32_t Degree = 0;
+  std::vector<double> Knots;
+  std::vector<double> Weights;
+  std::vector<TPoint3D> FitPoints;
+  // HATCH: the boundary paths. Each is a chain of edges: one LwPolyline
+  // (with bulges, closed) for a polyline path, else Line, Arc, Ellipse and
+  // Spline records in path order.
+  std::vector<std::vector<TDxfEntity>> Boundaries;
+  // INSERT: the block's name, the scale factors, the rotation (Rotation)
+  // and the array of copies, columns along the rotated X axis.
+  std::string BlockName;
+  TPoint3D Scale{1, 1, 1};
+  int32_t Columns = 1;
+  int32_t Rows = 1;
+  double ColumnSpacing = 0;
+  double RowSpacing = 0;
   // Texts: the string as written (MTEXT chunks joined, formatting kept; see
   // PlainMText), nominal height, rotation in degrees, the alignment point of
   // a justified TEXT, and the justification: TEXT 72 + 73 * 16, MTEXT the
@@ -51,6 +91,12 @@ struct TDxfEntity {
   bool Closed() const { return (Flags & 1) != 0; }
 };
 
+struct TDxfBlock {
+  std::string Name;
+  // The point of the block that an insert puts at its insertion point.
+  TPoint3D Base{0, 0, 0};
+};
+
 struct TDxfRecords {
   // $ACADVER as written ("AC1015") and its last two digits (15); 0 without it.
   std::string AcadVer;
@@ -60,10 +106,10 @@ struct TDxfRecords {
   bool HasExtents = false;
   // $CECOLOR is BYLAYER.
   bool ColorByLayer = false;
-  // Layer names in the order of their first entity; block names in the order
-  // of their definitions.
+  // Layer names in the order of their first entity; blocks in the order of
+  // their definitions.
   std::vector<std::string> Layers;
-  std::vector<std::string> Blocks;
+  std::vector<TDxfBlock> Blocks;
   std::vector<TDxfEntity> Entities;
   TFileWarnings Warnings;
 };
@@ -73,6 +119,22 @@ struct TDxfReadOptions {
   std::string Source = "DXF file";
   // Percent of the text read, 0..100, called when it grows.
   std::function<void(int)> Progress;
+};
+
+// The arbitrary axis algorithm of the format: the axes of the object
+// coordinate system whose Z axis is the extrusion direction N.
+class TDxfObjectAxes {
+public:
+  explicit TDxfObjectAxes(const TPoint3D& N);
+  TPoint3D ToWorld(const TPoint3D& P) const;
+  // An angle in the object's plane as seen from above in the world.
+  double WorldDegrees(double ObjectDegrees) const;
+  // The world's own axes, or a direction of no length, which the format
+  // does not define: nothing to convert.
+  static bool IsWorld(const TPoint3D& N);
+
+private:
+  TPoint3D FX, FY, FZ;
 };
 
 // Reads the text of an ASCII DXF file (LF or CR LF line ends). Warnings are

@@ -261,6 +261,16 @@ static void test_operations(void) {
                "File roads.mif is not existing");
   expect_error(ops->ImportMapFile(overlay, "hills.DEM"), "ImportMapFile of a missing .DEM",
                "File hills.DEM is not existing");
+  /* A drawing that cannot be imported says why, and where. */
+  write_text("host_comma.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1,5\n20\n0\n0\nENDSEC\n0\nEOF\n");
+  expect_error(ops->ImportMapFile(overlay, "host_comma.dxf"), "ImportMapFile of a DXF with a bad number",
+               "Invalid Floating point conversion\r\nError occured at or near line number 10");
+  write_text("host_cut.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1\n");
+  expect_error(ops->ImportMapFile(overlay, "host_cut.dxf"), "ImportMapFile of a DXF cut short",
+               "Nothing to import from host_cut.dxf: host_cut.dxf(6): LINE cut off by the end of the file: skipped; "
+               "host_cut.dxf(10): section without ENDSEC at the end of the file");
+  remove("host_comma.dxf");
+  remove("host_cut.dxf");
   expect_error(ops->LoadMapFolder(overlay, "/nonexistent/maps/city_"), "LoadMapFolder without map folders",
                "No map folder with an index file was found for the prefix \"/nonexistent/maps/city_\"");
   expect_ok(ops->SetLegendOptions(overlay, &legend), "SetLegendOptions");

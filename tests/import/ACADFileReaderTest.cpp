@@ -5,42 +5,20 @@
 #include <set>
 
 #include "core/Exceptions.h"
-#include "document/GeoSetManager.h"
 #include "import/ACADFileReader.h"
-#include "import/ImportDriverList.h"
-#include "import/SilentImport.h"
+#include "import/AcadImportFixture.h"
 #include "import/ImportOutputs.h"
-#include "maps/ElementMaps.h"
-#include "maps/MapGroup.h"
-#include "maps/MapManager.h"
+#include "import/SilentImport.h"
 #include "support/ExternalTool.h"
 #include "support/RaisedMessage.h"
-#include "support/ScriptedUserInterface.h"
-#include "support/TempDir.h"
 
 // The kinds are registered by the test environment of ImportMapBaseTest.cpp.
 
-namespace fs = std::filesystem;
-using namespace DigitalMapElements;
-
 namespace {
 
-constexpr double MetersPerFoot = 0.3048;
+using namespace AcadTest;
 
-// The text of a DXF file, with CR LF line ends, from groups written one
-// per line. Each line of Groups is a code, a blank and the value.
-std::string Dxf(std::string_view Groups) {
-  std::string Text;
-  for (size_t At = 0; At < Groups.size();) {
-    const size_t End = std::min(Groups.find('\n', At), Groups.size());
-    const std::string_view Line = Groups.substr(At, End - At);
-    const size_t Blank = std::min(Line.find(' '), Line.size());
-    ((Text += Line.substr(0, Blank)) += "\r\n") += Line.substr(std::min(Blank + 1, Line.size()));
-    Text += "\r\n";
-    At = End + 1;
-  }
-  return Text;
-}
+constexpr double MetersPerFoot = 0.3048;
 
 const std::string Header = Dxf(R"(0 SECTION
 2 HEADER
@@ -193,41 +171,6 @@ std::string Upper(std::string Text) {
   return Text;
 }
 
-class AcadImport : public ::testing::Test {
-protected:
-  AcadImport() : GeoSet(NewItem<TdgtGeoSet>(nullptr)) { RegisterImportDrivers(); }
-  ~AcadImport() override {
-    for (const fs::path& Folder : ImportFolders) fs::remove_all(Folder);
-  }
-
-  TdgtMaps& Group(int Kind) const {
-    return *dynamic_cast<TdgtMapManager&>(*GeoSet->ManagerByCode(TdgtMapManager::Code)).GroupOfKind(Kind);
-  }
-  // The map of the group whose file ends with Suffix, opened.
-  template <class TMap>
-  const TMap& MapEnding(int Kind, const std::string& Suffix) {
-    TdgtMaps& Maps = Group(Kind);
-    for (int I = 0; I < Maps.Count(); ++I) {
-      const TdgtMap& Map = Maps.Map(I);
-      const fs::path File = Map.SourceFile();
-      ImportFolders.insert(File.parent_path());
-      if (File.filename().string().ends_with(Suffix)) return dynamic_cast<const TMap&>(Map);
-    }
-    throw std::runtime_error("no map ends with " + Suffix);
-  }
-  template <class TMap>
-  const TElementList& ElementsOf(const TMap& Map) {
-    const TElementMapContents* Contents = Map.Elements();
-    if (!Contents) throw std::runtime_error("the imported map did not open");
-    return Contents->Map.Elements;
-  }
-
-  TTempDir Dir;
-  std::unique_ptr<TdgtGeoSet> GeoSet;
-  TScriptedUserInterfaceGuard UI;
-  std::set<fs::path> ImportFolders;
-};
-
 }  // namespace
 
 // Every layer gives a vector map of its lines and polylines and a text map
@@ -249,23 +192,27 @@ TEST_F(AcadImport, LayersBecomeVectorAndTextMapsInTheAnsweredUnit) {
 
   EXPECT_EQ(BlockNumbers(Layer0.SourceFile()), (std::vector<int>{0, 3, 4}));
   EXPECT_EQ(BlockNumbers(Roads.SourceFile()), (std::vector<int>{1, 2}));
-  // Without an attribute file every block loads as an open polyline; a
-  // closed one repeats its first point, flags 129 (closed and more) too.
+  // Closed polylines stay outlines: written open, their first point
+  // repeated, flags 129 (closed and more) too.
   const TElementList& Roads0 = ElementsOf(Roads);
   ASSERT_EQ(Roads0.size(), 2u);
+  for (const auto& Element : Roads0) EXPECT_FALSE(dynamic_cast<const TdgtPolyLine&>(*Element).Closed);
   EXPECT_EQ(XYs(dynamic_cast<const TdgtPolyLine&>(*Roads0[0]).Points, MetersPerFoot),
             (std::vector<TXY>{{0, 0}, {10, 0}, {10, 10}, {0, 0}}));
   EXPECT_EQ(XYs(dynamic_cast<const TdgtPolyLine&>(*Roads0[1]).Points, MetersPerFoot),
             (std::vector<TXY>{{20, 0}, {30, 0}, {30, 10}, {20, 0}}));
+  // The attribute file keeps a line a line.
   const TElementList& Zero = ElementsOf(Layer0);
   ASSERT_EQ(Zero.size(), 3u);
+  const auto& Line = dynamic_cast<const TdgtLine&>(*Zero[0]);
   const std::vector<std::vector<TXY>> Expected{{{1, 2}, {3, 4}}, {{40, 40}, {50, 40}}, {{60, 0}, {70, 10}}};
   for (size_t I = 0; I < 3; ++I) {
-    const auto& Poly = dynamic_cast<const TdgtPolyLine&>(*Zero[I]);
-    ASSERT_EQ(Poly.Points.size(), Expected[I].size()) << I;
+    const std::vector<TPoint3D> Points =
+        I == 0 ? std::vector<TPoint3D>{Line.StartPoint, Line.EndPoint} : dynamic_cast<const TdgtPolyLine&>(*Zero[I]).Points;
+    ASSERT_EQ(Points.size(), Expected[I].size()) << I;
     for (size_t J = 0; J < Expected[I].size(); ++J) {
-      EXPECT_NEAR(Poly.Points[J].X, Expected[I][J].first * MetersPerFoot, 1e-6) << I << "/" << J;
-      EXPECT_NEAR(Poly.Points[J].Y, Expected[I][J].second * MetersPerFoot, 1e-6) << I << "/" << J;
+      EXPECT_NEAR(Points[J].X, Expected[I][J].first * MetersPerFoot, 1e-6) << I << "/" << J;
+      EXPECT_NEAR(Points[J].Y, Expected[I][J].second * MetersPerFoot, 1e-6) << I << "/" << J;
     }
   }
   const TRect2D Extent = Layer0.Extent();
@@ -308,7 +255,8 @@ TEST_F(AcadImport, LayerNamesBecomeDistinctSafeFileNames) {
     EXPECT_EQ(Entry.path().parent_path(), Target) << Entry.path();
     Names.insert(Upper(Entry.path().filename().string()));
   }
-  EXPECT_EQ(Names.size(), Reader.Layers().size());
+  // A vector map and its attribute file per layer.
+  EXPECT_EQ(Names.size(), 2 * Reader.Layers().size());
   EXPECT_EQ(Reader.PendingCount(), Reader.Layers().size());
   for (const std::string& Part : Reader.LayerFileNames()) {
     EXPECT_EQ(Part.find_first_of("/\\:*?"), std::string::npos) << Part;
@@ -404,6 +352,7 @@ TEST_F(AcadImport, ReadingCasesAndFailures) {
   Nothing.SetTargetDir(Dir.Path());
   EXPECT_FALSE(Nothing.Import());
   EXPECT_EQ(Nothing.PendingCount(), 0u);
+  EXPECT_EQ(Nothing.FailureReason, "Nothing to import from empty.dxf: empty.dxf: no SECTION found: not a DXF drawing");
   EXPECT_EQ(RaisedMessage<EDPSInvalid>([&] { Nothing.SetDxfScale(0); }), "Unit Scale cannot be zero!!!");
 
   // A unit without a known scale keeps the coordinates only when asked to.

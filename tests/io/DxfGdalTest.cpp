@@ -1,5 +1,6 @@
-// DXF records against GDAL: files that ogr2ogr writes, and a Release 12 file
-// written here, read by our reader and by OGR's DXF driver.
+// DXF records against GDAL: files that ogr2ogr writes (polygons as HATCH,
+// points as POINT), and a Release 12 file written here, read by our reader
+// and by OGR's DXF driver.
 #include <gtest/gtest.h>
 
 #include <gdal.h>
@@ -93,30 +94,29 @@ TEST(DxfGdal, FileWrittenByOgr2ogr) {
   const std::vector<TOgrFeature> Ogr = ReadWithOgr(Dxf);
   EXPECT_GE(R.Version, 18);  // a header of AutoCAD 2004 or later
 
-  // OGR's features in file order; ours are those of them that we import.
-  std::vector<TOgrFeature> Imported;
-  size_t Points = 0, Hatches = 0;
-  for (const TOgrFeature& F : Ogr) {
-    if (F.SubClasses.find("AcDbPoint") != std::string::npos) ++Points;
-    else if (F.SubClasses.find("AcDbHatch") != std::string::npos) ++Hatches;
-    else Imported.push_back(F);
-  }
-  EXPECT_EQ(Points, 1u);
-  EXPECT_EQ(Hatches, 1u);
-  EXPECT_TRUE(R.Warnings.Contains("1 POINT entities skipped"));
-  EXPECT_TRUE(R.Warnings.Contains("1 HATCH entities skipped"));
-
-  ASSERT_EQ(R.Entities.size(), Imported.size());
-  size_t Polylines = 0, Texts = 0;
+  // Every feature of OGR's is one of our entities, in file order.
+  ASSERT_EQ(R.Entities.size(), Ogr.size());
+  size_t Polylines = 0, Texts = 0, Points = 0, Hatches = 0;
   for (size_t I = 0; I < R.Entities.size(); ++I) {
     SCOPED_TRACE("entity " + std::to_string(I));
     const TDxfEntity& E = R.Entities[I];
-    const TOgrFeature& F = Imported[I];
+    const TOgrFeature& F = Ogr[I];
     EXPECT_EQ(R.Layers.at(E.Layer), F.Layer);
     if (E.Kind == TDxfEntityKind::LwPolyline) {
       ++Polylines;
       EXPECT_NE(F.SubClasses.find("AcDbPolyline"), std::string::npos);
       ExpectSamePoints(AsOgrGivesThem(E), F);
+    } else if (E.Kind == TDxfEntityKind::Point) {
+      ++Points;
+      EXPECT_NE(F.SubClasses.find("AcDbPoint"), std::string::npos);
+      ExpectSamePoints(E.Points, F);
+    } else if (E.Kind == TDxfEntityKind::Hatch) {
+      ++Hatches;
+      EXPECT_NE(F.SubClasses.find("AcDbHatch"), std::string::npos);
+      ASSERT_EQ(E.Boundaries.size(), 1u);
+      ASSERT_EQ(E.Boundaries[0].size(), 1u);
+      // ogr2ogr writes the ring's closing point itself.
+      ExpectSamePoints(E.Boundaries[0][0].Points, F);
     } else {
       ASSERT_EQ(E.Kind, TDxfEntityKind::MText);
       ++Texts;
@@ -127,11 +127,14 @@ TEST(DxfGdal, FileWrittenByOgr2ogr) {
       ExpectSamePoints(E.Points, F);
     }
   }
+  EXPECT_EQ(Points, 1u);
+  EXPECT_EQ(Hatches, 1u);
+  EXPECT_TRUE(R.Warnings.Empty()) << R.Warnings.Items()[0];
   // The multi-line becomes one polyline per part.
   EXPECT_EQ(Polylines, 4u);
   EXPECT_EQ(Texts, 1u);
   // Layers of imported entities only, in the order of their first entity.
-  EXPECT_EQ(R.Layers, (std::vector<std::string>{"ROADS", "Rivers 2", "LABELS"}));
+  EXPECT_EQ(R.Layers, (std::vector<std::string>{"ROADS", "Rivers 2", "AREAS", "PTS", "LABELS"}));
 }
 
 // A file with a Release 12 header: 2-D and 3-D POLYLINE/VERTEX/SEQEND with

@@ -249,18 +249,112 @@ TEST(DxfRecords, PlainMText) {
   for (const auto& [Raw, Plain] : Cases) EXPECT_EQ(PlainMText(Raw), Plain) << Raw;
 }
 
-// Entities inside block definitions are read as drawn and name their block;
-// the BLOCK and ENDBLK records themselves are no entities.
+// Entities inside block definitions name their block, which keeps its base
+// point; the BLOCK and ENDBLK records themselves are no entities.
 TEST(DxfRecords, BlockEntities) {
   const std::string Blocks = Lines({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "8", "0", "2", "DOOR", "70", "0",
-                                    "10", "0", "20", "0"}) +
+                                    "10", "5", "20", "-2", "30", "1"}) +
                              Line + Lines({"0", "ENDBLK", "0", "ENDSEC"});
   const TDxfRecords R = ReadDxfRecords(Blocks + Entities(Line));
-  EXPECT_EQ(R.Blocks, (std::vector<std::string>{"DOOR"}));
+  ASSERT_EQ(R.Blocks.size(), 1u);
+  EXPECT_EQ(R.Blocks[0].Name, "DOOR");
+  EXPECT_EQ(Xyz(R.Blocks[0].Base), (std::vector<double>{5, -2, 1}));
   ASSERT_EQ(R.Entities.size(), 2u);
   EXPECT_EQ(R.Entities[0].Block, 1);
   EXPECT_EQ(R.Entities[1].Block, 0);
   EXPECT_TRUE(R.Warnings.Empty());
+}
+
+// POINT, CIRCLE, ARC, ELLIPSE, SPLINE and INSERT as the format writes them;
+// circles, arcs and inserts keep their object coordinates and extrusion.
+TEST(DxfRecords, CurvesPointsAndInserts) {
+  const std::string Body =
+      Lines({"0", "POINT", "8", "P", "10", "1", "20", "2", "30", "3"}) +
+      Lines({"0", "CIRCLE", "8", "C", "10", "4", "20", "5", "30", "0", "40", "2.5", "210", "0", "220", "0", "230", "-1"}) +
+      Lines({"0", "ARC", "8", "C", "10", "0", "20", "0", "40", "1", "50", "30", "51", "120"}) +
+      Lines({"0", "ELLIPSE", "8", "E", "10", "1", "20", "1", "30", "0", "11", "3", "21", "0", "31", "0", "40", "0.5",
+             "41", "0", "42", "3.14159"}) +
+      Lines({"0", "SPLINE", "8", "S", "70", "8", "71", "2", "72", "6", "73", "3", "74", "0", "40", "0", "40", "0", "40",
+             "0", "40", "1", "40", "1", "40", "1", "10", "0", "20", "0", "30", "0", "10", "1", "20", "2", "30", "0",
+             "10", "2", "20", "0", "30", "0", "11", "9", "21", "8", "31", "0"}) +
+      Lines({"0", "INSERT", "8", "I", "66", "1", "2", "DOOR", "10", "10", "20", "20", "30", "0", "41", "2", "42", "3",
+             "50", "90", "70", "2", "71", "3", "44", "5", "45", "6"}) +
+      Lines({"0", "ATTRIB", "1", "x", "0", "SEQEND"});
+  const TDxfRecords R = ReadDxfRecords(Entities(Body));
+  ASSERT_EQ(R.Entities.size(), 6u);
+  const TDxfEntity &Point = R.Entities[0], &Circle = R.Entities[1], &Arc = R.Entities[2], &Ellipse = R.Entities[3],
+                   &Spline = R.Entities[4], &Insert = R.Entities[5];
+  EXPECT_EQ(Point.Kind, TDxfEntityKind::Point);
+  EXPECT_EQ(Coordinates(Point), (std::vector<double>{1, 2, 3}));
+  EXPECT_EQ(Circle.Kind, TDxfEntityKind::Circle);
+  EXPECT_EQ(Coordinates(Circle), (std::vector<double>{4, 5, 0}));
+  EXPECT_EQ(Circle.Radius, 2.5);
+  EXPECT_EQ(Xyz(Circle.Extrusion), (std::vector<double>{0, 0, -1}));
+  EXPECT_EQ(Arc.Kind, TDxfEntityKind::Arc);
+  EXPECT_EQ(Arc.StartAngle, 30);
+  EXPECT_EQ(Arc.EndAngle, 120);
+  EXPECT_EQ(Ellipse.Kind, TDxfEntityKind::Ellipse);
+  EXPECT_EQ(Xyz(Ellipse.Axis), (std::vector<double>{3, 0, 0}));
+  EXPECT_EQ(Ellipse.Ratio, 0.5);
+  EXPECT_EQ(Ellipse.EndAngle, 3.14159);
+  EXPECT_EQ(Spline.Kind, TDxfEntityKind::Spline);
+  EXPECT_EQ(Spline.Degree, 2);
+  EXPECT_EQ(Spline.Knots, (std::vector<double>{0, 0, 0, 1, 1, 1}));
+  EXPECT_EQ(Coordinates(Spline), (std::vector<double>{0, 0, 0, 1, 2, 0, 2, 0, 0}));
+  ASSERT_EQ(Spline.FitPoints.size(), 1u);
+  EXPECT_EQ(Xyz(Spline.FitPoints[0]), (std::vector<double>{9, 8, 0}));
+  EXPECT_EQ(Insert.Kind, TDxfEntityKind::Insert);
+  EXPECT_EQ(Insert.BlockName, "DOOR");
+  EXPECT_EQ(Coordinates(Insert), (std::vector<double>{10, 20, 0}));
+  EXPECT_EQ(Xyz(Insert.Scale), (std::vector<double>{2, 3, 1}));
+  EXPECT_EQ(Insert.Rotation, 90);
+  EXPECT_EQ(std::vector<double>({double(Insert.Columns), double(Insert.Rows), Insert.ColumnSpacing, Insert.RowSpacing}),
+            (std::vector<double>{2, 3, 5, 6}));
+  EXPECT_TRUE(R.Warnings.Contains("1 ATTRIB entities skipped"));
+}
+
+// Hatch boundaries: a polyline path with a bulge and an edge path of a
+// line, a clockwise arc, an elliptic arc and a spline, then seed points,
+// which are no vertices.
+TEST(DxfRecords, HatchBoundaryPaths) {
+  const std::string Hatch =
+      Lines({"0", "HATCH", "8", "H", "10", "0", "20", "0", "30", "2", "210", "0", "220", "0", "230", "1", "2", "SOLID",
+             "70", "1", "71", "0", "91", "2"}) +
+      Lines({"92", "7", "72", "1", "73", "1", "93", "3", "10", "0", "20", "0", "42", "1", "10", "4", "20", "0", "10",
+             "4", "20", "4", "97", "0"}) +
+      Lines({"92", "1", "93", "4", "72", "1", "10", "1", "20", "1", "11", "2", "21", "1", "72", "2", "10", "2", "20",
+             "2", "40", "1", "50", "270", "51", "180", "73", "0", "72", "3", "10", "1", "20", "2", "11", "1", "21", "0",
+             "40", "0.5", "50", "0", "51", "90", "73", "1", "72", "4", "94", "1", "73", "0", "74", "0", "95", "4", "96",
+             "2", "40", "0", "40", "0", "40", "1", "40", "1", "10", "1", "20", "3", "10", "1", "20", "1", "97", "0",
+             "97", "1", "330", "2F"}) +
+      Lines({"75", "1", "76", "1", "98", "1", "10", "99", "20", "99"});
+  const TDxfRecords R = ReadDxfRecords(Entities(Hatch + Line));
+  ASSERT_EQ(R.Entities.size(), 2u) << (R.Warnings.Empty() ? "" : R.Warnings.Items()[0]);
+  const TDxfEntity& H = R.Entities[0];
+  EXPECT_EQ(H.Kind, TDxfEntityKind::Hatch);
+  EXPECT_EQ(Coordinates(H), (std::vector<double>{0, 0, 2}));
+  ASSERT_EQ(H.Boundaries.size(), 2u);
+  ASSERT_EQ(H.Boundaries[0].size(), 1u);
+  const TDxfEntity& Ring = H.Boundaries[0][0];
+  EXPECT_EQ(Ring.Kind, TDxfEntityKind::LwPolyline);
+  EXPECT_TRUE(Ring.Closed());
+  EXPECT_EQ(Coordinates(Ring), (std::vector<double>{0, 0, 0, 4, 0, 0, 4, 4, 0}));
+  EXPECT_EQ(Ring.Bulges, (std::vector<double>{1, 0, 0}));
+  const std::vector<TDxfEntity>& Edges = H.Boundaries[1];
+  ASSERT_EQ(Edges.size(), 4u);
+  EXPECT_EQ(Edges[0].Kind, TDxfEntityKind::Line);
+  EXPECT_EQ(Coordinates(Edges[0]), (std::vector<double>{1, 1, 0, 2, 1, 0}));
+  EXPECT_EQ(Edges[1].Kind, TDxfEntityKind::Arc);
+  EXPECT_EQ(std::vector<double>({Edges[1].Radius, Edges[1].StartAngle, Edges[1].EndAngle, double(Edges[1].Flags)}),
+            (std::vector<double>{1, 270, 180, 0}));
+  EXPECT_EQ(Edges[2].Kind, TDxfEntityKind::Ellipse);
+  EXPECT_EQ(Xyz(Edges[2].Axis), (std::vector<double>{1, 0, 0}));
+  EXPECT_EQ(Edges[2].EndAngle, 90);
+  EXPECT_EQ(Edges[3].Kind, TDxfEntityKind::Spline);
+  EXPECT_EQ(Edges[3].Knots, (std::vector<double>{0, 0, 1, 1}));
+  EXPECT_EQ(Coordinates(Edges[3]), (std::vector<double>{1, 3, 0, 1, 1, 0}));
+  EXPECT_EQ(R.Entities[1].Kind, TDxfEntityKind::Line);
+  EXPECT_TRUE(R.Warnings.Empty()) << R.Warnings.Items()[0];
 }
 
 // One warning per kind that is not imported, with its count, in the result
@@ -270,19 +364,18 @@ TEST(DxfRecords, UnsupportedEntitiesAreCountedPerKind) {
   const std::string SavedLog = AppLog().FileName;
   AppLog().FileName = (Folder.Path() / "debug.log").string();
   // Values of skipped kinds are not converted.
-  const std::string Circle = Lines({"0", "CIRCLE", "8", "0", "62", "red", "10", "1", "20", "1", "40", "5,5"});
-  const std::string Insert = Lines({"0", "INSERT", "66", "1", "2", "DOOR", "0", "ATTRIB", "1", "x", "0", "SEQEND"});
-  const TDxfRecords R = ReadDxfRecords(Entities(Circle + Line + Circle + Insert + Circle), {"plan.dxf", {}});
+  const std::string Solid = Lines({"0", "SOLID", "8", "0", "62", "red", "10", "1", "20", "1", "40", "5,5"});
+  const std::string Face = Lines({"0", "3DFACE", "10", "x"});
+  const TDxfRecords R = ReadDxfRecords(Entities(Solid + Line + Solid + Face + Solid), {"plan.dxf", {}});
   AppLog().FileName = SavedLog;
 
   EXPECT_EQ(R.Entities.size(), 1u);
-  EXPECT_EQ(R.Warnings.Items(), (std::vector<std::string>{"plan.dxf: 3 CIRCLE entities skipped: this kind is not imported",
-                                                          "plan.dxf: 1 INSERT entities skipped: this kind is not imported",
-                                                          "plan.dxf: 1 ATTRIB entities skipped: this kind is not imported"}));
+  EXPECT_EQ(R.Warnings.Items(), (std::vector<std::string>{"plan.dxf: 3 SOLID entities skipped: this kind is not imported",
+                                                          "plan.dxf: 1 3DFACE entities skipped: this kind is not imported"}));
   std::ifstream In(Folder.Path() / "debug.log");
   std::stringstream Log;
   Log << In.rdbuf();
-  EXPECT_NE(Log.str().find("3 CIRCLE entities skipped"), std::string::npos) << Log.str();
+  EXPECT_NE(Log.str().find("3 SOLID entities skipped"), std::string::npos) << Log.str();
 }
 
 TEST(DxfRecords, ConversionErrorsNameTheLine) {

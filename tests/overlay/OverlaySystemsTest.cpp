@@ -14,6 +14,7 @@
 #include "overlay/HostBoundary.h"
 #include "overlay/LibraryStartup.h"
 #include "overlay/geoOverlay.h"
+#include "support/ExternalTool.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 #include "windows/frmOverlayWin.h"
@@ -27,6 +28,15 @@ void WriteHeights(TTempDir& dir) {
   dir.WriteFile("site_heights/A.HTS", std::string(40 * 20 * 2, '\0'));
   dir.WriteFile("site_heights/index.txt", "A.HTS 499000 503000 3000000 3002000 100\n");
   dir.WriteFile("site_heights/projection.txt", "+proj=utm +zone=50 +datum=WGS84 +units=m\n");
+}
+
+// Sea level over 550000..554000 E, 4180000..4182000 N of UTM zone 10 north,
+// the projection file an EPSG code.
+void WriteZone10Heights(TTempDir& dir) {
+  std::filesystem::create_directories(dir.Path() / "bay_heights");
+  dir.WriteFile("bay_heights/A.HTS", std::string(40 * 20 * 2, '\0'));
+  dir.WriteFile("bay_heights/index.txt", "A.HTS 550000 554000 4180000 4182000 100\n");
+  dir.WriteFile("bay_heights/projection", "EPSG:32610\n");
 }
 
 std::string RegionTable(const std::string& coordSys, const std::string& ring, const std::string& brush) {
@@ -86,4 +96,52 @@ TEST(OverlaySystems, MapsOfOneZoneAndOfLongitudeLatitudeShowTogetherInPlace) {
   // The view shows the union of the maps: the heights' 4 km span it.
   EXPECT_LE(view.ViewRect().Left, 499000 + metresPerPixel);
   EXPECT_GE(view.ViewRect().Left + view.Width() * metresPerPixel, 503000 - metresPerPixel);
+}
+
+// The square 551000..553000 E, 4180500..4181500 N of UTM zone 10, written by
+// ogr2ogr in web Mercator as a TAB, in California zone 3 (US survey feet) as
+// a MIF and in longitude/latitude as a shapefile with its ".prj": each lies
+// on the heights of the zone's map folder, its edges within two pixels of
+// where the zone puts them.
+TEST(OverlaySystems, TablesWrittenByOgr2ogrLandOnTheFolderMaps) {
+  StartLibrary();
+  const struct {
+    const char* Driver;
+    const char* Name;
+    const char* System;
+  } Cases[] = {{"MapInfo File", "square.tab", "EPSG:3857"},
+               {"MapInfo File", "square.mif", "EPSG:2227"},
+               {"ESRI Shapefile", "square.shp", "EPSG:4326"}};
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    TTempDir dir;
+    WriteZone10Heights(dir);
+    dir.WriteFile("square.csv",
+                  "WKT,ID\n\"POLYGON ((551000 4180500,553000 4180500,553000 4181500,551000 4181500,551000 "
+                  "4180500))\",1\n");
+    const TToolRun write = RunExternalTool({"ogr2ogr", "-f", c.Driver, (dir.Path() / c.Name).string(),
+                                            (dir.Path() / "square.csv").string(), "-s_srs", "EPSG:32610", "-t_srs",
+                                            c.System, "-nlt", "POLYGON", "-oo", "GEOM_POSSIBLE_NAMES=WKT"});
+    ASSERT_EQ(write.ExitCode, 0) << write.Output;
+    TgeoOverlay overlay;
+    ASSERT_EQ(overlay.LoadMapFolder((dir.Path() / "bay_").string().c_str()), 1) << LastErrorText();
+    ASSERT_EQ(overlay.ImportMapFile((dir.Path() / c.Name).string().c_str()), 1) << LastErrorText();
+    ASSERT_EQ(overlay.ShowAllLayers(), 1) << LastErrorText();
+    ASSERT_EQ(overlay.ZoomToMaps(), 1) << LastErrorText();
+    const QImage picture = overlay.Form().RenderSnapshot();
+    const TdgtViewPort& view = overlay.Form().MapControl().Viewport();
+    const double pixel = view.Scale();
+    const auto isSea = [&](double e, double n) {
+      return QColor(picture.pixel(view.WorldToDevice(e, n))) == QColor(0xD3, 0x87, 0x87);
+    };
+    EXPECT_FALSE(isSea(552000, 4181000)) << "the square's inside";
+    for (const double e : {551000.0, 553000.0}) {
+      EXPECT_FALSE(isSea(e + (e < 552000 ? 2 : -2) * pixel, 4181000)) << "inside the edge at " << e;
+      EXPECT_TRUE(isSea(e + (e < 552000 ? -2 : 2) * pixel, 4181000)) << "outside the edge at " << e;
+    }
+    for (const double n : {4180500.0, 4181500.0}) {
+      EXPECT_FALSE(isSea(552000, n + (n < 4181000 ? 2 : -2) * pixel)) << "inside the edge at " << n;
+      EXPECT_TRUE(isSea(552000, n + (n < 4181000 ? -2 : 2) * pixel)) << "outside the edge at " << n;
+    }
+  }
 }
