@@ -39,6 +39,13 @@ public:
     std::ifstream in(SourceFile());
     std::string text;
     in >> text;
+    if (text == "TESThuge") {
+      // A grid whose cell counts are refused when the map opens.
+      const fs::path grid = TargetDir() / "huge.HTS";
+      std::ofstream(grid) << "cells";
+      AddMap(1, grid, "1", {}, TRect2D{0, 1e9, 1e9, 0}, {});
+      return true;
+    }
     return text == "TESTok";
   }
   static inline fs::path LastTargetDir;
@@ -95,13 +102,20 @@ TEST_F(SilentImport, FilesThatCannotBeImportedSayWhyAndChangeNothing) {
   EXPECT_TRUE(UI->Calls().empty()) << "no question before the file is known to be importable";
 }
 
-// A failed import leaves no map and no folder behind; a cancelled unit
-// question imports nothing.
+// A failed import leaves no map and no folder behind, also when it fails
+// as its maps open; a cancelled unit question imports nothing.
 TEST_F(SilentImport, AFailedOrCancelledImportLeavesTheGeoSetAsItWas) {
   const fs::path failing = Dir.WriteFile("a.ztst", "TESTfail");
   UI->AnswerMapUnit(TMapUnitAnswer{});
   EXPECT_EQ(Raised(failing), "The import of " + failing.string() + " did not finish");
   EXPECT_EQ(Rasters(), 0);
+  EXPECT_FALSE(fs::exists(TTestImporter::LastTargetDir));
+
+  UI->AnswerMapUnit(TMapUnitAnswer{});
+  const fs::path huge = Dir.WriteFile("h.ztst", "TESThuge");
+  EXPECT_NE(Raised(huge).find("is refused"), std::string::npos);
+  EXPECT_EQ(Rasters(), 0) << "the picture of the same import stays out too";
+  EXPECT_EQ(dynamic_cast<TdgtMapManager&>(*GeoSet->ManagerByCode(TdgtMapManager::Code)).GroupOfKind(1)->Count(), 0);
   EXPECT_FALSE(fs::exists(TTestImporter::LastTargetDir));
 
   UI->AnswerMapUnit(std::nullopt);
