@@ -48,11 +48,12 @@ inline void StartHostFuzzOverlay() {
   HostFuzzOverlaySlot() = NewHostFuzzOverlay().release();
 }
 
-// Folders in the run's temporary folder: the imports' scratch folders.
+// The imports' scratch folders in the run's temporary folder (where Qt
+// keeps a runtime folder of its own too).
 inline size_t ScratchFolderCount() {
   size_t count = 0;
   for (const auto& entry : std::filesystem::directory_iterator(ImportFuzzFolder() / "tmp"))
-    count += entry.is_directory() ? 1 : 0;
+    count += entry.is_directory() && entry.path().filename().string().starts_with("zev-import-") ? 1 : 0;
   return count;
 }
 

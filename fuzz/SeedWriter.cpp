@@ -1076,14 +1076,15 @@ void HostMapFolderSeeds(TSeeds& seeds) {
       {"clutter", 2, "T.CLU 0 200 0 200 100\r\n", std::string("\0\1\0\2\0\1\0\2", 8)},
       {"vector", 7, "T.VEC 0 200 0 200 Roads\r\n", ""}};
   uint8_t name = 0;
-  for (const auto& [kindName, kind, index, tile] : kinds)
-    for (const auto& [form, projection] : projections)
-      seeds.Add("host_map_folder", std::string(kindName) + "-" + form, {kindIndex(kind), uint8_t(1 + name++ % 3)},
-                [&](TStream& s) {
-                  section(s, index);
-                  section(s, projection);
+  // Plain references: clang 14 lambdas cannot capture structured bindings.
+  for (const auto& kind : kinds)
+    for (const auto& projection : projections)
+      seeds.Add("host_map_folder", std::string(std::get<0>(kind)) + "-" + projection.first,
+                {kindIndex(std::get<1>(kind)), uint8_t(1 + name++ % 3)}, [&](TStream& s) {
+                  section(s, std::get<2>(kind));
+                  section(s, projection.second);
                   section(s, "1 Water\r\n2 Forest\r\n");
-                  s.WriteBuffer(tile.data(), static_cast<int64_t>(tile.size()));
+                  s.WriteBuffer(std::get<3>(kind).data(), static_cast<int64_t>(std::get<3>(kind).size()));
                 });
 }
 
