@@ -1,6 +1,7 @@
 // Writes the seed inputs of every harness with the library's own writers:
 // fuzz_seed_writer <folder> makes <folder>/<harness>/<seed> afresh. Each
 // harness's input starts with the choice bytes its source describes.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +50,8 @@
 #include "TabMapFuzzSupport.h"
 #include "ShapeRecordsFuzzSupport.h"
 #include "DbfTableFuzzSupport.h"
+#include "import/ImportDriverList.h"
+#include "import/ImportDrivers.h"
 
 namespace {
 
@@ -1103,6 +1106,72 @@ void TabMapHeaderSeeds(TSeeds& seeds) {
   for (const auto& [name, fields] : headers) seeds.AddText("tab_map_header", name, {}, TabMapFuzz::Header(fields));
 }
 
+// The harnesses on the host's path start from the readers' seeds: each file
+// seed of an importer's reader becomes an import by file name under the
+// choice byte of its extension, each drive-test route a theme file.
+void HostSeeds(TSeeds& seeds, const std::filesystem::path& folder) {
+  RegisterImportDrivers();
+  const std::vector<std::string> extensions = ImportDriverExtensions();
+  const std::pair<const char*, const char*> sources[] = {
+      {"mif_import", ".MIF"}, {"acad_import", ".DXF"}, {"usgs_dem", ".DEM"},
+      {"terrain_records", ".TMD"}, {"raster_tab", ".TAB"}, {"shape_import", ".SHP"}};
+  for (const auto& [harness, extension] : sources) {
+    const auto found = std::find(extensions.begin(), extensions.end(), extension);
+    if (found == extensions.end()) throw std::runtime_error(std::string("no import driver for ") + extension);
+    const uint8_t choice = static_cast<uint8_t>(found - extensions.begin());
+    for (const auto& entry : std::filesystem::directory_iterator(folder / harness)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      seeds.AddText("host_import", std::string(harness) + "-" + entry.path().filename().string(), {choice}, bytes);
+    }
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(folder / "tuning_data")) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    seeds.AddText("host_theme", entry.path().filename().string(), {}, bytes);
+  }
+}
+
+// Map folders of a height, clutter and vector map with the projection file
+// in each form: the kind's place in the registry, the projection file's name
+// (1 "projection", 2 "projection.prj", 3 "Projection.txt"), then the index,
+// projection and class list after their 16-bit lengths, then the tile.
+void HostMapFolderSeeds(TSeeds& seeds) {
+  TCoordSys longLat;
+  FillDefaultCoordSys(longLat);
+  const TBytes record = longLat.ToBytes();
+  const std::pair<const char*, std::string> projections[] = {
+      {"record", std::string(record.begin(), record.end())},
+      {"wkt", "GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563]],"
+              "PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]"},
+      {"proj", "+proj=utm +zone=33 +datum=WGS84 +units=m"},
+      {"epsg", "EPSG:32633"}};
+  const auto kindIndex = [](int32_t kind) {
+    for (int i = 0; i < TzirORIDataBase::MapCount(); ++i)
+      if (TzirORIDataBase::MapKind(i) == kind) return static_cast<uint8_t>(i);
+    throw std::runtime_error("map kind " + std::to_string(kind) + " is not registered");
+  };
+  const auto section = [](TStream& s, const std::string& text) {
+    TByteWriter(s).WriteUInt16(static_cast<uint16_t>(text.size()));
+    s.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
+  };
+  const std::tuple<const char*, int32_t, std::string, std::string> kinds[] = {
+      {"height", 1, "T.HTS 0 200 0 200 100\r\n", std::string(8, '\0')},
+      {"clutter", 2, "T.CLU 0 200 0 200 100\r\n", std::string("\0\1\0\2\0\1\0\2", 8)},
+      {"vector", 7, "T.VEC 0 200 0 200 Roads\r\n", ""}};
+  uint8_t name = 0;
+  // Plain references: clang 14 lambdas cannot capture structured bindings.
+  for (const auto& kind : kinds)
+    for (const auto& projection : projections)
+      seeds.Add("host_map_folder", std::string(std::get<0>(kind)) + "-" + projection.first,
+                {kindIndex(std::get<1>(kind)), uint8_t(1 + name++ % 3)}, [&](TStream& s) {
+                  section(s, std::get<2>(kind));
+                  section(s, projection.second);
+                  section(s, "1 Water\r\n2 Forest\r\n");
+                  s.WriteBuffer(std::get<3>(kind).data(), static_cast<int64_t>(std::get<3>(kind).size()));
+                });
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_seed_writer <folder>\n";
@@ -1146,6 +1215,8 @@ int main(int argc, char** argv) {
     DxfSeeds(seeds);
     RasterTabSeeds(seeds);
     TabMapHeaderSeeds(seeds);
+    HostSeeds(seeds, folder);
+    HostMapFolderSeeds(seeds);
   } catch (const std::exception& e) {
     std::cerr << "fuzz_seed_writer: " << e.what() << "\n";
     return 1;

@@ -363,6 +363,22 @@ int TdgtDataSets::InsertDataSet(std::unique_ptr<TdgtDataSet> dataSet) {
   return Place(std::move(dataSet));
 }
 
+int TdgtDataSets::PutDataSet(std::unique_ptr<TdgtDataSet> dataSet) {
+  if (!dataSet || dataSet->GetOwner() != this)
+    throw EInvalidArgument("A data set must be made by the manager it joins");
+  if (const int found = FindDataSet(dataSet->FileName); found >= 0) {
+    TdgtDataSet& old = DataSets(found);
+    // A new data set has no file in the data folder yet.
+    if (old.IsNew())
+      FDataSets.erase(FDataSets.begin() + found);
+    else
+      old.Delete();
+  }
+  const int index = InsertDataSet(std::move(dataSet));
+  RefreshNode();
+  return index;
+}
+
 int TdgtDataSets::FindDataSet(std::string_view name, bool includeDeleted) const {
   for (int i = 0; i < Count(); ++i) {
     const TdgtDataSet& dataSet = *FDataSets[static_cast<size_t>(i)];

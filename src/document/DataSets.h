@@ -117,6 +117,11 @@ public:
   int InsertDataSet(const TdgtDataSet& dataSet);
   // Adds `dataSet`, which must be owned by this manager (NewDataSet).
   int InsertDataSet(std::unique_ptr<TdgtDataSet> dataSet);
+  // Adds `dataSet` (made by NewDataSet) in place of the live data set of its
+  // file name, if any: a new old one leaves the list, a committed one is
+  // deleted, so its file goes once the document is written. Answers the
+  // index.
+  int PutDataSet(std::unique_ptr<TdgtDataSet> dataSet);
   // By file name, trimmed, ignoring case; -1 if none.
   int FindDataSet(std::string_view name, bool includeDeleted = false) const;
   void Clear() { FDataSets.clear(); }

@@ -29,6 +29,12 @@ const TImportDriver* ImportDriverFor(const std::filesystem::path& File) {
   return nullptr;
 }
 
+std::vector<std::string> ImportDriverExtensions() {
+  std::vector<std::string> extensions;
+  for (const TImportDriver& driver : Drivers()) extensions.push_back(driver.Extension);
+  return extensions;
+}
+
 bool IsSilentImportFile(const std::filesystem::path& File) {
   static constexpr std::array<std::string_view, 6> Silent = {".DEM", ".DXF", ".MIF", ".TAB", ".TMB", ".TMD"};
   const std::string extension = File.extension().string();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 
 class TdgtGeoSet;
@@ -37,6 +38,8 @@ inline constexpr size_t ImportHeadSize = 4096;
 void RegisterImportDriver(TImportDriver Driver);
 // The driver of the file's extension, or null.
 const TImportDriver* ImportDriverFor(const std::filesystem::path& File);
+// The registered drivers' extensions, in the order they were registered.
+std::vector<std::string> ImportDriverExtensions();
 // ".DEM", ".DXF", ".MIF", ".TAB", ".TMB" and ".TMD", in any case: the files
 // that the import by file name takes.
 bool IsSilentImportFile(const std::filesystem::path& File);

@@ -152,7 +152,8 @@ void TMapFileReader::CheckRegistrations(const std::vector<TPendingMap>& Maps,
   const auto* manager = dynamic_cast<const TdgtMapManager*>(FGeoSet.ManagerByCode(TdgtMapManager::Code));
   for (const TPendingMap& map : Maps)
     if (!manager || !manager->GroupOfKind(map.Kind)) throw EDPSException("Maps does not ready");
-  if (!DataSets.empty() && !FGeoSet.ManagerByCode(TdgtDataSets::Code)) throw EDPSException("Data Sets does not ready");
+  if (!DataSets.empty() && !dynamic_cast<const TdgtDataSets*>(FGeoSet.ManagerByCode(TdgtDataSets::Code)))
+    throw EDPSException("Data Sets does not ready");
 }
 
 size_t TMapFileReader::CommitRegistrations() {
@@ -162,18 +163,26 @@ size_t TMapFileReader::CommitRegistrations() {
   FPendingDataSets.clear();
   CheckRegistrations(maps, dataSets);
   auto* manager = dynamic_cast<TdgtMapManager*>(FGeoSet.ManagerByCode(TdgtMapManager::Code));
-  std::vector<TdgtMap*> added;
-  try {
-    for (const TPendingMap& pending : maps)
-      if (TdgtMap* map = RegisterMap(*manager->GroupOfKind(pending.Kind), pending)) added.push_back(map);
-  } catch (...) {
-    // All or nothing: the maps of this import that got in go again.
-    for (TdgtMap* map : added) manager->RemoveMap(*map);
-    throw;
+  auto* dataSetManager = dynamic_cast<TdgtDataSets*>(FGeoSet.ManagerByCode(TdgtDataSets::Code));
+  // All or nothing: whatever can fail (making and opening the maps) is done
+  // before the document changes, so a failure leaves it as it was.
+  std::vector<std::unique_ptr<TdgtMap>> newMaps;
+  for (const TPendingMap& pending : maps) newMaps.push_back(MakeMap(*manager->GroupOfKind(pending.Kind), pending));
+  std::vector<std::unique_ptr<TdgtDataSet>> newDataSets;
+  for (const TPendingDataSet& pending : dataSets) newDataSets.push_back(MakeDataSet(*dataSetManager, pending));
+  // A file imported again replaces what the earlier import brought.
+  for (size_t i = 0; i < newMaps.size(); ++i) {
+    manager->GroupOfKind(maps[i].Kind)->PutMap(std::move(newMaps[i]));
+    if (maps[i].Kind == TdgtTexterMap::ClassMapKind() || maps[i].Kind == TdgtVectorMap::ClassMapKind()) {
+      FGeoSet.AddTempFile(maps[i].File);
+      if (!maps[i].AttributeFile.empty()) FGeoSet.AddTempFile(maps[i].AttributeFile);
+    }
   }
-  size_t joined = added.size();
-  for (const TPendingDataSet& dataSet : dataSets) joined += RegisterDataSet(dataSet) ? 1 : 0;
-  return joined;
+  for (size_t i = 0; i < newDataSets.size(); ++i) {
+    dataSetManager->PutDataSet(std::move(newDataSets[i]));
+    FGeoSet.AddTempFile(dataSets[i].File);
+  }
+  return maps.size() + dataSets.size();
 }
 
 void TMapFileReader::RelocatePending(const fs::path& From, const fs::path& To) {
@@ -187,10 +196,9 @@ void TMapFileReader::RelocatePending(const fs::path& From, const fs::path& To) {
   for (TPendingDataSet& dataSet : FPendingDataSets) relocate(dataSet.File);
 }
 
-TdgtMap* TMapFileReader::RegisterMap(TdgtMaps& Group, const TPendingMap& Pending) {
-  if (Group.FindMap(Pending.File.string()) >= 0 || Group.FindFileName(Pending.File.filename().string()) >= 0)
-    return nullptr;
-  std::unique_ptr<TdgtMap> map = CreateMap(&Group, nullptr, Pending.Kind);
+std::unique_ptr<TdgtMap> TMapFileReader::MakeMap(TdgtMaps& Group, const TPendingMap& Pending) const {
+  // Set up outside the group, where the file name may be shown already.
+  std::unique_ptr<TdgtMap> map = CreateMap(nullptr, nullptr, Pending.Kind);
   map->SetSourcePath(Pending.File);
   map->SetDescription(Pending.Description);
   map->SetCoordParams(CoordParams);
@@ -199,26 +207,21 @@ TdgtMap* TMapFileReader::RegisterMap(TdgtMaps& Group, const TPendingMap& Pending
   if (auto* raster = dynamic_cast<TdgtRasterMap*>(map.get())) raster->SetControlPoints(Pending.ControlPoints);
   if (auto* vector = dynamic_cast<TdgtVectorMap*>(map.get()); vector && !Pending.AttributeFile.empty())
     vector->SetAttributeFile(Pending.AttributeFile);
-  TdgtMap& added = Group.Map(Group.AddMap(std::move(map)));
-  Group.RefreshNode();
-  if (Pending.Kind == TdgtTexterMap::ClassMapKind() || Pending.Kind == TdgtVectorMap::ClassMapKind()) {
-    FGeoSet.AddTempFile(Pending.File);
-    if (!Pending.AttributeFile.empty()) FGeoSet.AddTempFile(Pending.AttributeFile);
-  }
-  if (Pending.Kind != TdgtRasterMap::ClassMapKind()) added.Open();
-  return &added;
+  std::unique_ptr<TdgtMap> member = Group.NewMapLike(*map);
+  // Opened before it joins: contents that cannot be read keep it out.
+  if (Pending.Kind != TdgtRasterMap::ClassMapKind()) member->Open();
+  return member;
 }
 
-bool TMapFileReader::RegisterDataSet(const TPendingDataSet& Pending) {
-  auto* manager = dynamic_cast<TdgtDataSets*>(FGeoSet.ManagerByCode(TdgtDataSets::Code));
-  if (!manager) throw EDPSException("Data Sets does not ready");
-  FGeoSet.AddTempFile(Pending.File);
-  if (manager->FindDataSet(Pending.File.string()) >= 0) return false;
-  std::unique_ptr<TdgtDataSet> dataSet = manager->NewDataSet();
+std::unique_ptr<TdgtDataSet> TMapFileReader::MakeDataSet(TdgtDataSets& Manager, const TPendingDataSet& Pending) {
+  // The document would name a file that is not there.
+  std::error_code error;
+  if (!fs::is_regular_file(Pending.File, error))
+    throw EDPSFileNotExists(Format("The %s file \n\r'%s' is not exists.", {"DataSet", Pending.File.string()}));
+  std::unique_ptr<TdgtDataSet> dataSet = Manager.NewDataSet();
   dataSet->SourcePath = Pending.File.string();
+  // The name it is found by, in the data folder as in the document.
   dataSet->FileName = Pending.File.filename().string();
   dataSet->FieldDefs = Pending.FieldDefs;
-  manager->InsertDataSet(std::move(dataSet));
-  manager->RefreshNode();
-  return true;
+  return dataSet;
 }

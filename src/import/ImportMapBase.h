@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "maps/MapDisplayRecords.h"
 #include "projection/CoordRecords.h"
 
+class TdgtDataSet;
+class TdgtDataSets;
 class TdgtGeoSet;
 class TdgtMap;
 class TdgtMaps;
@@ -97,12 +100,12 @@ public:
               const std::vector<TControlPointRec>& ControlPoints, const TRect2D& MapBounds,
               const std::filesystem::path& AttributeFile);
   void AddDataSet(const TFieldDefs& FieldDefs, const std::filesystem::path& File);
-  // Adds the held maps and data sets to the geo set. A map whose group
-  // already holds one of the same file name is not added again. Raises
-  // "Maps does not ready" / "Data Sets does not ready", before adding
-  // anything, when the geo set has no group or manager for them; a map that
-  // fails to join takes the maps of this commit out again. Answers how many
-  // joined.
+  // Adds the held maps and data sets to the geo set, all or nothing: the
+  // maps are made and opened before any joins, so one that fails (no
+  // group or manager: "Maps does not ready" / "Data Sets does not ready";
+  // contents that cannot be read, a data set file that is missing) leaves
+  // the geo set as it was. A map or data set of a file name already there
+  // replaces the old one (PutMap, PutDataSet). Answers how many joined.
   size_t CommitRegistrations();
   // Raises as CommitRegistrations would before it adds anything.
   void CheckRegistrations() const;
@@ -153,9 +156,9 @@ private:
   };
   void RecomputeMetersPerUnit();
   void CheckRegistrations(const std::vector<TPendingMap>& Maps, const std::vector<TPendingDataSet>& DataSets) const;
-  // The new map, or null when the group already shows that file.
-  TdgtMap* RegisterMap(TdgtMaps& Group, const TPendingMap& Map);
-  bool RegisterDataSet(const TPendingDataSet& DataSet);
+  // The new map of Group, opened unless it is a raster map, not yet in it.
+  std::unique_ptr<TdgtMap> MakeMap(TdgtMaps& Group, const TPendingMap& Map) const;
+  static std::unique_ptr<TdgtDataSet> MakeDataSet(TdgtDataSets& Manager, const TPendingDataSet& DataSet);
 
   TdgtGeoSet& FGeoSet;
   std::filesystem::path FSourceFile;

@@ -46,9 +46,8 @@ bool ImportMapFileSilently(TdgtGeoSet& GeoSet, const fs::path& File, std::option
   // Removed again unless the import that fills it succeeds.
   TScratchFolder folder(SystemTempFolder(), "zev-import-", "Cannot get temp path!");
   std::unique_ptr<TMapFileReader> reader = RunImport(driver, GeoSet, File, unit, folder.Path());
-  // Outputs that no new map uses (the file was imported before) go again;
-  // so does the folder of a map that uses an outside file (a raster
-  // table's picture).
+  // A folder that nothing joined with goes again; so does the empty folder
+  // of a map that uses an outside file (a raster table's picture).
   std::error_code error;
   if (reader->CommitRegistrations() == 0 || fs::is_empty(folder.Path(), error)) return true;
   folder.Keep();

@@ -10,10 +10,13 @@
 class TdgtGeoSet;
 
 // False when the extension is not one the import by file name takes, nor
-// one of a driver registered for it (nothing is done). Every failure raises with its reason and leaves the geo
-// set and its folders as they were: the outputs are written to a fresh
-// temporary folder, which goes again when the import fails, and the new maps
-// join the geo set only after the import succeeded. `BatchUnit`, when given,
-// holds a map-unit answer kept for the rest of a batch.
+// one of a driver registered for it (nothing is done). Every failure raises
+// with its reason and leaves the geo set and its folders as they were: the
+// outputs are written to a fresh temporary folder, which goes again when the
+// import fails, and the new maps join the geo set only after the import
+// succeeded. Maps and data sets of the file names the geo set already shows
+// (the file imported again) are replaced without a question: nothing on disk
+// is overwritten. `BatchUnit`, when given, holds a map-unit answer kept for
+// the rest of a batch.
 bool ImportMapFileSilently(TdgtGeoSet& GeoSet, const std::filesystem::path& File,
                            std::optional<TMapUnitAnswer>* BatchUnit = nullptr);

@@ -101,11 +101,13 @@ int TdgtMaps::Append(std::unique_ptr<TdgtMap> map) {
   return Count() - 1;
 }
 
-int TdgtMaps::AppendCopy(const TdgtMap& map) {
+std::unique_ptr<TdgtMap> TdgtMaps::NewMapLike(const TdgtMap& map) {
   std::unique_ptr<TdgtMap> copy = CreateMap(this, nullptr, map.MapKind());
   copy->CopyFields(map);
-  return Append(std::move(copy));
+  return copy;
 }
+
+int TdgtMaps::AppendCopy(const TdgtMap& map) { return Append(NewMapLike(map)); }
 
 int TdgtMaps::AddMap(const TdgtMap& map) {
   CheckCollision(map);
@@ -117,6 +119,24 @@ int TdgtMaps::AddMap(std::unique_ptr<TdgtMap> map) {
   if (map->GetOwner() != this) throw EInvalidArgument("A map joins the group that made it");
   CheckCollision(*map);
   return Append(std::move(map));
+}
+
+TdgtMap& TdgtMaps::PutMap(std::unique_ptr<TdgtMap> map) {
+  if (!map || map->GetOwner() != this) throw EInvalidArgument("A map joins the group that made it");
+  int found = FindMap(map->SourceFile().string());
+  if (found < 0) found = FindFileName(map->FileName());
+  if (found >= 0) {
+    TdgtMap& old = Map(found);
+    if (TTVRootItem* root = GetRoot()) root->NotifyMapControls(gmItemRemoved, &old, 0);
+    // A pending map has no file in the group folder to recycle.
+    if (old.HasPendingSource())
+      FMaps.erase(FMaps.begin() + found);
+    else
+      old.Delete();
+  }
+  TdgtMap& added = Map(AddMap(std::move(map)));
+  RefreshNode();
+  return added;
 }
 
 int TdgtMaps::FindMap(std::string_view name, bool includeDeleted) const {

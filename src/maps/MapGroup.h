@@ -55,6 +55,14 @@ class TdgtMaps : public TTVNItem {
   // collision. Answers the index.
   int AddMap(const TdgtMap& map);
   int AddMap(std::unique_ptr<TdgtMap> map);
+  // A map of this group's kind with the fields of `map` and a state of its
+  // own, owned by the group but not yet in it (see PutMap).
+  std::unique_ptr<TdgtMap> NewMapLike(const TdgtMap& map);
+  // Adds `map` (made with this group as owner) in place of the live map of
+  // its file name or source file, if any: the map controls drop the old
+  // map's layers first; a pending old map leaves the list, a committed one
+  // is deleted, so its files go at the next commit. Answers the new map.
+  TdgtMap& PutMap(std::unique_ptr<TdgtMap> map);
   // The first map whose source file (while pending) or FileName equals
   // `name` ignoring case; deleted maps only when asked for; -1 if none.
   int FindMap(std::string_view name, bool includeDeleted = false) const;
@@ -69,8 +77,10 @@ class TdgtMaps : public TTVNItem {
   // Lines naming missing files, lines that cannot be read and lines whose
   // map collides with one of the group are skipped and logged. Answers the
   // number of maps added or updated; a missing index file reads nothing.
+  // `heldAlready`, when given, receives the number of lines whose map the
+  // group held and kept.
   int LoadIndexFile(const std::filesystem::path& indexFile, const std::filesystem::path& projectionFile, bool append,
-                    bool update);
+                    bool update, int* heldAlready = nullptr);
 
   // Marks every map deleted: their files go at the next commit.
   void DeleteAllMaps();

@@ -76,6 +76,7 @@ class TMapIndexReader {
       return true;
     }
     if (!FUpdate) {
+      ++FHeldAlready;
       if (Key(present->SourceFile().string()) != Key(source.string()))
         Skip(lineNumber, "the group already holds a map of the file name " + scratch->FileName());
       return false;
@@ -84,6 +85,9 @@ class TMapIndexReader {
     Remember(*present);
     return true;
   }
+
+  // Lines whose map the group held already and kept.
+  int HeldAlready() const { return FHeldAlready; }
 
   bool Skip(int lineNumber, const std::string& why) const {
     WriteLog(Format("%s line %d skipped: %s", {FIndexFile.string(), lineNumber, why}));
@@ -132,9 +136,11 @@ class TMapIndexReader {
   TFolderNames FNames;
   std::unordered_map<std::string, TdgtMap*> FByFileName;
   std::unordered_map<std::string, TdgtMap*> FBySource;
+  int FHeldAlready = 0;
 };
 
-int TdgtMaps::LoadIndexFile(const fs::path& indexFile, const fs::path& projectionFile, bool append, bool update) {
+int TdgtMaps::LoadIndexFile(const fs::path& indexFile, const fs::path& projectionFile, bool append, bool update,
+                            int* heldAlready) {
   std::error_code ec;
   if (!fs::is_regular_file(indexFile, ec)) return 0;
   const TCoordSys coordSys = ReadProjectionFile(projectionFile, GetCaption());
@@ -171,5 +177,6 @@ int TdgtMaps::LoadIndexFile(const fs::path& indexFile, const fs::path& projectio
   EndUpdate();
   Validate();
   RefreshNode();
+  if (heldAlready) *heldAlready = reader.HeldAlready();
   return count;
 }

@@ -54,7 +54,7 @@ std::string TdgtMapManager::GetCaption() const { return Caption().empty() ? "Geo
 
 // --- Map folders ----------------------------------------------------------------
 
-std::vector<TdgtMaps*> TdgtMapManager::LoadKindFolders(const fs::path& folder, const std::string& namePrefix) {
+TdgtMapManager::TFolderLoad TdgtMapManager::LoadKindFolders(const fs::path& folder, const std::string& namePrefix) {
   struct TKindFolder {
     TdgtMaps* Group;
     fs::path IndexFile;
@@ -73,34 +73,35 @@ std::vector<TdgtMaps*> TdgtMapManager::LoadKindFolders(const fs::path& folder, c
   }
   // A refused projection file refuses the prefix before any group changes.
   for (const TKindFolder& kind : found) ReadProjectionFile(kind.ProjectionFile, kind.Group->GetCaption());
-  std::vector<TdgtMaps*> loaded;
+  TFolderLoad load;
+  load.Folders = static_cast<int>(found.size());
   for (const TKindFolder& kind : found) {
-    kind.Group->LoadIndexFile(kind.IndexFile, kind.ProjectionFile, true, false);
-    // A clutter or vector folder's class list names and colours its codes:
-    // without it a clutter map has nothing to draw.
-    kind.Group->ImportTerrainClasses(kind.IndexFile);
-    loaded.push_back(kind.Group);
+    int held = 0;
+    load.Added += kind.Group->LoadIndexFile(kind.IndexFile, kind.ProjectionFile, true, false, &held);
+    load.HeldAlready += held;
   }
-  return loaded;
+  // A clutter or vector folder's class list names and colours its codes:
+  // without it a clutter map has nothing to draw. A load that added no map
+  // fails and changes nothing, class lists included.
+  if (load.Added > 0)
+    for (const TKindFolder& kind : found) kind.Group->ImportTerrainClasses(kind.IndexFile);
+  return load;
 }
 
 int TdgtMapManager::LoadMapFolder(std::string_view prefix) {
   const fs::path path = PathOfText(prefix);
-  std::vector<TdgtMaps*> loaded = LoadKindFolders(path.parent_path(), path.filename().string());
+  TFolderLoad load = LoadKindFolders(path.parent_path(), path.filename().string());
   std::error_code ec;
-  if (loaded.empty() && !path.filename().empty() && fs::is_directory(path, ec)) loaded = LoadKindFolders(path, "");
-  if (loaded.empty())
+  if (load.Folders == 0 && !path.filename().empty() && fs::is_directory(path, ec)) load = LoadKindFolders(path, "");
+  if (load.Folders == 0)
     throw EDPSFileNotExists(Format("No map folder with an index file was found for the prefix \"%s\"", {prefix}));
-  const auto holdsMaps = [](const TdgtMaps* group) {
-    for (int i = 0; i < group->Count(); ++i)
-      if (!group->Map(i).IsDeleted()) return true;
-    return false;
-  };
+  if (load.Added > 0) return load.Folders;
+  if (load.HeldAlready > 0)
+    throw EDPSIdentifierCollision(
+        Format("The map folders for the prefix \"%s\" added no map: every map they name is already loaded", {prefix}));
   // Index files whose lines were all skipped loaded nothing to show.
-  if (std::none_of(loaded.begin(), loaded.end(), holdsMaps))
-    throw EDPSFileNotExists(
-        Format("The index files of the map folders for the prefix \"%s\" name no map file that exists", {prefix}));
-  return static_cast<int>(loaded.size());
+  throw EDPSFileNotExists(
+      Format("The index files of the map folders for the prefix \"%s\" name no map file that exists", {prefix}));
 }
 
 void TdgtMapManager::RemoveAllMaps() {

@@ -36,10 +36,11 @@ class TdgtMapManager : public TdgtGeoSetItem, public TGeoSetMapCatalog {
   // a file whose name begins with "index", with the first file beginning with
   // "projection". A prefix that names a folder without a trailing separator
   // is taken as that folder when nothing matches it as a prefix. Answers the
-  // number of groups that read an index file; when none did, or when those
-  // groups hold no map afterwards (every line skipped), raises
-  // EDPSFileNotExists naming the prefix. A projection file that cannot be
-  // read refuses the prefix before any group changes (ReadProjectionFile).
+  // number of groups that read an index file. A prefix that adds no map fails with the reason
+  // and changes nothing: no folder with an index file (EDPSFileNotExists),
+  // every map named already loaded (EDPSIdentifierCollision), or every line
+  // skipped (EDPSFileNotExists). A projection file that cannot be read
+  // refuses the prefix before any group changes (ReadProjectionFile).
   int LoadMapFolder(std::string_view prefix);
   // Removes every map from the document without touching any file.
   void RemoveAllMaps();
@@ -74,8 +75,12 @@ class TdgtMapManager : public TdgtGeoSetItem, public TGeoSetMapCatalog {
   void RemoveMap(TTVNodeItem& map) override;
 
  private:
-  // The groups that read an index file.
-  std::vector<TdgtMaps*> LoadKindFolders(const std::filesystem::path& folder, const std::string& namePrefix);
+  struct TFolderLoad {
+    int Folders = 0;      // kind folders with an index file
+    int Added = 0;        // maps added
+    int HeldAlready = 0;  // lines whose map was loaded before
+  };
+  TFolderLoad LoadKindFolders(const std::filesystem::path& folder, const std::string& namePrefix);
 
   std::vector<std::unique_ptr<TdgtMaps>> FGroups;
 };

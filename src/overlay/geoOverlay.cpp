@@ -222,7 +222,8 @@ int32_t TgeoOverlay::ImportMapFile(const char* fileName) {
   });
 }
 
-// A prefix that matches no map folder fails with a message naming it.
+// A prefix that matches no map folder, or whose folders add no map (every
+// one already loaded), fails with a message naming it and changes nothing.
 int32_t TgeoOverlay::LoadMapFolder(const char* prefix) {
   return GuardedCall([&] {
     MapManager().LoadMapFolder(RequiredText(prefix, "map folder prefix"));

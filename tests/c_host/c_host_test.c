@@ -250,7 +250,9 @@ static void test_operations(void) {
   expect_ok(ops->Reserved21(overlay, 1, 2, 3), "Reserved21");
   /* Nothing to act on by the operation's own rules. */
   expect_ok(ops->ZoomToRect(overlay, &empty_rect), "ZoomToRect of an invalid rectangle");
-  expect_ok(ops->ImportMapFile(overlay, "roads.shp"), "ImportMapFile of a name not imported");
+  expect_ok(ops->ImportMapFile(overlay, "roads.xyz"), "ImportMapFile of a name not imported");
+  check(ops->ImportMapFile(overlay, "roads.shp") == 0 && strstr(lib.GetLastErrorText(), "roads.shp") != NULL,
+        "ImportMapFile of a missing shape file must fail naming it: %s", lib.GetLastErrorText());
   expect_ok(ops->AddTheme(overlay, 0x7777, "theme.dat"), "AddTheme without a theme group");
   expect_ok(ops->AddTheme(overlay, 0x1000100, ""), "AddTheme with an empty name");
   check(ops->ShowLegend(overlay, 0) == 0, "ShowLegend(0) must return 0");

@@ -12,6 +12,7 @@
 #include "import/ImportMapBase.h"
 #include "import/ImportOutputs.h"
 #include "maps/ElementMaps.h"
+#include "maps/GeoMap.h"
 #include "maps/MapGroup.h"
 #include "maps/MapManager.h"
 #include "support/RaisedMessage.h"
@@ -41,6 +42,13 @@ public:
     std::ifstream in(SourceFile());
     std::string text;
     in >> text;
+    if (text == "TESThuge") {
+      // A grid whose cell counts are refused when the map opens.
+      const fs::path grid = TargetDir() / "huge.HTS";
+      std::ofstream(grid) << "cells";
+      AddMap(1, grid, "1", {}, TRect2D{0, 1e9, 1e9, 0}, {});
+      return true;
+    }
     return text == "TESTok";
   }
   static inline fs::path LastTargetDir;
@@ -66,6 +74,9 @@ void RegisterTestDriver() {
 class SilentImport : public ::testing::Test {
 protected:
   SilentImport() : GeoSet(NewItem<TdgtGeoSet>(nullptr)) { RegisterTestDriver(); }
+  const TdgtMap& Raster(int index) const {
+    return dynamic_cast<TdgtMapManager&>(*GeoSet->ManagerByCode(TdgtMapManager::Code)).GroupOfKind(5)->Map(index);
+  }
   int Rasters() const {
     return dynamic_cast<TdgtMapManager&>(*GeoSet->ManagerByCode(TdgtMapManager::Code)).GroupOfKind(5)->Count();
   }
@@ -95,13 +106,20 @@ TEST_F(SilentImport, FilesThatCannotBeImportedSayWhyAndChangeNothing) {
   EXPECT_TRUE(UI->Calls().empty()) << "no question before the file is known to be importable";
 }
 
-// A failed import leaves no map and no folder behind; a cancelled unit
-// question imports nothing.
+// A failed import leaves no map and no folder behind, also when it fails
+// as its maps open; a cancelled unit question imports nothing.
 TEST_F(SilentImport, AFailedOrCancelledImportLeavesTheGeoSetAsItWas) {
   const fs::path failing = Dir.WriteFile("a.ztst", "TESTfail");
   UI->AnswerMapUnit(TMapUnitAnswer{});
   EXPECT_EQ(Raised(failing), "The import of " + failing.string() + " did not finish");
   EXPECT_EQ(Rasters(), 0);
+  EXPECT_FALSE(fs::exists(TTestImporter::LastTargetDir));
+
+  UI->AnswerMapUnit(TMapUnitAnswer{});
+  const fs::path huge = Dir.WriteFile("h.ztst", "TESThuge");
+  EXPECT_NE(Raised(huge).find("is refused"), std::string::npos);
+  EXPECT_EQ(Rasters(), 0) << "the picture of the same import stays out too";
+  EXPECT_EQ(dynamic_cast<TdgtMapManager&>(*GeoSet->ManagerByCode(TdgtMapManager::Code)).GroupOfKind(1)->Count(), 0);
   EXPECT_FALSE(fs::exists(TTestImporter::LastTargetDir));
 
   UI->AnswerMapUnit(std::nullopt);
@@ -125,9 +143,35 @@ TEST_F(SilentImport, ASuccessfulImportAddsItsMapsWithTheUnitAndReportsProgress) 
   UI->AnswerMapUnit(TMapUnitAnswer{});
   EXPECT_TRUE(ImportMapFileSilently(*GeoSet, Dir.Path() / "c.ZTST"));
   EXPECT_EQ(Rasters(), 1) << "the same file twice leaves one map";
-  EXPECT_FALSE(fs::exists(TTestImporter::LastTargetDir)) << "its unused outputs go";
+  EXPECT_NE(TTestImporter::LastTargetDir, first);
+  EXPECT_EQ(Raster(0).SourcePath(), TTestImporter::LastTargetDir / "c.png") << "the new import replaces the old";
   GeoSet.reset();
-  EXPECT_FALSE(fs::exists(first)) << "the geo set takes its import folder with it";
+  EXPECT_FALSE(fs::exists(first)) << "the geo set takes its import folders with it";
+  EXPECT_FALSE(fs::exists(TTestImporter::LastTargetDir));
+}
+
+// A MIF with columns brings a vector map, text maps and a data set; the same
+// file imported again, also after the maps were closed, replaces them.
+TEST_F(SilentImport, AMifWithColumnsImportsAgainAndReplacesWhatItBrought) {
+  RegisterImportDrivers();
+  Dir.WriteFile("in.mid", "\"a\"\n\"b\"\n");
+  const fs::path mif = Dir.WriteFile(
+      "in.mif", "Version 300\nCoordSys NonEarth Units \"m\"\nColumns 1\n  Name Char(10)\nData\nPoint 1 2\nPoint 3 4\n");
+  auto& maps = dynamic_cast<TdgtMapManager&>(*GeoSet->ManagerByCode(TdgtMapManager::Code));
+  const auto& dataSets = dynamic_cast<TdgtDataSets&>(*GeoSet->ManagerByCode(TdgtDataSets::Code));
+  const auto vectorSource = [&] { return maps.GroupOfKind(7)->Map(0).SourcePath(); };
+  for (const char* round : {"first", "again", "after CloseMaps"}) {
+    if (std::string(round) == "after CloseMaps") maps.RemoveAllMaps();
+    UI->AnswerMapUnit(TMapUnitAnswer{});
+    ASSERT_TRUE(ImportMapFileSilently(*GeoSet, mif)) << round;
+    ASSERT_EQ(maps.GroupOfKind(7)->Count(), 1) << round;
+    EXPECT_EQ(maps.GroupOfKind(6)->Count(), 1) << round;
+    ASSERT_EQ(dataSets.Count(), 1) << round;
+    EXPECT_EQ(dataSets.DataSets(0).FileName, "in.VFV") << round;
+    EXPECT_EQ(fs::path(dataSets.DataSets(0).SourcePath).parent_path(), vectorSource().parent_path())
+        << round << ": the data set comes from the same import as the map";
+    EXPECT_TRUE(fs::exists(vectorSource())) << round;
+  }
 }
 
 // A batch keeps the answer given with "same for the batch".

@@ -122,6 +122,25 @@ TEST_F(MapFolder, ProjectionTextIsReadOrRefusesThePrefixBeforeAnyGroupLoads) {
   EXPECT_EQ(Manager->GroupOfKind(1)->Map(0).CoordBlock().Params.CoordType, ctLongLat);
 }
 
+// A prefix whose maps are all loaded already adds nothing: it fails with the
+// reason and changes nothing, the class list included.
+TEST_F(MapFolder, APrefixWhoseMapsAreAllLoadedFailsAndChangesNothing) {
+  RegisterGeoSetKinds();
+  auto geoSet = NewItem<TdgtGeoSet>(nullptr);
+  auto& manager = dynamic_cast<TdgtMapManager&>(*geoSet->ManagerByCode(TdgtMapManager::Code));
+  auto& terrains = dynamic_cast<TdgtTerrainManager&>(*geoSet->ManagerByCode(TdgtTerrainManager::Code));
+  WriteText(Dir.Path() / "area" / "Clutter" / "menu.TXT", "1 Water\n2 Forest\n");
+  const std::string prefix = (Dir.Path() / "area").string() + "/";
+  ASSERT_EQ(manager.LoadMapFolder(prefix), 3);
+  EXPECT_EQ(terrains.GroupOfKind(0)->Count(), 2);
+
+  WriteText(Dir.Path() / "area" / "Clutter" / "menu.TXT", "1 Water\n2 Forest\n3 Road\n");
+  EXPECT_EQ(RaisedMessage<EDPSIdentifierCollision>([&] { manager.LoadMapFolder(prefix); }),
+            "The map folders for the prefix \"" + prefix + "\" added no map: every map they name is already loaded");
+  EXPECT_EQ(manager.GroupOfKind(1)->Count(), 2);
+  EXPECT_EQ(terrains.GroupOfKind(0)->Count(), 2) << "the class list is not read again";
+}
+
 TEST_F(MapFolder, WindowsSeparatorsInThePrefix) {
   std::string prefix = (Dir.Path() / "area").string() + "\\";
   EXPECT_EQ(Manager->LoadMapFolder(prefix), 3);

@@ -42,6 +42,10 @@ TEST(OverlayMapFolder, LoadsCloseAndRefusesAPrefixWithoutMaps) {
   const std::string prefix = (dir.Path() / "site_").string();
   EXPECT_EQ(overlay.LoadMapFolder(prefix.c_str()), 1) << LastErrorText();
   EXPECT_EQ(HeightMapCount(overlay), 1);
+  EXPECT_EQ(overlay.LoadMapFolder(prefix.c_str()), 0) << "the same folder again adds no map";
+  EXPECT_EQ(std::string(LastErrorText()),
+            "The map folders for the prefix \"" + prefix + "\" added no map: every map they name is already loaded");
+  EXPECT_EQ(HeightMapCount(overlay), 1);
   EXPECT_EQ(overlay.ShowAllLayers(), 1) << LastErrorText();
   EXPECT_EQ(overlay.ShowAllLayers(), 1) << LastErrorText();
   EXPECT_EQ(MapLayerCount(overlay), 1);

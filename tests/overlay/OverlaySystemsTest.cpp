@@ -6,8 +6,11 @@
 
 #include <QColor>
 #include <QImage>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "display/ViewPortUnit.h"
 #include "display/gisdesigner.h"
@@ -102,7 +105,8 @@ TEST(OverlaySystems, MapsOfOneZoneAndOfLongitudeLatitudeShowTogetherInPlace) {
 // ogr2ogr in web Mercator as a TAB, in California zone 3 (US survey feet) as
 // a MIF and in longitude/latitude as a shapefile with its ".prj": each lies
 // on the heights of the zone's map folder, its edges within two pixels of
-// where the zone puts them.
+// where the zone puts them. The picture's 4 km of heights span about 600
+// pixels.
 TEST(OverlaySystems, TablesWrittenByOgr2ogrLandOnTheFolderMaps) {
   StartLibrary();
   const struct {
@@ -130,18 +134,27 @@ TEST(OverlaySystems, TablesWrittenByOgr2ogrLandOnTheFolderMaps) {
     ASSERT_EQ(overlay.ZoomToMaps(), 1) << LastErrorText();
     const QImage picture = overlay.Form().RenderSnapshot();
     const TdgtViewPort& view = overlay.Form().MapControl().Viewport();
-    const double pixel = view.Scale();
-    const auto isSea = [&](double e, double n) {
-      return QColor(picture.pixel(view.WorldToDevice(e, n))) == QColor(0xD3, 0x87, 0x87);
+    // The drawn pixels on a line across the square, west to east and south
+    // to north: the first and the last lie on its edges, whether the table
+    // fills the square or only outlines it.
+    const auto drawnSpan = [&](TPoint2D from, TPoint2D to) {
+      const QPoint a = view.WorldToDevice(from.X, from.Y), b = view.WorldToDevice(to.X, to.Y);
+      const int steps = std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+      std::vector<int> drawn;
+      for (int i = 0; i <= steps; ++i) {
+        const QPoint p(a.x() + (b.x() - a.x()) * i / steps, a.y() + (b.y() - a.y()) * i / steps);
+        if (QColor(picture.pixel(p)) != QColor(0xD3, 0x87, 0x87)) drawn.push_back(i);
+      }
+      return drawn;
     };
-    EXPECT_FALSE(isSea(552000, 4181000)) << "the square's inside";
-    for (const double e : {551000.0, 553000.0}) {
-      EXPECT_FALSE(isSea(e + (e < 552000 ? 2 : -2) * pixel, 4181000)) << "inside the edge at " << e;
-      EXPECT_TRUE(isSea(e + (e < 552000 ? -2 : 2) * pixel, 4181000)) << "outside the edge at " << e;
-    }
-    for (const double n : {4180500.0, 4181500.0}) {
-      EXPECT_FALSE(isSea(552000, n + (n < 4181000 ? 2 : -2) * pixel)) << "inside the edge at " << n;
-      EXPECT_TRUE(isSea(552000, n + (n < 4181000 ? -2 : 2) * pixel)) << "outside the edge at " << n;
-    }
+    const double pixel = view.Scale();
+    const std::vector<int> across = drawnSpan({550500, 4181000}, {553500, 4181000});
+    ASSERT_FALSE(across.empty());
+    EXPECT_NEAR(across.front(), 500 / pixel, 2) << "west edge";
+    EXPECT_NEAR(across.back(), 2500 / pixel, 2) << "east edge";
+    const std::vector<int> up = drawnSpan({552000, 4180000}, {552000, 4182000});
+    ASSERT_FALSE(up.empty());
+    EXPECT_NEAR(up.front(), 500 / pixel, 2) << "south edge";
+    EXPECT_NEAR(up.back(), 1500 / pixel, 2) << "north edge";
   }
 }
