@@ -152,9 +152,9 @@ TEST(OverlaySystems, TablesWrittenByOgr2ogrLandOnTheFolderMaps) {
     ASSERT_FALSE(across.empty());
     EXPECT_NEAR(across.front(), 500 / pixel, 2) << "west edge";
     EXPECT_NEAR(across.back(), 2500 / pixel, 2) << "east edge";
-    const std::vector<int> up = drawnSpan({552000, 4180000}, {552000, 4182000});
+    const std::vector<int> up = drawnSpan({552000, 4180100}, {552000, 4181900});
     ASSERT_FALSE(up.empty());
-    EXPECT_NEAR(up.front(), 500 / pixel, 2) << "south edge";
-    EXPECT_NEAR(up.back(), 1500 / pixel, 2) << "north edge";
+    EXPECT_NEAR(up.front(), 400 / pixel, 2) << "south edge";
+    EXPECT_NEAR(up.back(), 1400 / pixel, 2) << "north edge";
   }
 }
