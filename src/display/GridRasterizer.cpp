@@ -5,6 +5,7 @@
 
 #include "display/PixelPlaces.h"
 #include "display/ViewPortUnit.h"
+#include "maps/GridFile.h"
 
 namespace {
 
@@ -85,31 +86,58 @@ void RasterizeGrid(const TdgtViewPort& ViewPort, const TGridValueFunc& ValueOf, 
   }
 }
 
-void ForEachPlacedPixel(const TdgtViewPort& ViewPort, const TCoordTransform& Transform, QImage& Target,
-                        const TPlacedPixelVisit& Visit) {
+TPlacedRows::TPlacedRows(const TdgtViewPort& ViewPort, const TCoordTransform& Transform, const QImage& Target) {
   const QRect Pixels = VisiblePixels(ViewPort, Target);
-  if (Pixels.isEmpty() || Target.isNull() || Target.depth() != 24) return;
-  const int Width = Pixels.right() + 1, Height = Pixels.bottom() + 1;
-  const TPixelPlaces Places(Transform, PictureWorldRect(ViewPort, Target), Width, Height);
-  const size_t Count = static_cast<size_t>(Width);
-  std::vector<double> X(Count), Y(Count);
-  std::vector<uint8_t> Valid(Count);
-  for (int Row = Pixels.top(); Row < Height; ++Row) {
-    Places.Row(Row, X, Y, Valid);
-    uchar* Line = Target.scanLine(Row);
-    for (int Column = Pixels.left(); Column < Width; ++Column)
-      if (Valid[size_t(Column)]) Visit(Line, Column, X[size_t(Column)], Y[size_t(Column)]);
+  if (Pixels.isEmpty()) return;
+  FWidth = Pixels.right() + 1;
+  FHeight = Pixels.bottom() + 1;
+  FPlaces = std::make_unique<TPixelPlaces>(Transform, PictureWorldRect(ViewPort, Target), FWidth, FHeight);
+  FX.resize(size_t(FWidth));
+  FY.resize(size_t(FWidth));
+  FValid.resize(size_t(FWidth));
+}
+
+TPlacedRows::~TPlacedRows() = default;
+
+void TPlacedRows::Compute(int Y) { FPlaces->Row(Y, FX, FY, FValid); }
+
+namespace {
+
+// The cells of the grid under the centres of one row's pixels, -1 off the
+// grid. Places come interpolated to well under a pixel, so a product stands
+// in for the quotient of CellOf.
+void CellsOfRow(const TPlacedRows& Rows, const TGridGeometry& Grid, std::span<int32_t> Columns,
+                std::span<int32_t> CellRows) {
+  const double PerCell = 1 / Grid.CellSize;
+  for (size_t X = 0; X < Columns.size(); ++X) {
+    const double Column = (Rows.X(int(X)) - Grid.Left) * PerCell, Row = (Grid.Top - Rows.Y(int(X))) * PerCell;
+    const bool OnGrid =
+        Rows.Valid(int(X)) && Column >= 0 && Column < Grid.ColumnCount && Row >= 0 && Row < Grid.RowCount;
+    Columns[X] = OnGrid ? int32_t(Column) : -1;
+    CellRows[X] = OnGrid ? int32_t(Row) : -1;
   }
 }
 
-void RasterizeGridPlaced(const TdgtViewPort& ViewPort, const TCoordTransform& Transform,
-                         const TGridValueFunc& ValueOf, const TValueColourFunc& ColourOf, const TGridGeometry& Grid,
-                         uint8_t Alpha, bool Blend, QImage& Target) {
+}  // namespace
+
+// Row by row: the cells under the pixels, their values in one gather (the
+// reads of cells far apart in memory overlap), then the colours.
+void RasterizeGridPlaced(const TdgtViewPort& ViewPort, const TCoordTransform& Transform, const TGrid& Values,
+                         const TValueColourFunc& ColourOf, const TGridGeometry& Grid, uint8_t Alpha, bool Blend,
+                         QImage& Target) {
+  if (Target.isNull() || Target.depth() != 24 || !(Grid.CellSize > 0)) return;
+  TPlacedRows Rows(ViewPort, Transform, Target);
+  const size_t Width = static_cast<size_t>(Rows.Width());
+  std::vector<int32_t> Columns(Width), CellRows(Width), Cells(Width);
   TValueColours Colours(ColourOf);
-  ForEachPlacedPixel(ViewPort, Transform, Target, [&](uchar* Line, int X, double MapX, double MapY) {
-    int32_t Column, Row;
-    if (!Grid.CellOf(MapX, MapY, Column, Row)) return;
-    uint32_t Colour;
-    if (Colours.Of(ValueOf(Column, Row), Colour)) PutPixel(Line + X * 3, Colour, Alpha, Blend);
-  });
+  for (int Y = 0; Y < Rows.Height(); ++Y) {
+    Rows.Compute(Y);
+    CellsOfRow(Rows, Grid, Columns, CellRows);
+    Values.Gather(Columns, CellRows, Cells);
+    uchar* Line = Target.scanLine(Y);
+    for (size_t X = 0; X < Width; ++X) {
+      uint32_t Colour;
+      if (Colours.Of(Cells[X], Colour)) PutPixel(Line + X * 3, Colour, Alpha, Blend);
+    }
+  }
 }

@@ -7,12 +7,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "geometry/Geometry2D.h"
 #include "maps/GridGeometry.h"
 
 class TdgtViewPort;
 class TCoordTransform;
+class TPixelPlaces;
+class TGrid;
 
 using TGridValueFunc = std::function<int32_t(int32_t Column, int32_t Row)>;
 // False when the value has no colour; the pixel then stays as it was.
@@ -45,16 +49,46 @@ inline void PutPixel(uchar* Pixel, uint32_t Colour, uint8_t Alpha, bool Blend) {
 void RasterizeGrid(const TdgtViewPort& ViewPort, const TGridValueFunc& ValueOf, const TValueColourFunc& ColourOf,
                    const TGridGeometry& Grid, uint8_t Alpha, bool Blend, const TRect2D& View, QImage& Target);
 
-// Visits the visible pixels of Target with the places of their centres in
-// another coordinate system (Transform goes from that system into the
-// view's), row by row; pixels without a place are not visited. Line is the
-// pixel row.
-using TPlacedPixelVisit = std::function<void(uchar* Line, int X, double MapX, double MapY)>;
+// The visible pixels of Target, row after row, with the places of their
+// centres in another coordinate system (Transform goes from that system into
+// the view's).
+class TPlacedRows {
+ public:
+  TPlacedRows(const TdgtViewPort& ViewPort, const TCoordTransform& Transform, const QImage& Target);
+  ~TPlacedRows();
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  // Works out row Y; then X(i), Y(i) and Valid(i) are its pixel i's.
+  void Compute(int Y);
+  double X(int I) const { return FX[size_t(I)]; }
+  double Y(int I) const { return FY[size_t(I)]; }
+  bool Valid(int I) const { return FValid[size_t(I)] != 0; }
+
+ private:
+  int FWidth = 0, FHeight = 0;
+  std::unique_ptr<TPixelPlaces> FPlaces;
+  std::vector<double> FX, FY;
+  std::vector<uint8_t> FValid;
+};
+
+// Visits each visible pixel of Target that has a place in the other system:
+// Visit(Line, X, MapX, MapY), Line being the pixel's row.
+template <class TVisit>
 void ForEachPlacedPixel(const TdgtViewPort& ViewPort, const TCoordTransform& Transform, QImage& Target,
-                        const TPlacedPixelVisit& Visit);
+                        TVisit&& Visit) {
+  if (Target.isNull() || Target.depth() != 24) return;
+  TPlacedRows Rows(ViewPort, Transform, Target);
+  for (int Row = 0; Row < Rows.Height(); ++Row) {
+    Rows.Compute(Row);
+    uchar* Line = Target.scanLine(Row);
+    for (int Column = 0; Column < Rows.Width(); ++Column)
+      if (Rows.Valid(Column)) Visit(Line, Column, Rows.X(Column), Rows.Y(Column));
+  }
+}
 
 // RasterizeGrid for a grid in another coordinate system than the view's:
-// each pixel takes the cell under its centre's place in the grid's system.
-void RasterizeGridPlaced(const TdgtViewPort& ViewPort, const TCoordTransform& Transform,
-                         const TGridValueFunc& ValueOf, const TValueColourFunc& ColourOf, const TGridGeometry& Grid,
-                         uint8_t Alpha, bool Blend, QImage& Target);
+// each pixel takes the cell of Values under its centre's place in the grid's
+// system.
+void RasterizeGridPlaced(const TdgtViewPort& ViewPort, const TCoordTransform& Transform, const TGrid& Values,
+                         const TValueColourFunc& ColourOf, const TGridGeometry& Grid, uint8_t Alpha, bool Blend,
+                         QImage& Target);

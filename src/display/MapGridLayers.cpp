@@ -51,15 +51,16 @@ TGridGeometry TdgtGridLayer::DrawnGeometry(const TGrid& Grid) const {
 void TdgtGridLayer::DoDraw(TdgtViewPort& Viewport) {
   const std::shared_ptr<const TGrid> Grid = LoadedGrid();
   if (!Grid || !DrawsCells()) return;
-  const TGridValueFunc ValueOf = [&Grid](int32_t Column, int32_t Row) { return Grid->Value(Column, Row); };
   const TValueColourFunc ColourOf = [this](int32_t Value, uint32_t& Colour) { return ValueColour(Value, Colour); };
   if (const TCoordTransform* Transform = TransformInto(Viewport)) {
-    RasterizeGridPlaced(Viewport, *Transform, ValueOf, ColourOf, DrawnGeometry(*Grid), Alpha(), UseAlpha(),
+    RasterizeGridPlaced(Viewport, *Transform, *Grid, ColourOf, DrawnGeometry(*Grid), Alpha(), UseAlpha(),
                         Viewport.DrawBuffer());
     return;
   }
-  RasterizeGrid(Viewport, ValueOf, ColourOf, DrawnGeometry(*Grid), Alpha(), UseAlpha(),
-                PictureWorldRect(Viewport, Viewport.DrawBuffer()), Viewport.DrawBuffer());
+  RasterizeGrid(
+      Viewport, [&Grid](int32_t Column, int32_t Row) { return Grid->Value(Column, Row); }, ColourOf,
+      DrawnGeometry(*Grid), Alpha(), UseAlpha(), PictureWorldRect(Viewport, Viewport.DrawBuffer()),
+      Viewport.DrawBuffer());
 }
 
 // ---- height layer -----------------------------------------------------------

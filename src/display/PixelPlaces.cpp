@@ -72,21 +72,36 @@ bool TPixelPlaces::InterpolationHolds(double MaxErrorPixels) const {
   return true;
 }
 
+// Along a lattice cell's stretch of the row the interpolated place moves
+// by the same step from pixel to pixel.
 void TPixelPlaces::Row(int Y, std::span<double> X, std::span<double> MapY, std::span<uint8_t> Valid) const {
-  const int J = std::min(Y / FStep, std::max(FRows - 2, 0));
-  const double FY = double(Y - J * FStep) / FStep;
-  for (int PX = 0; PX < FWidth; ++PX) {
-    const int I = std::min(PX / FStep, std::max(FColumns - 2, 0));
+  const auto ExactPixel = [&](int PX) {
     TPoint2D Place;
-    bool Ok;
-    if (FColumns < 2 || FRows < 2 || CellIsExact(I, J)) {
-      Ok = Exact(PX, Y, Place);
-    } else {
-      Place = Interpolated(I, J, double(PX - I * FStep) / FStep, FY);
-      Ok = true;
-    }
+    Valid[size_t(PX)] = Exact(PX, Y, Place) ? 1 : 0;
     X[size_t(PX)] = Place.X;
     MapY[size_t(PX)] = Place.Y;
-    Valid[size_t(PX)] = Ok ? 1 : 0;
+  };
+  if (FColumns < 2 || FRows < 2) {
+    for (int PX = 0; PX < FWidth; ++PX) ExactPixel(PX);
+    return;
+  }
+  const int J = std::min(Y / FStep, FRows - 2);
+  const double FY = double(Y - J * FStep) / FStep;
+  for (int I = 0; I + 1 < FColumns; ++I) {
+    // The last cell also takes the pixel on its far node.
+    const int First = I * FStep, End = I + 2 == FColumns ? FWidth : std::min(First + FStep, FWidth);
+    if (First >= FWidth) break;
+    if (CellIsExact(I, J)) {
+      for (int PX = First; PX < End; ++PX) ExactPixel(PX);
+      continue;
+    }
+    const TPoint2D Left = Interpolated(I, J, 0, FY), Right = Interpolated(I, J, 1, FY);
+    const double StepX = (Right.X - Left.X) / FStep, StepY = (Right.Y - Left.Y) / FStep;
+    for (int PX = First; PX < End; ++PX) {
+      const int K = PX - First;
+      X[size_t(PX)] = Left.X + StepX * K;
+      MapY[size_t(PX)] = Left.Y + StepY * K;
+      Valid[size_t(PX)] = 1;
+    }
   }
 }

@@ -56,6 +56,15 @@ std::vector<int32_t> TGrid::Sample(const TGridSampling& sampling) const {
   return values;
 }
 
+void TGrid::Gather(std::span<const int32_t> columns, std::span<const int32_t> rows, std::span<int32_t> out) const {
+  const size_t count = std::min({columns.size(), rows.size(), out.size()});
+  for (size_t i = 0; i < count; ++i) {
+    const int32_t column = columns[i], row = rows[i];
+    const bool held = column >= 0 && column < FColumnCount && row >= 0 && row < FRowsRead;
+    out[i] = held ? FValues[size_t(row) * size_t(FColumnCount) + size_t(column)] : NoGridValue;
+  }
+}
+
 TGridLoad ReadGrid(TStream& stream, int32_t columnCount, int32_t rowCount, std::string_view name) {
   CheckGridSize(columnCount, rowCount);
   if (columnCount == 0) return {std::make_shared<const TGrid>(0, rowCount, rowCount, nullptr), {}};

@@ -38,6 +38,10 @@ public:
   // The values a picture samples (SampleGridWindow), row after row, with
   // NoGridValue off the grid. Reads only the sampled cells.
   std::vector<int32_t> Sample(const TGridSampling& sampling) const;
+  // The values of the cells (columns[i], rows[i]) into out[i], NoGridValue
+  // where a cell has none; the three spans are as long. One tight loop, so
+  // that the reads of cells far apart overlap.
+  void Gather(std::span<const int32_t> columns, std::span<const int32_t> rows, std::span<int32_t> out) const;
 
 private:
   int32_t FColumnCount;

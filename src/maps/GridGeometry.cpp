@@ -20,13 +20,6 @@ double RoundedCount(double quotient) {
   return static_cast<double>(Round(quotient));
 }
 
-// The grid index along one axis: whole cells from the grid's first edge,
-// rounded down; -1 when that lies outside 0..count-1 (NaN included).
-int32_t CellIndex(double distance, double cellSize, int32_t count) {
-  const double index = std::floor(distance / cellSize);
-  if (!(index >= 0.0 && index < count)) return -1;
-  return static_cast<int32_t>(index);
-}
 
 }  // namespace
 
@@ -58,20 +51,11 @@ TGridSize GridSizeOf(const TRect2D& extent, double cellSize) {
   return {static_cast<int32_t>(columns), static_cast<int32_t>(rows)};
 }
 
-bool TGridGeometry::CellOf(double x, double y, int32_t& column, int32_t& row) const {
-  if (!(CellSize > 0)) return false;
-  const int32_t c = CellIndex(x - Left, CellSize, ColumnCount);
-  const int32_t r = CellIndex(Top - y, CellSize, RowCount);
-  if (c < 0 || r < 0) return false;
-  column = c;
-  row = r;
-  return true;
-}
-
 std::vector<int32_t> CellsUnderPixels(double offset, double step, int32_t pixels, double cellSize, int32_t count) {
   std::vector<int32_t> cells(size_t(std::max(pixels, 0)), -1);
   if (!(cellSize > 0)) return cells;
-  for (int32_t i = 0; i < pixels; ++i) cells[size_t(i)] = CellIndex(offset + (i + 0.5) * step, cellSize, count);
+  for (int32_t i = 0; i < pixels; ++i)
+    cells[size_t(i)] = TGridGeometry::CellIndex(offset + (i + 0.5) * step, cellSize, count);
   return cells;
 }
 

@@ -55,7 +55,25 @@ struct TGridGeometry {
   // the Left and Top edges, rounded down, so a point just left of or above
   // the grid is outside. False outside the grid; the Right and Bottom edges
   // belong to the outside.
-  bool CellOf(double x, double y, int32_t& column, int32_t& row) const;
+  bool CellOf(double x, double y, int32_t& column, int32_t& row) const {
+    if (!(CellSize > 0)) return false;
+    const int32_t c = CellIndex(x - Left, CellSize, ColumnCount);
+    const int32_t r = CellIndex(Top - y, CellSize, RowCount);
+    if (c < 0 || r < 0) return false;
+    column = c;
+    row = r;
+    return true;
+  }
+
+  // The grid index along one axis: whole cells from the grid's first edge,
+  // rounded down; -1 when that lies outside 0..count-1 (NaN included).
+  // Inside, the quotient is not negative, so truncating it rounds it down:
+  // no call to floor in the loops over every pixel.
+  static int32_t CellIndex(double distance, double cellSize, int32_t count) {
+    const double index = distance / cellSize;
+    if (!(index >= 0.0 && index < count)) return -1;
+    return static_cast<int32_t>(index);
+  }
 };
 
 // The cells a picture of width x height pixels showing `view` looks at: for
