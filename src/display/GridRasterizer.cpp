@@ -103,18 +103,31 @@ void TPlacedRows::Compute(int Y) { FPlaces->Row(Y, FX, FY, FValid); }
 
 namespace {
 
-// The cells of the grid under the centres of one row's pixels, -1 off the
-// grid. Places come interpolated to well under a pixel, so a product stands
-// in for the quotient of CellOf.
-void CellsOfRow(const TPlacedRows& Rows, const TGridGeometry& Grid, std::span<int32_t> Columns,
-                std::span<int32_t> CellRows) {
+// The cells of the grid under the centres of row Y's pixels, -1 off it.
+// Along a stretch of the row the cell coordinates move by the same step from
+// pixel to pixel; exact stretches (next to places without an answer) go
+// through the transformation pixel by pixel.
+void CellsOfRow(const TPixelPlaces& Places, int Y, const TGridGeometry& Grid,
+                std::vector<TPixelPlaces::TSpan>& Spans, std::span<int32_t> Columns, std::span<int32_t> Rows) {
   const double PerCell = 1 / Grid.CellSize;
-  for (size_t X = 0; X < Columns.size(); ++X) {
-    const double Column = (Rows.X(int(X)) - Grid.Left) * PerCell, Row = (Grid.Top - Rows.Y(int(X))) * PerCell;
-    const bool OnGrid =
-        Rows.Valid(int(X)) && Column >= 0 && Column < Grid.ColumnCount && Row >= 0 && Row < Grid.RowCount;
-    Columns[X] = OnGrid ? int32_t(Column) : -1;
-    CellRows[X] = OnGrid ? int32_t(Row) : -1;
+  Places.RowSpans(Y, Spans);
+  for (const TPixelPlaces::TSpan& Span : Spans) {
+    if (Span.Exact) {
+      for (int X = Span.First; X < Span.End; ++X) {
+        TPoint2D Place;
+        if (!Places.Exact(X, Y, Place) || !Grid.CellOf(Place.X, Place.Y, Columns[size_t(X)], Rows[size_t(X)]))
+          Columns[size_t(X)] = -1;
+      }
+      continue;
+    }
+    const double C0 = (Span.Start.X - Grid.Left) * PerCell, DC = Span.Step.X * PerCell;
+    const double R0 = (Grid.Top - Span.Start.Y) * PerCell, DR = -Span.Step.Y * PerCell;
+    for (int K = 0; K < Span.End - Span.First; ++K) {
+      const double Column = C0 + DC * K, Row = R0 + DR * K;
+      const bool OnGrid = Column >= 0 && Column < Grid.ColumnCount && Row >= 0 && Row < Grid.RowCount;
+      Columns[size_t(Span.First + K)] = OnGrid ? int32_t(Column) : -1;
+      Rows[size_t(Span.First + K)] = OnGrid ? int32_t(Row) : -1;
+    }
   }
 }
 
@@ -126,13 +139,13 @@ void RasterizeGridPlaced(const TdgtViewPort& ViewPort, const TCoordTransform& Tr
                          const TValueColourFunc& ColourOf, const TGridGeometry& Grid, uint8_t Alpha, bool Blend,
                          QImage& Target) {
   if (Target.isNull() || Target.depth() != 24 || !(Grid.CellSize > 0)) return;
-  TPlacedRows Rows(ViewPort, Transform, Target);
+  const TPlacedRows Rows(ViewPort, Transform, Target);
   const size_t Width = static_cast<size_t>(Rows.Width());
   std::vector<int32_t> Columns(Width), CellRows(Width), Cells(Width);
+  std::vector<TPixelPlaces::TSpan> Spans;
   TValueColours Colours(ColourOf);
   for (int Y = 0; Y < Rows.Height(); ++Y) {
-    Rows.Compute(Y);
-    CellsOfRow(Rows, Grid, Columns, CellRows);
+    CellsOfRow(Rows.Places(), Y, Grid, Spans, Columns, CellRows);
     Values.Gather(Columns, CellRows, Cells);
     uchar* Line = Target.scanLine(Y);
     for (size_t X = 0; X < Width; ++X) {

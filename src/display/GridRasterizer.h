@@ -63,6 +63,8 @@ class TPlacedRows {
   double X(int I) const { return FX[size_t(I)]; }
   double Y(int I) const { return FY[size_t(I)]; }
   bool Valid(int I) const { return FValid[size_t(I)] != 0; }
+  // The places themselves, for callers that walk the stretches of a row.
+  const TPixelPlaces& Places() const { return *FPlaces; }
 
  private:
   int FWidth = 0, FHeight = 0;

@@ -74,34 +74,35 @@ bool TPixelPlaces::InterpolationHolds(double MaxErrorPixels) const {
 
 // Along a lattice cell's stretch of the row the interpolated place moves
 // by the same step from pixel to pixel.
-void TPixelPlaces::Row(int Y, std::span<double> X, std::span<double> MapY, std::span<uint8_t> Valid) const {
-  const auto ExactPixel = [&](int PX) {
-    TPoint2D Place;
-    Valid[size_t(PX)] = Exact(PX, Y, Place) ? 1 : 0;
-    X[size_t(PX)] = Place.X;
-    MapY[size_t(PX)] = Place.Y;
-  };
+void TPixelPlaces::RowSpans(int Y, std::vector<TSpan>& Spans) const {
+  Spans.clear();
   if (FColumns < 2 || FRows < 2) {
-    for (int PX = 0; PX < FWidth; ++PX) ExactPixel(PX);
+    Spans.push_back({0, FWidth, true, {}, {}});
     return;
   }
   const int J = std::min(Y / FStep, FRows - 2);
   const double FY = double(Y - J * FStep) / FStep;
-  for (int I = 0; I + 1 < FColumns; ++I) {
+  for (int I = 0; I + 1 < FColumns && I * FStep < FWidth; ++I) {
     // The last cell also takes the pixel on its far node.
     const int First = I * FStep, End = I + 2 == FColumns ? FWidth : std::min(First + FStep, FWidth);
-    if (First >= FWidth) break;
     if (CellIsExact(I, J)) {
-      for (int PX = First; PX < End; ++PX) ExactPixel(PX);
+      Spans.push_back({First, End, true, {}, {}});
       continue;
     }
     const TPoint2D Left = Interpolated(I, J, 0, FY), Right = Interpolated(I, J, 1, FY);
-    const double StepX = (Right.X - Left.X) / FStep, StepY = (Right.Y - Left.Y) / FStep;
-    for (int PX = First; PX < End; ++PX) {
-      const int K = PX - First;
-      X[size_t(PX)] = Left.X + StepX * K;
-      MapY[size_t(PX)] = Left.Y + StepY * K;
-      Valid[size_t(PX)] = 1;
-    }
+    Spans.push_back({First, End, false, Left, {(Right.X - Left.X) / FStep, (Right.Y - Left.Y) / FStep}});
   }
+}
+
+void TPixelPlaces::Row(int Y, std::span<double> X, std::span<double> MapY, std::span<uint8_t> Valid) const {
+  thread_local std::vector<TSpan> Spans;
+  RowSpans(Y, Spans);
+  for (const TSpan& Span : Spans)
+    for (int PX = Span.First; PX < Span.End; ++PX) {
+      TPoint2D Place{Span.Start.X + Span.Step.X * (PX - Span.First), Span.Start.Y + Span.Step.Y * (PX - Span.First)};
+      const bool Ok = !Span.Exact || Exact(PX, Y, Place);
+      X[size_t(PX)] = Place.X;
+      MapY[size_t(PX)] = Place.Y;
+      Valid[size_t(PX)] = Ok ? 1 : 0;
+    }
 }

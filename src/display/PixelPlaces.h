@@ -31,6 +31,16 @@ public:
   // The places of row Y's pixel centres in the map's system; Valid is 0
   // where a pixel has none. Each span holds Width() values.
   void Row(int Y, std::span<double> X, std::span<double> MapY, std::span<uint8_t> Valid) const;
+  // A stretch of a row over which the places move by the same step from
+  // pixel to pixel: pixel First's place is Start, pixel First + k's Start +
+  // k Step. An exact stretch has no step: its places are Exact's.
+  struct TSpan {
+    int First = 0, End = 0;
+    bool Exact = false;
+    TPoint2D Start, Step;
+  };
+  // Row Y's stretches, left to right, covering its Width() pixels.
+  void RowSpans(int Y, std::vector<TSpan>& Spans) const;
   // The exact place of a pixel's centre; false where it has none.
   bool Exact(double PixelX, double PixelY, TPoint2D& Place) const;
 

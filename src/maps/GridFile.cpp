@@ -31,12 +31,6 @@ std::span<const int16_t> TGrid::Row(int32_t row) const {
   return {FValues.get() + int64_t{row} * FColumnCount, static_cast<size_t>(FColumnCount)};
 }
 
-int32_t TGrid::Value(int32_t column, int32_t row) const {
-  const std::span<const int16_t> cells = Row(row);
-  if (column < 0 || static_cast<size_t>(column) >= cells.size()) return NoGridValue;
-  return cells[column];
-}
-
 int32_t TGrid::ValueAt(const TGridGeometry& geometry, double x, double y) const {
   int32_t column = 0, row = 0;
   if (!geometry.CellOf(x, y, column, row)) return NoGridValue;
@@ -58,11 +52,7 @@ std::vector<int32_t> TGrid::Sample(const TGridSampling& sampling) const {
 
 void TGrid::Gather(std::span<const int32_t> columns, std::span<const int32_t> rows, std::span<int32_t> out) const {
   const size_t count = std::min({columns.size(), rows.size(), out.size()});
-  for (size_t i = 0; i < count; ++i) {
-    const int32_t column = columns[i], row = rows[i];
-    const bool held = column >= 0 && column < FColumnCount && row >= 0 && row < FRowsRead;
-    out[i] = held ? FValues[size_t(row) * size_t(FColumnCount) + size_t(column)] : NoGridValue;
-  }
+  for (size_t i = 0; i < count; ++i) out[i] = Value(columns[i], rows[i]);
 }
 
 TGridLoad ReadGrid(TStream& stream, int32_t columnCount, int32_t rowCount, std::string_view name) {

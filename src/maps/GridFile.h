@@ -31,7 +31,10 @@ public:
   // Row `row` (0 is the top row); empty when outside the grid or not read.
   std::span<const int16_t> Row(int32_t row) const;
   // NoGridValue outside the grid or in a row not read.
-  int32_t Value(int32_t column, int32_t row) const;
+  int32_t Value(int32_t column, int32_t row) const {
+    const bool held = column >= 0 && column < FColumnCount && row >= 0 && row < FRowsRead;
+    return held ? FValues[size_t(row) * size_t(FColumnCount) + size_t(column)] : NoGridValue;
+  }
   // The value of the cell holding the world point (x, y) of a grid placed by
   // `geometry`, or NoGridValue.
   int32_t ValueAt(const TGridGeometry& geometry, double x, double y) const;

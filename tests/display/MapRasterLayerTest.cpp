@@ -10,6 +10,8 @@
 #include "display/ViewPortUnit.h"
 #include "document/zirORIDataBase.h"
 #include "maps/RasterMap.h"
+#include "projection/CoordSysText.h"
+#include "projection/Projection.h"
 
 namespace {
 
@@ -105,3 +107,34 @@ TEST_F(MapRasterLayerTest, AMapWithoutAPictureDrawsNothingAndBlendingMixes) {
 }
 
 }  // namespace
+
+// A picture placed in longitude/latitude (2 x 2 pixels over 3.00..3.04 E,
+// 0.00..0.04 N) shown in a UTM 31 north view: each picture pixel's centre
+// (by cs2cs) shows its colour.
+TEST_F(MapRasterLayerTest, APictureOfAnotherSystemLandsWherePROJPutsIt) {
+  Map.SetCoordParams(CoordSysFromText("EPSG:4326").Params);
+  Map.SetExtent(Rectangle2(3, 0.04, 3.04, 0));
+  QImage Picture(2, 2, QImage::Format_RGB32);
+  const QRgb Colours[2][2] = {{qRgb(0xFF, 0, 0), qRgb(0, 0xFF, 0)}, {qRgb(0, 0, 0xFF), qRgb(0x80, 0x80, 0)}};
+  for (int Y = 0; Y < 2; ++Y)
+    for (int X = 0; X < 2; ++X) Picture.setPixel(X, Y, Colours[Y][X]);
+  Show(Picture);
+  View.Projection().SetCoordSys(CoordSysFromText("EPSG:32631"));
+  View.ZoomToRect(Rectangle2(499000, 5000, 507000, -1000));  // 20 m a pixel
+  View.ClearDrawBuffer();
+  auto Drawn = Layer();
+  Drawn->SetViewport(&View);
+  Drawn->Draw(View);
+  const auto At = [&](double X, double Y) {
+    const QPoint P = View.WorldToDevice(X, Y);
+    const uchar* Pixel = View.DrawBuffer().constScanLine(P.y()) + P.x() * 3;
+    return TBytes{Pixel[0], Pixel[1], Pixel[2]};
+  };
+  const auto Stored = [](QRgb C) { return TBytes{qBlue(C), qGreen(C), qRed(C)}; };
+  EXPECT_EQ(At(501112.749, 3315.901), Stored(Colours[0][0]));
+  EXPECT_EQ(At(503338.249, 3315.902), Stored(Colours[0][1]));
+  EXPECT_EQ(At(501112.750, 1105.300), Stored(Colours[1][0]));
+  EXPECT_EQ(At(503338.249, 1105.301), Stored(Colours[1][1]));
+  EXPECT_EQ(At(499500, 2000), White);
+  EXPECT_EQ(At(504700, 2000), White);
+}
