@@ -82,3 +82,11 @@ fs::path PathOfText(std::string_view text) {
   std::replace(path.begin(), path.end(), '\\', '/');
   return fs::path(path);
 }
+
+bool NamesFileBelowFolder(std::string_view text) {
+  const fs::path path = PathOfText(text);
+  if (path.has_root_path()) return false;
+  for (const fs::path& part : path)
+    if (part == "..") return false;
+  return true;
+}

@@ -34,3 +34,6 @@ std::filesystem::path FirstFileBeginningWith(const std::filesystem::path& folder
 
 // A path as written in an index or by a host: "\" taken as a separator.
 std::filesystem::path PathOfText(std::string_view text);
+// Whether a name written in an index stays below the index file's folder:
+// neither absolute nor stepping up through "..".
+bool NamesFileBelowFolder(std::string_view text);

@@ -65,6 +65,11 @@ class TMapIndexReader {
         ParseIndexLine(text, FGroup.MapKind() == TdgtBuildvecMap::ClassMapKind(), line, problem);
     if (status == TIndexLineStatus::Blank) return false;
     if (status == TIndexLineStatus::Invalid) return Skip(lineNumber, problem);
+    // An index names maps of its own folder: a line may not reach other
+    // files of the machine, which a save would then copy into the document.
+    for (const std::string* name : {&line.FileName, &line.CompanionName})
+      if (!NamesFileBelowFolder(*name))
+        return Skip(lineNumber, "the file " + *name + " lies outside the index file's folder");
     const fs::path source = FNames.ResolveFile(FFolder, line.FileName);
     if (source.empty()) return Skip(lineNumber, "the map file " + line.FileName + " does not exist");
     std::unique_ptr<TdgtMap> scratch = MakeScratch(line, source);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Format.h"
 #include "maps/GeoMapFiles.h"
 #include "maps/MapTestSupport.h"
 #include "projection/CoordSysLibrary.h"
@@ -129,6 +130,36 @@ TEST_F(IndexFileLoad, LinesThatCannotBecomeMapsAreSkippedAndLogged) {
   // A grid too large for any file.
   EXPECT_NE(log.find("line 5 skipped: A grid of"), std::string::npos);
   EXPECT_EQ(log.find("line 4"), std::string::npos);
+}
+
+// Lines that name files outside the index file's folder load nothing, so a
+// save cannot copy them into the document: an absolute path, a way up, and
+// a building outline whose heights lie above the folder.
+TEST_F(IndexFileLoad, LinesNamingFilesOutsideTheFolderAreRefused) {
+  const fs::path folder = Dir.Path() / "maps";
+  fs::create_directories(folder / "tiles");
+  WriteSparse(Dir.Path() / "outside.HTS", 0);
+  WriteSparse(folder / "tiles" / "inside.HTS", 0);
+  WriteSparse(Dir.Path() / "outside.BLD", 0);
+  WriteSparse(folder / "inside.BVC", 0);
+  auto heights = Group(1);
+  const size_t mark = LogSize();
+  const fs::path index = Index((Dir.Path() / "outside.HTS").string() + " 0 400 0 400 20\n"
+                               "../outside.HTS 0 400 0 400 20\n"
+                               "tiles\\..\\..\\outside.HTS 0 400 0 400 20\n"
+                               "tiles/inside.HTS 0 400 0 400 20\n",
+                               folder);
+  EXPECT_EQ(heights->LoadIndexFile(index, {}, true, false), 1);
+  ASSERT_EQ(heights->Count(), 1);
+  EXPECT_EQ(heights->Map(0).SourcePath(), folder / "tiles" / "inside.HTS");
+  const std::string log = LogSince(mark);
+  for (const int line : {1, 2, 3})
+    EXPECT_NE(log.find(Format("line %d skipped: the file", {line})), std::string::npos) << log;
+  EXPECT_NE(log.find("../outside.HTS lies outside the index file's folder"), std::string::npos) << log;
+
+  auto outlines = Group(4);
+  EXPECT_EQ(outlines->LoadIndexFile(Index("inside.BVC ../outside.BLD 0 400 0 400\n", folder), {}, true, false), 0);
+  EXPECT_EQ(outlines->Count(), 0);
 }
 
 TEST_F(IndexFileLoad, MissingIndexFileReadsNothing) {
