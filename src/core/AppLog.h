@@ -6,7 +6,14 @@
 // A host chooses the log through the environment variable ZEV_LOG, read when
 // the log is first used: unset, the log is "debug.log" in the current
 // folder; a path names the log file; empty, "off" or "0" writes no log.
+//
+// The file stays open from line to line (each line is flushed as it is
+// written, so a crash loses none) and is opened again when FileName changes
+// or another program removed or moved the file.
+// Past RollOverBytes it rolls over: the file becomes "<name>.1", replacing an
+// older one, and a new file starts.
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -27,6 +34,12 @@ public:
   bool ShowDate = true;
   bool StampFirst = true;  // stamp and counters before the text, else after it
   bool ShowCounters = true;
+  int64_t RollOverBytes = 10 * 1024 * 1024;
+
+  TAppLog() = default;
+  ~TAppLog();
+  TAppLog(const TAppLog&) = delete;
+  TAppLog& operator=(const TAppLog&) = delete;
 
   // Applies a ZEV_LOG value (null: not set).
   void ApplySetting(const char* setting);
@@ -40,8 +53,17 @@ public:
   std::string LastError() const;
 
 private:
+  // The open file for the current name and mode; null when it cannot be
+  // opened (FLastError says why).
+  std::FILE* OpenFile();
+  void CloseFile();
+  bool RollOver();
+
   mutable std::mutex FLock;
   std::string FLastError;
+  std::FILE* FFile = nullptr;
+  std::string FOpenName;
+  int64_t FOpenSize = 0;
 };
 
 // The shared log of the process.

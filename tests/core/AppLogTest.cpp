@@ -93,6 +93,40 @@ TEST(AppLog, AppendsOrStartsAnew) {
   EXPECT_EQ(ReadAll(log.FileName), "three\n");
 }
 
+// Past its size the log rolls over to "<name>.1", replacing the older one,
+// and every line is in a file as soon as it is written.
+TEST(AppLog, RollsOverAtItsSize) {
+  TTempDir dir;
+  TAppLog log;
+  log.FileName = (dir.Path() / "debug.log").string();
+  log.ShowDate = log.ShowTime = log.ShowCounters = false;
+  log.RollOverBytes = 10;
+  EXPECT_TRUE(log.Write("first"));
+  EXPECT_EQ(ReadAll(log.FileName), "first\n");
+  EXPECT_TRUE(log.Write("second"));
+  EXPECT_EQ(ReadAll(log.FileName), "second\n");
+  EXPECT_EQ(ReadAll(log.FileName + ".1"), "first\n");
+  EXPECT_TRUE(log.Write("third"));
+  EXPECT_EQ(ReadAll(log.FileName), "third\n");
+  EXPECT_EQ(ReadAll(log.FileName + ".1"), "second\n");
+  // A line longer than the limit still goes into a file of its own.
+  EXPECT_TRUE(log.Write("a line longer than ten bytes"));
+  EXPECT_EQ(ReadAll(log.FileName), "a line longer than ten bytes\n");
+}
+
+// The log stays open between lines, but a log that another program removed
+// is made again.
+TEST(AppLog, ALogRemovedBetweenLinesIsMadeAgain) {
+  TTempDir dir;
+  TAppLog log;
+  log.FileName = (dir.Path() / "debug.log").string();
+  log.ShowDate = log.ShowTime = log.ShowCounters = false;
+  EXPECT_TRUE(log.Write("one"));
+  std::filesystem::remove(log.FileName);
+  EXPECT_TRUE(log.Write("two"));
+  EXPECT_EQ(ReadAll(log.FileName), "two\n");
+}
+
 TEST(AppLog, AFileThatCannotBeOpenedIsReportedNotThrown) {
   TTempDir dir;
   const auto blocker = dir.WriteFile("plain-file", "x");
