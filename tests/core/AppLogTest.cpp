@@ -18,6 +18,12 @@ std::string ReadAll(const std::filesystem::path& file) {
   return text.str();
 }
 
+// Lines without stamps or counters, into debug.log of `dir`.
+void WriteBareLinesTo(TAppLog& log, const TTempDir& dir) {
+  log.FileName = (dir.Path() / "debug.log").string();
+  log.ShowDate = log.ShowTime = log.ShowCounters = false;
+}
+
 }  // namespace
 
 TEST(AppLog, DefaultsAndTheFullLine) {
@@ -80,8 +86,7 @@ TEST(AppLog, LineOptions) {
 TEST(AppLog, AppendsOrStartsAnew) {
   TTempDir dir;
   TAppLog log;
-  log.FileName = (dir.Path() / "debug.log").string();
-  log.ShowDate = log.ShowTime = log.ShowCounters = false;
+  WriteBareLinesTo(log, dir);
   EXPECT_TRUE(log.Write("one"));
   EXPECT_TRUE(log.Write("two"));
   EXPECT_EQ(ReadAll(log.FileName), "one\ntwo\n");
@@ -98,8 +103,7 @@ TEST(AppLog, AppendsOrStartsAnew) {
 TEST(AppLog, RollsOverAtItsSize) {
   TTempDir dir;
   TAppLog log;
-  log.FileName = (dir.Path() / "debug.log").string();
-  log.ShowDate = log.ShowTime = log.ShowCounters = false;
+  WriteBareLinesTo(log, dir);
   log.RollOverBytes = 10;
   EXPECT_TRUE(log.Write("first"));
   EXPECT_EQ(ReadAll(log.FileName), "first\n");
@@ -119,8 +123,7 @@ TEST(AppLog, RollsOverAtItsSize) {
 TEST(AppLog, ALogRemovedBetweenLinesIsMadeAgain) {
   TTempDir dir;
   TAppLog log;
-  log.FileName = (dir.Path() / "debug.log").string();
-  log.ShowDate = log.ShowTime = log.ShowCounters = false;
+  WriteBareLinesTo(log, dir);
   EXPECT_TRUE(log.Write("one"));
   std::filesystem::remove(log.FileName);
   EXPECT_TRUE(log.Write("two"));
