@@ -7,8 +7,8 @@
 
 class TScratchFolder {
 public:
-  // Parent/<Prefix> and six random characters. Raises EDPSException with
-  // `Failure` when it cannot be made.
+  // Parent/<Prefix><process id>- and six random characters. Raises
+  // EDPSException with `Failure` when it cannot be made.
   TScratchFolder(const std::filesystem::path& Parent, std::string_view Prefix, const std::string& Failure);
   ~TScratchFolder();
   TScratchFolder(const TScratchFolder&) = delete;
@@ -21,3 +21,9 @@ private:
   std::filesystem::path FPath;
   bool FKept = false;
 };
+
+// Removes the folders Parent/<Prefix><process id>-... of processes that no
+// longer run: a host killed, or gone without freeing what it imported,
+// leaves them behind. Folders of running processes, and names without a
+// process id, stay. Answers how many went.
+int RemoveStaleScratchFolders(const std::filesystem::path& Parent, std::string_view Prefix);

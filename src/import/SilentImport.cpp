@@ -1,5 +1,6 @@
 #include "import/SilentImport.h"
 
+#include "core/AppLog.h"
 #include "core/Exceptions.h"
 #include "core/Format.h"
 #include "document/GeoSetManager.h"
@@ -44,7 +45,7 @@ bool ImportMapFileSilently(TdgtGeoSet& GeoSet, const fs::path& File, std::option
     throw EDPSException(Format("The import of %s was cancelled", {File.string()}));
 
   // Removed again unless the import that fills it succeeds.
-  TScratchFolder folder(SystemTempFolder(), "zev-import-", "Cannot get temp path!");
+  TScratchFolder folder(SystemTempFolder(), ImportScratchPrefix, "Cannot get temp path!");
   std::unique_ptr<TMapFileReader> reader = RunImport(driver, GeoSet, File, unit, folder.Path());
   // A folder that nothing joined with goes again; so does the empty folder
   // of a map that uses an outside file (a raster table's picture).
@@ -53,4 +54,12 @@ bool ImportMapFileSilently(TdgtGeoSet& GeoSet, const fs::path& File, std::option
   folder.Keep();
   LeaveToGeoSet(GeoSet, folder.Path());
   return true;
+}
+
+void RemoveStaleImportFolders() {
+  std::error_code error;
+  const fs::path temp = fs::temp_directory_path(error);
+  if (error) return;
+  if (const int removed = RemoveStaleScratchFolders(temp, ImportScratchPrefix))
+    WriteLog(Format("Removed %d import folders of processes that ended", {removed}));
 }

@@ -4,10 +4,15 @@
 // the user-interface service, and progress goes to it too.
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 #include "core/UserInterface.h"
 
 class TdgtGeoSet;
+
+// The names of the temporary folders an import by file name writes into
+// begin so.
+inline constexpr std::string_view ImportScratchPrefix = "zev-import-";
 
 // False when the extension is not one the import by file name takes, nor
 // one of a driver registered for it (nothing is done). Every failure raises
@@ -20,3 +25,7 @@ class TdgtGeoSet;
 // the rest of a batch.
 bool ImportMapFileSilently(TdgtGeoSet& GeoSet, const std::filesystem::path& File,
                            std::optional<TMapUnitAnswer>* BatchUnit = nullptr);
+
+// Removes the temporary import folders that hosts which ended without
+// freeing their overlays left behind (ScratchFolder.h).
+void RemoveStaleImportFolders();

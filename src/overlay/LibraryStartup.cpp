@@ -9,6 +9,7 @@
 #include "document/TerrainAndViewKinds.h"
 #include "document/zirORIDataBase.h"
 #include "import/ImportDriverList.h"
+#include "import/SilentImport.h"
 #include "io/ElementKeywords.h"
 #include "maps/GeoMapFiles.h"
 #include "models/ModelManager.h"
@@ -35,6 +36,7 @@ void StartLibrary() {
     RegisterThemeLayerKinds();
     RegisterModelManager();
     RegisterImportDrivers();
+    RemoveStaleImportFolders();
     // Without an option file, "themedef.ini" may give the theme fields.
     TdgtThemeFieldsOption::SetIniReader([](const std::filesystem::path& file) {
       TdgtThemeFields fields;
