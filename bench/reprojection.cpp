@@ -14,8 +14,8 @@
 
 #include <chrono>
 #include <memory>
-#include <random>
 
+#include "RandomPolylines.h"
 #include "core/WinColor.h"
 #include "display/MapElementLayers.h"
 #include "display/MapGridLayers.h"
@@ -52,25 +52,8 @@ double PeakMegabytes() {
 }
 
 TVectorMapContents Segments() {
-  std::mt19937 Random(20261213);
-  std::uniform_real_distribution<double> X(Area.Left, Area.Right), Y(Area.Bottom, Area.Top);
-  std::uniform_real_distribution<double> Step(-500, 500);
-  TVectorMapContents Contents;
-  Contents.Bounds = Area;
-  for (int I = 0; I < Polylines; ++I) {
-    auto Line = std::make_unique<TdgtPolyLine>();
-    Line->HasStyle = true;
-    Line->Pen = {int32_t(I % 2 ? clRed : clBlue), 1, 1};
-    TPoint3D P{X(Random), Y(Random), 0};
-    Line->Points.push_back(P);
-    for (int S = 0; S < SegmentsPerLine; ++S) {
-      P.X += Step(Random);
-      P.Y += Step(Random);
-      Line->Points.push_back(P);
-    }
-    Contents.Elements.push_back(std::move(Line));
-  }
-  return Contents;
+  constexpr uint32_t Colours[] = {clBlue, clRed};
+  return RandomPolylines(Area, Polylines, SegmentsPerLine, 500, Colours);
 }
 
 // A view of the area in the given system.

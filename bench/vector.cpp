@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <random>
 
+#include "RandomPolylines.h"
 #include "core/WinColor.h"
 #include "display/MapElementLayers.h"
 #include "display/ViewPortUnit.h"
@@ -30,26 +30,7 @@ const TRect2D World{0, ViewHeight * 10.0, ViewWidth * 10.0, 0};
 
 TVectorMapContents Segments() {
   constexpr uint32_t Colours[] = {clRed, clGreen, clBlue, clNavy, clMaroon, clTeal, clPurple, clOlive};
-  std::mt19937 Random(20261213);
-  std::uniform_real_distribution<double> X(World.Left, World.Right), Y(World.Bottom, World.Top);
-  std::uniform_real_distribution<double> Step(-100, 100);  // up to 10 pixels each way
-  TVectorMapContents Contents;
-  Contents.Bounds = World;
-  Contents.Elements.reserve(Polylines);
-  for (int I = 0; I < Polylines; ++I) {
-    auto Line = std::make_unique<TdgtPolyLine>();
-    Line->HasStyle = true;
-    Line->Pen = {int32_t(Colours[I % 8]), 1, 1};
-    TPoint3D P{X(Random), Y(Random), 0};
-    Line->Points.push_back(P);
-    for (int S = 0; S < SegmentsPerLine; ++S) {
-      P.X += Step(Random);
-      P.Y += Step(Random);
-      Line->Points.push_back(P);
-    }
-    Contents.Elements.push_back(std::move(Line));
-  }
-  return Contents;
+  return RandomPolylines(World, Polylines, SegmentsPerLine, 100, Colours);  // up to 10 pixels each way
 }
 
 void WriteSegments(const TVectorMapContents& Contents, const char* Path) {

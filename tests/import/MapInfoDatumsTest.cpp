@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "core/Format.h"
-#include "core/UnitConverter.h"
 #include "document/GeoSetManager.h"
 #include "import/ImportDriverList.h"
 #include "import/MapinfoMifReader.h"
@@ -74,19 +73,11 @@ TSystem GdalReadsClause(const std::string& Clause) {
   return S;
 }
 
-double MetresPerUnit(uint8_t UnitIndex) {
-  TDistanceConverter Units;
-  Units.Value = 1;
-  Units.SetToUnit(0);
-  Units.SetFromUnit(UnitIndex);
-  return Units.Result;
-}
-
 // 0 for a sphere, as GDAL has it.
 double InverseFlattening(double A, double B) { return A == B ? 0 : A / (A - B); }
 
 TSystem Ours(const TCoordParams& P) {
-  return {P.SemiMajorAxis, InverseFlattening(P.SemiMajorAxis, P.SemiMinorAxis), MetresPerUnit(P.UnitIndex)};
+  return {P.SemiMajorAxis, InverseFlattening(P.SemiMajorAxis, P.SemiMinorAxis), MetresPerDistanceUnit(P.UnitIndex)};
 }
 
 TSystem OursOfEllipsoid(uint8_t Index) {

@@ -56,7 +56,7 @@ a PNG file when the output name ends in .png.
       --no-title           no title on the picture
       --category CODE:NAME register a theme category
   -m, --maps PREFIX        load the maps of the folders starting with PREFIX
-  -i, --import FILE        import an external map file (.MIF .TAB .DXF .DEM .TMB .TMD)
+  -i, --import FILE        import an external map file (.MIF .TAB .SHP .DXF .DEM .TMB .TMD)
       --theme CODE:FILE    add a theme file of a registered theme type code
       --fields FILE        load theme field descriptions (.ini or .xml)
       --drive-test FILE    add a drive-test log (this host's own reader, type 0x07000100)
