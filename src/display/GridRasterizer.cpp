@@ -103,50 +103,58 @@ void TPlacedRows::Compute(int Y) { FPlaces->Row(Y, FX, FY, FValid); }
 
 namespace {
 
-// The cells of the grid under the centres of row Y's pixels, -1 off it.
-// Along a stretch of the row the cell coordinates move by the same step from
-// pixel to pixel; exact stretches (next to places without an answer) go
-// through the transformation pixel by pixel.
-void CellsOfRow(const TPixelPlaces& Places, int Y, const TGridGeometry& Grid,
-                std::vector<TPixelPlaces::TSpan>& Spans, std::span<int32_t> Columns, std::span<int32_t> Rows) {
-  const double PerCell = 1 / Grid.CellSize;
+// The thinning of a grid that a picture showing CellsPerPixel cells a pixel
+// may read (TGrid::Overview): the cell it takes for a pixel still lies
+// within half a pixel of the pixel's place.
+int32_t OverviewFactor(double CellsPerPixel) {
+  int32_t Factor = 1;
+  while (2 * Factor <= CellsPerPixel - 1 && Factor < MaxGridSide) Factor *= 2;
+  return Factor;
+}
+
+// The values of the cells under the centres of row Y's pixels, read from
+// Values thinned by Factor. Along a stretch of the row the cell places move
+// by the same step from pixel to pixel; exact stretches (next to places
+// without an answer) go through the transformation pixel by pixel.
+void CellValuesOfRow(const TPixelPlaces& Places, int Y, const TGridGeometry& Grid, const TGrid& Values,
+                     int32_t Factor, std::vector<TPixelPlaces::TSpan>& Spans, std::span<int32_t> Cells) {
+  const double PerCell = 1 / (Grid.CellSize * Factor);
   Places.RowSpans(Y, Spans);
   for (const TPixelPlaces::TSpan& Span : Spans) {
     if (Span.Exact) {
       for (int X = Span.First; X < Span.End; ++X) {
         TPoint2D Place;
-        if (!Places.Exact(X, Y, Place) || !Grid.CellOf(Place.X, Place.Y, Columns[size_t(X)], Rows[size_t(X)]))
-          Columns[size_t(X)] = -1;
+        int32_t Column = 0, Row = 0;
+        const bool OnGrid = Places.Exact(X, Y, Place) && Grid.CellOf(Place.X, Place.Y, Column, Row);
+        Cells[size_t(X)] = OnGrid ? Values.Value(Column / Factor, Row / Factor) : NoGridValue;
       }
       continue;
     }
-    const double C0 = (Span.Start.X - Grid.Left) * PerCell, DC = Span.Step.X * PerCell;
-    const double R0 = (Grid.Top - Span.Start.Y) * PerCell, DR = -Span.Step.Y * PerCell;
-    for (int K = 0; K < Span.End - Span.First; ++K) {
-      const double Column = C0 + DC * K, Row = R0 + DR * K;
-      const bool OnGrid = Column >= 0 && Column < Grid.ColumnCount && Row >= 0 && Row < Grid.RowCount;
-      Columns[size_t(Span.First + K)] = OnGrid ? int32_t(Column) : -1;
-      Rows[size_t(Span.First + K)] = OnGrid ? int32_t(Row) : -1;
-    }
+    Values.GatherLine((Span.Start.X - Grid.Left) * PerCell, (Grid.Top - Span.Start.Y) * PerCell,
+                      Span.Step.X * PerCell, -Span.Step.Y * PerCell,
+                      Cells.subspan(size_t(Span.First), size_t(Span.End - Span.First)));
   }
 }
 
 }  // namespace
 
-// Row by row: the cells under the pixels, their values in one gather (the
-// reads of cells far apart in memory overlap), then the colours.
+// Row by row: the values of the cells under the pixels, read stretch by
+// stretch in tight loops (so that reads of cells far apart overlap) from a
+// grid no finer than the picture needs, then the colours.
 void RasterizeGridPlaced(const TdgtViewPort& ViewPort, const TCoordTransform& Transform, const TGrid& Values,
                          const TValueColourFunc& ColourOf, const TGridGeometry& Grid, uint8_t Alpha, bool Blend,
                          QImage& Target) {
   if (Target.isNull() || Target.depth() != 24 || !(Grid.CellSize > 0)) return;
   const TPlacedRows Rows(ViewPort, Transform, Target);
+  if (Rows.Height() == 0) return;
+  const int32_t Factor = OverviewFactor(Rows.Places().SmallestPixelSpan() / Grid.CellSize);
+  const TGrid& Read = Values.Overview(Factor);
   const size_t Width = static_cast<size_t>(Rows.Width());
-  std::vector<int32_t> Columns(Width), CellRows(Width), Cells(Width);
+  std::vector<int32_t> Cells(Width);
   std::vector<TPixelPlaces::TSpan> Spans;
   TValueColours Colours(ColourOf);
   for (int Y = 0; Y < Rows.Height(); ++Y) {
-    CellsOfRow(Rows.Places(), Y, Grid, Spans, Columns, CellRows);
-    Values.Gather(Columns, CellRows, Cells);
+    CellValuesOfRow(Rows.Places(), Y, Grid, Read, Factor, Spans, Cells);
     uchar* Line = Target.scanLine(Y);
     for (size_t X = 0; X < Width; ++X) {
       uint32_t Colour;

@@ -56,6 +56,21 @@ TPoint2D TPixelPlaces::Interpolated(int I, int J, double FX, double FY) const {
   return {TopX + (BottomX - TopX) * FY, TopY + (BottomY - TopY) * FY};
 }
 
+// The distance between neighbouring pixels' places along the lattice cell's
+// top and left edges, the shorter one.
+double TPixelPlaces::PixelSpan(int I, int J) const {
+  return std::min(Distance(Node(I, J).Place, Node(I + 1, J).Place), Distance(Node(I, J).Place, Node(I, J + 1).Place)) /
+         FStep;
+}
+
+double TPixelPlaces::SmallestPixelSpan() const {
+  double Smallest = 0;
+  for (int J = 0; J + 1 < FRows; ++J)
+    for (int I = 0; I + 1 < FColumns; ++I)
+      if (!CellIsExact(I, J) && (Smallest == 0 || PixelSpan(I, J) < Smallest)) Smallest = PixelSpan(I, J);
+  return Smallest;
+}
+
 // The error at a cell's centre, in pixels: the distance between the exact
 // and the interpolated place over the map units a pixel spans there.
 bool TPixelPlaces::InterpolationHolds(double MaxErrorPixels) const {
@@ -64,10 +79,9 @@ bool TPixelPlaces::InterpolationHolds(double MaxErrorPixels) const {
       if (CellIsExact(I, J)) continue;
       TPoint2D Exactly;
       if (!Exact((I + 0.5) * FStep, (J + 0.5) * FStep, Exactly)) continue;
-      const double PixelSpan = std::min(Distance(Node(I, J).Place, Node(I + 1, J).Place),
-                                        Distance(Node(I, J).Place, Node(I, J + 1).Place)) / FStep;
-      if (!(PixelSpan > 0)) return false;
-      if (Distance(Exactly, Interpolated(I, J, 0.5, 0.5)) > MaxErrorPixels * PixelSpan) return false;
+      const double Span = PixelSpan(I, J);
+      if (!(Span > 0)) return false;
+      if (Distance(Exactly, Interpolated(I, J, 0.5, 0.5)) > MaxErrorPixels * Span) return false;
     }
   return true;
 }

@@ -43,6 +43,10 @@ public:
   void RowSpans(int Y, std::vector<TSpan>& Spans) const;
   // The exact place of a pixel's centre; false where it has none.
   bool Exact(double PixelX, double PixelY, TPoint2D& Place) const;
+  // The shortest distance, in the map's units, between the places of two
+  // neighbouring pixels anywhere on the lattice; 0 when no lattice cell
+  // is interpolated.
+  double SmallestPixelSpan() const;
 
 private:
   struct TNode {
@@ -55,6 +59,7 @@ private:
   bool InterpolationHolds(double MaxErrorPixels) const;
   TPoint2D Interpolated(int I, int J, double FX, double FY) const;
   bool CellIsExact(int I, int J) const;
+  double PixelSpan(int I, int J) const;
 
   const TCoordTransform& FTransform;
   TRect2D FPicture;

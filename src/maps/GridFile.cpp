@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <vector>
 
 #include "core/Exceptions.h"
@@ -20,6 +21,14 @@ void SwapBytes(int16_t* values, int64_t count) {
     for (int64_t i = 0; i < count; ++i)
       values[i] = std::bit_cast<int16_t>(__builtin_bswap16(std::bit_cast<uint16_t>(values[i])));
 }
+
+// Cell places in fixed point, FixedBits bits after the point. Places
+// FixedLimit cells or more away from the grid's corner lie off any grid.
+constexpr int FixedBits = 32;
+constexpr double FixedOne = double(int64_t{1} << FixedBits);
+constexpr double FixedLimit = double(int64_t{1} << 30);
+bool Fixable(double cells) { return cells > -FixedLimit && cells < FixedLimit; }
+int64_t ToFixed(double cells) { return static_cast<int64_t>(std::floor(cells * FixedOne)); }
 
 }  // namespace
 
@@ -50,9 +59,58 @@ std::vector<int32_t> TGrid::Sample(const TGridSampling& sampling) const {
   return values;
 }
 
-void TGrid::Gather(std::span<const int32_t> columns, std::span<const int32_t> rows, std::span<int32_t> out) const {
-  const size_t count = std::min({columns.size(), rows.size(), out.size()});
-  for (size_t i = 0; i < count; ++i) out[i] = Value(columns[i], rows[i]);
+void TGrid::GatherLine(double column, double row, double columnStep, double rowStep, std::span<int32_t> out) const {
+  if (out.empty()) return;
+  const int64_t last = static_cast<int64_t>(out.size()) - 1;
+  if (!(Fixable(column) && Fixable(row) && Fixable(columnStep) && Fixable(rowStep) &&
+        Fixable(column + columnStep * double(last)) && Fixable(row + rowStep * double(last)))) {
+    // Steps far beyond the grid's size: place by place.
+    for (size_t k = 0; k < out.size(); ++k) {
+      const double c = column + columnStep * double(k), r = row + rowStep * double(k);
+      out[k] = c >= 0 && r >= 0 && c < FColumnCount && r < FRowsRead ? Value(int32_t(c), int32_t(r)) : NoGridValue;
+    }
+    return;
+  }
+  int64_t c = ToFixed(column), r = ToFixed(row);
+  const int64_t dc = ToFixed(columnStep), dr = ToFixed(rowStep);
+  const auto held = [this](int64_t c, int64_t r) {
+    return c >= 0 && r >= 0 && (c >> FixedBits) < FColumnCount && (r >> FixedBits) < FRowsRead;
+  };
+  // The places step evenly, so the places between two held ends are held too.
+  if (held(c, r) && held(c + dc * last, r + dr * last)) {
+    const int16_t* values = FValues.get();
+    const size_t stride = static_cast<size_t>(FColumnCount);
+    for (int32_t& value : out) {
+      value = values[size_t(r >> FixedBits) * stride + size_t(c >> FixedBits)];
+      c += dc;
+      r += dr;
+    }
+    return;
+  }
+  for (int32_t& value : out) {
+    value = held(c, r) ? Value(int32_t(c >> FixedBits), int32_t(r >> FixedBits)) : NoGridValue;
+    c += dc;
+    r += dr;
+  }
+}
+
+const TGrid& TGrid::Overview(int32_t factor) const {
+  if (factor <= 1) return *this;
+  const std::lock_guard lock(FOverviewsLock);
+  std::unique_ptr<const TGrid>& overview = FOverviews[factor];
+  if (overview) return *overview;
+  const auto taken = [factor](int32_t cell, int32_t count) { return std::min(cell * factor + factor / 2, count - 1); };
+  const int32_t columns = (FColumnCount + factor - 1) / factor, rows = (FRowCount + factor - 1) / factor;
+  int32_t rowsRead = 0;
+  while (rowsRead < rows && taken(rowsRead, FRowCount) < FRowsRead) ++rowsRead;
+  auto values = std::make_unique_for_overwrite<int16_t[]>(size_t(rowsRead) * size_t(columns));
+  for (int32_t r = 0; r < rowsRead; ++r) {
+    const int16_t* from = FValues.get() + size_t(taken(r, FRowCount)) * size_t(FColumnCount);
+    int16_t* to = values.get() + size_t(r) * size_t(columns);
+    for (int32_t c = 0; c < columns; ++c) to[c] = from[taken(c, FColumnCount)];
+  }
+  overview = std::make_unique<const TGrid>(columns, rows, rowsRead, std::move(values));
+  return *overview;
 }
 
 TGridLoad ReadGrid(TStream& stream, int32_t columnCount, int32_t rowCount, std::string_view name) {

@@ -5,7 +5,9 @@
 // map (GridGeometry.h).
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,16 +43,26 @@ public:
   // The values a picture samples (SampleGridWindow), row after row, with
   // NoGridValue off the grid. Reads only the sampled cells.
   std::vector<int32_t> Sample(const TGridSampling& sampling) const;
-  // The values of the cells (columns[i], rows[i]) into out[i], NoGridValue
-  // where a cell has none; the three spans are as long. One tight loop, so
-  // that the reads of cells far apart overlap.
-  void Gather(std::span<const int32_t> columns, std::span<const int32_t> rows, std::span<int32_t> out) const;
+  // The values along a line of cell places: out[k] takes the cell holding
+  // (column + k columnStep, row + k rowStep), in cells from the grid's top
+  // left corner, or NoGridValue off the grid or in a row not read. A line
+  // whose ends both lie on the read rows is read without a check per cell.
+  void GatherLine(double column, double row, double columnStep, double rowStep, std::span<int32_t> out) const;
+  // The grid thinned by `factor` (a power of two; 1 is the grid itself):
+  // its cell (c, r) holds this grid's cell (factor c + factor / 2, factor r +
+  // factor / 2), or the last column or row where that lies past the edge, so
+  // the cell taken lies within factor / 2 + 1/2 cells of any place in its
+  // block. Made at the first call for a factor and kept, so a picture that
+  // shows many cells per pixel reads a grid the size of the picture.
+  const TGrid& Overview(int32_t factor) const;
 
 private:
   int32_t FColumnCount;
   int32_t FRowCount;
   int32_t FRowsRead;
   std::unique_ptr<int16_t[]> FValues;
+  mutable std::mutex FOverviewsLock;
+  mutable std::map<int32_t, std::unique_ptr<const TGrid>> FOverviews;
 };
 
 // What opening a grid file gives: the grid (never null) and, when rows are

@@ -1,21 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/ByteStream.h"
+#include "display/GridRasterizer.h"
 #include "display/LayerFor.h"
 #include "display/HeightShading.h"
 #include "display/MapGridLayers.h"
 #include "display/ViewPortUnit.h"
 #include "document/zirORIDataBase.h"
+#include "maps/GridFile.h"
 #include "maps/GridMaps.h"
 #include "options/DisplayOptions.h"
 #include "options/OptionCollect.h"
 #include "projection/CoordSysText.h"
+#include "projection/CoordTransform.h"
 #include "projection/Projection.h"
 #include "support/TempDir.h"
 
@@ -312,6 +317,57 @@ TEST_F(MapGridLayersTest, AGridOfAnotherSystemLandsWherePROJPutsIt) {
     EXPECT_EQ(At(502000, 4700), White) << "north of the grid";
     EXPECT_EQ(At(504700, 2000), White) << "east of the grid";
   }
+}
+
+// A long/lat grid of 200 x 200 cells of 0.0005 degree (about 55 m) drawn in
+// a UTM 31 north view at 250 m a pixel, four and a half cells a pixel, as
+// when a large grid is seen whole: the drawing reads a thinned grid, yet
+// each pixel shows a cell within half a pixel of its centre's place, and
+// the grid's edge stays where it is.
+TEST_F(MapGridLayersTest, AGridSeenFromAfarShowsCellsWithinHalfAPixel) {
+  constexpr int Side = 200;
+  constexpr double CellDegrees = 0.0005, Metres = 250;
+  const TCoordSys LongLat = CoordSysFromText("EPSG:4326"), Utm = CoordSysFromText("EPSG:32631");
+  View.Projection().SetCoordSys(Utm);
+  View.ZoomToRect(Rectangle2(490000, 20000, 490000 + 400 * Metres, 20000 - 300 * Metres));
+  ASSERT_DOUBLE_EQ(View.Scale(), Metres);
+  View.ClearDrawBuffer();
+  auto Cells = std::make_unique<int16_t[]>(Side * Side);
+  for (int K = 0; K < Side * Side; ++K) Cells[K] = int16_t(K - 20000);
+  const TGrid Values(Side, Side, Side, std::move(Cells));
+  const TGridGeometry Geometry{3.0, Side * CellDegrees, CellDegrees, Side, Side};
+  const TCoordTransform Transform(LongLat, Utm);
+  RasterizeGridPlaced(
+      View, Transform, Values,
+      [](int32_t Value, uint32_t& Colour) {
+        Colour = uint32_t(Value + 20000);
+        return true;
+      },
+      Geometry, 255, false, View.DrawBuffer());
+
+  // Half a pixel in cells, less the little the lattice may add.
+  const double Allowed = 0.5 * Metres / (CellDegrees * 111320) + 0.05;
+  int Coloured = 0;
+  for (int Y = 0; Y < 300; ++Y)
+    for (int X = 0; X < 400; ++X) {
+      TPoint2D Place;
+      ASSERT_TRUE(Transform.Inverse(View.DeviceToWorld(X + 0.5, Y + 0.5), Place));
+      const double Column = (Place.X - 3.0) / CellDegrees, Row = (Side * CellDegrees - Place.Y) / CellDegrees;
+      const uchar* Pixel = View.DrawBuffer().constScanLine(Y) + X * 3;
+      const TBytes Bytes{Pixel[0], Pixel[1], Pixel[2]};
+      const double FromEdge = std::min({Column, Side - Column, Row, Side - Row});
+      if (std::abs(FromEdge) < 0.1) continue;  // the lattice's error may fall either way
+      if (FromEdge < 0) {
+        EXPECT_EQ(Bytes, White) << X << "," << Y;
+        continue;
+      }
+      ASSERT_NE(Bytes, White) << X << "," << Y;
+      const int Value = Bytes[2] | Bytes[1] << 8 | Bytes[0] << 16;
+      EXPECT_NEAR(Value % Side + 0.5, Column, Allowed) << X << "," << Y;
+      EXPECT_NEAR(Value / Side + 0.5, Row, Allowed) << X << "," << Y;
+      ++Coloured;
+    }
+  EXPECT_GT(Coloured, 1500) << "about 44 x 44 pixels show the grid";
 }
 
 TEST_F(MapGridLayersTest, BuildingUpperBoundsBelongToTheNextClass) {

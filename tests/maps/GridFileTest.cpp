@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -150,4 +151,58 @@ TEST(GridFile, SampleFetchesTheCellsOfAWindow) {
   const TGridSampling sampling = SampleGridWindow(geometry, TRect2D{-10, 30, 30, 0}, 4, 3);
   const int32_t N = NoGridValue;
   EXPECT_EQ(load.Grid->Sample(sampling), (std::vector<int32_t>{N, 0, 1, 2, N, 10, 11, 12, N, N, N, N}));
+}
+
+namespace {
+
+// A grid of Columns x Rows cells, value = 100 * row + column, of which the
+// first RowsRead rows were read.
+TGrid Numbered(int32_t columns, int32_t rows, int32_t rowsRead) {
+  auto values = std::make_unique<int16_t[]>(size_t(columns) * size_t(rowsRead));
+  for (int32_t r = 0; r < rowsRead; ++r)
+    for (int32_t c = 0; c < columns; ++c) values[size_t(r) * size_t(columns) + size_t(c)] = int16_t(100 * r + c);
+  return TGrid(columns, rows, rowsRead, std::move(values));
+}
+
+}  // namespace
+
+TEST(GridFile, OverviewsTakeTheCellNearTheMiddleOfEachBlock) {
+  const TGrid grid = Numbered(5, 7, 6);
+  EXPECT_EQ(&grid.Overview(1), &grid);
+  const TGrid& half = grid.Overview(2);
+  EXPECT_EQ(&grid.Overview(2), &half) << "made once";
+  ASSERT_EQ(half.ColumnCount(), 3);
+  ASSERT_EQ(half.RowCount(), 4);
+  // Rows 1, 3 and 5 of the grid were read; row 6 (the last, for the block
+  // of row 6 alone) was not.
+  EXPECT_EQ(half.RowsRead(), 3);
+  EXPECT_EQ(RowValues(half, 0), (std::vector<int32_t>{101, 103, 104}));
+  EXPECT_EQ(RowValues(half, 2), (std::vector<int32_t>{501, 503, 504}));
+  EXPECT_EQ(half.Value(0, 3), NoGridValue);
+  const TGrid& quarter = grid.Overview(4);
+  ASSERT_EQ(quarter.ColumnCount(), 2);
+  EXPECT_EQ(RowValues(quarter, 0), (std::vector<int32_t>{202, 204}));
+  EXPECT_EQ(quarter.RowsRead(), 1) << "row 6 was not read";
+}
+
+TEST(GridFile, GatherLineReadsTheCellsUnderEvenlySteppedPlaces) {
+  const TGrid grid = Numbered(4, 3, 2);
+  const int32_t N = NoGridValue;
+  const struct {
+    const char* Case;
+    double Column, Row, ColumnStep, RowStep;
+    std::vector<int32_t> Expected;
+  } cases[] = {
+      {"along a row", 0.5, 1.2, 1, 0, {100, 101, 102, 103}},
+      {"a slope within the grid", 0.25, 0.2, 0.9, 0.45, {0, 1, 102, 102}},
+      {"in from the left, out to the right", -1.5, 0.5, 1.5, 0, {N, 0, 1, 3, N}},
+      {"just left of the first column is off it", -0.25, 0.5, 0, 0, {N, N}},
+      {"into the rows not read", 0.5, 0.5, 0, 0.9, {0, 100, N}},
+      {"places far beyond any grid", -1e12, 0.5, 5e11, 0, {N, N, 0, N}},
+  };
+  for (const auto& c : cases) {
+    std::vector<int32_t> out(c.Expected.size(), 7);
+    grid.GatherLine(c.Column, c.Row, c.ColumnStep, c.RowStep, out);
+    EXPECT_EQ(out, c.Expected) << c.Case;
+  }
 }
