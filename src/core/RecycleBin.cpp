@@ -53,9 +53,11 @@ fs::path FreeName(const fs::path& folder, const fs::path& name) {
   return target;
 }
 
+fs::path TrashFolderOf(const fs::path& folder) { return folder / ".trash"; }
+
 bool MoveToTrashFolder(const fs::path& file, fs::path& trashedAs) {
   std::error_code ec;
-  const fs::path folder = file.parent_path() / ".trash";
+  const fs::path folder = TrashFolderOf(file.parent_path());
   fs::create_directories(folder, ec);
   if (ec)
     return false;
@@ -80,6 +82,11 @@ bool RecycleFile(const fs::path& file, fs::path& recycledTo) {
 bool RecycleFile(const fs::path& file) {
   fs::path recycledTo;
   return RecycleFile(file, recycledTo);
+}
+
+void EmptyTrashFolder(const fs::path& folder) {
+  std::error_code ec;
+  fs::remove_all(TrashFolderOf(folder), ec);
 }
 
 TTrashStrategy SetTrashStrategy(TTrashStrategy strategy) {

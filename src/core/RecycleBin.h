@@ -10,6 +10,10 @@ bool RecycleFile(const std::filesystem::path& file);
 // The same, telling where the file went.
 bool RecycleFile(const std::filesystem::path& file, std::filesystem::path& recycledTo);
 
+// Empties the ".trash" folder of `folder`, so that it keeps only what goes
+// there next: a document's folders keep the files of their last save only.
+void EmptyTrashFolder(const std::filesystem::path& folder);
+
 // How a file reaches the system trash: true and its new place on success.
 using TTrashStrategy = std::function<bool(const std::filesystem::path& file, std::filesystem::path& trashedAs)>;
 // Replaces the system trash (QFile::moveToTrash) and returns the previous

@@ -227,6 +227,7 @@ bool TdgtDataSets::IsLiveFile(const fs::path& file) const {
 }
 
 void TdgtDataSets::RemoveDroppedFiles() {
+  if (!FDroppedFiles.empty()) EmptyTrashFolder(DataFolder());
   for (const fs::path& file : FDroppedFiles) {
     std::error_code error;
     // A data set added since under the same name owns the file now.

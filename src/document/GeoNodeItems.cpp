@@ -8,6 +8,7 @@
 #include "core/Stream.h"
 #include "core/StringUtils.h"
 #include "document/ItemMenu.h"
+#include "document/SaveTransaction.h"
 #include "document/TreeNodeBinding.h"
 
 std::unique_ptr<TTVNodeItem> TTreeItemClass::CreateItem(TObject*, TStream*) const {
@@ -358,6 +359,11 @@ bool TTVNodeItem::SaveToFile(const std::filesystem::path& fileName) {
     throw;
   }
   return true;
+}
+
+std::filesystem::path WritePathFor(const TTVRootItem* root, const std::filesystem::path& target) {
+  TSaveTransaction* save = root ? root->SaveUnderWay() : nullptr;
+  return save ? save->WritePath(target) : target;
 }
 
 // --- Tree binding -------------------------------------------------------------

@@ -27,6 +27,7 @@ class TTreeNodeBinding;
 class TTreeNodesBinding;
 class TTVNodeItem;
 class TTVRootItem;
+class TSaveTransaction;
 class TdgtGeoSetItem;
 
 // A stored block that names another class than the item reading it.
@@ -273,7 +274,14 @@ public:
   // The document's state changed (Changed of any of its items).
   virtual void StateChanged() = 0;
   virtual bool ContainsMap(const TTVNodeItem& map) const = 0;
+  // The save under way, through which items write their files; null
+  // outside a save.
+  virtual TSaveTransaction* SaveUnderWay() const { return nullptr; }
 };
+
+// Where an item of `root`'s document writes a file meant for `target`: into
+// the save under way (TSaveTransaction::WritePath), else in place.
+std::filesystem::path WritePathFor(const TTVRootItem* root, const std::filesystem::path& target);
 
 // Merge modes between documents.
 enum TMergeMode : int32_t { mmReplace = 0, mmAddMissing = 1, mmUpdateExisting = 2, mmAddAndUpdate = 3, mmRemove = 4 };

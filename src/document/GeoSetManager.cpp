@@ -10,6 +10,7 @@
 #include "core/Stream.h"
 #include "core/StringUtils.h"
 #include "core/UserInterface.h"
+#include "document/SaveTransaction.h"
 #include "document/TreeNodeBinding.h"
 #include "document/zirORIDataBase.h"
 #include "projection/Projection.h"
@@ -149,6 +150,7 @@ bool TdgtGeoSet::LoadFromFile(const fs::path& fileName) {
   FLoading = true;
   FFileName = fs::absolute(fileName);
   try {
+    RecoverSave(FFileName);
     std::error_code error;
     if (!fs::is_regular_file(FFileName, error))
       throw EDPSFileNotExists(Format("The %s file \n\r'%s' is not exists.", {GeoSetFileKind, FFileName.string()}));
@@ -182,6 +184,8 @@ bool TdgtGeoSet::SaveToFile(const fs::path& fileName) {
   const bool neededSave = NeedsSave();
   const bool otherFolder = oldFileName.empty() || !SameFolder(oldFileName, target);
   try {
+    TSaveTransaction save(target);
+    FSave = &save;
     // Copied while the managers still find their files below the old folder.
     if (!oldFileName.empty() && otherFolder)
       for (const auto& manager : FManagers) manager->CopyFilesTo(FolderOf(target));
@@ -189,9 +193,11 @@ bool TdgtGeoSet::SaveToFile(const fs::path& fileName) {
     CreateFolder(target.parent_path());
     if (otherFolder)
       for (const auto& manager : FManagers) manager->PrepareFolders();
-    // Written beside the old file, which it replaces only when complete.
-    TTVRootItem::SaveToFile(target);
+    TTVRootItem::SaveToFile(save.WritePath(target));
+    save.Commit();
+    FSave = nullptr;
   } catch (...) {
+    FSave = nullptr;
     FFileName = oldFileName;
     FHeader = oldHeader;
     // The base put back the geo set's own state, but the managers were

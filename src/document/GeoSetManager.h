@@ -7,13 +7,15 @@
 // controls (GeoSetMessages.h), and asks the user through the user-interface
 // service.
 //
-// Saving is atomic: the file is written beside the old one and replaces it
-// only when complete. Managers commit their data files while their records
-// are written, adding files only; files that a commit dropped are removed
-// once the new file is in place (RemoveDroppedFiles). A failed or cancelled
-// save leaves the old file and every file it names loadable, the file name as
-// it was and the document unsaved. Saving into another folder first copies
-// the managers' files there (CopyFilesTo).
+// Saving is one transaction (TSaveTransaction): managers commit their data
+// files while their records are written, into the save's staging folder;
+// the new state becomes visible in one rename once all of it is on disk, and
+// files that a commit dropped are removed only after that
+// (RemoveDroppedFiles). A failed, cancelled or killed save leaves the old
+// file and every file it names as they were, the file name as it was and the
+// document unsaved. Saving into another folder first copies the managers'
+// files there (CopyFilesTo). Opening first finishes or clears what a killed
+// save left (RecoverSave).
 //
 // Opening never leaves a half-read document: any error resets the geo set and
 // is shown to the user.
@@ -110,6 +112,7 @@ public:
   // Message 1025 with the current TGeoSetStateFlags.
   void StateChanged() override;
   bool ContainsMap(const TTVNodeItem& map) const override;
+  TSaveTransaction* SaveUnderWay() const override { return FSave; }
   // The manager order (a count, then that many manager indexes) and the
   // listed managers' blocks.
   void ReadManagers(TStream& stream);
@@ -175,6 +178,7 @@ private:
   std::unique_ptr<TProjection> FProjection;
   // Taken around reading and writing the record.
   std::recursive_mutex FLock;
+  TSaveTransaction* FSave = nullptr;
   std::vector<std::filesystem::path> FTempFiles;
   bool FLoading = false;
 };

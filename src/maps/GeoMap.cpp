@@ -6,6 +6,7 @@
 #include "core/StringUtils.h"
 #include "document/GeoSetMessages.h"
 #include "document/ItemMenu.h"
+#include "document/SaveTransaction.h"
 #include "document/zirORIDataBase.h"
 #include "maps/IndexFile.h"
 #include "maps/MapFolder.h"
@@ -274,18 +275,35 @@ void TdgtMap::Commit() {
     WriteLog("Delete " + GroupCaption() + " " + FFileName);
     return;
   }
-  if (HasPendingSource()) {
-    const fs::path target = FullFileName();
-    if (IsOpen())
-      SaveContentsTo(target);
-    else
-      CopyFileTo(target);
+  if (HasPendingSource()) CommitPendingSource();
+  TTVNItem::Commit();
+}
+
+// Within a save, the files go to the save's staging place, and the map keeps
+// its contents open until the save commits; a save that fails makes the map
+// pending again.
+void TdgtMap::CommitPendingSource() {
+  TTVRootItem* root = GetRoot();
+  TSaveTransaction* save = root ? root->SaveUnderWay() : nullptr;
+  const fs::path target = WritePathFor(root, FullFileName());
+  if (IsOpen())
+    SaveContentsTo(target);
+  else
+    CopyFileTo(target);
+  std::shared_ptr<TdgtMap> pending;
+  if (save && Group()) pending = Group()->NewMapLike(*this);
+  FSourcePath.clear();
+  CompanionsCommitted();
+  if (!save) {
     CloseAll();
     WriteLog("Add " + GroupCaption() + " " + FFileName);
-    FSourcePath.clear();
-    CompanionsCommitted();
+    return;
   }
-  TTVNItem::Commit();
+  if (pending) save->OnAbort([this, pending] { CopyFields(*pending); });
+  save->OnCommit([this] {
+    CloseAll();
+    WriteLog("Add " + GroupCaption() + " " + FFileName);
+  });
 }
 
 // --- Tree and menu ----------------------------------------------------------------

@@ -161,6 +161,7 @@ class TdgtMap : public TTVNItem {
   std::filesystem::path StoredCompanionPath(const std::string& stored) const;
 
  private:
+  void CommitPendingSource();
   int32_t FMapKind = -1;
   std::string FFileName;
   std::filesystem::path FSourcePath;

@@ -228,8 +228,10 @@ void TdgtMaps::WriteFolderIndex() const {
     }
     text += line + "\r\n";
   }
-  ReplaceFileWithText(file, text);
+  ReplaceFileWithText(WritePathFor(DocumentRoot(), file), text);
 }
+
+const TTVRootItem* TdgtMaps::DocumentRoot() const { return Manager() ? Manager()->GetRootItem() : nullptr; }
 
 void TdgtMaps::DropFiles(const std::vector<fs::path>& files) {
   FDroppedFiles.insert(FDroppedFiles.end(), files.begin(), files.end());
@@ -247,7 +249,9 @@ std::set<fs::path> TdgtMaps::FilesInUse() const {
 }
 
 void TdgtMaps::RemoveDroppedFiles() {
+  if (FDroppedFiles.empty()) return;
   const fs::path folder = Normal(Folder());
+  EmptyTrashFolder(folder);
   const std::set<fs::path> inUse = FilesInUse();
   for (const fs::path& file : FDroppedFiles) {
     std::error_code ec;
@@ -265,7 +269,7 @@ void TdgtMaps::CopyFilesTo(const fs::path& folder) const {
   if (ec) throw EInOutError(Format("Cannot create the map folder %s: %s", {folder.string(), ec.message()}));
   for (const auto& map : FMaps)
     if (!map->IsDeleted() && !map->HasPendingSource() && !map->FileName().empty())
-      map->CopyFileTo(folder / map->FileName());
+      map->CopyFileTo(WritePathFor(DocumentRoot(), folder / map->FileName()));
 }
 
 // --- Tree item -------------------------------------------------------------------

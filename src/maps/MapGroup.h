@@ -117,6 +117,8 @@ class TdgtMaps : public TTVNItem {
   void ImportTerrainClasses(const std::filesystem::path& indexFile);
 
  private:
+  // The document the group belongs to, through its manager; null without.
+  const TTVRootItem* DocumentRoot() const;
   void SetMapKind(int32_t kind) { FMapKind = kind; }
   int Append(std::unique_ptr<TdgtMap> map);
   int AppendCopy(const TdgtMap& map);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "document/GeoSetManager.h"
 #include "maps/GeoMapFiles.h"
 #include "maps/MapTestSupport.h"
+#include "support/SmallFileSystem.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -55,6 +58,12 @@ TEST_F(MapGeoSet, ADeletedMapsFileGoesOnceTheNewDocumentIsSaved) {
   auto opened = NewItem<TdgtGeoSet>(nullptr);
   ASSERT_TRUE(opened->LoadFromFile(Dir.Path() / "doc" / "area.gsf"));
   EXPECT_EQ(Maps(*opened).GroupOfKind(1)->Count(), 1);
+
+  // The trash keeps the files of the last save that dropped any, no more.
+  heights.Map(heights.FindFileName("a.HTS")).Delete();
+  ASSERT_TRUE(GeoSet->SaveToFile(Dir.Path() / "doc" / "area.gsf"));
+  EXPECT_TRUE(fs::exists(Heights("doc") / ".trash" / "a.HTS"));
+  EXPECT_FALSE(fs::exists(Heights("doc") / ".trash" / "b.HTS"));
 }
 
 TEST_F(MapGeoSet, SavingInAnotherFolderTakesTheFilesAlong) {
@@ -76,6 +85,46 @@ TEST_F(MapGeoSet, SavingInAnotherFolderTakesTheFilesAlong) {
   auto first = NewItem<TdgtGeoSet>(nullptr);
   ASSERT_TRUE(first->LoadFromFile(Dir.Path() / "doc" / "area.gsf"));
   EXPECT_EQ(Maps(*first).GroupOfKind(1)->Count(), 2);
+}
+
+// A save that updates maps on a disk that fills up: it fails, and the old
+// document opens with every map as it was, with nothing of the failed save
+// left beside it.
+TEST_F(MapGeoSet, ASaveOnAFullDiskLeavesTheOldDocumentAsItWas) {
+  TSmallFileSystem disk(256 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small file system here (not root)";
+  const fs::path document = disk.Path() / "doc" / "area.gsf";
+  Maps(*GeoSet).LoadMapFolder((Dir.Path() / "area").string() + "/");
+  ASSERT_TRUE(GeoSet->SaveToFile(document));
+  const std::string record = ReadText(document);
+
+  // New contents for both maps, together larger than the disk.
+  const std::string big(150 * 1024, 'x');
+  for (const char* name : {"a.HTS", "b.HTS"}) WriteText(Dir.Path() / "new" / name, big);
+  WriteText(Dir.Path() / "new" / "index.txt", "a.HTS 0 100 0 50 10\nb.HTS 100 200 0 50 10\n");
+  TdgtMaps& heights = *Maps(*GeoSet).GroupOfKind(1);
+  ASSERT_EQ(heights.LoadIndexFile(Dir.Path() / "new" / "index.txt", {}, true, true), 2);
+  EXPECT_ANY_THROW(GeoSet->SaveToFile(document));
+  EXPECT_TRUE(GeoSet->NeedsSave());
+
+  EXPECT_EQ(ReadText(document), record);
+  const fs::path folder = disk.Path() / "doc" / "gis" / "height";
+  EXPECT_EQ(ReadText(folder / "a.HTS"), "a.HTS");
+  EXPECT_EQ(ReadText(folder / "b.HTS"), "b.HTS");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(disk.Path() / "doc")) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Data", "area.gsf", "gis"}));
+  auto opened = NewItem<TdgtGeoSet>(nullptr);
+  ASSERT_TRUE(opened->LoadFromFile(document));
+  EXPECT_EQ(Maps(*opened).GroupOfKind(1)->Count(), 2);
+
+  // With room again the same document saves, the maps still pending.
+  WriteText(Dir.Path() / "new" / "a.HTS", "new a");
+  WriteText(Dir.Path() / "new" / "b.HTS", "new b");
+  ASSERT_TRUE(GeoSet->SaveToFile(document));
+  EXPECT_EQ(ReadText(folder / "a.HTS"), "new a");
+  EXPECT_EQ(ReadText(folder / "b.HTS"), "new b");
 }
 
 }  // namespace
