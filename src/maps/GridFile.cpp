@@ -27,6 +27,9 @@ void SwapBytes(int16_t* values, int64_t count) {
 constexpr int FixedBits = 32;
 constexpr double FixedOne = double(int64_t{1} << FixedBits);
 constexpr double FixedLimit = double(int64_t{1} << 30);
+// How far ahead GatherLine asks for cells: found by measuring pictures of a
+// grid turned by a few degrees.
+constexpr int64_t PrefetchRows = 2, PrefetchCells = 128;
 bool Fixable(double cells) { return cells > -FixedLimit && cells < FixedLimit; }
 int64_t ToFixed(double cells) { return static_cast<int64_t>(std::floor(cells * FixedOne)); }
 
@@ -79,9 +82,15 @@ void TGrid::GatherLine(double column, double row, double columnStep, double rowS
   // The places step evenly, so the places between two held ends are held too.
   if (held(c, r) && held(c + dc * last, r + dr * last)) {
     const int16_t* values = FValues.get();
-    const size_t stride = static_cast<size_t>(FColumnCount);
+    const size_t stride = static_cast<size_t>(FColumnCount), size = stride * static_cast<size_t>(FRowsRead);
+    // Lines read one after another (a picture's rows) run side by side: the
+    // cells a few rows on and a little ahead of each place are asked for
+    // while it is read, so that the next lines find them in the cache.
+    const size_t ahead = size_t((dr >= 0 ? 1 : -1) * PrefetchRows * int64_t(stride) + (dc >= 0 ? 1 : -1) * PrefetchCells);
     for (int32_t& value : out) {
-      value = values[size_t(r >> FixedBits) * stride + size_t(c >> FixedBits)];
+      const size_t cell = size_t(r >> FixedBits) * stride + size_t(c >> FixedBits);
+      value = values[cell];
+      if (cell + ahead < size) __builtin_prefetch(values + cell + ahead);
       c += dc;
       r += dr;
     }
