@@ -87,7 +87,8 @@ bool TPixelPlaces::InterpolationHolds(double MaxErrorPixels) const {
 }
 
 // Along a lattice cell's stretch of the row the interpolated place moves
-// by the same step from pixel to pixel.
+// by the same step from pixel to pixel. Neighbouring cells share the place
+// on their common edge.
 void TPixelPlaces::RowSpans(int Y, std::vector<TSpan>& Spans) const {
   Spans.clear();
   if (FColumns < 2 || FRows < 2) {
@@ -96,15 +97,20 @@ void TPixelPlaces::RowSpans(int Y, std::vector<TSpan>& Spans) const {
   }
   const int J = std::min(Y / FStep, FRows - 2);
   const double FY = double(Y - J * FStep) / FStep;
+  const auto EdgeAt = [&](int I) {
+    const TPoint2D &Top = Node(I, J).Place, &Bottom = Node(I, J + 1).Place;
+    return TPoint2D{Top.X + (Bottom.X - Top.X) * FY, Top.Y + (Bottom.Y - Top.Y) * FY};
+  };
+  TPoint2D Left = EdgeAt(0);
   for (int I = 0; I + 1 < FColumns && I * FStep < FWidth; ++I) {
     // The last cell also takes the pixel on its far node.
     const int First = I * FStep, End = I + 2 == FColumns ? FWidth : std::min(First + FStep, FWidth);
-    if (CellIsExact(I, J)) {
+    const TPoint2D Right = EdgeAt(I + 1);
+    if (CellIsExact(I, J))
       Spans.push_back({First, End, true, {}, {}});
-      continue;
-    }
-    const TPoint2D Left = Interpolated(I, J, 0, FY), Right = Interpolated(I, J, 1, FY);
-    Spans.push_back({First, End, false, Left, {(Right.X - Left.X) / FStep, (Right.Y - Left.Y) / FStep}});
+    else
+      Spans.push_back({First, End, false, Left, {(Right.X - Left.X) / FStep, (Right.Y - Left.Y) / FStep}});
+    Left = Right;
   }
 }
 
