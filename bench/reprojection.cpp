@@ -8,13 +8,13 @@
 // kept; the counter first_ms is that first draw. peak_MB is the process's
 // peak resident size so far.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QGuiApplication>
 
 #include <chrono>
 #include <memory>
 
+#include "PeakMemory.h"
 #include "RandomPolylines.h"
 #include "core/WinColor.h"
 #include "display/MapElementLayers.h"
@@ -43,12 +43,6 @@ QGuiApplication& Application() {
   static char* Argv[] = {Name, Platform, Offscreen, nullptr};
   static QGuiApplication App(Argc, Argv);
   return App;
-}
-
-double PeakMegabytes() {
-  rusage Usage{};
-  getrusage(RUSAGE_SELF, &Usage);
-  return Usage.ru_maxrss / 1024.0;
 }
 
 TVectorMapContents Segments() {

@@ -6,7 +6,6 @@
 // and the process's peak resident memory above that of a report without the
 // theme (the aim is under 3 times the file).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -16,6 +15,8 @@
 #include <string>
 
 #include <zevAveveve.h>
+
+#include "PeakMemory.h"
 
 #include <stdexcept>
 
@@ -31,12 +32,6 @@ constexpr int32_t TuningType = 0x06000000;
 
 void Check(int32_t result) {
   if (!result) throw std::runtime_error(GetLastErrorText());
-}
-
-double PeakResidentMB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024.0;
 }
 
 // A drive along a slow spiral through 20 km x 20 km, one sample every 5 m,
@@ -81,7 +76,7 @@ class TTuningFiles {
     // What a report of nothing takes (window, buffers, picture file) is not
     // the theme's: the baseline is the peak after one.
     SaveEmptyReport(Picture());
-    FBaselineMB = PeakResidentMB();
+    FBaselineMB = PeakMegabytes();
   }
   ~TTuningFiles() {
     std::error_code ignored;
@@ -116,8 +111,8 @@ void BM_TuningMillionRecords1920x1080(benchmark::State& state) {
   }
   const double fileMB = static_cast<double>(fs::file_size(files.Data())) / (1024 * 1024);
   state.counters["file_MB"] = fileMB;
-  state.counters["peak_above_start_MB"] = PeakResidentMB() - files.BaselineMB();
-  state.counters["peak_per_file"] = (PeakResidentMB() - files.BaselineMB()) / fileMB;
+  state.counters["peak_above_start_MB"] = PeakMegabytes() - files.BaselineMB();
+  state.counters["peak_per_file"] = (PeakMegabytes() - files.BaselineMB()) / fileMB;
 }
 BENCHMARK(BM_TuningMillionRecords1920x1080)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -33,6 +33,12 @@ void ValidateRectangle(const TRect2D& R, TRect2D& Result) {
                    std::min(R.Top, R.Bottom)};
 }
 
+bool NormalRectangle(const TRect2D& R, TRect2D& Result) {
+  if (std::isnan(R.Left) || std::isnan(R.Top) || std::isnan(R.Right) || std::isnan(R.Bottom)) return false;
+  ValidateRectangle(R, Result);
+  return true;
+}
+
 bool IsSameRectangle(const TRect2D& A, const TRect2D& B, double Epsilon) {
   return !DoubleChanged(A.Left, B.Left, Epsilon) && !DoubleChanged(A.Top, B.Top, Epsilon) &&
          !DoubleChanged(A.Right, B.Right, Epsilon) && !DoubleChanged(A.Bottom, B.Bottom, Epsilon);
@@ -104,6 +110,19 @@ bool RectangleIn1(const TRect2D& Inner, const TRect2D& Outer) {
 
 bool RectangleInRectangle(const TRect2D& Inner, const TRect2D& Outer) {
   return RectangleIn1(Inner, Outer);
+}
+
+namespace {
+
+// How far C lies outside [Low, High]; 0 inside, even at an infinite C.
+double Gap(double C, double Low, double High) { return C < Low ? Low - C : (C > High ? C - High : 0.0); }
+
+}  // namespace
+
+bool RectangleNearPoint(const TRect2D& R, const TPoint2D& P, double Distance) {
+  if (!RectangleValid2(R) || std::isnan(P.X) || std::isnan(P.Y) || !(Distance >= 0)) return false;
+  const double Dx = Gap(P.X, R.Left, R.Right), Dy = Gap(P.Y, R.Bottom, R.Top);
+  return Dx <= Distance && Dy <= Distance && (Dx == 0 || Dy == 0 || Dx * Dx + Dy * Dy <= Distance * Distance);
 }
 
 bool CheckRect2D(const TRect2D& R) {

@@ -31,6 +31,9 @@ void Point2DSubtract(const TPoint2D& A, const TPoint2D& B, TPoint2D& Result);
 bool RectangleValid2(const TRect2D& R);
 bool ValidRectangle(const TRect2D& R);
 void ValidateRectangle(const TRect2D& R, TRect2D& Result);
+// R as a valid rectangle whichever way round it was given; false, with Result
+// untouched, when an edge is NaN (which ValidateRectangle could hide).
+bool NormalRectangle(const TRect2D& R, TRect2D& Result);
 bool IsSameRectangle(const TRect2D& A, const TRect2D& B, double Epsilon);
 bool DoubleChanged(double A, double B, double Tolerance);
 
@@ -55,6 +58,10 @@ bool PointInRectangle3(const TPoint3D& P, const TRect2D& R);
 bool IsRectCross1(const TRect2D& A, const TRect2D& B);  // touching counts as crossing
 bool RectangleIn1(const TRect2D& Inner, const TRect2D& Outer);
 bool RectangleInRectangle(const TRect2D& Inner, const TRect2D& Outer);
+// Whether the valid rectangle R comes within Distance of P (the straight
+// distance to its nearest point, 0 inside); never for a negative or NaN
+// Distance or a NaN point.
+bool RectangleNearPoint(const TRect2D& R, const TPoint2D& P, double Distance);
 
 // Whether R spans an area (valid, finite and neither side of zero length);
 // the image adjustment needs at least that.

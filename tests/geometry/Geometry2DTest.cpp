@@ -110,6 +110,47 @@ TEST(Geometry2D, PointsAndRectanglesInside) {
   EXPECT_TRUE(RectangleInRectangle(r, r));
 }
 
+TEST(Geometry2D, NormalRectangleTurnsRectanglesAndRefusesNaN) {
+  TRect2D r = Rectangle2(7, 7, 7, 7);
+  EXPECT_TRUE(NormalRectangle(Rectangle2(5, -1, 1, 7), r));
+  ExpectRect(r, 1, 7, 5, -1);
+  // A NaN Right or Bottom would vanish in ValidateRectangle's min and max.
+  const TRect2D withNaN[] = {Rectangle2(NaN, 5, 5, 0), Rectangle2(0, NaN, 5, 0), Rectangle2(0, 5, NaN, 0),
+                             Rectangle2(0, 5, 5, NaN)};
+  for (const TRect2D& bad : withNaN) {
+    EXPECT_FALSE(NormalRectangle(bad, r));
+    ExpectRect(r, 1, 7, 5, -1);
+  }
+}
+
+TEST(Geometry2D, RectangleNearPointMeasuresToTheNearestPoint) {
+  const TRect2D r = Rectangle2(0, 10, 20, 0);
+  struct TCase {
+    TPoint2D P;
+    double Distance;
+    bool Near;
+  };
+  const TCase cases[] = {
+      {{5, 5}, 0, true},        // inside
+      {{20, 10}, 0, true},      // on a corner
+      {{25, 5}, 5, true},       // beside an edge, just within
+      {{25, 5}, 4.999, false},  // and just beyond
+      {{-3, -4}, 5, true},      // off a corner: 3-4-5
+      {{-3, -4}, 4.99, false},
+      {{21, 11}, 1, false},     // within the square around the point, not the circle
+      {{5, 5}, -1, false},
+      {{5, 5}, NaN, false},
+      {{NaN, 5}, 100, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.P.X << " " << c.P.Y << " " << c.Distance);
+    EXPECT_EQ(RectangleNearPoint(r, c.P, c.Distance), c.Near);
+  }
+  EXPECT_TRUE(RectangleNearPoint(Rectangle2(3, 4, 3, 4), Point2D(3, 4), 0));  // a point element
+  EXPECT_FALSE(RectangleNearPoint(Rectangle2(0, 10, NaN, 0), Point2D(0, 5), 1));
+  EXPECT_FALSE(RectangleNearPoint(EmptyRect2D, Point2D(0, 0), 1e12));
+}
+
 TEST(Geometry2D, CheckRect2DWantsAnArea) {
   EXPECT_TRUE(CheckRect2D(Rectangle2(0, 1, 1, 0)));
   EXPECT_FALSE(CheckRect2D(Rectangle2(3, 4, 3, 4)));  // one control point

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "geometry/SpatialIndex.h"
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
+constexpr int Extent = 1000;  // random maps lie on the whole numbers of [0, Extent]
+
+std::vector<uint32_t> ScanCrossing(std::span<const TRect2D> Rects, const TRect2D& Query) {
+  std::vector<uint32_t> Found;
+  TRect2D Q, E;
+  if (!NormalRectangle(Query, Q)) return Found;
+  for (size_t I = 0; I < Rects.size(); ++I)
+    if (NormalRectangle(Rects[I], E) && IsRectCross1(E, Q)) Found.push_back(uint32_t(I));
+  return Found;
+}
+
+// Near, told another way than RectangleNearPoint: the rectangle crosses the
+// square around P, and P lies beside one of its sides or within Distance of
+// its nearest corner.
+bool NearByCorners(const TRect2D& R, const TPoint2D& P, double Distance) {
+  const TRect2D Square{P.X - Distance, P.Y + Distance, P.X + Distance, P.Y - Distance};
+  if (!IsRectCross1(R, Square)) return false;
+  if ((R.Left <= P.X && P.X <= R.Right) || (R.Bottom <= P.Y && P.Y <= R.Top)) return true;
+  const double Cx = P.X < R.Left ? R.Left : R.Right, Cy = P.Y < R.Bottom ? R.Bottom : R.Top;
+  return std::hypot(Cx - P.X, Cy - P.Y) <= Distance;
+}
+
+std::vector<uint32_t> ScanNear(std::span<const TRect2D> Rects, const TPoint2D& P, double Distance) {
+  std::vector<uint32_t> Found;
+  TRect2D E;
+  for (size_t I = 0; I < Rects.size(); ++I)
+    if (NormalRectangle(Rects[I], E) && NearByCorners(E, P, Distance)) Found.push_back(uint32_t(I));
+  return Found;
+}
+
+int Whole(std::mt19937& Random, int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(Random); }
+
+// The rectangle of corners (X1, Y1) and (X2, Y2), given either way round.
+TRect2D AnyWayRound(std::mt19937& Random, double X1, double Y1, double X2, double Y2) {
+  if (Whole(Random, 0, 1)) std::swap(X1, X2);
+  if (Whole(Random, 0, 1)) std::swap(Y1, Y2);
+  return TRect2D{X1, Y1, X2, Y2};
+}
+
+// Map features on whole numbers, so that edges often coincide: mostly small
+// rectangles, lines of zero width or height, points, some long features, and
+// now and then a NaN edge.
+std::vector<TRect2D> RandomMap(size_t Count, std::mt19937& Random) {
+  std::vector<TRect2D> Rects(Count);
+  for (TRect2D& R : Rects) {
+    const int X = Whole(Random, 0, Extent), Y = Whole(Random, 0, Extent), Kind = Whole(Random, 0, 99);
+    int W = Whole(Random, 0, 20), H = Whole(Random, 0, 20);
+    if (Kind < 10) W = 0;
+    else if (Kind < 20) H = 0;
+    else if (Kind < 35) W = H = 0;
+    else if (Kind < 40) W = Whole(Random, 100, 800);
+    else if (Kind < 45) H = Whole(Random, 100, 800);
+    R = AnyWayRound(Random, X, Y, std::min(X + W, Extent), std::min(Y + H, Extent));
+    if (Kind == 99) (&R.Left)[Whole(Random, 0, 3)] = NaN;
+  }
+  return Rects;
+}
+
+double EdgeX(std::span<const TRect2D> Rects, std::mt19937& Random) {
+  const TRect2D& R = Rects[size_t(Whole(Random, 0, int(Rects.size()) - 1))];
+  return Whole(Random, 0, 1) ? R.Left : R.Right;
+}
+
+double EdgeY(std::span<const TRect2D> Rects, std::mt19937& Random) {
+  const TRect2D& R = Rects[size_t(Whole(Random, 0, int(Rects.size()) - 1))];
+  return Whole(Random, 0, 1) ? R.Top : R.Bottom;
+}
+
+// Queries of every size, element rectangles themselves, queries whose edges
+// are element edges, points, queries off the map and one over everything.
+TRect2D RandomQuery(std::span<const TRect2D> Rects, std::mt19937& Random) {
+  const int Kind = Whole(Random, 0, 99);
+  const double X = Whole(Random, -50, Extent + 50), Y = Whole(Random, -50, Extent + 50);
+  const double Size = std::pow(2.0, Whole(Random, 0, 10));
+  if (Rects.empty() || Kind < 25)
+    return AnyWayRound(Random, X, Y, X + Whole(Random, 0, int(Size)), Y + Whole(Random, 0, int(Size)));
+  if (Kind < 40) return Rects[size_t(Whole(Random, 0, int(Rects.size()) - 1))];
+  if (Kind < 65) return AnyWayRound(Random, EdgeX(Rects, Random), EdgeY(Rects, Random), EdgeX(Rects, Random),
+                                    EdgeY(Rects, Random));
+  if (Kind < 85) {
+    const double Px = EdgeX(Rects, Random), Py = EdgeY(Rects, Random);
+    return TRect2D{Px, Py, Px, Py};
+  }
+  if (Kind < 98) {
+    const double Off = Extent + 1 + Whole(Random, 0, 100), Left = Whole(Random, 0, 1) ? Off : -Off - Size;
+    return AnyWayRound(Random, Left, Y, Left + Size, Y - 2 * Extent);
+  }
+  return AnyWayRound(Random, -Inf, -1e300, Inf, 1e300);
+}
+
+void ExpectAsScans(std::span<const TRect2D> Rects, int Queries, std::mt19937& Random) {
+  const TSpatialIndex Index(Rects);
+  for (int I = 0; I < Queries; ++I) {
+    const TRect2D Q = RandomQuery(Rects, Random);
+    ASSERT_EQ(Index.Search(Q), ScanCrossing(Rects, Q)) << Q.Left << " " << Q.Top << " " << Q.Right << " " << Q.Bottom;
+    const TPoint2D P{Q.Left, Q.Top};
+    const double Distance = 0.5 * Whole(Random, 0, 50);
+    ASSERT_EQ(Index.SearchNear(P, Distance), ScanNear(Rects, P, Distance)) << P.X << " " << P.Y << " " << Distance;
+  }
+}
+
+}  // namespace
+
+TEST(SpatialIndex, FindsWhatALinearScanFinds) {
+  std::mt19937 Random(20260611);
+  for (size_t Count : {0, 1, 2, 15, 16, 17, 255, 256, 257, 4097, 100000}) {
+    SCOPED_TRACE(Count);
+    const std::vector<TRect2D> Rects = RandomMap(Count, Random);
+    ExpectAsScans(Rects, Count > 10000 ? 100 : 300, Random);  // fewer linear scans of the largest
+  }
+}
+
+TEST(SpatialIndex, LeavesOutNaNAndHoldsUnboundedRectangles) {
+  const std::vector<TRect2D> Rects = {
+      {NaN, 5, 5, 0}, {0, NaN, 5, 0}, {0, 5, NaN, 0}, {0, 5, 5, NaN},     // left out
+      {2, 2, 2, 2},   {-Inf, Inf, Inf, -Inf}, {10, Inf, Inf, 10},          // a point, everything, a quarter
+      {-Inf, 3, 3, 3}, {1e300, 3, -1e300, 0}, {7, 9, 8, 6},                // a half line, a wide band
+  };
+  const TSpatialIndex Index(Rects);
+  EXPECT_EQ(Index.Count(), 6u);
+  EXPECT_EQ(Index.Search({-Inf, Inf, Inf, -Inf}), (std::vector<uint32_t>{4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(Index.Search({3, 4, 4, 3}), (std::vector<uint32_t>{5, 7, 8}));
+  EXPECT_TRUE(Index.Search({NaN, 4, 4, 3}).empty());
+  EXPECT_TRUE(Index.SearchNear({NaN, 0}, 1).empty());
+  std::mt19937 Random(7);
+  ExpectAsScans(Rects, 200, Random);
+}
+
+TEST(SpatialIndex, AnswersTheSameAfterAMove) {
+  std::mt19937 Random(11);
+  const std::vector<TRect2D> Rects = RandomMap(1000, Random);
+  TSpatialIndex Moved(TSpatialIndex{Rects});
+  TSpatialIndex Assigned;
+  Assigned = std::move(Moved);
+  Moved = TSpatialIndex(std::span(Rects).first(10));
+  for (int I = 0; I < 100; ++I) {
+    const TRect2D Q = RandomQuery(Rects, Random);
+    EXPECT_EQ(Assigned.Search(Q), ScanCrossing(Rects, Q));
+    EXPECT_EQ(Moved.Search(Q), ScanCrossing(std::span(Rects).first(10), Q));
+  }
+}
+
+// The curve visits the 256 x 256 cells of the grid's lower left corner first,
+// each once, and steps from each cell to one beside it.
+TEST(SpatialIndex, HilbertCurveStepsToNeighbours) {
+  constexpr uint32_t Side = 256;
+  std::vector<std::pair<uint32_t, uint32_t>> ByPlace(Side * Side, {Side, Side});
+  for (uint32_t X = 0; X < Side; ++X)
+    for (uint32_t Y = 0; Y < Side; ++Y) {
+      const uint32_t D = HilbertIndex(X, Y);
+      ASSERT_LT(D, Side * Side);
+      ASSERT_EQ(ByPlace[D].first, Side) << "cells " << X << " " << Y << " share " << D;
+      ByPlace[D] = {X, Y};
+    }
+  EXPECT_EQ(ByPlace[0], std::make_pair(0u, 0u));
+  for (size_t D = 1; D < ByPlace.size(); ++D) {
+    const int Dx = std::abs(int(ByPlace[D].first) - int(ByPlace[D - 1].first));
+    const int Dy = std::abs(int(ByPlace[D].second) - int(ByPlace[D - 1].second));
+    ASSERT_EQ(Dx + Dy, 1) << "step " << D;
+  }
+  EXPECT_EQ(HilbertIndex(0xFFFF, 0), 0xFFFFFFFFu);  // the curve ends in the lower right corner
+}
