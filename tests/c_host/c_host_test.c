@@ -122,12 +122,15 @@ static void test_garbage_field_files(void) {
   } cases[] = {
       {lib.LoadthemeFieldsCfgByIni, "host_garbage.bin",
        "File \"host_garbage.bin\" is not an INI file: it holds the byte 2 at offset 4"},
-      {lib.LoadthemeFieldsCfgByXML, "host_garbage.bin", "The XML file \"host_garbage.bin\" holds bytes of no text (line 1)"},
-      {lib.LoadthemeFieldsCfgByXML, "host_cut.xml", "File \"host_cut.xml\" holds no theme fields: no whole MetaData element"},
+      {lib.LoadthemeFieldsCfgByXML, "host_garbage.bin",
+       "The XML file \"host_garbage.bin\" holds bytes of no text (line 1)"},
+      {lib.LoadthemeFieldsCfgByXML, "host_cut.xml",
+       "File \"host_cut.xml\" holds no theme fields: no whole MetaData element"},
       {lib.LoadthemeFieldsCfgByXML, "host_nested.xml",
        "The XML file \"host_nested.xml\" nests elements more than 256 deep (line 1)"},
       {lib.LoadthemeFieldsCfgByXML, "host_laughs.xml",
-       "The XML file \"host_laughs.xml\" declares a document type, whose entities this reader does not expand (line 2)"},
+       "The XML file \"host_laughs.xml\" declares a document type, whose entities this reader does not expand "
+       "(line 2)"},
       {lib.LoadthemeFieldsCfgByIni, "host_folder.ini", "File \"host_folder.ini\" is a folder"},
       {lib.LoadthemeFieldsCfgByXML, "/dev/zero", "File \"/dev/zero\" is not a regular file"},
   };

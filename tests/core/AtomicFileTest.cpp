@@ -84,7 +84,8 @@ TEST(AtomicFile, AFolderOrDeviceIsRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(RaisedMessage<EDPSFile>([&] { ReplaceFile(dir.Path(), "x"); }),
             "File \"" + dir.Path().string() + "\" is a folder");
   // As root a rename would put a plain file in place of the device.
-  EXPECT_EQ(RaisedMessage<EDPSFile>([&] { ReplaceFile("/dev/null", "x"); }), "File \"/dev/null\" is not a regular file");
+  EXPECT_EQ(RaisedMessage<EDPSFile>([&] { ReplaceFile("/dev/null", "x"); }),
+            "File \"/dev/null\" is not a regular file");
   struct stat info {};
   ASSERT_EQ(stat("/dev/null", &info), 0);
   EXPECT_TRUE(S_ISCHR(info.st_mode));

@@ -325,7 +325,8 @@ TEST(TdgtXML, CheckContentRefusesWhatTheReaderWouldMisread) {
       {"written document", "<?xml version=\"1.0\"?>\n<!-- <a><a> -->\n<R>\n  <V>x &#3c; y</V>\n</R>\n", ""},
       {"deepest allowed", nested(TdgtXML::MaxDepth, "<empty/>< 5"), ""},
       {"one level deeper", nested(TdgtXML::MaxDepth + 1, ""), "nests elements more than 256 deep (line 1)"},
-      {"200000 nested, the first on a line of its own", "<MetaData>\n" + std::string(300, '\n') + nested(200000, ""), "nests elements more than 256 deep (line 302)"},
+      {"200000 nested, the first on a line of its own", "<MetaData>\n" + std::string(300, '\n') + nested(200000, ""),
+       "nests elements more than 256 deep (line 302)"},
       {"binary", "<R>\n<V>\x01\x02</V>\n</R>\n", "holds bytes of no text (line 2)"},
       {"entity definitions",
        "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n <!ENTITY lol \"lol\">\n]>\n<R><V>&lol;</V></R>\n",
@@ -336,7 +337,8 @@ TEST(TdgtXML, CheckContentRefusesWhatTheReaderWouldMisread) {
   for (const TCase& c : cases) {
     const auto file = dir.WriteFile("check.xml", c.Text);
     const TdgtXML xml(file);
-    const std::string expected = c.Refusal.empty() ? "(nothing raised)" : "The XML file \"" + file.string() + "\" " + c.Refusal;
+    const std::string expected =
+        c.Refusal.empty() ? "(nothing raised)" : "The XML file \"" + file.string() + "\" " + c.Refusal;
     EXPECT_EQ(RaisedMessage<EDPSInvalid>([&] { xml.CheckContent(); }), expected) << c.Name;
   }
 }

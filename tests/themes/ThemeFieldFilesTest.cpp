@@ -344,7 +344,8 @@ TEST(ThemeFieldFiles, XmlReadingRules) {
 TEST(ThemeFieldFiles, GarbageIsRefusedAndTheFieldsStay) {
   TTempDir dir;
   const std::string binary("\x7f" "ELF\x02\x01\x01\0\0\0<MetaData>\n</MetaData>\n", 33);
-  const std::string whole = XmlField("<FieldMin>0</FieldMin><FieldMax>9</FieldMax><ProfilesCount>0</ProfilesCount>\n", "");
+  const std::string whole =
+      XmlField("<FieldMin>0</FieldMin><FieldMax>9</FieldMax><ProfilesCount>0</ProfilesCount>\n", "");
   std::string nested = "<THEMEROOT>\n";
   for (int i = 0; i < 200000; ++i) nested += "<MetaData>";
   // A billion laughs: "&lol9;" would grow to 10^9 times "lol".
