@@ -19,6 +19,16 @@ inline void WriteFuzzFile(const std::filesystem::path& file, const std::string& 
   std::fclose(f);
 }
 
+inline std::string FuzzFileText(const std::filesystem::path& file) {
+  std::string text;
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  FUZZ_CHECK(f != nullptr);
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+  std::fclose(f);
+  return text;
+}
+
 // The overflow colour or, channel by channel, within the profile colours
 // (a gradient never leaves them; without one it is one of them).
 inline bool ColourFromProfiles(const TdgtThemeField& field, uint32_t color) {

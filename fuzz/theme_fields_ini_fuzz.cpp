@@ -1,9 +1,11 @@
-// The INI form of the theme fields read from any text. Reading raises
-// nothing but a missing file; every field has profiles (five defaults when
-// the file gives none), a usable format, a scale other than 0, its index
-// from its code, ranges that start where the one before ends, and codes in
-// order. Saved into a fresh file the fields read back the same; saved into
-// the file they came from, every section that is no field keeps its keys.
+// The INI form of the theme fields read from any bytes. Reading refuses
+// exactly the bytes of no text (EDPSFile), leaving the fields as they were,
+// and so does a save into such a file, leaving it as it was. A read gives
+// fields that all have profiles (five defaults when the file gives none), a
+// usable format, a scale other than 0, its index from its code, ranges that
+// start where the one before ends, and codes in order. Saved into a fresh
+// file the fields read back the same; saved into the file they came from,
+// every section that is no field keeps its keys.
 //
 // Input: the text of the INI file.
 #include <algorithm>
@@ -42,10 +44,18 @@ void CheckRead(const TdgtThemeFields& fields) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   AppLog().Enabled = false;
   const std::filesystem::path file = FuzzFile(".ini"), copy = FuzzFile("-copy.ini");
-  WriteFuzzFile(file, std::string(reinterpret_cast<const char*>(data), size));
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  WriteFuzzFile(file, text);
 
   TdgtThemeFields fields;
-  FUZZ_CHECK(Succeeds([&] { fields.LoadFromIni(file); }));
+  if (!Succeeds<EDPSFile>([&] { fields.LoadFromIni(file); })) {
+    FUZZ_CHECK(FindBinaryByte(text) != std::string::npos && fields.Count() == 0);
+    FUZZ_CHECK(!Succeeds<EDPSFile>([&] { fields.SaveToIni(file); }));
+    FUZZ_CHECK(FuzzFileText(file) == text);
+    std::filesystem::remove(file);
+    return 0;
+  }
+  FUZZ_CHECK(FindBinaryByte(text) == std::string::npos);
   CheckRead(fields);
 
   std::filesystem::remove(copy);

@@ -2,17 +2,26 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 
+#include "core/AtomicFile.h"
+#include "core/ByteStream.h"
 #include "core/Exceptions.h"
+#include "core/Format.h"
+#include "core/Stream.h"
 #include "core/StringUtils.h"
 
 TMemIniFile::TMemIniFile(std::filesystem::path fileName) : FFileName(std::move(fileName)) {
-  if (FFileName.empty() || !std::filesystem::exists(FFileName)) return;
-  std::ifstream in(FFileName, std::ios::binary);
-  if (!in) throw EInOutError("Cannot open file \"" + FFileName.string() + "\"");
-  SetText(std::string(std::istreambuf_iterator<char>(in), {}));
+  if (FFileName.empty() || !RegularFileExists(FFileName)) return;
+  TFileStream file(FFileName, TFileMode::OpenRead);
+  TByteReader reader(file);
+  const std::vector<uint8_t> bytes = reader.ReadBytes(reader.Remaining(), "INI file");
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const size_t binary = FindBinaryByte(text);
+  if (binary != std::string_view::npos)
+    throw EDPSFile(Format("File \"%s\" is not an INI file: it holds the byte %d at offset %d",
+                          {FFileName.string(), static_cast<int>(static_cast<uint8_t>(text[binary])),
+                           static_cast<int64_t>(binary)}));
+  SetText(text);
 }
 
 void TMemIniFile::SetText(std::string_view text) {
@@ -45,11 +54,7 @@ std::string TMemIniFile::Text() const {
 }
 
 void TMemIniFile::UpdateFile() const {
-  if (FFileName.empty()) return;
-  std::ofstream out(FFileName, std::ios::binary | std::ios::trunc);
-  const std::string text = Text();
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  if (!out) throw EInOutError("Cannot write file \"" + FFileName.string() + "\"");
+  if (!FFileName.empty()) ReplaceFile(FFileName, Text());
 }
 
 size_t TMemIniFile::IndexOf(std::string_view section) const {

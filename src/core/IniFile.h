@@ -12,13 +12,16 @@
 
 class TMemIniFile {
 public:
-  // Reads the file when it exists (errors of the file system pass on). An
-  // empty name gives a file that is never written.
+  // Reads the file when it exists (errors of the file system pass on). A
+  // folder or device in its place, or a file holding bytes of no text,
+  // raises EDPSFile without being read. An empty name gives a file that is
+  // never written.
   explicit TMemIniFile(std::filesystem::path fileName);
 
   void SetText(std::string_view text);
   std::string Text() const;
-  // Writes every section to the file, LF after each line.
+  // Replaces the file, all at once (AtomicFile.h), with every section, LF
+  // after each line.
   void UpdateFile() const;
 
   std::vector<std::string> Sections() const;

@@ -107,6 +107,16 @@ std::string Quoted(const std::filesystem::path& Path) { return "\"" + Path.strin
 
 }  // namespace
 
+bool RegularFileExists(const std::filesystem::path& FileName) {
+  std::error_code Error;
+  const std::filesystem::file_status Status = std::filesystem::status(FileName, Error);
+  if (Status.type() == std::filesystem::file_type::regular) return true;
+  if (!std::filesystem::exists(Status)) return false;
+  if (Status.type() == std::filesystem::file_type::directory)
+    throw EDPSFile("File " + Quoted(FileName) + " is a folder");
+  throw EDPSFile("File " + Quoted(FileName) + " is not a regular file");
+}
+
 TFileStream::TFileStream(const std::filesystem::path& FileName, TFileMode Mode)
     : FFileName(FileName), FWritable(Mode != TFileMode::OpenRead) {
   const char* Action = Mode == TFileMode::Create ? "Cannot create file " : "Cannot open file ";
@@ -135,16 +145,21 @@ void TFileStream::Fail(const char* Action) const {
   throw EInOutError(std::string(Action) + " " + Quoted(FFileName) + ": " + std::strerror(errno));
 }
 
+std::FILE* TFileStream::File() const {
+  if (!FFile) throw EInOutError("File " + Quoted(FFileName) + " is closed");
+  return FFile;
+}
+
 // stdio needs a positioning call between reading and writing.
 void TFileStream::SwitchTo(TLastOp Op) {
-  if (FLastOp != TLastOp::None && FLastOp != Op) fseeko(FFile, 0, SEEK_CUR);
+  if (FLastOp != TLastOp::None && FLastOp != Op) fseeko(File(), 0, SEEK_CUR);
   FLastOp = Op;
 }
 
 int64_t TFileStream::Read(void* Buffer, int64_t Count) {
   if (Count <= 0) return 0;
   SwitchTo(TLastOp::Read);
-  const size_t N = std::fread(Buffer, 1, static_cast<size_t>(Count), FFile);
+  const size_t N = std::fread(Buffer, 1, static_cast<size_t>(Count), File());
   if (N < static_cast<size_t>(Count) && std::ferror(FFile)) Fail("Cannot read file");
   FPosition += static_cast<int64_t>(N);
   return static_cast<int64_t>(N);
@@ -155,7 +170,8 @@ int64_t TFileStream::Write(const void* Buffer, int64_t Count) {
   if (!FWritable) throw EInOutError("File " + Quoted(FFileName) + " is open for reading only");
   WriteEnd(Count);
   SwitchTo(TLastOp::Write);
-  const auto N = static_cast<int64_t>(std::fwrite(Buffer, 1, static_cast<size_t>(Count), FFile));
+  const auto N = static_cast<int64_t>(std::fwrite(Buffer, 1, static_cast<size_t>(Count), File()));
+  if (N < Count) Fail("Cannot write file");
   FPosition += N;
   FSize = std::max(FSize, FPosition);
   return N;
@@ -163,7 +179,7 @@ int64_t TFileStream::Write(const void* Buffer, int64_t Count) {
 
 int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin) {
   const int64_t Target = SeekTarget(Offset, Origin);
-  if (fseeko(FFile, Target, SEEK_SET) != 0) Fail("Cannot seek in file");
+  if (fseeko(File(), Target, SEEK_SET) != 0) Fail("Cannot seek in file");
   FLastOp = TLastOp::None;
   FPosition = Target;
   return Target;
@@ -173,11 +189,22 @@ void TFileStream::SetSize(int64_t NewSize) {
   if (!FWritable) throw EInOutError("File " + Quoted(FFileName) + " is open for reading only");
   if (NewSize < 0) throw EInOutError("Invalid stream size " + std::to_string(NewSize));
   Flush();
-  if (ftruncate(fileno(FFile), NewSize) != 0) Fail("Cannot resize file");
+  if (ftruncate(fileno(File()), NewSize) != 0) Fail("Cannot resize file");
   FSize = NewSize;
   Seek(std::min(FPosition, NewSize), TSeekOrigin::Beginning);
 }
 
 void TFileStream::Flush() {
-  if (std::fflush(FFile) != 0) Fail("Cannot write file");
+  if (std::fflush(File()) != 0) Fail("Cannot write file");
+}
+
+void TFileStream::Sync() {
+  Flush();
+  if (fsync(fileno(FFile)) != 0) Fail("Cannot write file");
+}
+
+void TFileStream::Close() {
+  std::FILE* Closing = File();
+  FFile = nullptr;
+  if (std::fclose(Closing) != 0) Fail("Cannot close file");
 }

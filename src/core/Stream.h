@@ -75,9 +75,15 @@ enum class TFileMode {
   OpenReadWrite  // existing file, read and write, kept as it is
 };
 
+// Whether a regular file (a link to one included) stands at FileName: false
+// when nothing does; something else, a folder or a device, raises EDPSFile
+// that says what it is ("is a folder", "is not a regular file").
+bool RegularFileExists(const std::filesystem::path& FileName);
+
 // A buffered file. Opening a missing file raises EDPSFileNotExists; any
-// other failure to open raises EInOutError naming the file and the reason.
-// The position and size are kept here rather than asked of the system, since
+// other failure to open raises EInOutError naming the file and the reason,
+// as does a read or write that the system refuses (a full disk: "No space
+// left on device"). The position and size are kept here rather than asked of the system, since
 // record readers ask for both before every field they check.
 class TFileStream : public TStream {
 public:
@@ -96,12 +102,19 @@ public:
   // Hands buffered bytes to the system; raises EInOutError when that fails
   // (a full disk shows here rather than silently at closing).
   void Flush();
+  // Flush, then waits until the system has the bytes on the disk.
+  void Sync();
+  // Closes the file, raising EInOutError when the system reports a failure
+  // (some file systems report a write error only here). Any later use of
+  // the stream raises EInOutError; the destructor closes unchecked.
+  void Close();
   const std::filesystem::path& FileName() const { return FFileName; }
 
 private:
   enum class TLastOp { None, Read, Write };
   void SwitchTo(TLastOp Op);
   [[noreturn]] void Fail(const char* Action) const;
+  std::FILE* File() const;
 
   std::filesystem::path FFileName;
   std::FILE* FFile = nullptr;

@@ -174,6 +174,15 @@ std::string TakeToken(std::string& text, char separator) {
 
 bool IsBlank(std::string_view text) { return std::all_of(text.begin(), text.end(), IsBlankChar); }
 
+size_t FindBinaryByte(std::string_view text) {
+  const auto binary = [](char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return (code < '\t' || (code > '\r' && code < ' ')) && code != 26;
+  };
+  const auto at = std::find_if(text.begin(), text.end(), binary);
+  return at == text.end() ? std::string_view::npos : static_cast<size_t>(at - text.begin());
+}
+
 bool IsWholeNumber(std::string_view text) {
   if (text.empty())
     return false;

@@ -57,6 +57,11 @@ std::string FieldAt(std::string_view text, int n, char separator);
 std::string TakeToken(std::string& text, char separator = ' ');
 
 bool IsBlank(std::string_view text);
+// The position of the first byte that no text holds: a control code other
+// than tab, line feed, vertical tab, form feed, carriage return and the old
+// end-of-file mark 26; npos when there is none. Readers of text files
+// refuse what this finds instead of reading it as empty lines.
+size_t FindBinaryByte(std::string_view text);
 // An optional leading "-", then digits only. A lone "-" passes, "" does not.
 bool IsWholeNumber(std::string_view text);
 // IsWholeNumber after removing the first ".".

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/AtomicFile.h"
 #include "core/Exceptions.h"
 #include "core/StringUtils.h"
 
@@ -41,6 +42,22 @@ char ReferenceChar(std::string_view digits) {
   return static_cast<char>(code & 0xFF);
 }
 
+bool StartsWithText(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);
+}
+
+// How the markup that starts at `tag` (a "<") changes the depth of elements:
+// +1 for a begin tag, -1 for an end tag, 0 for anything else.
+int DepthStep(std::string_view tag) {
+  if (tag.starts_with("</")) return -1;
+  const auto first = static_cast<unsigned char>(tag.size() > 1 ? tag[1] : ' ');
+  const bool letter = (first | 0x20) >= 'a' && (first | 0x20) <= 'z';
+  const bool named = letter || first == '_' || first == ':' || first >= 0x80;
+  const size_t close = tag.find('>');
+  const bool empty = close != std::string_view::npos && close > 0 && tag[close - 1] == '/';
+  return named && !empty ? 1 : 0;
+}
+
 void CheckName(std::string_view name) {
   if (name.empty() || name.find_first_of("<>\r\n") != std::string_view::npos)
     throw EInvalidArgument("Invalid XML element name \"" + std::string(name) + "\"");
@@ -49,8 +66,7 @@ void CheckName(std::string_view name) {
 }  // namespace
 
 TdgtXML::TdgtXML(const std::filesystem::path& FileName) : FFileName(FileName) {
-  std::error_code error;
-  FIsNewFile = FileName.empty() || !std::filesystem::exists(FileName, error);
+  FIsNewFile = FileName.empty() || !RegularFileExists(FileName);
   if (!FIsNewFile) FLines.LoadFromFile(FileName);
 }
 
@@ -77,7 +93,32 @@ void TdgtXML::NewDocumentWithRoot(std::string_view RootName) {
 }
 
 void TdgtXML::Save() {
-  if (!FFileName.empty()) FLines.SaveToFile(FFileName);
+  if (!FFileName.empty()) ReplaceFile(FFileName, [this](TStream& Stream) { SaveToStream(Stream); });
+}
+
+void TdgtXML::CheckContent() const {
+  int Depth = 0;
+  for (int Line = 0; Line < FLines.Count(); ++Line) {
+    const std::string& Text = FLines[Line];
+    if (FindBinaryByte(Text) != std::string::npos) Refuse("holds bytes of no text", Line);
+    for (size_t At = Text.find('<'); At != std::string::npos; At = Text.find('<', At + 1)) {
+      const std::string_view Tag = std::string_view(Text).substr(At);
+      if (Tag.starts_with("<!--")) {
+        At = Text.find("-->", At);
+        if (At == std::string::npos) break;
+        continue;
+      }
+      if (StartsWithText(Tag, "<!DOCTYPE") || StartsWithText(Tag, "<!ENTITY"))
+        Refuse("declares a document type, whose entities this reader does not expand", Line);
+      Depth = std::max(Depth + DepthStep(Tag), 0);
+      if (Depth > MaxDepth) Refuse("nests elements more than " + std::to_string(MaxDepth) + " deep", Line);
+    }
+  }
+}
+
+void TdgtXML::Refuse(std::string_view Reason, int Line) const {
+  const std::string Document = FFileName.empty() ? "The XML document" : "The XML file \"" + FFileName.string() + "\"";
+  throw EDPSInvalid(Document + " " + std::string(Reason) + " (line " + std::to_string(Line + 1) + ")");
 }
 
 void TdgtXML::SaveToStream(TStream& Stream) const { FLines.SaveToStream(Stream); }
@@ -111,18 +152,19 @@ void TdgtXML::WriteValue(std::string_view Name, std::string_view Value, uint8_t 
   InsertLine(Indent(Level) + "<" + Tag + ">" + EncodeText(Value) + "</" + Tag + ">");
 }
 
-void TdgtXML::FindElement(std::string_view Name, int& FirstLine, int& LastLine) const {
+void TdgtXML::FindElement(std::string_view Name, int& FirstLine, int& LastLine, int ToLine) const {
   FirstLine = -1;
   LastLine = -1;
   if (Name.empty()) return;
   const std::string Begin = BeginTag(Name), End = EndTag(Name);
+  const int Lines = ToLine < FLines.Count() ? ToLine + 1 : FLines.Count();
   size_t BeginAt = std::string_view::npos;
   int First = std::max(Position, 0);
-  for (; First < FLines.Count(); ++First)
+  for (; First < Lines; ++First)
     if ((BeginAt = FindTag(FLines[First], Begin)) != std::string_view::npos) break;
-  if (First >= FLines.Count()) return;
+  if (First >= Lines) return;
   // On the begin tag's own line only an end tag after it counts.
-  for (int Line = First; Line < FLines.Count(); ++Line) {
+  for (int Line = First; Line < Lines; ++Line) {
     if (FindTag(FLines[Line], End, Line == First ? BeginAt : 0) != std::string_view::npos) {
       FirstLine = First;
       LastLine = Line;

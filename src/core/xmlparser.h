@@ -8,14 +8,18 @@
 //
 // Searching and reading never raise: a tag that is missing or cut short is
 // not found, a value spread over lines reads as empty, and every "&#"
-// sequence has a defined meaning (see DecodeText). Nothing nests while reading, so there is
-// no depth to bound; the deepest level written is 255 (510 blanks).
+// sequence has a defined meaning (see DecodeText). Reading never recurses
+// and never expands an entity, so neither deep nesting nor entity
+// definitions can make it work or allocate more than the lines hold;
+// CheckContent refuses such documents instead of reading them otherwise than
+// they mean. The deepest level written is 255 (510 blanks).
 //
 // Values are escaped as "&#hh;" with two lower-case hexadecimal digits and no
 // "x" (the form older files carry): the double quote, "&", "<" and ">", and
 // also CR and LF so that a value with a line break stays on its line.
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -27,7 +31,8 @@ class TdgtXML : public TObject {
   ZEV_CLASS(TClassDescriptor)
 public:
   // Loads the file's lines when it exists (errors of the file system pass
-  // on); otherwise the document is empty and IsNewFile is set. An empty name
+  // on); otherwise the document is empty and IsNewFile is set. A folder or
+  // device in its place raises EDPSFile (RegularFileExists). An empty name
   // gives a document that is never saved.
   explicit TdgtXML(const std::filesystem::path& FileName);
   TdgtXML(const TdgtXML&) = delete;
@@ -40,8 +45,15 @@ public:
   // The prolog, the fixed comment and the element RootName; Position 3.
   virtual void NewDocumentWithRoot(std::string_view RootName);
 
-  // Writes all lines (CR LF after each) to FileName, unless it is empty.
+  // Replaces FileName, all at once (AtomicFile.h), with all lines (CR LF
+  // after each), unless the name is empty.
   void Save();
+  // Raises EDPSInvalid, naming the file and line, for lines that are no
+  // document of this reader: bytes of no text (FindBinaryByte), a document
+  // type declaration (its entities would stay unexpanded), or elements
+  // nested more than MaxDepth deep.
+  void CheckContent() const;
+  static constexpr int MaxDepth = 256;
   // The same lines in a stream and back, for documents that are not files.
   void SaveToStream(TStream& Stream) const;
   void LoadFromStream(TStream& Stream);
@@ -56,8 +68,10 @@ public:
 
   // From Position on: the first line holding the begin tag and the first line
   // from there holding the end tag after it; -1 for both when either is
-  // missing or Name is empty.
-  void FindElement(std::string_view Name, int& FirstLine, int& LastLine) const;
+  // missing or Name is empty. Only lines up to ToLine are searched, so that
+  // looking inside an element costs no more than its lines.
+  void FindElement(std::string_view Name, int& FirstLine, int& LastLine,
+                   int ToLine = std::numeric_limits<int>::max()) const;
   // The decoded text between the begin and end tag of Name when both stand on
   // the first line within FromLine..ToLine that holds the begin tag; else "".
   std::string ReadValue(std::string_view Name, int FromLine, int ToLine) const;
@@ -81,6 +95,7 @@ public:
 
 private:
   void InsertLine(std::string_view Line);
+  [[noreturn]] void Refuse(std::string_view Reason, int Line) const;
   void ReplaceLines(std::initializer_list<std::string_view> Lines);
 
   std::filesystem::path FFileName;

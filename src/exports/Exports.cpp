@@ -35,19 +35,14 @@ void StoreThemeFields(TdgtThemeFields& fields) {
   TgeoOverlay::ThemeFieldsLoaded();
 }
 
-// Clears the fields, then loads the file. A load that stops part way keeps
-// the fields read before the error, which still reaches the host.
+// The file's fields take the place of all the fields; a file that cannot be
+// read whole changes none of them, and the host is told why.
 template <class Load>
 int32_t LoadThemeFields(const char* fileName, Load load) {
   return GuardedCall([&] {
     const std::filesystem::path path = RequiredName(fileName, "configuration file name");
     TdgtThemeFields fields;
-    try {
-      load(fields, path);
-    } catch (...) {
-      StoreThemeFields(fields);
-      throw;
-    }
+    load(fields, path);
     StoreThemeFields(fields);
     return Done;
   });

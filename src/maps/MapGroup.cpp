@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/AppLog.h"
+#include "core/AtomicFile.h"
 #include "core/ByteStream.h"
 #include "core/Format.h"
 #include "core/RecycleBin.h"
@@ -33,27 +34,6 @@ constexpr const char* FolderIndexName = "index.txt";
 fs::path Normal(const fs::path& path) {
   std::error_code ec;
   return fs::absolute(path, ec).lexically_normal();
-}
-
-// Writes `text` to a file beside `file` and puts it in place when complete.
-void ReplaceFileWithText(const fs::path& file, std::string_view text) {
-  fs::path partial = file;
-  partial += ".writing";
-  try {
-    TFileStream stream(partial, TFileMode::Create);
-    stream.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
-    stream.Flush();
-  } catch (...) {
-    std::error_code ignored;
-    fs::remove(partial, ignored);
-    throw;
-  }
-  std::error_code ec;
-  fs::rename(partial, file, ec);
-  if (ec) {
-    fs::remove(partial, ec);
-    throw EInOutError("Cannot replace file \"" + file.string() + "\"");
-  }
 }
 
 }  // namespace
@@ -228,7 +208,7 @@ void TdgtMaps::WriteFolderIndex() const {
     }
     text += line + "\r\n";
   }
-  ReplaceFileWithText(WritePathFor(DocumentRoot(), file), text);
+  ReplaceFile(WritePathFor(DocumentRoot(), file), text);
 }
 
 const TTVRootItem* TdgtMaps::DocumentRoot() const { return Manager() ? Manager()->GetRootItem() : nullptr; }

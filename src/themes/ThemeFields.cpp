@@ -5,6 +5,7 @@
 #include "core/ByteStream.h"
 #include "core/Exceptions.h"
 #include "core/Format.h"
+#include "core/Stream.h"
 #include "document/GeoNodeItems.h"
 
 ZEV_DEFINE_PLAIN_CLASS(TdgtThemeFields, TObject)
@@ -48,10 +49,10 @@ void TdgtThemeFields::Assign(const TObject& source) {
   if (!fields) throw EInvalidCast("Invalid Class");
   if (fields == this) return;
   Clear();
+  // The codes of a collection are unique already.
   for (const auto& field : fields->FFields) {
-    auto copy = std::make_unique<TdgtThemeField>(this);
-    copy->Assign(*field);
-    AddField(std::move(copy));
+    FFields.push_back(std::make_unique<TdgtThemeField>(this));
+    FFields.back()->Assign(*field);
   }
 }
 
@@ -61,10 +62,12 @@ void TdgtThemeFields::SortByCode() {
   });
 }
 
+void TdgtThemeFields::MarkSaved() {
+  for (auto& field : FFields) field->Modified = false;
+}
+
 void TdgtThemeFields::RequireFile(const std::filesystem::path& fileName) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(fileName, error))
-    throw EDPSFileNotExists("File \"" + fileName.string() + "\" does not exist");
+  if (!RegularFileExists(fileName)) throw EDPSFileNotExists("File \"" + fileName.string() + "\" does not exist");
 }
 
 void TdgtThemeFields::LoadFromStream(TStream& stream) {

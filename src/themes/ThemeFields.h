@@ -34,16 +34,24 @@ public:
   // Raises "Invalid Class" for an object that is not a field collection.
   void Assign(const TObject& source);
 
-  // The two file loads raise EDPSFileNotExists for a missing file.
-  // Adds the file's fields, in FieldCode order.
+  // The file loads raise EDPSFileNotExists for a missing file and EDPSFile
+  // for a folder or device; a load that raises leaves the fields as they
+  // were. The saves replace their file all at once (AtomicFile.h), merging
+  // into what it held; a folder, a device, or contents that TMemIniFile or
+  // TdgtXML::CheckContent refuses are refused, and the file stays.
+  //
+  // Adds the file's fields, in FieldCode order. A file holding bytes of no
+  // text raises EDPSFile (TMemIniFile).
   void LoadFromIni(const std::filesystem::path& fileName);
   // Writes every field into the file's own section; sections of other
   // fields that the file still holds are removed, anything else stays.
   void SaveToIni(const std::filesystem::path& fileName);
   // Replaces the fields with those of the file's MetaData element, in
-  // document order; a file without one changes nothing. A number that cannot
-  // be read raises EConvertError, leaving the fields read before it.
+  // document order. A file without a whole MetaData element, or one that
+  // TdgtXML::CheckContent refuses, raises EDPSInvalid; a number that cannot
+  // be read raises EConvertError.
   void LoadFromXML(const std::filesystem::path& fileName);
+  // Writes the fields as the MetaData element of the file's THEMEROOT.
   void SaveToXML(const std::filesystem::path& fileName);
   // Replaces the fields; in FieldCode order.
   void LoadFromStream(TStream& stream);
@@ -51,6 +59,7 @@ public:
 
 private:
   void SortByCode();
+  void MarkSaved();
   static void RequireFile(const std::filesystem::path& fileName);
 
   std::vector<std::unique_ptr<TdgtThemeField>> FFields;

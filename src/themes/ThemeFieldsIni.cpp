@@ -117,6 +117,8 @@ void ReadField(const TMemIniFile& ini, const std::string& s, TdgtThemeField& fie
 
 void TdgtThemeFields::LoadFromIni(const std::filesystem::path& fileName) {
   RequireFile(fileName);
+  // Every way the load can fail lies in reading the file, before any field
+  // changes: the values read from it all have defaults.
   const TMemIniFile ini(fileName);
   for (const std::string& section : ini.Sections()) {
     auto field = std::make_unique<TdgtThemeField>(this);
@@ -133,9 +135,7 @@ void TdgtThemeFields::SaveToIni(const std::filesystem::path& fileName) {
   for (const auto& field : FFields) kept.insert(FieldCodeText(field->Description().FieldCode));
   for (const std::string& section : ini.Sections())
     if (IsFieldSection(section) && !kept.contains(LowerCase(section))) ini.EraseSection(section);
-  for (auto& field : FFields) {
-    WriteField(ini, *field);
-    field->Modified = false;
-  }
+  for (const auto& field : FFields) WriteField(ini, *field);
   ini.UpdateFile();
+  MarkSaved();
 }

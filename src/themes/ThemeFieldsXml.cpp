@@ -82,15 +82,15 @@ TThemeFieldDesc ReadDescription(const TFieldReader& r) {
 void ReadProfiles(TdgtXML& search, int first, int last, int64_t count, TdgtThemeField& field) {
   search.Position = first;
   int pFirst = -1, pLast = -1;
-  search.FindElement("Profiles", pFirst, pLast);
-  if (pFirst < 0 || pLast > last) return;
+  search.FindElement("Profiles", pFirst, pLast, last);
+  if (pFirst < 0) return;
   int at = pFirst;
   for (int64_t k = 0; k < count; ++k) {
     search.Position = at;
     int first1 = -1, last1 = -1;
-    search.FindElement("Profile", first1, last1);
+    search.FindElement("Profile", first1, last1, pLast);
     // A Profile missing reads as a missing number.
-    if (first1 < 0 || last1 > pLast) NotAnInteger("");
+    if (first1 < 0) NotAnInteger("");
     const TFieldReader r(search, first1, last1);
     TThemeFieldProfile p;
     p.Value = static_cast<int32_t>(r.Int("Value"));
@@ -173,11 +173,15 @@ void PrepareRoot(TdgtXML& xml) {
 void TdgtThemeFields::LoadFromXML(const std::filesystem::path& fileName) {
   RequireFile(fileName);
   TdgtXML xml(fileName);
+  xml.CheckContent();
   xml.Position = 0;
   int metaFirst = -1, metaLast = -1;
   xml.FindElement("MetaData", metaFirst, metaLast);
-  if (metaFirst < 0) return;
-  Clear();
+  if (metaFirst < 0)
+    throw EDPSInvalid("File \"" + fileName.string() + "\" holds no theme fields: no whole MetaData element");
+  // Read into a collection of their own, so a file that fails part way
+  // leaves these fields as they were.
+  TdgtThemeFields read;
   int at = metaFirst;
   while (true) {
     xml.Position = at;
@@ -185,25 +189,24 @@ void TdgtThemeFields::LoadFromXML(const std::filesystem::path& fileName) {
     xml.FindElement("FieldStruct", first, last);
     if (first < 0 || last >= metaLast) break;
     const TFieldReader r(xml, first, last);
-    auto field = std::make_unique<TdgtThemeField>(this);
+    auto field = std::make_unique<TdgtThemeField>(&read);
     field->SetDescription(ReadDescription(r));
     const int64_t count = r.Int("ProfilesCount");
-    TdgtThemeField& added = AddField(std::move(field));
+    TdgtThemeField& added = read.AddField(std::move(field));
     if (count > 0) ReadProfiles(xml, first, last, count, added);
     if (added.ProfileCount() == 0) added.MakeDefaultProfiles();
-    added.Modified = false;
     at = last + 1;
   }
+  Assign(read);
 }
 
 void TdgtThemeFields::SaveToXML(const std::filesystem::path& fileName) {
   TdgtXML xml(fileName);
+  xml.CheckContent();
   PrepareRoot(xml);
   xml.WriteBeginTag("MetaData", 1);
-  for (auto& field : FFields) {
-    WriteField(xml, *field);
-    field->Modified = false;
-  }
+  for (const auto& field : FFields) WriteField(xml, *field);
   xml.WriteEndTag("MetaData", 1);
   xml.Save();
+  MarkSaved();
 }

@@ -1,11 +1,13 @@
 #include "windows/frmOverlayWin.h"
 
-#include <QImageWriter>
+#include <QBuffer>
 #include <QFontMetrics>
+#include <QImageWriter>
 #include <QPainter>
 #include <cstdint>
 #include <cstring>
 
+#include "core/AtomicFile.h"
 #include "core/Exceptions.h"
 #include "core/FontRecord.h"
 #include "core/Format.h"
@@ -87,11 +89,15 @@ QImage TfrmReportOverlay::RenderSnapshot() {
 
 void TfrmReportOverlay::SaveSnapshot(const std::string& fileName) {
   const QImage picture = RenderSnapshot();
-  // A Windows bitmap whatever the name's extension says.
-  QImageWriter writer(QString::fromStdString(fileName), "bmp");
+  // A Windows bitmap whatever the name's extension says, made in memory and
+  // written all at once: a failed save leaves an older picture of the name.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "bmp");
   if (!writer.write(picture))
-    throw EInOutError(Format("Cannot write the picture file \"%s\": %s",
-                             {fileName, writer.errorString().toStdString()}));
+    throw EInOutError(Format("Cannot make the picture for \"%s\": %s", {fileName, writer.errorString().toStdString()}));
+  ReplaceFile(fileName, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
   hide();
 }
 

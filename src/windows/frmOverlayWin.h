@@ -43,6 +43,7 @@ public:
   static constexpr int FrameWidth = 3;
   // The map area with title and frame, as it is saved.
   QImage RenderSnapshot();
+  // Saves the snapshot as a 24-bit bitmap, replacing the file all at once.
   void SaveSnapshot(const std::string& fileName);
 
 private:

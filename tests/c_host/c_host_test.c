@@ -1,10 +1,13 @@
 /* A host written in C: loads the library at run time, calls every export and
  * every operation of the overlay's table, and checks the results. */
 #include <dlfcn.h>
+#include <errno.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "zevAveveve.h"
@@ -92,6 +95,64 @@ static void write_text(const char* name, const char* text) {
   fclose(f);
 }
 
+/* Files that are no field descriptions: each load fails with its reason and
+ * the field loaded before (01000101) stays. */
+static void test_garbage_field_files(void) {
+  static const char binary[] = "\x7f" "ELF\x02\x01\x01\0\0\0<MetaData>\n</MetaData>\n";
+  FILE* f = fopen("host_garbage.bin", "wb");
+  check(f != NULL && fwrite(binary, 1, sizeof binary - 1, f) == sizeof binary - 1, "cannot write the binary file");
+  if (f) fclose(f);
+  write_text("host_cut.xml", "<THEMEROOT>\n<MetaData>\n<FieldStruct>\n<FieldName>Cut</FieldName>\n<Field");
+  f = fopen("host_nested.xml", "wb");
+  check(f != NULL, "cannot write the nested file");
+  if (f) {
+    for (int i = 0; i < 200000; ++i) fputs("<MetaData>", f);
+    fclose(f);
+  }
+  write_text("host_laughs.xml",
+             "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n<!ENTITY lol \"lol\">\n"
+             "<!ENTITY lol1 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">\n"
+             "<!ENTITY lol2 \"&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;\">\n]>\n"
+             "<THEMEROOT><MetaData>\n<FieldStruct>\n<FieldName>&lol2;</FieldName>\n</FieldStruct>\n"
+             "</MetaData></THEMEROOT>\n");
+  mkdir("host_folder.ini", 0700);
+  struct {
+    int32_t (*load)(const char*);
+    const char *file, *error;
+  } cases[] = {
+      {lib.LoadthemeFieldsCfgByIni, "host_garbage.bin",
+       "File \"host_garbage.bin\" is not an INI file: it holds the byte 2 at offset 4"},
+      {lib.LoadthemeFieldsCfgByXML, "host_garbage.bin",
+       "The XML file \"host_garbage.bin\" holds bytes of no text (line 1)"},
+      {lib.LoadthemeFieldsCfgByXML, "host_cut.xml",
+       "File \"host_cut.xml\" holds no theme fields: no whole MetaData element"},
+      {lib.LoadthemeFieldsCfgByXML, "host_nested.xml",
+       "The XML file \"host_nested.xml\" nests elements more than 256 deep (line 1)"},
+      {lib.LoadthemeFieldsCfgByXML, "host_laughs.xml",
+       "The XML file \"host_laughs.xml\" declares a document type, whose entities this reader does not expand "
+       "(line 2)"},
+      {lib.LoadthemeFieldsCfgByIni, "host_folder.ini", "File \"host_folder.ini\" is a folder"},
+      {lib.LoadthemeFieldsCfgByXML, "/dev/zero", "File \"/dev/zero\" is not a regular file"},
+  };
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    expect_error(cases[i].load(cases[i].file), cases[i].file, cases[i].error);
+    remove("host_kept.ini");
+    expect_ok(lib.SavethemeFieldsCfgByIni("host_kept.ini"), "SavethemeFieldsCfgByIni after a refused load");
+    check(file_holds("host_kept.ini", "[01000101]\nFieldCode=16777473\n"), "loading %s lost the fields", cases[i].file);
+  }
+  /* A save never reads a device (/dev/zero would grow without end) or a folder. */
+  expect_error(lib.SavethemeFieldsCfgByIni("/dev/zero"), "SavethemeFieldsCfgByIni /dev/zero",
+               "File \"/dev/zero\" is not a regular file");
+  expect_error(lib.SavethemeFieldsCfgByXML("host_folder.ini"), "SavethemeFieldsCfgByXML of a folder",
+               "File \"host_folder.ini\" is a folder");
+  remove("host_garbage.bin");
+  remove("host_cut.xml");
+  remove("host_nested.xml");
+  remove("host_laughs.xml");
+  remove("host_kept.ini");
+  rmdir("host_folder.ini");
+}
+
 /* A hand-written INI file goes through the XML form and back. */
 static void test_theme_field_files(void) {
   write_text("host_fields.ini",
@@ -114,7 +175,7 @@ static void test_theme_field_files(void) {
   check(file_holds("host_copy.ini", "Value01=-60\nDrawMode01=0\nDrawSize01=0\nColor01=65280\n"),
         "INI save lost the second profile");
 
-  /* A load that stops at a bad number keeps the fields read before it. */
+  /* A load that stops at a bad number changes none of the fields. */
   write_text("host_bad.xml",
              "<THEMEROOT>\n<MetaData>\n<FieldStruct>\n<FieldName>Good</FieldName>\n<FieldFmt>%.0f</FieldFmt>\n"
              "<FieldTag>01000102</FieldTag><FieldIndex>2</FieldIndex><FieldKind>0</FieldKind><FieldSize>4</FieldSize>\n"
@@ -126,10 +187,11 @@ static void test_theme_field_files(void) {
   expect_error(lib.LoadthemeFieldsCfgByXML("host_bad.xml"), "LoadthemeFieldsCfgByXML bad number",
                "'x3' is not a valid integer value");
   expect_ok(lib.SavethemeFieldsCfgByIni("host_copy.ini"), "SavethemeFieldsCfgByIni after a bad load");
-  check(file_holds("host_copy.ini", "[01000102]\n") && !file_holds("host_copy.ini", "[01000101]") &&
+  check(file_holds("host_copy.ini", "[01000101]\n") && !file_holds("host_copy.ini", "01000102") &&
             !file_holds("host_copy.ini", "01000103"),
-        "a stopped load did not keep exactly the fields read before the error");
+        "a stopped load changed the fields");
   remove("host_bad.xml");
+  test_garbage_field_files();
 
   expect_error(lib.LoadthemeFieldsCfgByIni("no_such_fields.ini"), "LoadthemeFieldsCfgByIni missing file",
                "File \"no_such_fields.ini\" does not exist");
@@ -383,6 +445,103 @@ static void test_themes_say_what_they_did(void) {
   remove("host_levels.ini");
 }
 
+/* A small tmpfs of its own on a fresh folder; 0, saying why, where mounting
+ * is refused (it needs root). */
+static int mount_small_disk(char* folder, const char* options) {
+  if (!mkdtemp(folder)) {
+    check(0, "cannot make a folder for the small disk");
+    return 0;
+  }
+  if (mount("tmpfs", folder, "tmpfs", 0, options) != 0) {
+    printf("SKIPPED the full-disk checks: cannot mount a tmpfs: %s\n", strerror(errno));
+    rmdir(folder);
+    return 0;
+  }
+  return 1;
+}
+
+/* Takes every byte left on the disk of `folder`. */
+static void fill_disk(const char* folder) {
+  char name[512];
+  char block[4096];
+  snprintf(name, sizeof name, "%s/filler", folder);
+  memset(block, 'x', sizeof block);
+  FILE* f = fopen(name, "wb");
+  check(f != NULL, "cannot make the filler file");
+  if (!f) return;
+  setvbuf(f, NULL, _IONBF, 0);
+  while (fwrite(block, 1, sizeof block, f) == sizeof block) {
+  }
+  check(errno == ENOSPC, "the small disk did not fill up: %s", strerror(errno));
+  fclose(f);
+}
+
+/* The whole contents of a file (free them), or NULL. */
+static char* file_text(const char* name, long* size) {
+  *size = file_size(name);
+  FILE* f = fopen(name, "rb");
+  char* text = *size >= 0 && f ? malloc((size_t)*size + 1) : NULL;
+  if (text && fread(text, 1, (size_t)*size, f) != (size_t)*size) {
+    free(text);
+    text = NULL;
+  }
+  if (f) fclose(f);
+  return text;
+}
+
+/* A save on a full disk fails with the system's reason and leaves the file
+ * it would replace as it was, with no partial file beside it. */
+static void expect_full_disk(int32_t result, const char* what, const char* file, const char* before, long size) {
+  check(result == 0, "%s on a full disk returned %d", what, result);
+  check(strstr(lib.GetLastErrorText(), "No space left on device") != NULL, "%s on a full disk: error text '%s'", what,
+        lib.GetLastErrorText());
+  long after_size = 0;
+  char* after = file_text(file, &after_size);
+  check(after != NULL && after_size == size && memcmp(after, before, (size_t)size) == 0,
+        "%s on a full disk changed the old file", what);
+  free(after);
+  char partial[600];
+  snprintf(partial, sizeof partial, "%s.writing", file);
+  check(access(partial, F_OK) != 0, "%s on a full disk left %s", what, partial);
+}
+
+static void test_full_disk(void) {
+  char disk[] = "/tmp/zev_c_host_disk_XXXXXX";
+  if (!mount_small_disk(disk, "size=256k")) return;
+  char ini[64], xml[64], picture[64];
+  snprintf(ini, sizeof ini, "%s/fields.ini", disk);
+  snprintf(xml, sizeof xml, "%s/fields.xml", disk);
+  snprintf(picture, sizeof picture, "%s/picture.bmp", disk);
+  TVirtualOverlay* overlay = NULL;
+  expect_ok(lib.CreateOverlay(0, &overlay), "CreateOverlay for the full disk");
+  if (overlay) {
+    expect_ok(overlay->Ops->SetSize(overlay, 100, 100), "SetSize for the full disk");
+    expect_ok(overlay->Ops->SaveSnapshot(overlay, picture), "SaveSnapshot before the disk is full");
+  }
+  expect_ok(lib.SavethemeFieldsCfgByIni(ini), "SavethemeFieldsCfgByIni before the disk is full");
+  expect_ok(lib.SavethemeFieldsCfgByXML(xml), "SavethemeFieldsCfgByXML before the disk is full");
+  long ini_size = 0, xml_size = 0, picture_size = 0;
+  char* old_ini = file_text(ini, &ini_size);
+  char* old_xml = file_text(xml, &xml_size);
+  char* old_picture = file_text(picture, &picture_size);
+  check(old_ini && old_xml && old_picture && ini_size > 0 && xml_size > 0 && picture_size > 0,
+        "the saves before the disk is full wrote nothing");
+  fill_disk(disk);
+  if (old_ini && old_xml && old_picture) {
+    expect_full_disk(lib.SavethemeFieldsCfgByIni(ini), "SavethemeFieldsCfgByIni", ini, old_ini, ini_size);
+    expect_full_disk(lib.SavethemeFieldsCfgByXML(xml), "SavethemeFieldsCfgByXML", xml, old_xml, xml_size);
+    if (overlay)
+      expect_full_disk(overlay->Ops->SaveSnapshot(overlay, picture), "SaveSnapshot", picture, old_picture,
+                       picture_size);
+  }
+  free(old_ini);
+  free(old_xml);
+  free(old_picture);
+  if (overlay) expect_ok(lib.FreeOverlay(&overlay), "FreeOverlay after the full disk");
+  umount2(disk, MNT_DETACH);
+  rmdir(disk);
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) {
     fprintf(stderr, "usage: %s path/to/libzevAveveve.so\n", argv[0]);
@@ -410,6 +569,7 @@ int main(int argc, char** argv) {
      * stops overlays from being made. */
     test_operations();
     test_themes_say_what_they_did();
+    test_full_disk();
     test_registration();
   }
   dlclose(handle);

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/Exceptions.h"
+#include "support/RaisedMessage.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -47,6 +49,17 @@ TEST(MemIniFile, WritesInPlaceAndKeepsWhatItWasNotAskedToChange) {
             "[Keep]\nx=1\n\n[Edit]\nv=line one  line two\nn=-5\n\n[New]\nk=v\n\n");
   TMemIniFile missing(dir.Path() / "none.ini");
   EXPECT_TRUE(missing.Sections().empty());
+}
+
+// None of these is read: /dev/zero would never end.
+TEST(MemIniFile, RefusesWhatIsNoTextFile) {
+  TTempDir dir;
+  const auto binary = dir.WriteFile("b.ini", std::string("[a]\nk=v\n\x7f" "ELF\0\x02", 14));
+  const std::pair<std::filesystem::path, std::string> cases[] = {
+      {dir.Path(), "File \"" + dir.Path().string() + "\" is a folder"},
+      {"/dev/zero", "File \"/dev/zero\" is not a regular file"},
+      {binary, "File \"" + binary.string() + "\" is not an INI file: it holds the byte 0 at offset 12"}};
+  for (const auto& [file, message] : cases) EXPECT_EQ(RaisedMessage<EDPSFile>([&] { TMemIniFile ini(file); }), message);
 }
 
 }  // namespace

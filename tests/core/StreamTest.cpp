@@ -8,6 +8,7 @@
 
 #include "core/Exceptions.h"
 #include "support/RaisedMessage.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -191,4 +192,46 @@ TEST(FileStreamTest, OpeningFailuresNameTheFile) {
     EXPECT_NE(E.Message().find("Cannot create file"), std::string::npos) << E.Message();
     EXPECT_NE(E.Message().find("child.bin"), std::string::npos) << E.Message();
   }
+}
+
+TEST(FileStreamTest, SyncAndCloseAreCheckedAndCloseEndsTheStream) {
+  TTempDir Dir;
+  const auto Name = Dir.Path() / "closed.bin";
+  TFileStream S(Name, TFileMode::Create);
+  S.WriteBuffer("abc", 3);
+  S.Sync();
+  EXPECT_EQ(std::filesystem::file_size(Name), 3u);
+  S.Close();
+  const std::string Closed = "File \"" + Name.string() + "\" is closed";
+  EXPECT_EQ(RaisedMessage<EInOutError>([&] { S.WriteBuffer("d", 1); }), Closed);
+  char Buffer[1];
+  EXPECT_EQ(RaisedMessage<EInOutError>([&] { S.Read(Buffer, 1); }), Closed);
+  EXPECT_EQ(RaisedMessage<EInOutError>([&] { S.Close(); }), Closed);
+}
+
+TEST(FileStreamTest, AFullDiskRaisesTheSystemsReason) {
+  TSmallDisk Disk(64 * 1024);
+  if (!Disk.Mounted()) GTEST_SKIP() << Disk.Reason();
+  Disk.Fill();
+  TFileStream S(Disk.Path() / "more.bin", TFileMode::Create);
+  const std::string Block(16 * 1024, 'x');
+  const std::string Message = RaisedMessage<EInOutError>([&] {
+    S.WriteBuffer(Block.data(), static_cast<int64_t>(Block.size()));
+    S.Sync();
+  });
+  EXPECT_NE(Message.find("more.bin\": No space left on device"), std::string::npos) << Message;
+}
+
+TEST(RegularFileExists, SaysWhatStandsAtAName) {
+  TTempDir Dir;
+  const auto File = Dir.WriteFile("file", "x");
+  std::filesystem::create_symlink(File, Dir.Path() / "link");
+  EXPECT_TRUE(RegularFileExists(File));
+  EXPECT_TRUE(RegularFileExists(Dir.Path() / "link"));
+  EXPECT_FALSE(RegularFileExists(Dir.Path() / "missing"));
+  EXPECT_FALSE(RegularFileExists(File / "below a file"));
+  EXPECT_EQ(RaisedMessage<EDPSFile>([&] { RegularFileExists(Dir.Path()); }),
+            "File \"" + Dir.Path().string() + "\" is a folder");
+  EXPECT_EQ(RaisedMessage<EDPSFile>([&] { RegularFileExists("/dev/zero"); }),
+            "File \"/dev/zero\" is not a regular file");
 }

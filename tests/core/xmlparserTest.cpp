@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include "core/Exceptions.h"
@@ -170,9 +171,12 @@ TEST(TdgtXML, FindElement) {
                          "</THEMEROOT>\n");                            // 9
   const struct {
     std::string name;
-    int position, first, last;
+    int position, first, last, to = std::numeric_limits<int>::max();
   } cases[] = {
       {"THEMEROOT", 0, 0, 9},
+      {"THEMEROOT", 0, -1, -1, 8},  // its end tag lies beyond the lines searched
+      {"FieldMax", 0, 2, 4, 4},
+      {"Value", 0, -1, -1, 2},
       {"FieldMax", 0, 2, 4},  // not inside <FieldMaxColor>
       {"FieldMaxColor", 0, 1, 1},
       {"Empty", 0, 5, 5},
@@ -187,9 +191,9 @@ TEST(TdgtXML, FindElement) {
   for (const auto& c : cases) {
     xml.Position = c.position;
     int first = 7, last = 7;
-    xml.FindElement(c.name, first, last);
-    EXPECT_EQ(first, c.first) << c.name << " from " << c.position;
-    EXPECT_EQ(last, c.last) << c.name << " from " << c.position;
+    xml.FindElement(c.name, first, last, c.to);
+    EXPECT_EQ(first, c.first) << c.name << " from " << c.position << " to " << c.to;
+    EXPECT_EQ(last, c.last) << c.name << " from " << c.position << " to " << c.to;
   }
 }
 
@@ -303,4 +307,45 @@ TEST(TdgtXML, StreamsAndUnnamedDocuments) {
   EXPECT_EQ(LinesOf(again), LinesOf(xml));
   EXPECT_EQ(again.Position, 0);
   EXPECT_EQ(again.ReadValue("text", 0, 9), "a\r\nb");
+}
+
+TEST(TdgtXML, CheckContentRefusesWhatTheReaderWouldMisread) {
+  TTempDir dir;
+  auto nested = [](int depth, std::string_view extra) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "<a>";
+    text += extra;
+    for (int i = 0; i < depth; ++i) text += "</a>";
+    return text + "\n";
+  };
+  struct TCase {
+    const char* Name;
+    std::string Text, Refusal;  // "" where the document passes
+  } cases[] = {
+      {"written document", "<?xml version=\"1.0\"?>\n<!-- <a><a> -->\n<R>\n  <V>x &#3c; y</V>\n</R>\n", ""},
+      {"deepest allowed", nested(TdgtXML::MaxDepth, "<empty/>< 5"), ""},
+      {"one level deeper", nested(TdgtXML::MaxDepth + 1, ""), "nests elements more than 256 deep (line 1)"},
+      {"200000 nested, the first on a line of its own", "<MetaData>\n" + std::string(300, '\n') + nested(200000, ""),
+       "nests elements more than 256 deep (line 302)"},
+      {"binary", "<R>\n<V>\x01\x02</V>\n</R>\n", "holds bytes of no text (line 2)"},
+      {"entity definitions",
+       "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n <!ENTITY lol \"lol\">\n]>\n<R><V>&lol;</V></R>\n",
+       "declares a document type, whose entities this reader does not expand (line 2)"},
+      {"a lone entity", "<R>\n<!entity x \"y\">\n</R>\n",
+       "declares a document type, whose entities this reader does not expand (line 2)"},
+  };
+  for (const TCase& c : cases) {
+    const auto file = dir.WriteFile("check.xml", c.Text);
+    const TdgtXML xml(file);
+    const std::string expected =
+        c.Refusal.empty() ? "(nothing raised)" : "The XML file \"" + file.string() + "\" " + c.Refusal;
+    EXPECT_EQ(RaisedMessage<EDPSInvalid>([&] { xml.CheckContent(); }), expected) << c.Name;
+  }
+}
+
+TEST(TdgtXML, AFolderOrDeviceIsNoDocument) {
+  TTempDir dir;
+  EXPECT_EQ(RaisedMessage<EDPSFile>([&] { TdgtXML xml(dir.Path()); }),
+            "File \"" + dir.Path().string() + "\" is a folder");
+  EXPECT_EQ(RaisedMessage<EDPSFile>([&] { TdgtXML xml("/dev/zero"); }), "File \"/dev/zero\" is not a regular file");
 }

@@ -87,6 +87,17 @@ void ExpectSameFields(const TdgtThemeFields& read, const TdgtThemeFields& writte
   }
 }
 
+// The fields as Fill(fields, -100, 100) makes them.
+void ExpectAsFilled(const TdgtThemeFields& fields) {
+  TdgtThemeFields filled;
+  Fill(filled, -100, 100);
+  ASSERT_EQ(fields.Count(), filled.Count());
+  for (int i = 0; i < fields.Count(); ++i) {
+    EXPECT_EQ(fields.Fields(i).Description(), filled.Fields(i).Description());
+    EXPECT_EQ(fields.Fields(i).ProfileList(), filled.Fields(i).ProfileList());
+  }
+}
+
 TEST(ThemeFieldFiles, StreamRoundTripKeepsEveryByte) {
   TdgtThemeFields fields;
   Fill(fields, INT64_MIN, INT64_MAX);
@@ -301,37 +312,96 @@ TEST(ThemeFieldFiles, XmlReadingRules) {
   ASSERT_EQ(fields.Count(), 1);
   EXPECT_EQ(fields.Fields(0).ProfileCount(), 5);
 
-  // No MetaData, or no file: nothing changes.
-  fields.LoadFromXML(dir.WriteFile("empty.xml", "<THEMEROOT>\n</THEMEROOT>\n"));
-  EXPECT_EQ(fields.Count(), 1);
-  for (const auto& missing : {dir.Path() / "missing.xml", dir.Path()}) {
-    EXPECT_EQ(RaisedMessage<EDPSFileNotExists>([&] { fields.LoadFromXML(missing); }),
-              "File \"" + missing.string() + "\" does not exist");
-    EXPECT_NE(RaisedMessage<EDPSFileNotExists>([&] { fields.LoadFromIni(missing); }), "(nothing raised)");
-  }
-  EXPECT_EQ(fields.Count(), 1);
+  // A MetaData element without fields empties the collection.
+  fields.LoadFromXML(dir.WriteFile("empty.xml", "<THEMEROOT>\n<MetaData>\n</MetaData>\n</THEMEROOT>\n"));
+  EXPECT_EQ(fields.Count(), 0);
 
+  // A number that cannot be read fails the whole load.
   struct TCase {
     const char* Name;
     std::string Values, Profiles, Message;
-    int Fields;
   } failures[] = {
       {"missing number", "<FieldMin>0</FieldMin>\n<ProfilesCount>0</ProfilesCount>\n", "",
-       "'' is not a valid integer value", 0},
-      {"not a number", bounds + "<ProfilesCount>2x</ProfilesCount>\n", "", "'2x' is not a valid integer value", 0},
+       "'' is not a valid integer value"},
+      {"not a number", bounds + "<ProfilesCount>2x</ProfilesCount>\n", "", "'2x' is not a valid integer value"},
       {"beyond 64 bits", "<FieldMin>9223372036854775808</FieldMin><FieldMax>1</FieldMax>\n", "",
-       "'9223372036854775808' is not a valid integer value", 0},
+       "'9223372036854775808' is not a valid integer value"},
       {"fewer profiles than counted", bounds + "<ProfilesCount>3</ProfilesCount>\n", twoProfiles,
-       "'' is not a valid integer value", 1}};
+       "'' is not a valid integer value"}};
   for (const TCase& c : failures) {
-    TdgtThemeFields partial;
+    TdgtThemeFields kept;
+    Fill(kept, -100, 100);
     EXPECT_EQ(RaisedMessage<EConvertError>([&] {
-                partial.LoadFromXML(dir.WriteFile("bad.xml", XmlField(c.Values, c.Profiles)));
+                kept.LoadFromXML(dir.WriteFile("bad.xml", XmlField(c.Values, c.Profiles)));
               }),
               c.Message)
         << c.Name;
-    EXPECT_EQ(partial.Count(), c.Fields) << c.Name;
+    ExpectAsFilled(kept);
   }
+}
+
+// Files that are no field descriptions are refused, and the fields stay.
+TEST(ThemeFieldFiles, GarbageIsRefusedAndTheFieldsStay) {
+  TTempDir dir;
+  const std::string binary("\x7f" "ELF\x02\x01\x01\0\0\0<MetaData>\n</MetaData>\n", 33);
+  const std::string whole =
+      XmlField("<FieldMin>0</FieldMin><FieldMax>9</FieldMax><ProfilesCount>0</ProfilesCount>\n", "");
+  std::string nested = "<THEMEROOT>\n";
+  for (int i = 0; i < 200000; ++i) nested += "<MetaData>";
+  // A billion laughs: "&lol9;" would grow to 10^9 times "lol".
+  std::string laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n<!ENTITY lol \"lol\">\n";
+  for (int i = 1; i < 10; ++i) {
+    laughs += "<!ENTITY lol" + std::to_string(i) + " \"";
+    for (int k = 0; k < 10; ++k) laughs += i == 1 ? "&lol;" : "&lol" + std::to_string(i - 1) + ";";
+    laughs += "\">\n";
+  }
+  laughs += "]>\n" + whole;
+  laughs.replace(laughs.find("<FieldName>F<"), 13, "<FieldName>&lol9;<");
+
+  const std::string xml = "The XML file \"";
+  struct TCase {
+    const char* Name;
+    std::string File, Text, Lead, Message;  // the message: Lead, the file's name, Message
+  } cases[] = {
+      {"binary INI", "bin.ini", binary, "File \"", "\" is not an INI file: it holds the byte 2 at offset 4"},
+      {"binary XML", "bin.xml", binary, xml, "\" holds bytes of no text (line 1)"},
+      {"XML cut short", "cut.xml", whole.substr(0, whole.size() / 2), "File \"",
+       "\" holds no theme fields: no whole MetaData element"},
+      {"XML of another kind", "other.xml", "<Other>1</Other>\n", "File \"",
+       "\" holds no theme fields: no whole MetaData element"},
+      {"200000 nested elements", "nested.xml", nested, xml, "\" nests elements more than 256 deep (line 2)"},
+      {"entity definitions", "laughs.xml", laughs, xml,
+       "\" declares a document type, whose entities this reader does not expand (line 2)"}};
+  for (const TCase& c : cases) {
+    const auto file = dir.WriteFile(c.File, c.Text);
+    TdgtThemeFields fields;
+    Fill(fields, -100, 100);
+    EXPECT_EQ(RaisedMessage<EDPSException>([&] {
+                file.extension() == ".ini" ? fields.LoadFromIni(file) : fields.LoadFromXML(file);
+              }),
+              c.Lead + file.string() + c.Message)
+        << c.Name;
+    ExpectAsFilled(fields);
+  }
+}
+
+// A folder or device is named for what it is, and a save never reads one.
+TEST(ThemeFieldFiles, FoldersAndDevicesAreNoFieldFiles) {
+  TTempDir dir;
+  TdgtThemeFields fields;
+  Fill(fields, -100, 100);
+  const std::string folder = "File \"" + dir.Path().string() + "\" is a folder";
+  const std::string device = "File \"/dev/zero\" is not a regular file";
+  EXPECT_EQ(RaisedMessage<EDPSFile>([&] { fields.LoadFromIni(dir.Path()); }), folder);
+  EXPECT_EQ(RaisedMessage<EDPSFile>([&] { fields.LoadFromXML(dir.Path()); }), folder);
+  EXPECT_EQ(RaisedMessage<EDPSFile>([&] { fields.SaveToIni(dir.Path()); }), folder);
+  EXPECT_EQ(RaisedMessage<EDPSFile>([&] { fields.LoadFromIni("/dev/zero"); }), device);
+  EXPECT_EQ(RaisedMessage<EDPSFile>([&] { fields.SaveToIni("/dev/zero"); }), device);
+  EXPECT_EQ(RaisedMessage<EDPSFile>([&] { fields.SaveToXML("/dev/zero"); }), device);
+  const auto missing = dir.Path() / "missing.xml";
+  EXPECT_EQ(RaisedMessage<EDPSFileNotExists>([&] { fields.LoadFromXML(missing); }),
+            "File \"" + missing.string() + "\" does not exist");
+  ExpectAsFilled(fields);
 }
 
 TEST(ThemeFieldFiles, EmptyCollectionsRoundTrip) {

@@ -1,0 +1,76 @@
+#include "core/AtomicFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/Exceptions.h"
+#include "core/Stream.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+
+[[noreturn]] void Fail(const std::string& action, const fs::path& path, int reason) {
+  throw EInOutError(action + " " + Quoted(path) + ": " + std::strerror(reason));
+}
+
+// The file a save replaces: for a symbolic link, the file it points to.
+fs::path Destination(const fs::path& fileName) {
+  std::error_code error;
+  if (!fs::is_symlink(fileName, error)) return fileName;
+  const fs::path target = fs::weakly_canonical(fileName, error);
+  return error ? fileName : target;
+}
+
+// Makes the rename itself survive a crash.
+void SyncFolder(const fs::path& file) {
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) Fail("Cannot open folder", folder, errno);
+  // Some file systems cannot sync a folder (EINVAL); they have nothing to lose.
+  const int result = fsync(fd);
+  const int reason = errno;
+  close(fd);
+  if (result != 0 && reason != EINVAL) Fail("Cannot sync folder", folder, reason);
+}
+
+}  // namespace
+
+void ReplaceFile(const fs::path& FileName, const std::function<void(TStream&)>& Write) {
+  if (FileName.empty()) throw EInvalidArgument("No file name to write to");
+  const fs::path file = Destination(FileName);
+  const bool replacing = RegularFileExists(file);
+  fs::path partial = file;
+  partial += ".writing";
+  try {
+    TFileStream stream(partial, TFileMode::Create);
+    if (replacing) {
+      std::error_code error;
+      const fs::perms mode = fs::status(file, error).permissions();
+      if (!error) fs::permissions(partial, mode, error);
+      if (error) Fail("Cannot set the permissions of", partial, error.value());
+    }
+    Write(stream);
+    stream.Sync();
+    stream.Close();
+    if (std::rename(partial.c_str(), file.c_str()) != 0) Fail("Cannot replace file", file, errno);
+  } catch (...) {
+    std::error_code ignored;
+    fs::remove(partial, ignored);
+    throw;
+  }
+  SyncFolder(file);
+}
+
+void ReplaceFile(const fs::path& FileName, std::string_view Contents) {
+  ReplaceFile(FileName, [Contents](TStream& stream) {
+    stream.WriteBuffer(Contents.data(), static_cast<int64_t>(Contents.size()));
+  });
+}
