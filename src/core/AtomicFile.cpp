@@ -29,19 +29,19 @@ fs::path Destination(const fs::path& fileName) {
   return error ? fileName : target;
 }
 
-// Makes the rename itself survive a crash.
-void SyncFolder(const fs::path& file) {
-  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) Fail("Cannot open folder", folder, errno);
-  // Some file systems cannot sync a folder (EINVAL); they have nothing to lose.
+}  // namespace
+
+void SyncToDisk(const fs::path& Path) {
+  std::error_code error;
+  const bool folder = fs::is_directory(Path, error);
+  const int fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+  if (fd < 0) Fail("Cannot open", Path, errno);
   const int result = fsync(fd);
   const int reason = errno;
   close(fd);
-  if (result != 0 && reason != EINVAL) Fail("Cannot sync folder", folder, reason);
+  // Some file systems cannot sync a folder (EINVAL); they have nothing to lose.
+  if (result != 0 && !(folder && reason == EINVAL)) Fail("Cannot sync", Path, reason);
 }
-
-}  // namespace
 
 void ReplaceFile(const fs::path& FileName, const std::function<void(TStream&)>& Write) {
   if (FileName.empty()) throw EInvalidArgument("No file name to write to");
@@ -66,7 +66,8 @@ void ReplaceFile(const fs::path& FileName, const std::function<void(TStream&)>& 
     fs::remove(partial, ignored);
     throw;
   }
-  SyncFolder(file);
+  // Makes the rename itself survive a crash.
+  SyncToDisk(file.has_parent_path() ? file.parent_path() : fs::path("."));
 }
 
 void ReplaceFile(const fs::path& FileName, std::string_view Contents) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "core/AtomicFile.h"
 #include "core/ByteStream.h"
 #include "core/Format.h"
 #include "core/IntTagStrList.h"
@@ -168,9 +169,7 @@ void TIntKeyedList<TItem>::Move(int CurIndex, int NewIndex) {
 
 template <class TItem>
 void TIntKeyedList<TItem>::SaveToFile(const std::filesystem::path& FileName) const {
-  TFileStream Stream(FileName, TFileMode::Create);
-  SaveToStream(Stream);
-  Stream.Flush();
+  ReplaceFile(FileName, [this](TStream& Stream) { SaveToStream(Stream); });
 }
 
 template <class TItem>

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <vector>
 #include <string>
 
 #include "core/Exceptions.h"
@@ -15,6 +16,12 @@
 void TStream::WriteBuffer(const void* Buffer, int64_t Count) {
   if (Write(Buffer, Count) != Count)
     throw EInOutError("Stream write error");
+}
+
+void TStream::CopyFrom(TStream& Source) {
+  std::vector<char> Block(size_t{1} << 20);
+  for (int64_t Read; (Read = Source.Read(Block.data(), static_cast<int64_t>(Block.size()))) > 0;)
+    WriteBuffer(Block.data(), Read);
 }
 
 namespace {

@@ -32,6 +32,8 @@ public:
   void SetPosition(int64_t NewPosition) { Seek(NewPosition, TSeekOrigin::Beginning); }
   // Write that raises EInOutError unless every byte was written.
   void WriteBuffer(const void* Buffer, int64_t Count);
+  // Writes what Source holds from its position to its end, in blocks.
+  void CopyFrom(TStream& Source);
 
 protected:
   // Position that a seek would reach; raises EInOutError before the start

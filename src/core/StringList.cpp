@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/AtomicFile.h"
 #include "core/ByteStream.h"
 #include "core/Format.h"
 #include "core/StringUtils.h"
@@ -277,9 +278,7 @@ void TStringList::SaveToStream(TStream& Stream) const {
 }
 
 void TStringList::SaveToFile(const std::filesystem::path& FileName) const {
-  TFileStream Stream(FileName, TFileMode::Create);
-  SaveToStream(Stream);
-  Stream.Flush();
+  ReplaceFile(FileName, [this](TStream& Stream) { SaveToStream(Stream); });
 }
 
 void TStringList::BeginUpdate() {

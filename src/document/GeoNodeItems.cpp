@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/AppLog.h"
+#include "core/AtomicFile.h"
 #include "core/ByteStream.h"
 #include "core/Format.h"
 #include "core/Stream.h"
@@ -333,27 +334,16 @@ bool TTVNodeItem::LoadFromFile(const std::filesystem::path& fileName) {
 
 bool TTVNodeItem::SaveToFile(const std::filesystem::path& fileName) {
   if (IsBlank(fileName.string())) return false;
-  // The record goes to a file beside the old one, which it replaces only once
-  // complete: a record that fails to write leaves the old file as it was, and
-  // the item as unsaved as it was.
-  std::filesystem::path partial = fileName;
-  partial += ".saving";
+  // The record replaces the old file only once complete: a record that fails
+  // to write leaves the old file as it was, and the item as unsaved as it was.
   const TItemState state = GetState();
   const bool active = IsActive();
   try {
-    {
-      TFileStream file(partial, TFileMode::Create);
-      TMemoryStream contents;
-      SaveToStream(&contents);
-      file.WriteBuffer(contents.Bytes().data(), contents.Size());
-      file.Flush();
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, fileName, error);
-    if (error) throw EInOutError("Cannot replace file \"" + fileName.string() + "\": " + error.message());
+    TMemoryStream contents;
+    SaveToStream(&contents);
+    ReplaceFile(fileName, std::string_view(reinterpret_cast<const char*>(contents.Bytes().data()),
+                                           static_cast<size_t>(contents.Size())));
   } catch (...) {
-    std::error_code ignored;
-    std::filesystem::remove(partial, ignored);
     StoreState(state);
     SetActive(active);
     throw;

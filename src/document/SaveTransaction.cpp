@@ -1,13 +1,11 @@
 #include "document/SaveTransaction.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "core/AppLog.h"
+#include "core/AtomicFile.h"
 #include "core/Exceptions.h"
 #include "core/Format.h"
 
@@ -20,16 +18,6 @@ fs::path CommitFolder(const fs::path& record) { return record.parent_path() / ("
 
 [[noreturn]] void Fail(const std::string& action, const fs::path& path, int reason) {
   throw EInOutError(Format("%s \"%s\": %s", {action, path.string(), std::string(std::strerror(reason))}));
-}
-
-// Hands a file's or a folder's bytes and names to the disk.
-void SyncToDisk(const fs::path& path, bool folder) {
-  const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
-  if (handle < 0) Fail("Cannot open", path, errno);
-  const int result = ::fsync(handle);
-  const int reason = errno;
-  ::close(handle);
-  if (result != 0) Fail("Cannot write to disk", path, reason);
 }
 
 // The files below `folder`, and its folders, deepest first.
@@ -66,10 +54,10 @@ void FinishCommit(const fs::path& commit, const fs::path& target, const fs::path
     if (std::find(touched.begin(), touched.end(), place.parent_path()) == touched.end())
       touched.push_back(place.parent_path());
   }
-  for (const fs::path& folder : touched) SyncToDisk(folder, true);
+  for (const fs::path& folder : touched) SyncToDisk(folder);
   std::error_code ec;
   fs::remove_all(commit, ec);
-  SyncToDisk(target, true);
+  SyncToDisk(target);
 }
 
 }  // namespace
@@ -148,15 +136,15 @@ void TSaveTransaction::Commit() {
   std::vector<fs::path> files, folders;
   ListTree(FStaging, files, folders);
   PreparePlaces(files);
-  for (const fs::path& file : files) SyncToDisk(file, false);
-  for (const fs::path& folder : folders) SyncToDisk(folder, true);
+  for (const fs::path& file : files) SyncToDisk(file);
+  for (const fs::path& folder : folders) SyncToDisk(folder);
   const fs::path commit = CommitFolder(FRecord);
   std::error_code ec;
   fs::rename(FStaging, commit, ec);
   if (ec) Fail("Cannot commit the save of", FRecord, ec.value());
   FCommittedState = true;
   try {
-    SyncToDisk(FFolder, true);
+    SyncToDisk(FFolder);
     FinishCommit(commit, FFolder, FRecord);
   } catch (const Exception& e) {
     // The new state is on disk in the commit folder; opening finishes it.

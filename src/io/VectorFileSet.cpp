@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/AtomicFile.h"
 #include "core/ByteStream.h"
 #include "core/Exceptions.h"
 #include "core/Format.h"
@@ -41,9 +42,7 @@ TFileLines ReadFileLines(const fs::path& File) {
 }
 
 void WriteFileBytes(const fs::path& File, const void* Data, size_t Size) {
-  TFileStream Stream(File, TFileMode::Create);
-  Stream.WriteBuffer(Data, static_cast<int64_t>(Size));
-  Stream.Flush();
+  ReplaceFile(File, std::string_view(static_cast<const char*>(Data), Size));
 }
 
 void RemoveFile(const fs::path& File) {
@@ -68,9 +67,9 @@ void TFileText::AddLines(const TLines& Lines) {
 }
 
 void TFileText::Write(const fs::path& File) const {
-  TFileStream Stream(File, TFileMode::Create);
-  for (const std::string& Piece : FPieces) Stream.WriteBuffer(Piece.data(), static_cast<int64_t>(Piece.size()));
-  Stream.Flush();
+  ReplaceFile(File, [this](TStream& Stream) {
+    for (const std::string& Piece : FPieces) Stream.WriteBuffer(Piece.data(), static_cast<int64_t>(Piece.size()));
+  });
 }
 
 void WriteFileLines(const fs::path& File, const TLines& Lines) {

@@ -1,8 +1,10 @@
 #include "maps/GeoMap.h"
 
 #include "core/AppLog.h"
+#include "core/AtomicFile.h"
 #include "core/ByteStream.h"
 #include "core/Format.h"
+#include "core/Stream.h"
 #include "core/StringUtils.h"
 #include "document/GeoSetMessages.h"
 #include "document/ItemMenu.h"
@@ -48,15 +50,12 @@ bool ReplaceFileWithCopy(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   if (!fs::is_regular_file(from, ec)) return false;
   if (to.has_parent_path()) fs::create_directories(to.parent_path(), ec);
-  fs::path partial = to;
-  partial += ".copying";
-  fs::copy_file(from, partial, fs::copy_options::overwrite_existing, ec);
-  if (!ec) fs::rename(partial, to, ec);
-  if (ec) {
+  try {
+    TFileStream source(from, TFileMode::OpenRead);
+    ReplaceFile(to, [&](TStream& target) { target.CopyFrom(source); });
+  } catch (const Exception& e) {
     // Callers report the failure in their own words; the cause goes to the log.
-    WriteLog(Format("Cannot copy %s to %s: %s", {from.string(), to.string(), ec.message()}));
-    std::error_code ignored;
-    fs::remove(partial, ignored);
+    WriteLog(Format("Cannot copy %s to %s: %s", {from.string(), to.string(), e.Message()}));
     return false;
   }
   MakeWritable(to);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/AtomicFile.h"
 #include "core/ByteStream.h"
 #include "core/Stream.h"
 #include "projection/CoordSysText.h"
@@ -56,10 +57,10 @@ void ReadCoordSys(const std::filesystem::path& FileName, TCoordSys& CoordSys) {
 }
 
 void WriteCoordSys(const std::filesystem::path& FileName, const TCoordSys& CoordSys) {
-  TFileStream File(FileName, TFileMode::Create);
-  TByteWriter Writer(File);
-  CoordSys.Write(Writer);
-  File.Flush();
+  ReplaceFile(FileName, [&](TStream& File) {
+    TByteWriter Writer(File);
+    CoordSys.Write(Writer);
+  });
 }
 
 void FillNoneEarthCoord(TCoordSys& CoordSys) {

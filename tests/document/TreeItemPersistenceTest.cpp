@@ -201,7 +201,7 @@ TEST(TreeItemFiles, AFileThatCannotBeReplacedLeavesTheItemUnsaved) {
   auto item = NewItem<TTestItem>(nullptr);
   item->Commit();
   item->Changed();
-  EXPECT_THROW(item->SaveToFile(occupied), EInOutError);
+  EXPECT_THROW(item->SaveToFile(occupied), EDPSFile);  // refused before anything is written
   EXPECT_EQ(item->GetState(), isModified);
   EXPECT_TRUE(item->NeedsSave());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
