@@ -22,8 +22,15 @@ for ((trial = 1; trial <= trials; trial++)); do
   dir="$work/trial"
   rm -rf "$dir"
   cp -a "$work/base" "$dir"
+  # Odd trials fall anywhere in the save; even ones around its end, where the
+  # new state is committed and put in place (a save may run slower than the
+  # one timed, so the window reaches well past it).
   delay_ms=$(( RANDOM * 32768 + RANDOM ))
-  delay_ms=$(( delay_ms % (span_ms * 12 / 10 + 1) ))
+  if (( trial % 2 )); then
+    delay_ms=$(( delay_ms % (span_ms * 12 / 10 + 1) ))
+  else
+    delay_ms=$(( span_ms * 7 / 10 + delay_ms % (span_ms * 8 / 10 + 1) ))
+  fi
   "$tool" save "$dir" &
   pid=$!
   sleep "$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))"
