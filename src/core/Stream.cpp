@@ -8,8 +8,8 @@
 #include <cstring>
 #include <limits>
 #include <new>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "core/Exceptions.h"
 

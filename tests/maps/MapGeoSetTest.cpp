@@ -7,7 +7,7 @@
 #include "document/GeoSetManager.h"
 #include "maps/GeoMapFiles.h"
 #include "maps/MapTestSupport.h"
-#include "support/SmallFileSystem.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -91,8 +91,8 @@ TEST_F(MapGeoSet, SavingInAnotherFolderTakesTheFilesAlong) {
 // document opens with every map as it was, with nothing of the failed save
 // left beside it.
 TEST_F(MapGeoSet, ASaveOnAFullDiskLeavesTheOldDocumentAsItWas) {
-  TSmallFileSystem disk(256 * 1024);
-  if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small file system here (not root)";
+  TSmallDisk disk(256 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
   const fs::path document = disk.Path() / "doc" / "area.gsf";
   Maps(*GeoSet).LoadMapFolder((Dir.Path() / "area").string() + "/");
   ASSERT_TRUE(GeoSet->SaveToFile(document));
