@@ -107,30 +107,27 @@ void TdgtElementLayer::SetByLayer(bool Value) {
 
 void TdgtElementLayer::ComputeExtent() { SetExtent(FPlacement.ExtentIn(FMapExtent, Viewport())); }
 
-const TdgtElementLayer::TElements* TdgtElementLayer::LoadedElements() const {
+const TElementMapContents* TdgtElementLayer::LoadedElements() const {
   // The cell is the map's: opening or closing the map changes what is seen.
-  const auto* Contents = FContents ? dynamic_cast<const TElementMapContents*>(FContents->Contents.get()) : nullptr;
-  return Contents ? &Contents->Map.Elements : nullptr;
+  return FContents ? dynamic_cast<const TElementMapContents*>(FContents->Contents.get()) : nullptr;
 }
 
 void TdgtElementLayer::DoDraw(TdgtViewPort& Viewport) {
   if (Viewport.Scale() <= 0 || !DrawsAtScale(Viewport)) return;
-  if (const auto* Elements = ElementsToDraw(Viewport); Elements && !Elements->empty())
-    DrawElements(Viewport, *Elements);
+  if (const TMapContents* Contents = FContents ? FContents->Contents.get() : nullptr)
+    DrawElements(Viewport, *Contents);
   TdgtLayerVector::DoDraw(Viewport);  // the graphic entities the layer holds itself
 }
 
-// Elements with a point that has no place in the view's system are left
-// out of the copies.
-const TdgtElementLayer::TElements* TdgtElementLayer::ElementsToDraw(const TdgtViewPort& Viewport) {
-  const TElements* Own = LoadedElements();
-  if (!Own || Own->empty()) return Own;
+// The copies are numbered as the map's elements are; an element with a point
+// that has no place in the view's system has none.
+const TdgtElementLayer::TElements* TdgtElementLayer::PlacedElements(const TdgtViewPort& Viewport) {
+  const TElementMapContents* Loaded = LoadedElements();
   const TCoordTransform* Transform = FPlacement.Into(Viewport);
-  if (!Transform) return Own;
-  if (FPlaced.Generation == FPlacement.Generation() && FPlaced.Count == Own->size() && FPlaced.First == Own->front().get() &&
-      FPlaced.Last == Own->back().get())
-    return &FPlaced.Elements;
-  FPlaced = TPlacedElements{FPlacement.Generation(), Own->front().get(), Own->back().get(), Own->size(), {}};
+  if (!Loaded || !Transform) return nullptr;
+  const TElements& Own = Loaded->Map().Elements;
+  if (FPlaced.Generation == FPlacement.Generation() && FPlaced.Serial == Loaded->Serial()) return &FPlaced.Elements;
+  FPlaced = TPlacedElements{FPlacement.Generation(), Loaded->Serial(), {}};
   const TdgtObject::TPointPlace Place = [Transform](TPoint3D& P) {
     TPoint2D Out;
     if (!Transform->Forward(TPoint2D{P.X, P.Y}, Out)) return false;
@@ -138,31 +135,69 @@ const TdgtElementLayer::TElements* TdgtElementLayer::ElementsToDraw(const TdgtVi
     P.Y = Out.Y;
     return true;
   };
-  FPlaced.Elements.reserve(Own->size());
-  for (const auto& Element : *Own)
-    if (auto Copy = Element->PlacedCopy(Place)) FPlaced.Elements.push_back(std::move(Copy));
+  FPlaced.Elements.reserve(Own.size());
+  for (const auto& Element : Own) FPlaced.Elements.push_back(Element->PlacedCopy(Place));
   return &FPlaced.Elements;
 }
 
-// One painter and one set of options for the whole list: elements of the
-// same style change nothing on the painter from one to the next.
-void TdgtElementLayer::DrawElements(TdgtViewPort& Viewport, const TElements& List) {
+// What the layer asks its map for: the view, grown by the reach of what is
+// drawn in pixels (pens, symbols, the labels beside their points), in the
+// map's own coordinates. A view that has no place in the map's system asks
+// for the whole map.
+TMapQuery TdgtElementLayer::ViewQuery(TdgtViewPort& Viewport) {
+  const double Margin = DrawReachPixels / Viewport.Scale();
+  const TRect2D& View = Viewport.ViewRect();
+  TMapQuery Query{{View.Left - Margin, View.Top + Margin, View.Right + Margin, View.Bottom - Margin},
+                  1 / Viewport.Scale()};
+  if (const TCoordTransform* Transform = FPlacement.Into(Viewport)) {
+    const TRect2D InMap = Transform->InverseRect(Query.Rect);
+    Query.Rect = InMap.Left <= InMap.Right ? InMap : FContents->Contents->Extent();
+  }
+  return Query;
+}
+
+// One painter and one set of options for the whole walk: elements of the
+// same style change nothing on the painter from one to the next. Elements
+// of a map in another system are drawn from their copies in the view's.
+void TdgtElementLayer::DrawElements(TdgtViewPort& Viewport, const TMapContents& Contents) {
   TRenderContext& Context = CurrentRenderContext();
   if (Context.Cancelled() || Viewport.DrawBuffer().isNull()) return;
+  const TElements* Placed = PlacedElements(Viewport);
+  const TMapQuery Query = ViewQuery(Viewport);
   QPainter Canvas(&Viewport.DrawBuffer());
   PrepareCanvas(Canvas);
   const TOptionsGuard Guard(Context);
   TdgtDCOptions Base = LayerOptions();
   Base.Painter = &Canvas;
-  const size_t Count = List.size();
-  for (size_t I = 0; I < Count; ++I) {
-    if (I % ProgressStep == 0 && OnProgress) OnProgress(*this, static_cast<int>(I * 100 / Count));
-    if (Context.Cancelled()) break;
-    const TdgtObject& Element = *List[I];
-    Context.SetOptions(ElementOptions(Element, Base));
-    PrepareElement(Canvas, Element);
-    Viewport.DrawElement(Element, vbDraw, &Canvas);
-  }
+
+  class TDrawer : public TMapAnswer {
+   public:
+    TDrawer(TdgtElementLayer& Layer, TdgtViewPort& Viewport, QPainter& Canvas, const TdgtDCOptions& Base,
+            const TElements* Placed, size_t Count)
+        : FLayer(Layer), FViewport(Viewport), FCanvas(Canvas), FBase(Base), FPlaced(Placed), FCount(Count) {}
+    void Element(uint32_t Number, const TdgtObject& Own) override {
+      if (FWalked++ % ProgressStep == 0 && FLayer.OnProgress)
+        FLayer.OnProgress(FLayer, static_cast<int>(uint64_t(Number) * 100 / FCount));
+      const TdgtObject* Shown = FPlaced ? (*FPlaced)[Number].get() : &Own;
+      if (!Shown) return;
+      CurrentRenderContext().SetOptions(FLayer.ElementOptions(*Shown, FBase));
+      FLayer.PrepareElement(FCanvas, *Shown);
+      FViewport.DrawElement(*Shown, vbDraw, &FCanvas);
+    }
+    bool Stopped() const override { return CurrentRenderContext().Cancelled(); }
+
+   private:
+    TdgtElementLayer& FLayer;
+    TdgtViewPort& FViewport;
+    QPainter& FCanvas;
+    const TdgtDCOptions& FBase;
+    const TElements* FPlaced;
+    size_t FCount;
+    size_t FWalked = 0;
+  };
+  const auto* Loaded = dynamic_cast<const TElementMapContents*>(&Contents);
+  TDrawer Drawer(*this, Viewport, Canvas, Base, Placed, Loaded ? std::max<size_t>(Loaded->Map().Elements.size(), 1) : 1);
+  Contents.Query(Query, Drawer);
 }
 
 TdgtDCOptions TdgtElementLayer::LayerOptions() const {

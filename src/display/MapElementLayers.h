@@ -17,7 +17,10 @@
 #include "options/DisplayColorRecords.h"
 
 class QPainter;
+class TElementMapContents;
+class TMapContents;
 struct TMapContentsCell;
+struct TMapQuery;
 
 namespace DigitalMapElements {
 class TdgtObject;
@@ -35,11 +38,13 @@ class TdgtElementLayer : public TdgtLayerVector {
 
   // The map's extent in the view's coordinate system.
   void ComputeExtent() override;
-  // Every element in list order, then the layer's own graphic entities.
-  // Elements of a map in another coordinate system than the view's are drawn
-  // from their copies in the view's system, made at the first draw in that
-  // system and kept. Progress is reported every 64 elements; drawing stops
-  // as soon as the current render context is cancelled.
+  // The elements the map finds on view (TMapContents::Query), in list
+  // order, then the layer's own graphic entities. Elements of a map in
+  // another coordinate system than the view's are drawn from their copies in
+  // the view's system, made at the first draw in that system and kept.
+  // Progress is reported every 64 elements drawn, as the share of the map's
+  // list passed; drawing stops as soon as the current render context is
+  // cancelled.
   void DoDraw(TdgtViewPort& Viewport) override;
 
   // "By Layer": the layer's styles override the elements' own.
@@ -48,6 +53,11 @@ class TdgtElementLayer : public TdgtLayerVector {
   TProgressEvent OnProgress;
 
  protected:
+  // How far, in pixels, what an element draws may reach beyond its extent
+  // (pens, symbols, labels beside their points): elements that lie this
+  // close to the view are still drawn.
+  static constexpr double DrawReachPixels = 256;
+
   // Whether anything is drawn at the viewport's scale.
   virtual bool DrawsAtScale(const TdgtViewPort& /*Viewport*/) const { return true; }
   // Called once per drawing, before the first element.
@@ -64,18 +74,18 @@ class TdgtElementLayer : public TdgtLayerVector {
   TdgtDCOptions LayerOptions() const;
   using TElements = std::vector<std::unique_ptr<DigitalMapElements::TdgtObject>>;
   // The map's elements while it is open, else null.
-  const TElements* LoadedElements() const;
-  // The elements as they lie in the viewport's system, else null.
-  const TElements* ElementsToDraw(const TdgtViewPort& Viewport);
-  void DrawElements(TdgtViewPort& Viewport, const TElements& List);
+  const TElementMapContents* LoadedElements() const;
+  // The elements' copies in the viewport's system; null when the map's
+  // elements are drawn as they are.
+  const TElements* PlacedElements(const TdgtViewPort& Viewport);
+  TMapQuery ViewQuery(TdgtViewPort& Viewport);
+  void DrawElements(TdgtViewPort& Viewport, const TMapContents& Contents);
 
   // The copies of the map's elements in another system, and what they were
   // made from.
   struct TPlacedElements {
     uint64_t Generation = 0;
-    const DigitalMapElements::TdgtObject* First = nullptr;
-    const DigitalMapElements::TdgtObject* Last = nullptr;
-    size_t Count = 0;
+    uint64_t Serial = 0;  // of the contents they were made from
     TElements Elements;
   };
 

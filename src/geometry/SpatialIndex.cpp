@@ -1,5 +1,6 @@
 #include "geometry/SpatialIndex.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -50,7 +51,7 @@ uint32_t HilbertIndex(uint32_t X, uint32_t Y) {
   return D;
 }
 
-TSpatialIndex::TSpatialIndex(std::span<const TRect2D> Rects) {
+TSpatialIndex::TSpatialIndex(std::span<const TRect2D> Rects) : FElementCount(Rects.size()) {
   if (Rects.size() > std::numeric_limits<uint32_t>::max())
     throw std::length_error("A spatial index holds at most 2^32 - 1 elements");
   TRect2D Centres{Infinity, -Infinity, -Infinity, Infinity};
@@ -116,13 +117,29 @@ size_t TSpatialIndex::MemoryBytes() const {
 std::vector<uint32_t> TSpatialIndex::Search(const TRect2D& Query) const {
   std::vector<uint32_t> Found;
   Visit(Query, [&Found](uint32_t Element) { Found.push_back(Element); });
-  std::sort(Found.begin(), Found.end());
+  SortAscending(Found);
   return Found;
 }
 
 std::vector<uint32_t> TSpatialIndex::SearchNear(const TPoint2D& P, double Distance) const {
   std::vector<uint32_t> Found;
   VisitNear(P, Distance, [&Found](uint32_t Element) { Found.push_back(Element); });
-  std::sort(Found.begin(), Found.end());
+  SortAscending(Found);
   return Found;
+}
+
+// A few elements are sorted; many are put in order through one bit per
+// element, which costs a pass over a 64th as many words as there are
+// elements: a query of the whole map then costs no sort.
+void TSpatialIndex::SortAscending(std::vector<uint32_t>& Found) const {
+  if (Found.size() < FElementCount / 256) {
+    std::sort(Found.begin(), Found.end());
+    return;
+  }
+  std::vector<uint64_t> Bits((FElementCount + 63) / 64);
+  for (const uint32_t Element : Found) Bits[Element >> 6] |= uint64_t(1) << (Element & 63);
+  size_t Out = 0;
+  for (size_t Word = 0; Word < Bits.size(); ++Word)
+    for (uint64_t Left = Bits[Word]; Left != 0; Left &= Left - 1)
+      Found[Out++] = uint32_t(Word * 64 + size_t(std::countr_zero(Left)));
 }

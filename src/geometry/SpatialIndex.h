@@ -78,6 +78,7 @@ class TSpatialIndex {
   static constexpr uint32_t MaxLevels = 8;
 
   void BuildLevels();
+  void SortAscending(std::vector<uint32_t>& Found) const;
   uint32_t LevelSize(uint32_t Level) const { return FLevelStart[Level + 1] - FLevelStart[Level]; }
   // Goes down from the root into the nodes that NodeReach does not refuse and
   // calls Found for the elements of wholly reached nodes and for those of
@@ -85,6 +86,7 @@ class TSpatialIndex {
   template <class TNodeReach, class TElementHit, class TFound>
   void Walk(TNodeReach&& NodeReach, TElementHit&& ElementHit, TFound&& Found) const;
 
+  size_t FElementCount = 0;           // the rectangles given, NaN ones included
   std::vector<TRect2D> FRects;        // the elements' rectangles, valid, in sorted order
   std::vector<uint32_t> FIds;         // the element of each of them
   std::vector<TRect2D> FBoxes;        // node boxes, level 0 first, the root last

@@ -1,5 +1,7 @@
 #include "maps/ElementMaps.h"
 
+#include <atomic>
+#include <limits>
 #include <variant>
 
 #include "core/AppLog.h"
@@ -21,6 +23,46 @@ ZEV_DEFINE_MAP_ITEM(TdgtVectorMap, TdgtMap)
 
 namespace {
 
+// The extent of every element, NaN for one without points: the index leaves
+// those out.
+std::vector<TRect2D> ElementExtents(const DigitalMapElements::TElementList& elements) {
+  constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+  std::vector<TRect2D> extents;
+  extents.reserve(elements.size());
+  for (const auto& element : elements) {
+    TRect2D extent = EmptyRect2D;
+    element->ExpandBounds(extent);
+    extents.push_back(extent.Left <= extent.Right ? extent : TRect2D{NaN, NaN, NaN, NaN});
+  }
+  return extents;
+}
+
+uint64_t NextSerial() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
+}  // namespace
+
+TElementMapContents::TElementMapContents(DigitalMapElements::TVectorMapContents contents)
+    : FMap(std::move(contents)), FSerial(NextSerial()), FIndex(ElementExtents(FMap.Elements)) {}
+
+void TElementMapContents::Append(std::unique_ptr<DigitalMapElements::TdgtObject> element) {
+  element->ExpandBounds(FMap.Bounds);
+  FMap.Elements.push_back(std::move(element));
+  FSerial = NextSerial();
+  FIndex = TSpatialIndex(ElementExtents(FMap.Elements));
+}
+
+void TElementMapContents::Query(const TMapQuery& query, TMapAnswer& answer) const {
+  for (const uint32_t number : FIndex.Search(query.Rect)) {
+    if (answer.Stopped()) return;
+    answer.Element(number, *FMap.Elements[number]);
+  }
+}
+
+namespace {
+
 // `mainFile` with another extension: companions follow their main file's name.
 fs::path WithExtension(const fs::path& mainFile, const char* extension) {
   fs::path path = mainFile;
@@ -36,7 +78,7 @@ void LoadElements(const TVectorFileSetPaths& files, TVectorMapKind kind, TMapCon
 void SaveElements(const TElementMapContents& contents, const fs::path& dest, TVectorMapKind kind,
                   const TMapCoordBlock& coordBlock) {
   const TVectorFileSetPaths files{dest, WithExtension(dest, ".VAF"), WithExtension(dest, ".CSF")};
-  DigitalMapElements::SaveVectorMap(files, contents.Map.Elements, kind, coordBlock);
+  DigitalMapElements::SaveVectorMap(files, contents.Map().Elements, kind, coordBlock);
 }
 
 TElementMapContents* ElementsIn(const TMapContentsCell* cell) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/SpatialIndex.h"
 #include "io/VectorFileSet.h"
 #include "maps/BuildingOutlineFile.h"
 #include "maps/GeoMap.h"
@@ -22,11 +23,38 @@ class TdgtKESTMap : public TdgtMap {
   static std::string ClassMapKindName() { return "Internal"; }
 };
 
-// The contents of an open text, vector or building-vector map: its elements.
+// The contents of an open text, vector or building-vector map: its elements,
+// and a spatial index of their extents made when the map opens and again
+// after every change of the list.
 class TElementMapContents : public TMapContents {
  public:
-  explicit TElementMapContents(DigitalMapElements::TVectorMapContents contents) : Map(std::move(contents)) {}
-  DigitalMapElements::TVectorMapContents Map;
+  explicit TElementMapContents(DigitalMapElements::TVectorMapContents contents);
+  const DigitalMapElements::TVectorMapContents& Map() const { return FMap; }
+  // Appends an element and makes the index anew (a whole build: for edits,
+  // not for loading).
+  void Append(std::unique_ptr<DigitalMapElements::TdgtObject> element);
+  // Changes whenever the list does, and differs between any two contents
+  // made in one process, so that what was made from one (copies in another
+  // system) can tell whether it still holds.
+  uint64_t Serial() const { return FSerial; }
+
+  TRect2D Extent() const override { return FMap.Bounds; }
+  // The elements whose extent crosses the rectangle, in list order. An
+  // element without points has no extent and is never found.
+  void Query(const TMapQuery& query, TMapAnswer& answer) const override;
+  // Selection by rectangle: the numbers of the elements whose extent
+  // crosses `rect`, ascending.
+  std::vector<uint32_t> ElementsIn(const TRect2D& rect) const { return FIndex.Search(rect); }
+  // Hit test: the numbers of the elements whose extent comes within
+  // `distance` of `point`, ascending.
+  std::vector<uint32_t> ElementsNear(const TPoint2D& point, double distance) const {
+    return FIndex.SearchNear(point, distance);
+  }
+
+ private:
+  DigitalMapElements::TVectorMapContents FMap;
+  uint64_t FSerial;
+  TSpatialIndex FIndex;
 };
 
 // Building outlines become polygons, numbered from 1 in file order. A polygon

@@ -16,15 +16,20 @@
 
 #include "document/GeoNodeItems.h"
 #include "document/KindClasses.h"
+#include "maps/MapQuery.h"
 #include "projection/CoordRecords.h"
 
 class TdgtMap;
 class TdgtMaps;
 
-// What an open map has loaded.
+// What an open map has loaded, asked through the one query of MapQuery.h.
 class TMapContents {
  public:
   virtual ~TMapContents() = default;
+  // The extent of what was loaded, in the map's own coordinates;
+  // EmptyRect2D when nothing was.
+  virtual TRect2D Extent() const = 0;
+  virtual void Query(const TMapQuery& Query, TMapAnswer& Answer) const = 0;
 };
 
 struct TMapContentsCell {

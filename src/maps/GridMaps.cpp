@@ -12,6 +12,8 @@ ZEV_DEFINE_MAP_ITEM(TdgtHeightMap, TdgtGridMap)
 ZEV_DEFINE_MAP_ITEM(TdgtClutterMap, TdgtGridMap)
 ZEV_DEFINE_MAP_ITEM(TdgtBuildingMap, TdgtGridMap)
 
+void TGridContents::Query(const TMapQuery& /*query*/, TMapAnswer& answer) const { answer.Cells(Grid); }
+
 // --- TdgtGridMap ------------------------------------------------------------
 
 TGridGeometry TdgtGridMap::Geometry() const {
@@ -61,7 +63,7 @@ void TdgtGridMap::LoadContents(TMapContentsCell& cell) {
   if (!fs::exists(file, ec)) return;
   TGridLoad load = LoadGridFile(file, FColumnCount, FRowCount);
   if (!load.Warning.empty()) WriteLog(load.Warning);
-  cell.Contents = std::make_unique<TGridContents>(std::move(load.Grid));
+  cell.Contents = std::make_unique<TGridContents>(std::move(load.Grid), Extent());
 }
 
 void TdgtGridMap::ReadData(TStream& stream) {

@@ -13,11 +13,20 @@
 #include "maps/GridFile.h"
 #include "maps/MapDisplayRecords.h"
 
-// The contents of an open grid map.
+// The contents of an open grid map: its grid, and the extent the map placed
+// it on.
 class TGridContents : public TMapContents {
  public:
-  explicit TGridContents(std::shared_ptr<const TGrid> grid) : Grid(std::move(grid)) {}
+  explicit TGridContents(std::shared_ptr<const TGrid> grid, const TRect2D& extent = EmptyRect2D)
+      : Grid(std::move(grid)), FExtent(extent) {}
   const std::shared_ptr<const TGrid> Grid;
+
+  TRect2D Extent() const override { return FExtent; }
+  // The grid, whatever the rectangle: the drawing reads only the cells on view.
+  void Query(const TMapQuery& query, TMapAnswer& answer) const override;
+
+ private:
+  TRect2D FExtent;
 };
 
 class TdgtGridMap : public TdgtMap {

@@ -13,6 +13,8 @@ namespace fs = std::filesystem;
 
 ZEV_DEFINE_MAP_ITEM(TdgtRasterMap, TdgtMap)
 
+void TRasterImageContents::Query(const TMapQuery& /*query*/, TMapAnswer& answer) const { answer.Picture(Image); }
+
 namespace {
 
 bool IsGeographic(const TControlPointRec& point) {
@@ -152,5 +154,5 @@ void TdgtRasterMap::LoadContents(TMapContentsCell& cell) {
     WriteLog("The picture of the raster map " + FileName() + " was not loaded: " + load.Error);
     return;
   }
-  cell.Contents = std::make_unique<TRasterImageContents>(std::move(load.Image));
+  cell.Contents = std::make_unique<TRasterImageContents>(std::move(load.Image), Extent());
 }

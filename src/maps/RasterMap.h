@@ -12,10 +12,19 @@
 
 class TProjection;
 
+// The picture of an open raster map, and the world rectangle it covers.
 class TRasterImageContents : public TMapContents {
  public:
-  explicit TRasterImageContents(QImage image) : Image(std::move(image)) {}
+  explicit TRasterImageContents(QImage image, const TRect2D& extent = EmptyRect2D)
+      : Image(std::move(image)), FExtent(extent) {}
   const QImage Image;
+
+  TRect2D Extent() const override { return FExtent; }
+  // The whole picture, whatever the rectangle.
+  void Query(const TMapQuery& query, TMapAnswer& answer) const override;
+
+ private:
+  TRect2D FExtent;
 };
 
 class TdgtRasterMap : public TdgtMap {

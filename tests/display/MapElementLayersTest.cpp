@@ -3,6 +3,7 @@
 #include <array>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "core/WinColor.h"
@@ -314,6 +315,78 @@ TEST_F(MapElementLayersTest, GeographicMapsGoThroughTheViewsProjection) {
   Layer->Draw(View);
   EXPECT_EQ(At(100, 55), Stored(clBlack));
   EXPECT_EQ(Painted(), 16) << "one point's box";
+}
+
+// Hands over every element, wherever the query asks: what a layer would
+// draw without its map's index.
+class TUnindexedContents : public TMapContents {
+ public:
+  explicit TUnindexedContents(TVectorMapContents Contents) : FMap(std::move(Contents)) {}
+  TRect2D Extent() const override { return FMap.Bounds; }
+  void Query(const TMapQuery&, TMapAnswer& Answer) const override {
+    for (size_t I = 0; I < FMap.Elements.size(); ++I) Answer.Element(uint32_t(I), *FMap.Elements[I]);
+  }
+
+ private:
+  TVectorMapContents FMap;
+};
+
+// Lines with wide pens, filled boxes and labels (whose text reaches right of
+// their point), spread over (0, 0) - (1600, 1200).
+TVectorMapContents ElementsOfEveryReach() {
+  std::mt19937 Random(3);
+  std::uniform_real_distribution<double> At(0, 1600), Step(-60, 60);
+  std::uniform_int_distribution<int> Shape(0, 2), Width(1, 6);
+  constexpr uint32_t Colours[] = {clRed, clGreen, clBlue, clNavy, clMaroon, clTeal};
+  TVectorMapContents Contents;
+  for (int I = 0; I < 1500; ++I) {
+    const double X = At(Random), Y = At(Random) * 0.75;
+    const auto Colour = int32_t(Colours[I % 6]);
+    switch (Shape(Random)) {
+      case 0: {
+        auto Line = PolyLine({{X, Y, 0}, {X + Step(Random), Y + Step(Random), 0}}, Colour);
+        Line->Pen.Width = int16_t(Width(Random));
+        Contents.Elements.push_back(std::move(Line));
+        break;
+      }
+      case 1: {
+        auto Box = std::make_unique<TdgtRectangle>();
+        Box->Corner1 = {X, Y, 0};
+        Box->Corner2 = {X + Step(Random), Y + Step(Random), 0};
+        Box->Pen = {Colour, 1, 1};
+        Box->Brush = {Colour, Colour, 0};
+        Box->HasStyle = true;
+        Contents.Elements.push_back(std::move(Box));
+        break;
+      }
+      default: Contents.Elements.push_back(Label("a label of some length", {X, Y, 0})); break;
+    }
+    Contents.Elements.back()->ExpandBounds(Contents.Bounds);
+  }
+  return Contents;
+}
+
+// The layer draws only what its map finds near the view; a zoomed view must
+// show exactly what drawing every element shows there, also of elements
+// just outside it whose pens or labels reach in.
+TEST_F(MapElementLayersTest, AZoomedViewShowsWhatDrawingEveryElementShows) {
+  TdgtVectorMap Map(nullptr);
+  LoadElements(Map, {}, Rectangle2(0, 1200, 1600, 0));
+  auto Layer = LayerFor<TdgtVectorLyr>(Map);
+  ASSERT_NE(Layer, nullptr);
+  for (const TRect2D& Zoom : {Rectangle2(700, 700, 1100, 400), Rectangle2(-200, 100, 200, -200)}) {
+    View.ZoomToRect(Zoom);
+    ASSERT_DOUBLE_EQ(View.Scale(), 1);
+    Map.ContentsCell()->Contents = std::make_unique<TUnindexedContents>(ElementsOfEveryReach());
+    View.ClearDrawBuffer();
+    Layer->Draw(View);
+    const QImage Expected = View.DrawBuffer().copy();
+    Map.ContentsCell()->Contents = std::make_unique<TElementMapContents>(ElementsOfEveryReach());
+    View.ClearDrawBuffer();
+    Layer->Draw(View);
+    EXPECT_GT(Painted(), 3000);
+    EXPECT_TRUE(View.DrawBuffer() == Expected) << "the zoomed view lost elements at " << Zoom.Left << "," << Zoom.Top;
+  }
 }
 
 TEST_F(MapElementLayersTest, ACancelledRenderDrawsNothingFurther) {

@@ -62,7 +62,7 @@ protected:
   const TElementList& ElementsOf(const TMap& Map) {
     const TElementMapContents* Contents = Map.Elements();
     if (!Contents) throw std::runtime_error("the imported map did not open");
-    return Contents->Map.Elements;
+    return Contents->Map().Elements;
   }
 
   TTempDir Dir;

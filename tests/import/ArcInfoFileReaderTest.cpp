@@ -139,7 +139,7 @@ protected:
     EXPECT_EQ(VectorMaps().Count(), 1);
     const auto* Contents = dynamic_cast<const TdgtVectorMap&>(VectorMaps().Map(0)).Elements();
     if (!Contents) throw std::runtime_error("the imported map did not open");
-    return Contents->Map.Elements;
+    return Contents->Map().Elements;
   }
 
   TTempDir Dir;

@@ -101,7 +101,7 @@ protected:
     EXPECT_EQ(Group(7).Count(), 1);
     const auto* Contents = dynamic_cast<const TdgtVectorMap&>(Group(7).Map(0)).Elements();
     if (!Contents) throw std::runtime_error("the imported map did not open");
-    return Contents->Map.Elements;
+    return Contents->Map().Elements;
   }
   int DataSets() const { return dynamic_cast<TdgtDataSets&>(*GeoSet->ManagerByCode(TdgtDataSets::Code)).Count(); }
 

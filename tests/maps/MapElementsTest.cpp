@@ -50,11 +50,11 @@ TEST_F(MapElements, OpeningAVectorMapLoadsItsElements) {
   EXPECT_EQ(map.Elements(), nullptr);
   map.Open();
   ASSERT_NE(map.Elements(), nullptr);
-  ASSERT_EQ(map.Elements()->Map.Elements.size(), 1u);
-  const auto* line = dynamic_cast<const TdgtLine*>(map.Elements()->Map.Elements[0].get());
+  ASSERT_EQ(map.Elements()->Map().Elements.size(), 1u);
+  const auto* line = dynamic_cast<const TdgtLine*>(map.Elements()->Map().Elements[0].get());
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->Pen.Color, 255u);
-  EXPECT_EQ(map.Elements()->Map.Bounds.Right, 10);
+  EXPECT_EQ(map.Elements()->Map().Bounds.Right, 10);
   map.Close();
   EXPECT_EQ(map.Elements(), nullptr);
 }
@@ -63,8 +63,7 @@ TEST_F(MapElements, AnOpenMapCommitsWhatItHolds) {
   TdgtVectorMap& map = LoadRoads();
   map.Open();
   map.SetExtent({-1, 6, 11, -1});
-  auto& elements = map.Elements()->Map.Elements;
-  elements.push_back(std::make_unique<TdgtLine>());
+  map.Elements()->Append(std::make_unique<TdgtLine>());
   Manager->Commit();
   map.Close();
   const fs::path folder = Dir.Path() / "doc" / "gis" / "vector";
@@ -100,14 +99,14 @@ TEST_F(MapElements, ATextMapLoadsAndCommitsItsLabels) {
   auto& map = dynamic_cast<TdgtTexterMap&>(group.Map(0));
   map.Open();
   ASSERT_NE(map.Elements(), nullptr);
-  auto& elements = map.Elements()->Map.Elements;
+  const auto& elements = map.Elements()->Map().Elements;
   ASSERT_EQ(elements.size(), 1u);
   const auto& read = dynamic_cast<const TdgtText&>(*elements[0]);
   EXPECT_EQ(read.Text, "Old \"Mill\"\r\nRoad");
   EXPECT_EQ(read.Position.Y, 4);
   EXPECT_EQ(read.Font.Name, "Arial");
 
-  elements.push_back(label("Bridge", 7, 8));
+  map.Elements()->Append(label("Bridge", 7, 8));
   map.SetExtent({0, 10, 10, 0});
   Manager->Commit();
   map.Close();
