@@ -36,9 +36,13 @@ TdgtGridLayer::TdgtGridLayer(TObject* Owner) : TdgtLayerPixel(Owner) {
 void TdgtGridLayer::ComputeExtent() { SetExtent(FPlacement.ExtentIn(FMapExtent, Viewport())); }
 
 std::shared_ptr<const TGrid> TdgtGridLayer::LoadedGrid() const {
+  struct TGridAnswer : TMapAnswer {
+    void Cells(const std::shared_ptr<const TGrid>& Found) override { Grid = Found; }
+    std::shared_ptr<const TGrid> Grid;
+  } Answer;
   // The cell is the map's: opening or closing the map changes what is seen.
-  const auto* Contents = FContents ? dynamic_cast<const TGridContents*>(FContents->Contents.get()) : nullptr;
-  return Contents ? Contents->Grid : nullptr;
+  if (FContents && FContents->Contents) FContents->Contents->Query({FMapExtent, 0}, Answer);
+  return Answer.Grid;
 }
 
 TGridGeometry TdgtGridLayer::DrawnGeometry(const TGrid& Grid) const {

@@ -49,10 +49,14 @@ TdgtRasterLyr::TdgtRasterLyr(TObject* Owner) : TdgtLayerPixel(Owner) {
 void TdgtRasterLyr::ComputeExtent() { SetExtent(FPlacement.ExtentIn(FMapExtent, Viewport())); }
 
 void TdgtRasterLyr::DoDraw(TdgtViewPort& Viewport) {
-  const auto* Contents = FContents ? dynamic_cast<const TRasterImageContents*>(FContents->Contents.get()) : nullptr;
+  struct TPictureAnswer : TMapAnswer {
+    void Picture(const QImage& Found) override { Image = &Found; }
+    const QImage* Image = nullptr;
+  } Answer;
+  if (FContents && FContents->Contents) FContents->Contents->Query({FMapExtent, 0}, Answer);
   QImage& Target = Viewport.DrawBuffer();
-  if (!Contents || Contents->Image.isNull() || Target.isNull() || Target.depth() != 24) return;
-  const QImage& Image = Contents->Image;
+  if (!Answer.Image || Answer.Image->isNull() || Target.isNull() || Target.depth() != 24) return;
+  const QImage& Image = *Answer.Image;
   const TRect2D& Place = FMapExtent;
   const double ImageWidth = Place.Right - Place.Left, ImageHeight = Place.Top - Place.Bottom;
   if (!(ImageWidth > 0 && ImageHeight > 0)) return;
