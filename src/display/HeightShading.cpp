@@ -68,6 +68,13 @@ void FillWindow(THornWindow& Window, const std::array<const int32_t*, 3>& Rows) 
     if (!Has[I]) Window.Z[I] = Window.Z[4];
 }
 
+// The cells of the grid thinned by Factor (TGrid::Overview) whose blocks hold
+// the sampled cells.
+void Thin(std::vector<int32_t>& Cells, int32_t Factor) {
+  for (int32_t& Cell : Cells)
+    if (Cell >= 0) Cell /= Factor;
+}
+
 }  // namespace
 
 TReliefParams ReliefParamsOf(const TReliefShadeRec& Record) {
@@ -85,8 +92,10 @@ double HornShade(const THornWindow& Window, const TReliefParams& Params) { retur
 uint32_t ShadedColour(uint32_t Colour, double Shade, double Strength) {
   const double Factor = 1 - Strength * (1 - Shade / 255);
   uint32_t Result = 0;
+  // The products are not negative: adding a half and truncating rounds them
+  // as lround does, without its call per channel.
   for (int Shift = 0; Shift <= 16; Shift += 8)
-    Result |= uint32_t(std::lround(((Colour >> Shift) & 0xFF) * Factor)) << Shift;
+    Result |= uint32_t(((Colour >> Shift) & 0xFF) * Factor + 0.5) << Shift;
   return Result;
 }
 
@@ -101,30 +110,45 @@ TLatticeRowFetch HeightRowFetch(const TGrid& Grid) {
   };
 }
 
+// The factor F with F / 2 at most a quarter of CellsPerPixel: the cells taken
+// shift by a quarter of a pixel at most.
+int32_t ShadingOverviewFactor(double CellsPerPixel) { return OverviewFactor(CellsPerPixel / 2 + 1); }
+
 bool DrawShadedRelief(const TGrid& Grid, const TGridGeometry& Geometry, const TReliefParams& Params,
                       const std::function<uint32_t(int32_t Height)>& ColourOf, const TdgtViewPort& ViewPort,
                       uint8_t Alpha, bool Blend, QImage& Target, const std::function<bool()>& Cancelled) {
+  const int32_t Factor = Geometry.CellSize > 0 ? ShadingOverviewFactor(ViewPort.Scale() / Geometry.CellSize) : 1;
+  return DrawShadedReliefThinned(Factor, Grid, Geometry, Params, ColourOf, ViewPort, Alpha, Blend, Target, Cancelled);
+}
+
+bool DrawShadedReliefThinned(int32_t Factor, const TGrid& Grid, const TGridGeometry& Geometry,
+                             const TReliefParams& Params, const std::function<uint32_t(int32_t Height)>& ColourOf,
+                             const TdgtViewPort& ViewPort, uint8_t Alpha, bool Blend, QImage& Target,
+                             const std::function<bool()>& Cancelled) {
   if (Target.isNull() || Target.depth() != 24) return true;
-  const TGridSampling Sampling = SampleViewport(ViewPort, Geometry, PictureWorldRect(ViewPort, Target), Target);
+  TGridSampling Sampling = SampleViewport(ViewPort, Geometry, PictureWorldRect(ViewPort, Target), Target);
+  Thin(Sampling.Columns, Factor);
+  Thin(Sampling.Rows, Factor);
   const TSampleLattice Columns = LatticeOf(Sampling.Columns), Rows = LatticeOf(Sampling.Rows);
   const int32_t Width = Columns.InnerCount();
+  const double Spacing = Geometry.CellSize * Factor;
   std::vector<uint32_t> Colours(size_t(Width) * size_t(Rows.InnerCount()), NoColour);
   const TSun Sun(Params);
 
   const auto Visit = [&](int32_t RowNode, std::span<const int32_t> N, std::span<const int32_t> C,
                          std::span<const int32_t> S) {
     THornWindow Window;
-    Window.Height = double(Rows.Cells[size_t(RowNode) + 1] - Rows.Cells[size_t(RowNode) - 1]) * Geometry.CellSize;
+    Window.Height = double(Rows.Cells[size_t(RowNode) + 1] - Rows.Cells[size_t(RowNode) - 1]) * Spacing;
     uint32_t* Out = &Colours[size_t(RowNode - 1) * size_t(Width)];
     for (int32_t K = 1; K <= Width; ++K) {
       const int32_t Centre = C[size_t(K)];
       if (Centre == NoGridValue) continue;
       FillWindow(Window, {&N[size_t(K) - 1], &C[size_t(K) - 1], &S[size_t(K) - 1]});
-      Window.Width = double(Columns.Cells[size_t(K) + 1] - Columns.Cells[size_t(K) - 1]) * Geometry.CellSize;
+      Window.Width = double(Columns.Cells[size_t(K) + 1] - Columns.Cells[size_t(K) - 1]) * Spacing;
       Out[K - 1] = ShadedColour(ColourOf(Centre), Sun.Shade(Window), Params.Strength);
     }
   };
-  if (!WalkLattice(Columns, Rows, HeightRowFetch(Grid), Visit, Cancelled)) return false;
+  if (!WalkLattice(Columns, Rows, HeightRowFetch(Grid.Overview(Factor)), Visit, Cancelled)) return false;
 
   for (size_t Y = 0; Y < Sampling.Rows.size(); ++Y) {
     const int32_t RowNode = Sampling.Rows[Y] < 0 ? -1 : Rows.NodeOfPixel[Y];

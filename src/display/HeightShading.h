@@ -67,13 +67,27 @@ uint32_t ShadedColour(uint32_t Colour, double Shade, double Strength);
 // unread rows as NoGridValue.
 TLatticeRowFetch HeightRowFetch(const TGrid& Grid);
 
+// The thinning of the grid (TGrid::Overview) that DrawShadedRelief reads for
+// a picture showing CellsPerPixel cells a pixel.
+int32_t ShadingOverviewFactor(double CellsPerPixel);
+
 // Shades the part of the grid on view into Target (the viewport's picture),
 // each pixel in the shaded colour of the lattice node under it. ColourOf
 // gives a height's colour. A cell without height is not drawn; a missing
 // neighbour continues the slope along its row or column (the centre's height
 // when it cannot), so the grid's edges and the rims of void cells shade like
-// their surroundings. False, with
-// nothing drawn, when Cancelled answered true.
+// their surroundings. Zoomed out the lattice is read from the grid thinned by
+// ShadingOverviewFactor, so a picture of a grid of any size reads a grid of
+// about the picture's size. False, with nothing drawn, when Cancelled
+// answered true.
 bool DrawShadedRelief(const TGrid& Grid, const TGridGeometry& Geometry, const TReliefParams& Params,
                       const std::function<uint32_t(int32_t Height)>& ColourOf, const TdgtViewPort& ViewPort,
                       uint8_t Alpha, bool Blend, QImage& Target, const std::function<bool()>& Cancelled);
+// The same drawing read from Grid.Overview(Factor): each node takes the cell
+// of the thinned grid whose block holds the node's cell, up to Factor / 2
+// cells away. Factor 1 reads the cells under the pixels themselves, the full
+// resolution shading.
+bool DrawShadedReliefThinned(int32_t Factor, const TGrid& Grid, const TGridGeometry& Geometry,
+                             const TReliefParams& Params, const std::function<uint32_t(int32_t Height)>& ColourOf,
+                             const TdgtViewPort& ViewPort, uint8_t Alpha, bool Blend, QImage& Target,
+                             const std::function<bool()>& Cancelled);
