@@ -10,7 +10,9 @@
 #    1080 x 1080 first, then gdaldem works on the small grid (the same amount
 #    of work as ours).
 # Times are the best of the runs, wall clock and CPU (user + system); ratios
-# are ours / theirs, so below 1 means ours costs less. Peak memory is the
+# are ours / theirs, so below 1 means ours costs less. Each pipeline starts
+# two GDAL processes; the lines "less two process starts" take off what two
+# starts of gdalinfo cost, for the work alone. Peak memory is the
 # largest resident size of any one process of the run (for ours, of the
 # benchmark process, which holds every grid it made).
 #
@@ -72,6 +74,13 @@ row() {  # label, "wall cpu peak" of ours, "wall cpu peak" of theirs (or empty)
   }'
 }
 
+# What starting two GDAL processes costs (each pipeline above runs two),
+# for the ratios against the work alone.
+starts=$(theirs "gdalinfo --version && gdalinfo --version")
+net() {  # "wall cpu peak" of a pipeline less the two starts
+  awk -v t="$1" -v s="$starts" 'BEGIN { split(t, a, " "); split(s, b, " "); print a[1] - b[1], a[2] - b[2], a[3] }'
+}
+
 shade() { echo "gdaldem hillshade -q -alg Horn -az 315 -alt 45 -z 1 $1 $2"; }
 colour() { echo "gdaldem color-relief -q $1 $work/dem.colours $2"; }
 scale() { echo "gdal_translate -q -r nearest -outsize $view $view $1 $2"; }
@@ -85,9 +94,14 @@ for side in 4000 8000; do
   row "bench_shading, Shading (TdgtHeightLyr):" "$shading"
   row "gdaldem hillshade full, then scale:" "$shading" \
     "$(theirs "$(shade "$dem.tif" "$dem-hs.tif") && $(scale "$dem-hs.tif" "$dem-hs-view.tif")")"
-  row "scale heights first, then gdaldem hillshade:" "$shading" \
-    "$(theirs "$(scale "$dem.tif" "$dem-view.tif") && $(shade "$dem-view.tif" "$dem-hs-small.tif")")"
+  shrunk=$(theirs "$(scale "$dem.tif" "$dem-view.tif") && $(shade "$dem-view.tif" "$dem-hs-small.tif")")
+  row "scale heights first, then gdaldem hillshade:" "$shading" "$shrunk"
+  row "  the same less two process starts:" "$shading" "$(net "$shrunk")"
   [ "$side" = 8000 ] || continue
+  full=$(ours "BM_ShadingFullResolution/$side")
+  row "  the same from every cell under a pixel:" "$full"
+  row "  ... against scale first, then hillshade:" "$full" "$shrunk"
+  row "  ... against that less two process starts:" "$full" "$(net "$shrunk")"
   colours=$(ours "BM_ElevationColours/$side")
   row "bench_shading, Normal (elevation colours):" "$colours"
   row "gdaldem color-relief full, then scale:" "$colours" \
@@ -95,4 +109,5 @@ for side in 4000 8000; do
   row "scale heights first, then gdaldem color-relief:" "$colours" \
     "$(theirs "$(scale "$dem.tif" "$dem-view.tif") && $(colour "$dem-view.tif" "$dem-cr-small.tif")")"
 done
+row "two GDAL process starts (gdalinfo --version twice):" "$starts"
 echo "(gdaldem times are whole process runs writing GeoTIFFs)"

@@ -110,8 +110,7 @@ TLatticeRowFetch HeightRowFetch(const TGrid& Grid) {
   };
 }
 
-// The factor F with F / 2 at most a quarter of CellsPerPixel: the cells taken
-// shift by a quarter of a pixel at most.
+// OverviewFactor(X) is at most X - 1, so this is at most CellsPerPixel / 2.
 int32_t ShadingOverviewFactor(double CellsPerPixel) { return OverviewFactor(CellsPerPixel / 2 + 1); }
 
 bool DrawShadedRelief(const TGrid& Grid, const TGridGeometry& Geometry, const TReliefParams& Params,

@@ -8,7 +8,10 @@
 // at the picture's resolution (the sampling lattice of GridGeometry.h):
 // zoomed out the neighbours are the cells under the adjacent pixels, zoomed
 // in the adjacent cells. Nothing is ever made at one pixel per cell of the
-// whole grid.
+// whole grid. Far enough out the lattice is read from a thinned copy of the
+// grid (TGrid::Overview), made once and kept, whose cells lie within a
+// quarter pixel of the cells under the pixels: the picture then moves as
+// little as a quarter-pixel pan moves it.
 //
 // Colour: the shaded colour is the cell's "Normal" mode colour (elevation
 // steps, sea level 0x8787D3) multiplied by the shade, as a multiply blend of
@@ -68,7 +71,9 @@ uint32_t ShadedColour(uint32_t Colour, double Shade, double Strength);
 TLatticeRowFetch HeightRowFetch(const TGrid& Grid);
 
 // The thinning of the grid (TGrid::Overview) that DrawShadedRelief reads for
-// a picture showing CellsPerPixel cells a pixel.
+// a picture showing CellsPerPixel cells a pixel: the largest power of two F
+// whose shift of F / 2 cells is at most a quarter pixel (1 below 4 cells a
+// pixel, 2 from 4, 4 from 8, ...).
 int32_t ShadingOverviewFactor(double CellsPerPixel);
 
 // Shades the part of the grid on view into Target (the viewport's picture),

@@ -222,6 +222,11 @@ int16_t Hills(int32_t C, int32_t R) {
                              250 * std::sin(2 * Pi * (5 * X + 3 * Y)) + 120 * std::cos(2 * Pi * (7 * Y - 4 * X))));
 }
 
+TEST(HeightShading, TheThinningShiftsCellsByAQuarterPixelAtMost) {
+  const std::pair<double, int32_t> Cases[] = {{1, 1}, {3.9, 1}, {4, 2}, {7.9, 2}, {8, 4}, {16, 8}};
+  for (const auto& [CellsPerPixel, Factor] : Cases) EXPECT_EQ(ShadingOverviewFactor(CellsPerPixel), Factor) << CellsPerPixel;
+}
+
 TEST(HeightShading, ZoomedOutAThinnedGridShadesWithinAFewLevelsOfTheFullResolution) {
   // 1200 x 1200 cells of 30 m drawn at 4.5 and 5 cells a pixel read the grid
   // thinned by 2, whose cells lie up to a cell (a quarter pixel) from the
