@@ -233,9 +233,8 @@ TEST(HeightShading, ZoomedOutAThinnedGridShadesWithinAFewLevelsOfTheFullResoluti
   // cells under the pixels. A thinned grid moves the Horn window, so not
   // every pixel can stay within one level: Horn's shade alone stays within 2
   // levels and mostly within 1. In the elevation colours, whose steps are
-  // steep near sea level, a shifted centre changes the colour by up to ~50
-  // levels on a few pixels; a quarter-pixel pan of the full resolution
-  // changes them by as much on far more pixels.
+  // steep near sea level, a shifted centre changes a few pixels by tens of
+  // levels; yet fewer than a quarter-pixel pan of the full resolution does.
   constexpr double CellSize = 30;
   const auto Grid = GridOf(1200, 1200, Hills);
   const TGridGeometry Geometry{0, 1200 * CellSize, CellSize, 1200, 1200};
@@ -244,25 +243,33 @@ TEST(HeightShading, ZoomedOutAThinnedGridShadesWithinAFewLevelsOfTheFullResoluti
   for (const double CellsPerPixel : {4.5, 5.0}) {
     ASSERT_EQ(ShadingOverviewFactor(CellsPerPixel), 2) << CellsPerPixel;
     for (const bool Grey : {true, false}) {
-      TdgtViewPort Full, Thinned;
-      for (TdgtViewPort* View : {&Full, &Thinned}) {
-        View->SetWidth(int(1200 / CellsPerPixel) + 4);
-        View->SetHeight(int(1200 / CellsPerPixel) + 4);
-        View->SetScale(CellsPerPixel * CellSize);
-        View->SetOrigin(-7, 1200 * CellSize + 11);
-        View->ClearDrawBuffer();
-      }
       const std::function<uint32_t(int32_t)> Colour = Grey ? std::function<uint32_t(int32_t)>(GreyOf) : Elevation;
-      ASSERT_TRUE(DrawShadedReliefThinned(1, *Grid, Geometry, TReliefParams{}, Colour, Full, 255, false,
-                                          Full.DrawBuffer(), nullptr));
-      ASSERT_TRUE(DrawShadedRelief(*Grid, Geometry, TReliefParams{}, Colour, Thinned, 255, false,
-                                   Thinned.DrawBuffer(), nullptr));
-      const TPixelDeviation D = DeviationOf(Full.DrawBuffer(), Thinned.DrawBuffer());
+      // Factor 0 draws as the layer does, reading the thinned grid.
+      const auto Draw = [&](int32_t Factor, double PanPixels) {
+        TdgtViewPort View;
+        View.SetWidth(int(1200 / CellsPerPixel) + 4);
+        View.SetHeight(int(1200 / CellsPerPixel) + 4);
+        View.SetScale(CellsPerPixel * CellSize);
+        const double Pan = PanPixels * View.Scale();
+        View.SetOrigin(-7 + Pan, 1200 * CellSize + 11 - Pan);
+        View.ClearDrawBuffer();
+        const bool Drawn = Factor == 0 ? DrawShadedRelief(*Grid, Geometry, TReliefParams{}, Colour, View, 255, false,
+                                                          View.DrawBuffer(), nullptr)
+                                       : DrawShadedReliefThinned(Factor, *Grid, Geometry, TReliefParams{}, Colour,
+                                                                 View, 255, false, View.DrawBuffer(), nullptr);
+        EXPECT_TRUE(Drawn);
+        return View.DrawBuffer();
+      };
+      const QImage Full = Draw(1, 0);
+      const TPixelDeviation D = DeviationOf(Full, Draw(0, 0));
+      const TPixelDeviation Panned = DeviationOf(Full, Draw(1, 0.25));
       SCOPED_TRACE(testing::Message() << CellsPerPixel << " cells a pixel, " << (Grey ? "grey" : "elevation colours")
                                       << ": largest " << D.Largest << ", 99th percentile " << D.Percentile99
-                                      << ", within one level " << D.ShareWithinOne);
+                                      << ", within one level " << D.ShareWithinOne << " (a quarter-pixel pan "
+                                      << Panned.ShareWithinOne << ")");
       EXPECT_LE(Grey ? D.Largest : D.Percentile99, 2);
       EXPECT_GE(D.ShareWithinOne, Grey ? 0.99 : 0.9);
+      EXPECT_GT(D.ShareWithinOne, Panned.ShareWithinOne);
     }
   }
 }
