@@ -224,7 +224,8 @@ int16_t Hills(int32_t C, int32_t R) {
 
 TEST(HeightShading, TheThinningShiftsCellsByAQuarterPixelAtMost) {
   const std::pair<double, int32_t> Cases[] = {{1, 1}, {3.9, 1}, {4, 2}, {7.9, 2}, {8, 4}, {16, 8}};
-  for (const auto& [CellsPerPixel, Factor] : Cases) EXPECT_EQ(ShadingOverviewFactor(CellsPerPixel), Factor) << CellsPerPixel;
+  for (const auto& [CellsPerPixel, Factor] : Cases)
+    EXPECT_EQ(ShadingOverviewFactor(CellsPerPixel), Factor) << CellsPerPixel;
 }
 
 TEST(HeightShading, ZoomedOutAThinnedGridShadesWithinAFewLevelsOfTheFullResolution) {
