@@ -10,8 +10,8 @@
 // in the adjacent cells. Nothing is ever made at one pixel per cell of the
 // whole grid. Far enough out the lattice is read from a thinned copy of the
 // grid (TGrid::Overview), made once and kept, whose cells lie within a
-// quarter pixel of the cells under the pixels: the picture then moves as
-// little as a quarter-pixel pan moves it.
+// quarter pixel of the cells under the pixels: the picture then differs from
+// the full-resolution one on fewer pixels than a quarter-pixel pan does.
 //
 // Colour: the shaded colour is the cell's "Normal" mode colour (elevation
 // steps, sea level 0x8787D3) multiplied by the shade, as a multiply blend of
