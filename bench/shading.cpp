@@ -1,75 +1,108 @@
-// A 4000 x 4000 height grid (cells of 30 m, hills, mountains and a coast made
-// of a few octaves of smoothed noise) drawn by the height layer in "Shading" mode into
-// a 1920 x 1080 view of the whole grid. Target: under 300 ms.
+// Height grids of 4000 x 4000 and 8000 x 8000 cells (cells of 30 m, hills,
+// mountains and a coast made of a few octaves of smoothed noise) drawn by the
+// height layer into a 1920 x 1080 view of the whole grid: in "Shading" mode
+// (target for 4000: under 300 ms; for 8000: no dearer than GDAL shrinking the
+// heights to the picture's size and shading those, bench/peers/gdaldem.sh),
+// and in "Normal" mode (the elevation colours alone). The counter first_ms is
+// the first draw, which makes the thinned copies of the grid that later draws
+// reuse; peak_MB is the process's peak resident size so far.
 //
-// With ZEV_BENCH_DEM=<base> the grid is also written as <base>.bil with its
-// <base>.hdr (GDAL's EHdr raster: 16-bit signed, big-endian like the grid
-// files) and the layer's elevation colours as <base>.colours (gdaldem
-// color-relief's colour file), so that bench/peers/gdaldem.sh shades the
-// same heights.
+// With ZEV_BENCH_DEM=<base> each grid is also written as <base>-<side>.bil
+// with its <base>-<side>.hdr (GDAL's EHdr raster: 16-bit signed, big-endian
+// like the grid files) and the layer's elevation colours as <base>.colours
+// (gdaldem color-relief's colour file), so that bench/peers/gdaldem.sh shades
+// the same heights.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "PeakMemory.h"
+#include "display/HeightShading.h"
 #include "display/MapGridLayers.h"
 #include "display/ViewPortUnit.h"
+#include "maps/GridFile.h"
 #include "maps/GridMaps.h"
 
 namespace {
 
-constexpr int32_t Side = 4000;
 constexpr int32_t CellSize = 30;
 constexpr int ViewWidth = 1920, ViewHeight = 1080;
 
+QGuiApplication& Application() {
+  static int Argc = 3;
+  static char Name[] = "bench_shading", Platform[] = "-platform", Offscreen[] = "offscreen";
+  static char* Argv[] = {Name, Platform, Offscreen, nullptr};
+  static QGuiApplication App(Argc, Argv);
+  return App;
+}
+
 // Smoothed value noise: random heights on a lattice of `Spacing` cells,
-// interpolated with a smooth step, several octaves halving in size.
-std::vector<int16_t> Relief() {
-  std::vector<float> Heights(size_t(Side) * Side, 0.0f);
+// interpolated with a smooth step, several octaves halving in size, summed
+// row by row. The features keep their size in cells whatever the side.
+std::shared_ptr<const TGrid> Relief(int32_t Side) {
+  struct TOctave {
+    int Spacing, Nodes;
+    float Amplitude;
+    std::vector<float> Lattice;
+    float At(int X, int Y) const { return Lattice[size_t(Y) * Nodes + X]; }
+  };
+  std::vector<TOctave> Octaves;
   std::mt19937 Random(2026);
   std::uniform_real_distribution<float> Unit(0.0f, 1.0f);
   float Amplitude = 3000;
   for (int Spacing = 800; Spacing >= 25; Spacing /= 2, Amplitude *= 0.55f) {
-    const int Nodes = Side / Spacing + 2;
-    std::vector<float> Lattice(size_t(Nodes) * Nodes);
-    for (float& Node : Lattice) Node = Unit(Random);
-    for (int32_t R = 0; R < Side; ++R) {
-      const float V = float(R) / Spacing;
+    TOctave& Octave = Octaves.emplace_back(TOctave{Spacing, Side / Spacing + 2, Amplitude, {}});
+    Octave.Lattice.resize(size_t(Octave.Nodes) * Octave.Nodes);
+    for (float& Node : Octave.Lattice) Node = Unit(Random);
+  }
+  auto Cells = std::make_unique<int16_t[]>(size_t(Side) * Side);
+  std::vector<float> Heights(static_cast<size_t>(Side));
+  for (int32_t R = 0; R < Side; ++R) {
+    std::fill(Heights.begin(), Heights.end(), 0.0f);
+    for (const TOctave& O : Octaves) {
+      const float V = float(R) / O.Spacing;
       const int J = int(V);
       const float Sv = (V - J) * (V - J) * (3 - 2 * (V - J));
       for (int32_t C = 0; C < Side; ++C) {
-        const float U = float(C) / Spacing;
+        const float U = float(C) / O.Spacing;
         const int I = int(U);
         const float Su = (U - I) * (U - I) * (3 - 2 * (U - I));
-        const auto At = [&](int X, int Y) { return Lattice[size_t(Y) * Nodes + X]; };
-        const float Top = At(I, J) + (At(I + 1, J) - At(I, J)) * Su;
-        const float Bottom = At(I, J + 1) + (At(I + 1, J + 1) - At(I, J + 1)) * Su;
-        Heights[size_t(R) * Side + C] += Amplitude * (Top + (Bottom - Top) * Sv);
+        const float Top = O.At(I, J) + (O.At(I + 1, J) - O.At(I, J)) * Su;
+        const float Bottom = O.At(I, J + 1) + (O.At(I + 1, J + 1) - O.At(I, J + 1)) * Su;
+        Heights[size_t(C)] += O.Amplitude * (Top + (Bottom - Top) * Sv);
       }
     }
+    // Valleys below 800 m become sea level, as coasts do.
+    for (int32_t C = 0; C < Side; ++C)
+      Cells[size_t(R) * Side + C] = int16_t(std::max(0.0f, Heights[size_t(C)] - 800));
   }
-  std::vector<int16_t> Grid(Heights.size());
-  // Valleys below 800 m become sea level, as coasts do.
-  for (size_t K = 0; K < Heights.size(); ++K) Grid[K] = int16_t(std::max(0.0f, Heights[K] - 800));
-  return Grid;
+  return std::make_shared<const TGrid>(Side, Side, Side, std::move(Cells));
 }
 
-void WriteForPeers(const std::string& Base, const std::vector<int16_t>& Grid, const TdgtHeightLyr& Layer) {
-  if (FILE* Data = std::fopen((Base + ".bil").c_str(), "wb")) {
-    for (const int16_t Value : Grid) {
-      const unsigned char Bytes[2] = {uint8_t(uint16_t(Value) >> 8), uint8_t(Value)};
-      std::fwrite(Bytes, 1, 2, Data);
-    }
+void WriteForPeers(const std::string& Base, const TGrid& Grid, const TdgtHeightLyr& Layer) {
+  const int32_t Side = Grid.ColumnCount();
+  const std::string Name = Base + "-" + std::to_string(Side);
+  if (FILE* Data = std::fopen((Name + ".bil").c_str(), "wb")) {
+    for (int32_t R = 0; R < Grid.RowCount(); ++R)
+      for (const int16_t Value : Grid.Row(R)) {
+        const unsigned char Bytes[2] = {uint8_t(uint16_t(Value) >> 8), uint8_t(Value)};
+        std::fwrite(Bytes, 1, 2, Data);
+      }
     std::fclose(Data);
   }
-  if (FILE* Header = std::fopen((Base + ".hdr").c_str(), "w")) {
+  if (FILE* Header = std::fopen((Name + ".hdr").c_str(), "w")) {
     std::fprintf(Header,
                  "BYTEORDER M\nLAYOUT BIL\nNROWS %d\nNCOLS %d\nNBANDS 1\nNBITS 16\nPIXELTYPE SIGNEDINT\n"
                  "ULXMAP %d\nULYMAP %d\nXDIM %d\nYDIM %d\n",
@@ -84,39 +117,74 @@ void WriteForPeers(const std::string& Base, const std::vector<int16_t>& Grid, co
   }
 }
 
-void BM_ShadingWholeGrid(benchmark::State& State) {
-  int Argc = 3;
-  char Name[] = "bench_shading", Platform[] = "-platform", Offscreen[] = "offscreen";
-  char* Argv[] = {Name, Platform, Offscreen, nullptr};
-  QGuiApplication App(Argc, Argv);
+// The grid of a side, made once for all the benchmarks, so that the thinned
+// copies made by the first draw stay for the next benchmark too.
+std::shared_ptr<const TGrid> GridOf(int32_t Side) {
+  static std::map<int32_t, std::shared_ptr<const TGrid>> Made;
+  std::shared_ptr<const TGrid>& Grid = Made[Side];
+  if (!Grid) Grid = Relief(Side);
+  return Grid;
+}
 
-  static const std::vector<int16_t> Values = Relief();
+// Draws the map's layer (or the map's grid some other way) into the view.
+using TDraw = std::function<void(TdgtHeightLyr& Layer, const TdgtHeightMap& Map, TdgtViewPort& View)>;
+
+void LayerDraw(TdgtHeightLyr& Layer, const TdgtHeightMap&, TdgtViewPort& View) { Layer.Draw(View); }
+
+void DrawGrid(benchmark::State& State, uint8_t DrawMode, const TDraw& Draw = LayerDraw) {
+  Application();
+  const int32_t Side = int32_t(State.range(0));
+  const std::shared_ptr<const TGrid> Grid = GridOf(Side);
   TdgtHeightMap Map(nullptr);
   Map.AllocState();
   const TRect2D Extent = Rectangle2(0, double(Side) * CellSize, double(Side) * CellSize, 0);
   Map.SetExtent(Extent);
   Map.SetDescription(std::to_string(CellSize));
   Map.AfterIndexLine();
-  Map.DrawMode = TdgtHeightMap::dmShading;
-  auto Cells = std::make_unique<int16_t[]>(Values.size());
-  std::copy(Values.begin(), Values.end(), Cells.get());
-  Map.ContentsCell()->Contents =
-      std::make_unique<TGridContents>(std::make_shared<TGrid>(Side, Side, Side, std::move(Cells)));
+  Map.DrawMode = DrawMode;
+  Map.ContentsCell()->Contents = std::make_unique<TGridContents>(Grid);
   TdgtHeightLyr Layer(&Map);
   Layer.SetVisible(true);
-  if (const char* Base = std::getenv("ZEV_BENCH_DEM")) WriteForPeers(Base, Values, Layer);
+  static std::set<int32_t> Written;
+  const char* Base = std::getenv("ZEV_BENCH_DEM");
+  if (Base && Written.insert(Side).second) WriteForPeers(Base, *Grid, Layer);
 
   TdgtViewPort View;
   View.SetWidth(ViewWidth);
   View.SetHeight(ViewHeight);
   View.ZoomToRect(Extent);
+  const auto Start = std::chrono::steady_clock::now();
+  View.ClearDrawBuffer();
+  Draw(Layer, Map, View);
+  State.counters["first_ms"] =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
   for (auto _ : State) {
     View.ClearDrawBuffer();
-    Layer.Draw(View);
+    Draw(Layer, Map, View);
     benchmark::DoNotOptimize(View.DrawBuffer().constBits());
   }
-  if (const char* Path = std::getenv("ZEV_BENCH_PICTURE")) View.DrawBuffer().save(Path);
+  State.counters["peak_MB"] = PeakMegabytes();
+  const char* Picture = std::getenv("ZEV_BENCH_PICTURE");
+  if (Picture && DrawMode == TdgtHeightMap::dmShading)
+    View.DrawBuffer().save(QString::fromStdString(std::string(Picture) + "-" + std::to_string(Side) + ".png"));
 }
-BENCHMARK(BM_ShadingWholeGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Shading(benchmark::State& State) { DrawGrid(State, TdgtHeightMap::dmShading); }
+BENCHMARK(BM_Shading)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same shading read from every cell under a pixel (no thinned grid):
+// what the thinned grid saves.
+void BM_ShadingFullResolution(benchmark::State& State) {
+  DrawGrid(State, TdgtHeightMap::dmShading, [](TdgtHeightLyr& Layer, const TdgtHeightMap& Map, TdgtViewPort& View) {
+    const auto ColourOf = [&Layer](int32_t Height) { return Layer.ElevationColor(Height); };
+    const std::shared_ptr<const TGrid> Grid = GridOf(Map.Geometry().ColumnCount);
+    DrawShadedReliefThinned(1, *Grid, Map.Geometry(), ReliefParamsOf(Layer.ReliefShade), ColourOf, View, 255, false,
+                            View.DrawBuffer(), nullptr);
+  });
+}
+BENCHMARK(BM_ShadingFullResolution)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ElevationColours(benchmark::State& State) { DrawGrid(State, TdgtHeightMap::dmNormal); }
+BENCHMARK(BM_ElevationColours)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -34,14 +34,23 @@ struct TSun {
     YWeight = Lateral * std::sin(Azm);
     ZSquared = P.ZFactor * P.ZFactor;
   }
-  double Shade(const THornWindow& W) const {
-    const auto& Z = W.Z;
-    // East minus west, and south minus north, Horn-weighted.
-    const double DzDx = ((Z[2] + 2 * Z[5] + Z[8]) - (Z[0] + 2 * Z[3] + Z[6])) / (4 * W.Width);
-    const double DzDy = ((Z[6] + 2 * Z[7] + Z[8]) - (Z[0] + 2 * Z[1] + Z[2])) / (4 * W.Height);
+  // The shade of a place whose height rises by DzDx a unit eastward and by
+  // DzDy a unit southward.
+  double Shade(double DzDx, double DzDy) const {
     const double Light =
         (SinAltitude + XWeight * DzDx + YWeight * DzDy) / std::sqrt(1 + ZSquared * (DzDx * DzDx + DzDy * DzDy));
     return std::max(0.0, 255 * Light);
+  }
+  double Shade(const THornWindow& W) const {
+    return Shade(EastRise(W.Z) / (4 * W.Width), SouthRise(W.Z) / (4 * W.Height));
+  }
+  // East minus west, and south minus north, Horn-weighted: four times the
+  // height difference across the window.
+  static double EastRise(const std::array<double, 9>& Z) {
+    return (Z[2] + 2 * Z[5] + Z[8]) - (Z[0] + 2 * Z[3] + Z[6]);
+  }
+  static double SouthRise(const std::array<double, 9>& Z) {
+    return (Z[6] + 2 * Z[7] + Z[8]) - (Z[0] + 2 * Z[1] + Z[2]);
   }
 };
 
@@ -51,11 +60,14 @@ struct TSun {
 // cells; what is still missing takes the centre's height.
 void FillWindow(THornWindow& Window, const std::array<const int32_t*, 3>& Rows) {
   std::array<bool, 9> Has;
+  bool Whole = true;
   for (size_t I = 0; I < 9; ++I) {
     const int32_t Value = Rows[I / 3][I % 3];
     Has[I] = Value != NoGridValue;
+    Whole = Whole && Has[I];
     Window.Z[I] = Value;
   }
+  if (Whole) return;
   const auto Extend = [&](size_t A, size_t Middle, size_t B) {
     if (!Has[Middle] || Has[A] == Has[B]) return;
     const size_t Missing = Has[A] ? B : A;
@@ -66,6 +78,13 @@ void FillWindow(THornWindow& Window, const std::array<const int32_t*, 3>& Rows) 
   for (size_t C = 0; C < 3; ++C) Extend(C, C + 3, C + 6);
   for (size_t I = 0; I < 9; ++I)
     if (!Has[I]) Window.Z[I] = Window.Z[4];
+}
+
+// The cells of the grid thinned by Factor (TGrid::Overview) whose blocks hold
+// the sampled cells.
+void Thin(std::vector<int32_t>& Cells, int32_t Factor) {
+  for (int32_t& Cell : Cells)
+    if (Cell >= 0) Cell /= Factor;
 }
 
 }  // namespace
@@ -85,8 +104,10 @@ double HornShade(const THornWindow& Window, const TReliefParams& Params) { retur
 uint32_t ShadedColour(uint32_t Colour, double Shade, double Strength) {
   const double Factor = 1 - Strength * (1 - Shade / 255);
   uint32_t Result = 0;
+  // The products are not negative: adding a half and truncating rounds them
+  // as lround does, without its call per channel.
   for (int Shift = 0; Shift <= 16; Shift += 8)
-    Result |= uint32_t(std::lround(((Colour >> Shift) & 0xFF) * Factor)) << Shift;
+    Result |= uint32_t(((Colour >> Shift) & 0xFF) * Factor + 0.5) << Shift;
   return Result;
 }
 
@@ -101,30 +122,54 @@ TLatticeRowFetch HeightRowFetch(const TGrid& Grid) {
   };
 }
 
+// OverviewFactor(X) is at most X - 1, so this is at most CellsPerPixel / 2.
+int32_t ShadingOverviewFactor(double CellsPerPixel) { return OverviewFactor(CellsPerPixel / 2 + 1); }
+
 bool DrawShadedRelief(const TGrid& Grid, const TGridGeometry& Geometry, const TReliefParams& Params,
                       const std::function<uint32_t(int32_t Height)>& ColourOf, const TdgtViewPort& ViewPort,
                       uint8_t Alpha, bool Blend, QImage& Target, const std::function<bool()>& Cancelled) {
+  const int32_t Factor = Geometry.CellSize > 0 ? ShadingOverviewFactor(ViewPort.Scale() / Geometry.CellSize) : 1;
+  return DrawShadedReliefThinned(Factor, Grid, Geometry, Params, ColourOf, ViewPort, Alpha, Blend, Target, Cancelled);
+}
+
+bool DrawShadedReliefThinned(int32_t Factor, const TGrid& Grid, const TGridGeometry& Geometry,
+                             const TReliefParams& Params, const std::function<uint32_t(int32_t Height)>& ColourOf,
+                             const TdgtViewPort& ViewPort, uint8_t Alpha, bool Blend, QImage& Target,
+                             const std::function<bool()>& Cancelled) {
   if (Target.isNull() || Target.depth() != 24) return true;
-  const TGridSampling Sampling = SampleViewport(ViewPort, Geometry, PictureWorldRect(ViewPort, Target), Target);
+  TGridSampling Sampling = SampleViewport(ViewPort, Geometry, PictureWorldRect(ViewPort, Target), Target);
+  Thin(Sampling.Columns, Factor);
+  Thin(Sampling.Rows, Factor);
   const TSampleLattice Columns = LatticeOf(Sampling.Columns), Rows = LatticeOf(Sampling.Rows);
   const int32_t Width = Columns.InnerCount();
+  const double Spacing = Geometry.CellSize * Factor;
   std::vector<uint32_t> Colours(size_t(Width) * size_t(Rows.InnerCount()), NoColour);
   const TSun Sun(Params);
+
+  // One over four times the distance between the window's outer columns, for
+  // each lattice column: multiplying by it is cheaper than dividing.
+  std::vector<double> PerWidth(size_t(Width) + 1), Shades(size_t(Width) + 1);
+  for (size_t K = 1; K <= size_t(Width); ++K)
+    PerWidth[K] = 1 / (4 * (Columns.Cells[K + 1] - Columns.Cells[K - 1]) * Spacing);
 
   const auto Visit = [&](int32_t RowNode, std::span<const int32_t> N, std::span<const int32_t> C,
                          std::span<const int32_t> S) {
     THornWindow Window;
-    Window.Height = double(Rows.Cells[size_t(RowNode) + 1] - Rows.Cells[size_t(RowNode) - 1]) * Geometry.CellSize;
-    uint32_t* Out = &Colours[size_t(RowNode - 1) * size_t(Width)];
+    const double PerHeight = 1 / (4 * (Rows.Cells[size_t(RowNode) + 1] - Rows.Cells[size_t(RowNode) - 1]) * Spacing);
+    // The shades first, in a loop without calls, so that the square roots
+    // and divisions of neighbouring nodes overlap.
     for (int32_t K = 1; K <= Width; ++K) {
-      const int32_t Centre = C[size_t(K)];
-      if (Centre == NoGridValue) continue;
+      if (C[size_t(K)] == NoGridValue) continue;
       FillWindow(Window, {&N[size_t(K) - 1], &C[size_t(K) - 1], &S[size_t(K) - 1]});
-      Window.Width = double(Columns.Cells[size_t(K) + 1] - Columns.Cells[size_t(K) - 1]) * Geometry.CellSize;
-      Out[K - 1] = ShadedColour(ColourOf(Centre), Sun.Shade(Window), Params.Strength);
+      Shades[size_t(K)] =
+          Sun.Shade(TSun::EastRise(Window.Z) * PerWidth[size_t(K)], TSun::SouthRise(Window.Z) * PerHeight);
     }
+    uint32_t* Out = &Colours[size_t(RowNode - 1) * size_t(Width)];
+    for (int32_t K = 1; K <= Width; ++K)
+      if (C[size_t(K)] != NoGridValue)
+        Out[K - 1] = ShadedColour(ColourOf(C[size_t(K)]), Shades[size_t(K)], Params.Strength);
   };
-  if (!WalkLattice(Columns, Rows, HeightRowFetch(Grid), Visit, Cancelled)) return false;
+  if (!WalkLattice(Columns, Rows, HeightRowFetch(Grid.Overview(Factor)), Visit, Cancelled)) return false;
 
   for (size_t Y = 0; Y < Sampling.Rows.size(); ++Y) {
     const int32_t RowNode = Sampling.Rows[Y] < 0 ? -1 : Rows.NodeOfPixel[Y];
