@@ -4,7 +4,7 @@
 // (target for 4000: under 300 ms; for 8000: no dearer than GDAL shrinking the
 // heights to the picture's size and shading those, bench/peers/gdaldem.sh),
 // and in "Normal" mode (the elevation colours alone). The counter first_ms is
-// the first draw, which makes the thinned copies of the grid that later draws
+// the first draw, which for the elevation colours makes the thinned copy of the grid that later draws
 // reuse; peak_MB is the process's peak resident size so far.
 //
 // With ZEV_BENCH_DEM=<base> each grid is also written as <base>-<side>.bil
@@ -171,18 +171,6 @@ void DrawGrid(benchmark::State& State, uint8_t DrawMode, const TDraw& Draw = Lay
 
 void BM_Shading(benchmark::State& State) { DrawGrid(State, TdgtHeightMap::dmShading); }
 BENCHMARK(BM_Shading)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same shading read from every cell under a pixel (no thinned grid):
-// what the thinned grid saves.
-void BM_ShadingFullResolution(benchmark::State& State) {
-  DrawGrid(State, TdgtHeightMap::dmShading, [](TdgtHeightLyr& Layer, const TdgtHeightMap& Map, TdgtViewPort& View) {
-    const auto ColourOf = [&Layer](int32_t Height) { return Layer.ElevationColor(Height); };
-    const std::shared_ptr<const TGrid> Grid = GridOf(Map.Geometry().ColumnCount);
-    DrawShadedReliefThinned(1, *Grid, Map.Geometry(), ReliefParamsOf(Layer.ReliefShade), ColourOf, View, 255, false,
-                            View.DrawBuffer(), nullptr);
-  });
-}
-BENCHMARK(BM_ShadingFullResolution)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ElevationColours(benchmark::State& State) { DrawGrid(State, TdgtHeightMap::dmNormal); }
 BENCHMARK(BM_ElevationColours)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -98,10 +98,6 @@ for side in 4000 8000; do
   row "scale heights first, then gdaldem hillshade:" "$shading" "$shrunk"
   row "  the same less two process starts:" "$shading" "$(net "$shrunk")"
   [ "$side" = 8000 ] || continue
-  full=$(ours "BM_ShadingFullResolution/$side")
-  row "  the same from every cell under a pixel:" "$full"
-  row "  ... against scale first, then hillshade:" "$full" "$shrunk"
-  row "  ... against that less two process starts:" "$full" "$(net "$shrunk")"
   colours=$(ours "BM_ElevationColours/$side")
   row "bench_shading, Normal (elevation colours):" "$colours"
   row "gdaldem color-relief full, then scale:" "$colours" \

@@ -101,13 +101,16 @@ TPlacedRows::~TPlacedRows() = default;
 
 void TPlacedRows::Compute(int Y) { FPlaces->Row(Y, FX, FY, FValid); }
 
+namespace {
+
+// The thinning of a grid that a picture showing CellsPerPixel cells a pixel
+// may read (TGrid::Overview): the cell it takes for a pixel still lies
+// within half a pixel of the pixel's place.
 int32_t OverviewFactor(double CellsPerPixel) {
   int32_t Factor = 1;
   while (2 * Factor <= CellsPerPixel - 1 && Factor < MaxGridSide) Factor *= 2;
   return Factor;
 }
-
-namespace {
 
 // The values of the cells under the centres of row Y's pixels, read from
 // Values thinned by Factor. Along a stretch of the row the cell places move

@@ -88,11 +88,6 @@ void ForEachPlacedPixel(const TdgtViewPort& ViewPort, const TCoordTransform& Tra
   }
 }
 
-// The thinning of a grid (TGrid::Overview) that a picture showing
-// CellsPerPixel cells a pixel may read: the cell it takes for a pixel still
-// lies within half a pixel of the pixel's place.
-int32_t OverviewFactor(double CellsPerPixel);
-
 // RasterizeGrid for a grid in another coordinate system than the view's:
 // each pixel takes the cell of Values under its centre's place in the grid's
 // system.

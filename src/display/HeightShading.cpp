@@ -80,13 +80,6 @@ void FillWindow(THornWindow& Window, const std::array<const int32_t*, 3>& Rows) 
     if (!Has[I]) Window.Z[I] = Window.Z[4];
 }
 
-// The cells of the grid thinned by Factor (TGrid::Overview) whose blocks hold
-// the sampled cells.
-void Thin(std::vector<int32_t>& Cells, int32_t Factor) {
-  for (int32_t& Cell : Cells)
-    if (Cell >= 0) Cell /= Factor;
-}
-
 }  // namespace
 
 TReliefParams ReliefParamsOf(const TReliefShadeRec& Record) {
@@ -122,27 +115,14 @@ TLatticeRowFetch HeightRowFetch(const TGrid& Grid) {
   };
 }
 
-// OverviewFactor(X) is at most X - 1, so this is at most CellsPerPixel / 2.
-int32_t ShadingOverviewFactor(double CellsPerPixel) { return OverviewFactor(CellsPerPixel / 2 + 1); }
-
 bool DrawShadedRelief(const TGrid& Grid, const TGridGeometry& Geometry, const TReliefParams& Params,
                       const std::function<uint32_t(int32_t Height)>& ColourOf, const TdgtViewPort& ViewPort,
                       uint8_t Alpha, bool Blend, QImage& Target, const std::function<bool()>& Cancelled) {
-  const int32_t Factor = Geometry.CellSize > 0 ? ShadingOverviewFactor(ViewPort.Scale() / Geometry.CellSize) : 1;
-  return DrawShadedReliefThinned(Factor, Grid, Geometry, Params, ColourOf, ViewPort, Alpha, Blend, Target, Cancelled);
-}
-
-bool DrawShadedReliefThinned(int32_t Factor, const TGrid& Grid, const TGridGeometry& Geometry,
-                             const TReliefParams& Params, const std::function<uint32_t(int32_t Height)>& ColourOf,
-                             const TdgtViewPort& ViewPort, uint8_t Alpha, bool Blend, QImage& Target,
-                             const std::function<bool()>& Cancelled) {
   if (Target.isNull() || Target.depth() != 24) return true;
   TGridSampling Sampling = SampleViewport(ViewPort, Geometry, PictureWorldRect(ViewPort, Target), Target);
-  Thin(Sampling.Columns, Factor);
-  Thin(Sampling.Rows, Factor);
   const TSampleLattice Columns = LatticeOf(Sampling.Columns), Rows = LatticeOf(Sampling.Rows);
   const int32_t Width = Columns.InnerCount();
-  const double Spacing = Geometry.CellSize * Factor;
+  const double Spacing = Geometry.CellSize;
   std::vector<uint32_t> Colours(size_t(Width) * size_t(Rows.InnerCount()), NoColour);
   const TSun Sun(Params);
 
@@ -169,7 +149,7 @@ bool DrawShadedReliefThinned(int32_t Factor, const TGrid& Grid, const TGridGeome
       if (C[size_t(K)] != NoGridValue)
         Out[K - 1] = ShadedColour(ColourOf(C[size_t(K)]), Shades[size_t(K)], Params.Strength);
   };
-  if (!WalkLattice(Columns, Rows, HeightRowFetch(Grid.Overview(Factor)), Visit, Cancelled)) return false;
+  if (!WalkLattice(Columns, Rows, HeightRowFetch(Grid), Visit, Cancelled)) return false;
 
   for (size_t Y = 0; Y < Sampling.Rows.size(); ++Y) {
     const int32_t RowNode = Sampling.Rows[Y] < 0 ? -1 : Rows.NodeOfPixel[Y];

@@ -8,10 +8,12 @@
 // at the picture's resolution (the sampling lattice of GridGeometry.h):
 // zoomed out the neighbours are the cells under the adjacent pixels, zoomed
 // in the adjacent cells. Nothing is ever made at one pixel per cell of the
-// whole grid. Far enough out the lattice is read from a thinned copy of the
-// grid (TGrid::Overview), made once and kept, whose cells lie within a
-// quarter pixel of the cells under the pixels: the picture then differs from
-// the full-resolution one on fewer pixels than a quarter-pixel pan does.
+// whole grid: the lattice is a decimated walk of the cells, reading about as
+// many cells as the picture has pixels however large the grid, and each
+// pixel is exactly the full-resolution shade of the cell under it. (A thinned
+// copy of the grid was tried: it saved under a tenth of the time at 8000 x
+// 8000 cells but moved the Horn window, changing some elevation colours near
+// steep colour steps by tens of levels.)
 //
 // Colour: the shaded colour is the cell's "Normal" mode colour (elevation
 // steps, sea level 0x8787D3) multiplied by the shade, as a multiply blend of
@@ -70,29 +72,13 @@ uint32_t ShadedColour(uint32_t Colour, double Shade, double Strength);
 // unread rows as NoGridValue.
 TLatticeRowFetch HeightRowFetch(const TGrid& Grid);
 
-// The thinning of the grid (TGrid::Overview) that DrawShadedRelief reads for
-// a picture showing CellsPerPixel cells a pixel: the largest power of two F
-// whose shift of F / 2 cells is at most a quarter pixel (1 below 4 cells a
-// pixel, 2 from 4, 4 from 8, ...).
-int32_t ShadingOverviewFactor(double CellsPerPixel);
-
 // Shades the part of the grid on view into Target (the viewport's picture),
 // each pixel in the shaded colour of the lattice node under it. ColourOf
 // gives a height's colour. A cell without height is not drawn; a missing
 // neighbour continues the slope along its row or column (the centre's height
 // when it cannot), so the grid's edges and the rims of void cells shade like
-// their surroundings. Zoomed out the lattice is read from the grid thinned by
-// ShadingOverviewFactor, so a picture of a grid of any size reads a grid of
-// about the picture's size. False, with nothing drawn, when Cancelled
-// answered true.
+// their surroundings. False, with nothing drawn, when Cancelled answered
+// true.
 bool DrawShadedRelief(const TGrid& Grid, const TGridGeometry& Geometry, const TReliefParams& Params,
                       const std::function<uint32_t(int32_t Height)>& ColourOf, const TdgtViewPort& ViewPort,
                       uint8_t Alpha, bool Blend, QImage& Target, const std::function<bool()>& Cancelled);
-// The same drawing read from Grid.Overview(Factor): each node takes the cell
-// of the thinned grid whose block holds the node's cell, up to Factor / 2
-// cells away. Factor 1 reads the cells under the pixels themselves, the full
-// resolution shading.
-bool DrawShadedReliefThinned(int32_t Factor, const TGrid& Grid, const TGridGeometry& Geometry,
-                             const TReliefParams& Params, const std::function<uint32_t(int32_t Height)>& ColourOf,
-                             const TdgtViewPort& ViewPort, uint8_t Alpha, bool Blend, QImage& Target,
-                             const std::function<bool()>& Cancelled);

@@ -141,17 +141,18 @@ const TdgtElementLayer::TElements* TdgtElementLayer::PlacedElements(const TdgtVi
 }
 
 // What the layer asks its map for: the view, grown by the reach of what is
-// drawn in pixels (pens, symbols, the labels beside their points), in the
+// drawn in pixels (wide pens, symbols), in the
 // map's own coordinates. A view that has no place in the map's system asks
 // for the whole map.
 TMapQuery TdgtElementLayer::ViewQuery(TdgtViewPort& Viewport) {
-  const double Margin = DrawReachPixels / Viewport.Scale();
+  const double Margin = Viewport.WorldOf(DrawReachPixels);
   const TRect2D& View = Viewport.ViewRect();
   TMapQuery Query{{View.Left - Margin, View.Top + Margin, View.Right + Margin, View.Bottom - Margin},
-                  1 / Viewport.Scale()};
+                  Viewport.Scale()};
   if (const TCoordTransform* Transform = FPlacement.Into(Viewport)) {
     const TRect2D InMap = Transform->InverseRect(Query.Rect);
     Query.Rect = InMap.Left <= InMap.Right ? InMap : FContents->Contents->Extent();
+    Query.Resolution = (Query.Rect.Right - Query.Rect.Left) / std::max(Viewport.Width(), 1);
   }
   return Query;
 }

@@ -54,7 +54,7 @@ class TdgtElementLayer : public TdgtLayerVector {
 
  protected:
   // How far, in pixels, what an element draws may reach beyond its extent
-  // (pens, symbols, labels beside their points): elements that lie this
+  // (wide pens, symbols): elements that lie this
   // close to the view are still drawn.
   static constexpr double DrawReachPixels = 256;
 

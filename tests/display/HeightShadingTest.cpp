@@ -2,16 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <vector>
 
 #include "core/ByteStream.h"
 #include "display/ViewPortUnit.h"
 #include "maps/GridFile.h"
-#include "options/DisplayColorTables.h"
 
 namespace {
 
@@ -181,98 +178,6 @@ TEST(HeightShading, AViewWithYDownStillShadesNorthAsNorth) {
     }
   EXPECT_GT(Shaded, 1000);
   EXPECT_EQ(Other, 0);
-}
-
-}  // namespace
-
-namespace {
-
-// How far one picture's pixels lie from another's: the largest difference
-// of any channel at each pixel drawn in either.
-struct TPixelDeviation {
-  int Largest = 0;
-  int Percentile99 = 0;
-  double ShareWithinOne = 0;
-};
-
-TPixelDeviation DeviationOf(const QImage& A, const QImage& B) {
-  std::vector<int> Differences;
-  for (int Y = 0; Y < A.height(); ++Y)
-    for (int X = 0; X < A.width(); ++X) {
-      const TBytes P = At(A, X, Y), Q = At(B, X, Y);
-      if (P == Stored(0xFFFFFF) && Q == Stored(0xFFFFFF)) continue;
-      int Largest = 0;
-      for (size_t C = 0; C < 3; ++C) Largest = std::max(Largest, std::abs(P[C] - Q[C]));
-      Differences.push_back(Largest);
-    }
-  TPixelDeviation Deviation;
-  if (Differences.empty()) return Deviation;
-  std::sort(Differences.begin(), Differences.end());
-  Deviation.Largest = Differences.back();
-  Deviation.Percentile99 = Differences[Differences.size() * 99 / 100];
-  Deviation.ShareWithinOne =
-      double(std::upper_bound(Differences.begin(), Differences.end(), 1) - Differences.begin()) / Differences.size();
-  return Deviation;
-}
-
-// Smooth hills: broad swells of 150 to 600 cells over 1200 x 1200 cells.
-int16_t Hills(int32_t C, int32_t R) {
-  const double X = C / 1200.0, Y = R / 1200.0, Pi = std::numbers::pi;
-  return int16_t(std::lround(800 + 500 * std::sin(2 * Pi * (2 * X + 0.3)) * std::cos(2 * Pi * (1.5 * Y + 0.1)) +
-                             250 * std::sin(2 * Pi * (5 * X + 3 * Y)) + 120 * std::cos(2 * Pi * (7 * Y - 4 * X))));
-}
-
-TEST(HeightShading, TheThinningShiftsCellsByAQuarterPixelAtMost) {
-  const std::pair<double, int32_t> Cases[] = {{1, 1}, {3.9, 1}, {4, 2}, {7.9, 2}, {8, 4}, {16, 8}};
-  for (const auto& [CellsPerPixel, Factor] : Cases)
-    EXPECT_EQ(ShadingOverviewFactor(CellsPerPixel), Factor) << CellsPerPixel;
-}
-
-TEST(HeightShading, ZoomedOutAThinnedGridShadesWithinAFewLevelsOfTheFullResolution) {
-  // 1200 x 1200 cells of 30 m drawn at 4.5 and 5 cells a pixel read the grid
-  // thinned by 2, whose cells lie up to a cell (a quarter pixel) from the
-  // cells under the pixels. A thinned grid moves the Horn window, so not
-  // every pixel can stay within one level: Horn's shade alone stays within 2
-  // levels and mostly within 1. In the elevation colours, whose steps are
-  // steep near sea level, a shifted centre changes a few pixels by tens of
-  // levels; yet fewer than a quarter-pixel pan of the full resolution does.
-  constexpr double CellSize = 30;
-  const auto Grid = GridOf(1200, 1200, Hills);
-  const TGridGeometry Geometry{0, 1200 * CellSize, CellSize, 1200, 1200};
-  const std::vector<THeightColorRec> Steps = DefaultHeightColors();
-  const std::function<uint32_t(int32_t)> Elevation = [&](int32_t H) { return HeightStepColor(Steps, H); };
-  for (const double CellsPerPixel : {4.5, 5.0}) {
-    ASSERT_EQ(ShadingOverviewFactor(CellsPerPixel), 2) << CellsPerPixel;
-    for (const bool Grey : {true, false}) {
-      const std::function<uint32_t(int32_t)> Colour = Grey ? std::function<uint32_t(int32_t)>(GreyOf) : Elevation;
-      // Factor 0 draws as the layer does, reading the thinned grid.
-      const auto Draw = [&](int32_t Factor, double PanPixels) {
-        TdgtViewPort View;
-        View.SetWidth(int(1200 / CellsPerPixel) + 4);
-        View.SetHeight(int(1200 / CellsPerPixel) + 4);
-        View.SetScale(CellsPerPixel * CellSize);
-        const double Pan = PanPixels * View.Scale();
-        View.SetOrigin(-7 + Pan, 1200 * CellSize + 11 - Pan);
-        View.ClearDrawBuffer();
-        const bool Drawn = Factor == 0 ? DrawShadedRelief(*Grid, Geometry, TReliefParams{}, Colour, View, 255, false,
-                                                          View.DrawBuffer(), nullptr)
-                                       : DrawShadedReliefThinned(Factor, *Grid, Geometry, TReliefParams{}, Colour,
-                                                                 View, 255, false, View.DrawBuffer(), nullptr);
-        EXPECT_TRUE(Drawn);
-        return View.DrawBuffer();
-      };
-      const QImage Full = Draw(1, 0);
-      const TPixelDeviation D = DeviationOf(Full, Draw(0, 0));
-      const TPixelDeviation Panned = DeviationOf(Full, Draw(1, 0.25));
-      SCOPED_TRACE(testing::Message() << CellsPerPixel << " cells a pixel, " << (Grey ? "grey" : "elevation colours")
-                                      << ": largest " << D.Largest << ", 99th percentile " << D.Percentile99
-                                      << ", within one level " << D.ShareWithinOne << " (a quarter-pixel pan "
-                                      << Panned.ShareWithinOne << ")");
-      EXPECT_LE(Grey ? D.Largest : D.Percentile99, 2);
-      EXPECT_GE(D.ShareWithinOne, Grey ? 0.99 : 0.9);
-      EXPECT_GT(D.ShareWithinOne, Panned.ShareWithinOne);
-    }
-  }
 }
 
 }  // namespace

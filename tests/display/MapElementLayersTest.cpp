@@ -374,9 +374,11 @@ TEST_F(MapElementLayersTest, AZoomedViewShowsWhatDrawingEveryElementShows) {
   LoadElements(Map, {}, Rectangle2(0, 1200, 1600, 0));
   auto Layer = LayerFor<TdgtVectorLyr>(Map);
   ASSERT_NE(Layer, nullptr);
-  for (const TRect2D& Zoom : {Rectangle2(700, 700, 1100, 400), Rectangle2(-200, 100, 200, -200)}) {
+  // At one, two and sixteen units a pixel: wide pens reach pixels, not units.
+  for (const TRect2D& Zoom : {Rectangle2(700, 700, 1100, 400), Rectangle2(-200, 100, 200, -200),
+                              Rectangle2(600, 900, 1400, 300), Rectangle2(1000, 3000, 7400, -1800)}) {
     View.ZoomToRect(Zoom);
-    ASSERT_DOUBLE_EQ(View.Scale(), 1);
+    ASSERT_DOUBLE_EQ(View.Scale(), (Zoom.Right - Zoom.Left) / 400);
     Map.ContentsCell()->Contents = std::make_unique<TUnindexedContents>(ElementsOfEveryReach());
     View.ClearDrawBuffer();
     Layer->Draw(View);
@@ -384,7 +386,7 @@ TEST_F(MapElementLayersTest, AZoomedViewShowsWhatDrawingEveryElementShows) {
     Map.ContentsCell()->Contents = std::make_unique<TElementMapContents>(ElementsOfEveryReach());
     View.ClearDrawBuffer();
     Layer->Draw(View);
-    EXPECT_GT(Painted(), 3000);
+    EXPECT_GT(Painted(), 1000);
     EXPECT_TRUE(View.DrawBuffer() == Expected) << "the zoomed view lost elements at " << Zoom.Left << "," << Zoom.Top;
   }
 }
