@@ -4,8 +4,9 @@
 // (target for 4000: under 300 ms; for 8000: no dearer than GDAL shrinking the
 // heights to the picture's size and shading those, bench/peers/gdaldem.sh),
 // and in "Normal" mode (the elevation colours alone). The counter first_ms is
-// the first draw, which for the elevation colours makes the thinned copy of the grid that later draws
-// reuse; peak_MB is the process's peak resident size so far.
+// the first draw, which for the elevation colours makes the thinned copy of
+// the grid that later draws reuse; peak_MB is the process's peak resident
+// size so far.
 //
 // With ZEV_BENCH_DEM=<base> each grid is also written as <base>-<side>.bil
 // with its <base>-<side>.hdr (GDAL's EHdr raster: 16-bit signed, big-endian
