@@ -1,8 +1,8 @@
 // Big vector maps through the host's interface, one job per process so that
 // each reports its own peak memory: a million small styled polygons (four
 // corners each) and a million line segments (100,000 polylines of 10), as
-// MapInfo MIF/MID files and as a map folder of our own, drawn whole into a
-// 1920 x 1080 report picture.
+// MapInfo MIF/MID files (whose rows give each object's colour by number) and
+// as a map folder of our own, drawn whole into a 1920 x 1080 report picture.
 //
 //   bench_big_vectors prepare <folder>   writes polygons.mif/.mid, lines.mif/.mid
 //                                        and the map folders own-polygons/ and
@@ -13,6 +13,7 @@
 // load and import print one line: "<job> <seconds> <peak MB>", the time from
 // creating the overlay to the written picture. bench/peers/big-vectors.sh runs
 // them beside MapServer's map2img on the same data.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -43,7 +44,7 @@ constexpr const char* Projection = "+proj=utm +zone=33 +datum=WGS84 +units=m +no
 constexpr const char* MifHeader =
     "Version 300\nCharset \"WindowsLatin1\"\nDelimiter \",\"\n"
     "CoordSys Earth Projection 8, 104, \"m\", 15, 0, 0.9996, 500000, 0\n"
-    "Columns 2\n  id Integer\n  colour Char(7)\nData\n";
+    "Columns 2\n  id Integer\n  colour Integer\nData\n";
 constexpr uint32_t Colours[] = {clRed, clGreen, clBlue, clNavy, clMaroon, clTeal, clPurple, clOlive};
 
 void Check(int32_t Result) {
@@ -71,7 +72,7 @@ TVectorMapContents Polygons() {
   return Contents;
 }
 
-// A Windows colour (0xBBGGRR) as MapInfo's 0xRRGGBB and as "#RRGGBB".
+// A Windows colour (0xBBGGRR) as MapInfo's 0xRRGGBB.
 uint32_t MapInfoColour(int32_t Colour) {
   const auto C = uint32_t(Colour);
   return (C & 0xFF) << 16 | (C & 0xFF00) | (C >> 16 & 0xFF);
@@ -98,7 +99,9 @@ void WriteMif(const fs::path& Mif, const TElementList& Elements) {
     const uint32_t RGB = MapInfoColour(Colour);
     Out << "    Pen (1,2," << RGB << ")\n";
     if (Element->GetObjType() == otPolygon) Out << "    Brush (2," << RGB << "," << RGB << ")\n";
-    Rows.write(Line, std::snprintf(Line, sizeof Line, "%d,\"#%06X\"\n", Element->ID, RGB));
+    // The colour's number: a text column would become a label map.
+    const auto Number = std::find(std::begin(Colours), std::end(Colours), uint32_t(Colour)) - std::begin(Colours);
+    Rows.write(Line, std::snprintf(Line, sizeof Line, "%d,%d\n", Element->ID, int(Number)));
   }
   if (!Out.flush() || !Rows.flush()) throw std::runtime_error("Cannot write " + Mif.string());
 }
