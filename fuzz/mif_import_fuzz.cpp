@@ -5,7 +5,9 @@
 // of a written kind is there (and the ".VEC" exists exactly then); its block numbers
 // rise by the geometries before them; the ".VFV" holds one line per
 // element, or per part of a multi-part one; one map waits for the ".VEC",
-// one per ".LBL" written and one data set for the columns.
+// one per ".LBL" written and one data set for the columns. Committed, the
+// new vector map holds elements that write back to the very text of its
+// files.
 //
 // Input: the MIF text, then, after a zero byte, the MID text (no zero byte:
 // no MID).
@@ -18,6 +20,9 @@
 #include "ImportFuzzFolder.h"
 #include "document/GeoSetManager.h"
 #include "import/MapinfoMifReader.h"
+#include "maps/ElementMaps.h"
+#include "maps/MapGroup.h"
+#include "maps/MapManager.h"
 
 namespace fs = std::filesystem;
 using namespace DigitalMapElements;
@@ -35,6 +40,20 @@ size_t LineCount(const fs::path& File) {
   size_t Count = 0;
   for (std::string Line; std::getline(In, Line);) ++Count;
   return Count;
+}
+
+// The elements of the vector map the import added, written out, and the
+// files' elements written out, are the same lines.
+void CheckMapHoldsItsFiles(TdgtGeoSet& GeoSet) {
+  auto& Maps = dynamic_cast<TdgtMapManager&>(*GeoSet.ManagerByCode(TdgtMapManager::Code));
+  const auto* Map = dynamic_cast<const TdgtVectorMap*>(&Maps.GroupOfKind(TdgtVectorMap::ClassMapKind())->Map(0));
+  FUZZ_CHECK(Map && Map->Elements());
+  const TVectorMapLoad Files = LoadVectorMap(TVectorFileSetPaths::Beside(Folder / "input.VEC"), TVectorMapKind::Vector);
+  TFileWarnings Warnings;
+  const TVectorMapLines Held = WriteVectorMapLines(Map->Elements()->Map().Elements, TVectorMapKind::Vector, Warnings);
+  const TVectorMapLines Read = WriteVectorMapLines(Files.Contents.Elements, TVectorMapKind::Vector, Warnings);
+  FUZZ_CHECK(Held.Main == Read.Main);
+  FUZZ_CHECK(Held.Attributes == Read.Attributes);
 }
 
 bool IsWritten(const TdgtObject& Element) {
@@ -95,5 +114,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   FUZZ_CHECK(Reader.PendingCount() == 1 + Labels + (Columns > 0 ? 1 : 0));
   if (Columns > 0) FUZZ_CHECK(LineCount(Folder / "input.VFV") == Lines);
   else FUZZ_CHECK(!fs::exists(Folder / "input.VFV"));
+  if (Succeeds<EDPSException>([&] { Reader.CommitRegistrations(); })) CheckMapHoldsItsFiles(*GeoSet);
   return 0;
 }

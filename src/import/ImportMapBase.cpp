@@ -137,8 +137,8 @@ void TMapFileReader::TakeReaderWarnings(const std::vector<std::string>& Messages
 
 void TMapFileReader::AddMap(int32_t Kind, const fs::path& File, const std::string& Description,
                             const std::vector<TControlPointRec>& ControlPoints, const TRect2D& MapBounds,
-                            const fs::path& AttributeFile) {
-  FPendingMaps.push_back({Kind, File, Description, ControlPoints, MapBounds, AttributeFile});
+                            const fs::path& AttributeFile, std::unique_ptr<TMapContents> Contents) {
+  FPendingMaps.push_back({Kind, File, Description, ControlPoints, MapBounds, AttributeFile, std::move(Contents)});
 }
 
 void TMapFileReader::AddDataSet(const TFieldDefs& FieldDefs, const fs::path& File) {
@@ -167,7 +167,7 @@ size_t TMapFileReader::CommitRegistrations() {
   // All or nothing: whatever can fail (making and opening the maps) is done
   // before the document changes, so a failure leaves it as it was.
   std::vector<std::unique_ptr<TdgtMap>> newMaps;
-  for (const TPendingMap& pending : maps) newMaps.push_back(MakeMap(*manager->GroupOfKind(pending.Kind), pending));
+  for (TPendingMap& pending : maps) newMaps.push_back(MakeMap(*manager->GroupOfKind(pending.Kind), pending));
   std::vector<std::unique_ptr<TdgtDataSet>> newDataSets;
   for (const TPendingDataSet& pending : dataSets) newDataSets.push_back(MakeDataSet(*dataSetManager, pending));
   // A file imported again replaces what the earlier import brought.
@@ -196,7 +196,7 @@ void TMapFileReader::RelocatePending(const fs::path& From, const fs::path& To) {
   for (TPendingDataSet& dataSet : FPendingDataSets) relocate(dataSet.File);
 }
 
-std::unique_ptr<TdgtMap> TMapFileReader::MakeMap(TdgtMaps& Group, const TPendingMap& Pending) const {
+std::unique_ptr<TdgtMap> TMapFileReader::MakeMap(TdgtMaps& Group, TPendingMap& Pending) const {
   // Set up outside the group, where the file name may be shown already.
   std::unique_ptr<TdgtMap> map = CreateMap(nullptr, nullptr, Pending.Kind);
   map->SetSourcePath(Pending.File);
@@ -208,6 +208,7 @@ std::unique_ptr<TdgtMap> TMapFileReader::MakeMap(TdgtMaps& Group, const TPending
   if (auto* vector = dynamic_cast<TdgtVectorMap*>(map.get()); vector && !Pending.AttributeFile.empty())
     vector->SetAttributeFile(Pending.AttributeFile);
   std::unique_ptr<TdgtMap> member = Group.NewMapLike(*map);
+  if (Pending.Contents) member->HandOverContents(std::move(Pending.Contents));
   // Opened before it joins: contents that cannot be read keep it out.
   if (Pending.Kind != TdgtRasterMap::ClassMapKind()) member->Open();
   return member;

@@ -18,6 +18,7 @@
 
 #include "document/FieldDefs.h"
 #include "geometry/Geometry2D.h"
+#include "maps/GeoMap.h"
 #include "maps/MapDisplayRecords.h"
 #include "projection/CoordRecords.h"
 
@@ -95,10 +96,12 @@ public:
   void TakeReaderWarnings(const std::vector<std::string>& Messages);
 
   // Held until CommitRegistrations. Raster maps (kind 5) take the control
-  // points, vector maps (kind 7) the attribute file.
+  // points, vector maps (kind 7) the attribute file. Contents, when given,
+  // are what the written files hold: the new map opens with them
+  // (TdgtMap::HandOverContents) rather than reading its files again.
   void AddMap(int32_t Kind, const std::filesystem::path& File, const std::string& Description,
               const std::vector<TControlPointRec>& ControlPoints, const TRect2D& MapBounds,
-              const std::filesystem::path& AttributeFile);
+              const std::filesystem::path& AttributeFile, std::unique_ptr<TMapContents> Contents = nullptr);
   void AddDataSet(const TFieldDefs& FieldDefs, const std::filesystem::path& File);
   // Adds the held maps and data sets to the geo set, all or nothing: the
   // maps are made and opened before any joins, so one that fails (no
@@ -149,6 +152,7 @@ private:
     std::vector<TControlPointRec> ControlPoints;
     TRect2D Bounds;
     std::filesystem::path AttributeFile;
+    std::unique_ptr<TMapContents> Contents;
   };
   struct TPendingDataSet {
     TFieldDefs FieldDefs;
@@ -157,7 +161,7 @@ private:
   void RecomputeMetersPerUnit();
   void CheckRegistrations(const std::vector<TPendingMap>& Maps, const std::vector<TPendingDataSet>& DataSets) const;
   // The new map of Group, opened unless it is a raster map, not yet in it.
-  std::unique_ptr<TdgtMap> MakeMap(TdgtMaps& Group, const TPendingMap& Map) const;
+  std::unique_ptr<TdgtMap> MakeMap(TdgtMaps& Group, TPendingMap& Map) const;
   static std::unique_ptr<TdgtDataSet> MakeDataSet(TdgtDataSets& Manager, const TPendingDataSet& DataSet);
 
   TdgtGeoSet& FGeoSet;

@@ -399,14 +399,18 @@ bool TMapinfoMifReader::Import() {
   bool Abort = false;
   DoProgress(0, Abort);
   // A block's lines go straight into the file's text: a million separate
-  // coordinate lines would cost more to allocate and free than to write.
-  TFileText Geometry;
-  TLines Block, Attributes;
+  // lines would cost more to allocate and free than to write.
+  TFileText Geometry, Attributes;
+  TLines Block;
   TAttributeOutputs Outputs(FColumns);
+  // The field values go to their own file; the elements written go to the
+  // new map without them, as it would read them from its files.
+  const TLines FieldValues = FColumns.empty() ? TLines() : WriteFieldValueLines(FObjects);
+  TVectorMapContents Written;
   const int Step = std::max(1, (FObjectCount + 49) / 50);
   int Percent = 0, Done = 0;
   int32_t Number = 0;
-  for (const std::unique_ptr<TdgtObject>& Element : FObjects) {
+  for (std::unique_ptr<TdgtObject>& Element : FObjects) {
     const int Type = Element->GetObjType();
     if (Type == otArc || Type == otEllipse || Type == otRoundRect) continue;
     Element->ID = Number;
@@ -416,10 +420,19 @@ bool TMapinfoMifReader::Import() {
       continue;
     }
     Geometry.AddLines(Block);
-    Element->WriteAttributes(Attributes);
+    Block.clear();
+    Element->WriteAttributes(Block);
+    Attributes.AddLines(Block);
+    // The style as the map will read it from its file (a symbol of form 1,
+    // say, does not count as a style of its own there).
+    int Index = 0;
+    Element->ReadAttributes(LineViews(Block), Index);
     const auto* Parts = dynamic_cast<const TdgtPartsElement*>(Element.get());
     Number += Parts ? static_cast<int32_t>(Parts->Parts.size()) : 1;
     if (Type != otRectText) Outputs.AddLabels(*Element);
+    Element->Fields = {};
+    Element->ExpandBounds(Written.Bounds);
+    Written.Elements.push_back(std::move(Element));
     if (++Done % Step == 0) {
       Percent = std::min(100, Percent + 2);
       DoProgress(Percent, Abort);
@@ -427,17 +440,18 @@ bool TMapinfoMifReader::Import() {
     }
   }
   if (Geometry.Empty()) throw EDPSFile(NothingToImport());
+  FObjects.clear();
   const std::string Name = SourceFile().stem().string();
   const fs::path Base = TargetDir() / Name;
   const fs::path Vec = TargetDir() / (Name + ".VEC");
   const fs::path Vaf = TargetDir() / (Name + ".VAF");
   DeleteVectorFileSet(Vec);
-  WriteFileLines(Vaf, Attributes);
+  Attributes.Write(Vaf);
   Geometry.Write(Vec);
-  AddMap(TdgtVectorMap::ClassMapKind(), Vec, Name, {}, Bounds(), Vaf);
+  AddMap(TdgtVectorMap::ClassMapKind(), Vec, Name, {}, Bounds(), Vaf,
+         std::make_unique<TElementMapContents>(std::move(Written)));
   Outputs.WriteLabelMaps(*this, Base);
-  if (!FColumns.empty() && !Aborted)
-    WriteFieldValueDataSet(*this, TargetDir() / (Name + ".VFV"), FColumns, WriteFieldValueLines(FObjects));
+  if (!FColumns.empty() && !Aborted) WriteFieldValueDataSet(*this, TargetDir() / (Name + ".VFV"), FColumns, FieldValues);
   DoProgress(100, Abort);
   return true;
 }

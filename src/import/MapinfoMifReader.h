@@ -40,6 +40,7 @@ public:
   // reason instead of importing nothing.
   bool Import() override;
 
+  // The objects parsed; Import hands them to the new map.
   const DigitalMapElements::TElementList& Objects() const { return FObjects; }
   const TFieldDefs& Columns() const { return FColumns; }
 

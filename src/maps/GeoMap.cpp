@@ -237,7 +237,11 @@ void TdgtMap::DoOpen() {
   const bool isNew = IsNew() || HasPendingSource();
   if (!isNew && !Exists(file))
     throw EDPSFileNotExists(Format("The %s file \n\r'%s' is not exists.", {GroupCaption(), file.string()}));
-  if (FContents) LoadContents(*FContents);
+  if (!FContents) return;
+  if (FHandedContents)
+    FContents->Contents = std::move(FHandedContents);
+  else
+    LoadContents(*FContents);
 }
 
 void TdgtMap::DoClose() {

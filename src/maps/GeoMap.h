@@ -128,6 +128,10 @@ class TdgtMap : public TTVNItem {
 
   std::shared_ptr<TMapContentsCell> ContentsCell() const { return FContents; }
   const TMapContents* Contents() const { return FContents ? FContents->Contents.get() : nullptr; }
+  // Contents that whoever just wrote the map's files holds already (an
+  // import): the next open takes them instead of reading the files again,
+  // so they never exist twice.
+  void HandOverContents(std::unique_ptr<TMapContents> contents) { FHandedContents = std::move(contents); }
 
   // The map kind's caption in messages: its group's, else the kind name.
   std::string GroupCaption() const;
@@ -174,6 +178,7 @@ class TdgtMap : public TTVNItem {
   std::string FDescription;
   TMapCoordBlock FCoordBlock;
   std::shared_ptr<TMapContentsCell> FContents;
+  std::unique_ptr<TMapContents> FHandedContents;
 };
 
 // Copies `from` over `to` through a file beside it, so that `to` is never

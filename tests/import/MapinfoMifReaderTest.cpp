@@ -167,6 +167,32 @@ TEST_F(MifImport, ObjectsBecomeNumberedBlocksAndRowsStayWithTheirObjects) {
   EXPECT_EQ(dynamic_cast<const TdgtPLines&>(*Loaded[2]).Parts.size(), 2u);
 }
 
+// The new map opens with the elements the import wrote, not with a second
+// reading of its files: they keep the source's digits (the files hold six
+// decimals) and no field values (those went to the field-value file), and
+// they write back to the very text of the files.
+TEST_F(MifImport, TheNewMapTakesTheElementsTheImportWrote) {
+  Dir.WriteFile("towns.mid", AllRows());
+  const fs::path Source = Dir.WriteFile(
+      "towns.mif", Header + "Columns 3\n  Name Char(10)\n  Clock Time\n  Pop Integer\n" +
+                       std::string(AllObjects).replace(AllObjects.find("Point 1 2"), 9, "Point 1.23456789 2"));
+  TMapinfoMifReader Reader(*GeoSet, Source);
+  Reader.Parse();
+  ASSERT_TRUE(Reader.Import());
+  Reader.CommitRegistrations();
+  const TElementList& Loaded = LoadedElements();
+  EXPECT_EQ(dynamic_cast<const TdgtPoint&>(*Loaded[0]).Position.X, 1.23456789);
+  for (const auto& Element : Loaded) EXPECT_TRUE(Element->Fields.Groups.empty());
+  const TVectorMapLoad Files = LoadVectorMap(TVectorFileSetPaths::Beside(Dir.Path() / "towns.VEC"), TVectorMapKind::Vector);
+  EXPECT_EQ(dynamic_cast<const TdgtPoint&>(*Files.Contents.Elements[0]).Position.X, 1.234568);
+  TFileWarnings Warnings;
+  const TVectorMapLines Held = WriteVectorMapLines(Loaded, TVectorMapKind::Vector, Warnings);
+  const TVectorMapLines Read = WriteVectorMapLines(Files.Contents.Elements, TVectorMapKind::Vector, Warnings);
+  EXPECT_EQ(Held.Main, Read.Main);
+  EXPECT_EQ(Held.Attributes, Read.Attributes);
+  EXPECT_TRUE(Warnings.Empty());
+}
+
 // Column names come from the file: each text map gets a safe name of its
 // own inside the target folder, even for names that would climb out of it
 // or differ only in case.
