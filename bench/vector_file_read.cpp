@@ -2,8 +2,9 @@
 // (about 160 MB) and its attribute file (about 140 MB), written line by line
 // with the file set's own line forms into a temporary folder.
 //
-// BM_LineWalk walks the main file's text line by line and parses headers
-// and coordinates, nothing more: the aim is 500 MB/s or more on one core.
+// BM_LineWalk walks the mapped main file line by line and reads its blocks
+// (headers and coordinates), nothing more: the aim is 500 MB/s or more on
+// one core.
 // BM_LoadVectorMap is the whole load into elements, with the process's peak
 // resident size beside it. The peak is the process's, so run each
 // benchmark in a process of its own (--benchmark_filter) to read it.
@@ -11,13 +12,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
 #include "PeakMemory.h"
-#include "core/StringUtils.h"
+#include "core/MappedFile.h"
 #include "io/StyleClauses.h"
 #include "io/VectorFileSet.h"
 
@@ -67,28 +66,18 @@ const TVectorFileSetPaths& Files() {
   return Written;
 }
 
-std::string FileText(const fs::path& File) {
-  std::ifstream In(File, std::ios::binary);
-  std::ostringstream Text;
-  Text << In.rdbuf();
-  return Text.str();
-}
-
 void BM_LineWalk(benchmark::State& State) {
-  const std::string Text = FileText(Files().Main);
+  const fs::path& Main = Files().Main;
   for (auto _ : State) {
-    std::string_view Rest = Text;
-    double Sum = 0;
-    while (!Rest.empty()) {
-      const TGeometryHeader Header = ParseGeometryHeader(TakeLine(Rest));
-      for (int32_t I = 0; I < Header.Count.value_or(0) && !Rest.empty(); ++I) {
-        TPoint3D Point{};
-        if (ParseCoordinate(TakeLine(Rest), Point)) Sum += Point.X;
-      }
-    }
-    benchmark::DoNotOptimize(Sum);
+    TMappedFile File(Main);
+    TLineCursor Lines(File);
+    TGeometryBlock Block;
+    TFileWarnings Warnings;
+    size_t Points = 0;
+    while (ReadGeometryBlock(Lines, Block, Warnings)) Points += Block.Points.size();
+    if (Points != 4 * size_t{Polygons} || !Warnings.Empty()) State.SkipWithError("the main file did not read");
   }
-  State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * static_cast<int64_t>(Text.size()));
+  State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * static_cast<int64_t>(fs::file_size(Main)));
   State.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_LineWalk)->Unit(benchmark::kMillisecond);
