@@ -1,5 +1,5 @@
 // Reading a vector map of 1,000,000 polygons of 4 points: the main file
-// (about 160 MB) and its attribute file (about 140 MB), written line by line
+// (about 178 MB) and its attribute file (about 139 MB), written line by line
 // with the file set's own line forms into a temporary folder.
 //
 // BM_LineWalk walks the mapped main file line by line and reads its blocks
