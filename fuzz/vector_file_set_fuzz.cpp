@@ -2,13 +2,18 @@
 // Reading raises nothing; the elements read write back as files that read
 // again without a warning to the same elements, which write back as the
 // same lines. Field-value lines rebuilt from their values read the same.
+// The same texts written to files and loaded from there (the files are
+// mapped and walked as a stream) give the same elements and warnings.
 //
 // Input: one choice byte (bit 0: a text map, else a vector map; bit 1: the
 // attribute file is there), then the main file's text, a zero byte and the
 // attribute file's text.
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "FuzzSupport.h"
+#include "ImportFuzzFolder.h"
 #include "core/StringUtils.h"
 #include "io/VectorFileSet.h"
 
@@ -18,9 +23,10 @@ namespace {
 
 constexpr size_t MaxFieldValueLines = 16;
 
-TVectorMapContents Read(const TLines& Main, const TLines* Attributes, TVectorMapKind Kind, TFileWarnings& Warnings) {
+TVectorMapContents Read(const TLines& Main, const TLines* Attributes, TVectorMapKind Kind, TFileWarnings& Warnings,
+                        const TVectorFileSetPaths& Names = {"main file", "attribute file", {}}) {
   try {
-    return ReadVectorMapLines(Main, Attributes, Kind, Warnings);
+    return ReadVectorMapLines(Main, Attributes, Kind, Warnings, Names.Main.string(), Names.Attributes.string());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "reading raised: %s\n", e.what());
     std::abort();
@@ -51,6 +57,33 @@ void CheckSameElement(const TdgtObject& First, const TdgtObject& Second) {
     FUZZ_CHECK(Parts->Parts.size() == dynamic_cast<const TdgtPartsElement&>(Second).Parts.size());
 }
 
+void WriteFile(const std::filesystem::path& File, std::string_view Text) {
+  std::ofstream Out(File, std::ios::binary | std::ios::trunc);
+  Out.write(Text.data(), static_cast<std::streamsize>(Text.size()));
+}
+
+// The texts as files in the scratch folder, the attribute file only when
+// there is one.
+TVectorFileSetPaths WriteFiles(TVectorMapKind Kind, std::string_view Main, const std::string_view* Attributes) {
+  const std::filesystem::path Folder = ImportFuzzFolder();
+  const TVectorFileSetPaths Files{Folder / (Kind == TVectorMapKind::Text ? "map.LBL" : "map.VEC"), Folder / "map.VAF", {}};
+  std::filesystem::remove(Folder / "map.LBL");
+  std::filesystem::remove(Folder / "map.VEC");
+  std::filesystem::remove(Files.Attributes);
+  WriteFile(Files.Main, Main);
+  if (Attributes) WriteFile(Files.Attributes, *Attributes);
+  return Files;
+}
+
+TVectorMapLoad Load(const TVectorFileSetPaths& Files, TVectorMapKind Kind) {
+  try {
+    return LoadVectorMap(Files, Kind);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "loading raised: %s\n", e.what());
+    std::abort();
+  }
+}
+
 void CheckFieldValueLine(const std::string& Line) {
   const std::vector<std::string> Values = ParseFieldValueLine(Line);
   std::string Rebuilt;
@@ -60,21 +93,33 @@ void CheckFieldValueLine(const std::string& Line) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  MakeImportFuzzFolder("vector-file-set");
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TFuzzInput In(data, size);
   const uint8_t Choice = In.Byte();
   const TVectorMapKind Kind = Choice & 1 ? TVectorMapKind::Text : TVectorMapKind::Vector;
   const std::string Rest = In.RestText();
   const size_t Zero = Rest.find('\0');
-  const TLines Main = SplitLines(std::string_view(Rest).substr(0, Zero));
-  const TLines Attributes = Zero == std::string::npos ? TLines{} : SplitLines(std::string_view(Rest).substr(Zero + 1));
+  const std::string_view MainText = std::string_view(Rest).substr(0, Zero);
+  const std::string_view AttributeText = Zero == std::string::npos ? "" : std::string_view(Rest).substr(Zero + 1);
+  const TLines Main = SplitLines(MainText);
+  const TLines Attributes = SplitLines(AttributeText);
+  const TVectorFileSetPaths Files = WriteFiles(Kind, MainText, Choice & 2 ? &AttributeText : nullptr);
 
   TFileWarnings Warnings;
-  const TVectorMapContents First = Read(Main, Choice & 2 ? &Attributes : nullptr, Kind, Warnings);
+  const TVectorMapContents First = Read(Main, Choice & 2 ? &Attributes : nullptr, Kind, Warnings, Files);
 
   TFileWarnings WriteWarnings;
   const TVectorMapLines Written = WriteVectorMapLines(First.Elements, Kind, WriteWarnings);
   FUZZ_CHECK(WriteWarnings.Empty());
+  const TVectorMapLoad Loaded = Load(Files, Kind);
+  FUZZ_CHECK(Loaded.Warnings.Items() == Warnings.Items() && Loaded.Warnings.Count() == Warnings.Count());
+  const TVectorMapLines LoadedWritten = WriteVectorMapLines(Loaded.Contents.Elements, Kind, WriteWarnings);
+  FUZZ_CHECK(LoadedWritten.Main == Written.Main && LoadedWritten.Attributes == Written.Attributes);
   TFileWarnings Again;
   const TVectorMapContents Second = Read(Written.Main, &Written.Attributes, Kind, Again);
   if (!Again.Empty()) std::fprintf(stderr, "%s\n", Again.Items().front().c_str());

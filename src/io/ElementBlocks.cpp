@@ -179,7 +179,7 @@ namespace {
 template <class TRecord>
 void ReadClause(const TAttributeBlock& Block, size_t Index, std::string_view Name,
                 bool (*Parse)(std::string_view, TRecord&), TRecord& Record, TFileWarnings& Warnings) {
-  const std::string* Line = Block.Clause(Index);
+  const std::string_view* Line = Block.Clause(Index);
   if (Parse(Line ? *Line : "", Record)) return;
   Warnings.Add(ClauseLine(Block, Index), Line ? Format("%s clause not read in full; defaults taken: \"%s\"",
                                                        {Name, LineExcerpt(*Line)})
@@ -274,7 +274,7 @@ bool TdgtRoundRect::ReadGeometry(const std::vector<TPoint3D>& Points, const TAtt
   if (!HasPoints(Points, 3, Block, Warnings)) return false;
   Corner1 = Points[0];
   Corner2 = Points[2];
-  const std::string* Line = Block.Clause(0);
+  const std::string_view* Line = Block.Clause(0);
   if (!Line || !ParseRoundCorner(*Line, Radius, Angle))
     Warnings.Add(ClauseLine(Block, 0), "no round-corner line; the corners stay square");
   return true;
@@ -299,7 +299,7 @@ void TdgtEllipse::ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warning
 bool TdgtArc::ReadGeometry(const std::vector<TPoint3D>& Points, const TAttributeBlock& Block, TFileWarnings& Warnings) {
   if (!HasPoints(Points, 1, Block, Warnings)) return false;
   Center = Points[0];
-  const std::string* Line = Block.Clause(0);
+  const std::string_view* Line = Block.Clause(0);
   if (!Line || !ParseArcLine(*Line, Radius, StartAngle, EndAngle))
     Warnings.Add(ClauseLine(Block, 0), "no arc line; radius and angles stay 0");
   return true;
@@ -342,7 +342,7 @@ void TdgtPolygon::ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warning
 namespace {
 
 std::string TextOfBlock(const TAttributeBlock& Block, TFileWarnings& Warnings) {
-  const std::string* Line = Block.Clause(0);
+  const std::string_view* Line = Block.Clause(0);
   if (!Line) {
     Warnings.Add(Block.Line, "the block has no text line; the text stays empty");
     return {};
@@ -392,7 +392,7 @@ void TdgtMultiPoints::ReadStyle(const TAttributeBlock& Block, TFileWarnings& War
 bool TdgtPartsElement::ReadGeometry(const std::vector<TPoint3D>& Points, const TAttributeBlock& Block,
                                     TFileWarnings& Warnings) {
   std::vector<int32_t> Counts;
-  const std::string* Line = Block.Clause(0);
+  const std::string_view* Line = Block.Clause(0);
   if (!Line || !ParsePartCounts(*Line, Counts))
     Warnings.Add(ClauseLine(Block, 0), Format("the part-count line ends early; %u parts read", {Counts.size()}));
   Parts.clear();

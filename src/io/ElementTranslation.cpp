@@ -35,7 +35,42 @@ std::unique_ptr<TdgtObject> ElementOfPair(const TGeometryBlock& Geometry, const 
   return Element;
 }
 
+void WarnAttributesWithoutGeometry(size_t Count, int FirstLine, TFileWarnings& Warnings) {
+  Warnings.Add(FirstLine, Format("%u attribute blocks from here on have no geometry block; not read", {Count}));
+}
+
+void WarnGeometryWithoutAttributes(size_t Count, int FirstLine, TFileWarnings& Warnings) {
+  Warnings.Add(0, Format("%u geometry blocks from line %d of the main file on have no attribute block; not read",
+                         {Count, FirstLine}));
+}
+
 }  // namespace
+
+TVectorMapContents ElementsFromLines(TLineCursor& Main, TLineCursor& Attributes, TPairWarnings& Warnings) {
+  TVectorMapContents Contents;
+  // Kept from pair to pair, so that their buffers are reused.
+  TGeometryBlock Geometry;
+  TAttributeBlock Block;
+  while (true) {
+    const bool HasGeometry = ReadGeometryBlock(Main, Geometry, Warnings.Main);
+    const bool HasAttributes = ReadAttributeBlock(Attributes, Block, Warnings.Attributes);
+    if (HasGeometry && HasAttributes) {
+      if (auto Element = ElementOfPair(Geometry, Block, Warnings.Pairs)) Append(Contents, std::move(Element));
+      continue;
+    }
+    const int FirstLine = HasGeometry ? Geometry.Line : Block.Line;
+    size_t Unpaired = HasGeometry || HasAttributes ? 1 : 0;
+    if (HasAttributes) {
+      while (ReadAttributeBlock(Attributes, Block, Warnings.Attributes)) ++Unpaired;
+      WarnAttributesWithoutGeometry(Unpaired, FirstLine, Warnings.Pairs);
+    }
+    if (HasGeometry) {
+      while (ReadGeometryBlock(Main, Geometry, Warnings.Main)) ++Unpaired;
+      WarnGeometryWithoutAttributes(Unpaired, FirstLine, Warnings.Pairs);
+    }
+    return Contents;
+  }
+}
 
 TVectorMapContents ElementsFromBlocks(const std::vector<TGeometryBlock>& Geometry,
                                       const std::vector<TAttributeBlock>& Attributes, TFileWarnings& Warnings) {
@@ -44,29 +79,26 @@ TVectorMapContents ElementsFromBlocks(const std::vector<TGeometryBlock>& Geometr
   for (size_t I = 0; I < Pairs; ++I)
     if (auto Element = ElementOfPair(Geometry[I], Attributes[I], Warnings)) Append(Contents, std::move(Element));
   if (Attributes.size() > Pairs)
-    Warnings.Add(Attributes[Pairs].Line, Format("%u attribute blocks from here on have no geometry block; not read",
-                                                {Attributes.size() - Pairs}));
-  if (Geometry.size() > Pairs)
-    Warnings.Add(0, Format("%u geometry blocks from line %d of the main file on have no attribute block; not read",
-                           {Geometry.size() - Pairs, Geometry[Pairs].Line}));
+    WarnAttributesWithoutGeometry(Attributes.size() - Pairs, Attributes[Pairs].Line, Warnings);
+  if (Geometry.size() > Pairs) WarnGeometryWithoutAttributes(Geometry.size() - Pairs, Geometry[Pairs].Line, Warnings);
   return Contents;
 }
 
-TVectorMapContents PolyLinesFromBlocks(std::vector<TGeometryBlock> Geometry) {
+TVectorMapContents PolyLinesFromLines(TLineCursor& Main, TFileWarnings& Warnings) {
   TVectorMapContents Contents;
-  for (TGeometryBlock& Block : Geometry) {
+  for (TGeometryBlock Block; ScanGeometryBlock(Main, Block, Warnings);) {
     auto Line = std::make_unique<TdgtPolyLine>();
     Line->ID = Block.ID;
-    Line->Name = std::move(Block.Name);
-    Line->Points = std::move(Block.Points);
+    Line->Name = Block.Name;
+    Line->Points = Block.Points;
     Append(Contents, std::move(Line));
   }
   return Contents;
 }
 
-TVectorMapContents TextsFromLabels(std::vector<TLabelBlock> Labels) {
+TVectorMapContents TextsFromLabelLines(TLineCursor& Main, TFileWarnings& Warnings) {
   TVectorMapContents Contents;
-  for (TLabelBlock& Label : Labels) {
+  for (TLabelBlock Label; ReadLabelBlock(Main, Label, Warnings);) {
     auto Text = std::make_unique<TdgtText>();
     Text->Text = std::move(Label.Text);
     Text->Position = Label.Position;

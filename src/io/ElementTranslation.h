@@ -1,7 +1,8 @@
 #pragma once
 // Turns the block records of a vector file set into elements: the paired
 // load of a vector map, the load of a main file without its attribute file,
-// and the labels of a text map.
+// and the labels of a text map. Each element is made as soon as its blocks
+// are read, so a file's blocks are never all held at once.
 #include <vector>
 
 #include "io/DigitalMapElements.h"
@@ -16,17 +17,29 @@ struct TVectorMapContents {
   TRect2D Bounds = EmptyRect2D;
 };
 
+// The warnings of a paired load, kept apart by what they are about, so that
+// they can be listed in that order: lines of the main file, lines of the
+// attribute file, then the pairs.
+struct TPairWarnings {
+  TFileWarnings Main;
+  TFileWarnings Attributes;
+  TFileWarnings Pairs;
+};
+
 // The n-th attribute block names the class, number and style of the element
 // made from the n-th geometry block, whose header gives its name. A pair
 // that makes no element (an unknown keyword, "BSPline", a damaged geometry
 // block, too few points) is skipped with a warning and the next pair is
 // read as usual; blocks of either file without a partner are reported.
+TVectorMapContents ElementsFromLines(TLineCursor& Main, TLineCursor& Attributes, TPairWarnings& Warnings);
+// The same over blocks already read.
 TVectorMapContents ElementsFromBlocks(const std::vector<TGeometryBlock>& Geometry,
                                       const std::vector<TAttributeBlock>& Attributes, TFileWarnings& Warnings);
-// Every block an open polyline, whatever element wrote it.
-TVectorMapContents PolyLinesFromBlocks(std::vector<TGeometryBlock> Geometry);
-// One text per label, unstyled.
-TVectorMapContents TextsFromLabels(std::vector<TLabelBlock> Labels);
+// Every block of the main file an open polyline, whatever element wrote it
+// (ScanGeometryBlock).
+TVectorMapContents PolyLinesFromLines(TLineCursor& Main, TFileWarnings& Warnings);
+// One text per label of a text map's main file, unstyled.
+TVectorMapContents TextsFromLabelLines(TLineCursor& Main, TFileWarnings& Warnings);
 // Each text in turn reads the next attribute block (ReadAttributes), from
 // line 0 on; a block of another class is skipped with a warning.
 void ReadTextAttributes(TVectorMapContents& Contents, const TLineViews& Attributes, TFileWarnings& Warnings);

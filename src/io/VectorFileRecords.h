@@ -4,15 +4,52 @@
 // a block is ElementTranslation's business. Counts read from a file are
 // checked against the lines that remain before anything is taken, and every
 // line they cannot use is reported to the warnings.
+//
+// The readers take one block at a time from a line cursor, into a record
+// that the caller keeps from block to block, so that a file of millions of
+// blocks is read without a list of its lines or of its blocks.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "geometry/Geometry2D.h"
 #include "io/FileWarnings.h"
 #include "io/VectorFileSyntax.h"
 
+class TMappedFile;
+
 namespace DigitalMapElements {
+
+// The lines of a text, taken one at a time as TakeLine splits them, or of
+// lines already split. A copy stands at the same place and walks on alone,
+// so a reader can look ahead and come back.
+class TLineCursor {
+public:
+  explicit TLineCursor(std::string_view Text) : FRest(Text) {}
+  // The text of a mapped file; its pages are let go of behind the cursor
+  // as it walks on.
+  explicit TLineCursor(TMappedFile& File);
+  // Lines from First on, numbered as in Lines.
+  explicit TLineCursor(const TLineViews& Lines, size_t First = 0);
+
+  bool AtEnd() const { return FLines ? FNext == FLines->size() : FRest.empty(); }
+  // The next line; AtEnd() must be false.
+  std::string_view Take();
+  // The number of the last line taken, counted from 1 (0 before the first).
+  int LineNumber() const;
+  // How many lines are left, counting no further than Limit.
+  size_t LinesLeft(size_t Limit) const;
+
+private:
+  void ReleaseBehind();
+
+  std::string_view FRest;
+  const TLineViews* FLines = nullptr;
+  size_t FNext = 0;  // in FLines, or the lines taken from FRest
+  TMappedFile* FFile = nullptr;
+  const char* FReleaseAt = nullptr;
+};
 
 // Header and coordinate lines of the main file of a vector map.
 struct TGeometryBlock {
@@ -32,10 +69,11 @@ struct TAttributeBlock {
   std::string Keyword;
   int Code = -1;  // of the keyword; -1 when unknown
   bool NoStyle = false;
-  TLines Clauses;
+  // Views into the lines read, valid while they are.
+  TLineViews Clauses;
 
   // The clause line at Index, or null when the block has fewer.
-  const std::string* Clause(size_t Index) const { return Index < Clauses.size() ? &Clauses[Index] : nullptr; }
+  const std::string_view* Clause(size_t Index) const { return Index < Clauses.size() ? &Clauses[Index] : nullptr; }
 };
 
 // Text line and coordinate line of the main file of a text map.
@@ -48,21 +86,27 @@ struct TLabelBlock {
 // Blocks one after another: each header's count says how many coordinate
 // lines follow (a count that is not a number counts 0). A bad coordinate
 // line damages its block but the next block still starts after the counted
-// lines, so the pairing with the attribute file holds.
+// lines, so the pairing with the attribute file holds. False at the end of
+// the lines.
+bool ReadGeometryBlock(TLineCursor& Lines, TGeometryBlock& Block, TFileWarnings& Warnings);
 std::vector<TGeometryBlock> ReadGeometryBlocks(const TLineViews& Lines, TFileWarnings& Warnings);
 // For a main file without its attribute file: a line whose last word is a
 // whole number n > 0 starts a block of up to n coordinate lines; a line that
 // does not convert ends the block and is looked at again as a header. Lines
-// that belong to no block are skipped with a warning.
-std::vector<TGeometryBlock> ScanGeometryBlocks(const TLineViews& Lines, TFileWarnings& Warnings);
+// that belong to no block are skipped with a warning. False at the end of
+// the lines.
+bool ScanGeometryBlock(TLineCursor& Lines, TGeometryBlock& Block, TFileWarnings& Warnings);
 
-// The block whose header is Lines[Index]; it ends after Clauses.size()
-// clause lines. Index must be within Lines.
+// The block whose header is the next line; it ends after Clauses.size()
+// clause lines. False at the end of the lines.
+bool ReadAttributeBlock(TLineCursor& Lines, TAttributeBlock& Block, TFileWarnings& Warnings);
+// The block whose header is Lines[Index]. Index must be within Lines.
 TAttributeBlock ReadAttributeBlock(const TLineViews& Lines, size_t Index, TFileWarnings& Warnings);
 std::vector<TAttributeBlock> ReadAttributeBlocks(const TLineViews& Lines, TFileWarnings& Warnings);
 
-// Pairs of lines; a pair whose coordinate line does not convert is skipped.
-std::vector<TLabelBlock> ReadLabelBlocks(const TLineViews& Lines, TFileWarnings& Warnings);
+// The next pair of lines; a pair whose coordinate line does not convert is
+// skipped. False at the end of the lines.
+bool ReadLabelBlock(TLineCursor& Lines, TLabelBlock& Block, TFileWarnings& Warnings);
 
 // The start of a line for a warning about it.
 std::string LineExcerpt(std::string_view Line);

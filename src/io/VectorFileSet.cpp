@@ -6,6 +6,7 @@
 #include "core/ByteStream.h"
 #include "core/Exceptions.h"
 #include "core/Format.h"
+#include "core/MappedFile.h"
 #include "core/Stream.h"
 #include "core/StringUtils.h"
 
@@ -29,16 +30,36 @@ std::vector<uint8_t> ReadFileBytes(const fs::path& File) {
   return Reader.ReadBytes(Reader.Remaining(), "file contents");
 }
 
-// A file's text with its lines as views into it.
-struct TFileLines {
-  std::vector<uint8_t> Bytes;
-  TLineViews Lines;
-};
-
-TFileLines ReadFileLines(const fs::path& File) {
-  TFileLines Read{ReadFileBytes(File), {}};
-  Read.Lines = SplitLineViews(std::string_view(reinterpret_cast<const char*>(Read.Bytes.data()), Read.Bytes.size()));
-  return Read;
+// The one reader behind the loads of files and of lines in memory.
+TVectorMapContents ReadMapLines(TLineCursor& Main, TLineCursor* Attributes, TVectorMapKind Kind,
+                                TFileWarnings& Warnings, std::string_view MainName, std::string_view AttributesName) {
+  if (Kind == TVectorMapKind::Text) {
+    Warnings.SetSource(std::string(MainName));
+    TVectorMapContents Contents = TextsFromLabelLines(Main, Warnings);
+    if (Attributes) {
+      Warnings.SetSource(std::string(AttributesName));
+      TLineViews Lines;
+      while (!Attributes->AtEnd()) Lines.push_back(Attributes->Take());
+      ReadTextAttributes(Contents, Lines, Warnings);
+    }
+    return Contents;
+  }
+  if (Attributes && !Attributes->AtEnd()) {
+    TPairWarnings Pairs;
+    Pairs.Main.SetSource(std::string(MainName));
+    Pairs.Attributes.SetSource(std::string(AttributesName));
+    Pairs.Pairs.SetSource(std::string(AttributesName));
+    TVectorMapContents Contents = ElementsFromLines(Main, *Attributes, Pairs);
+    for (const TFileWarnings* Part : {&Pairs.Main, &Pairs.Attributes, &Pairs.Pairs}) Warnings.Append(*Part);
+    Warnings.SetSource(std::string(AttributesName));
+    return Contents;
+  }
+  if (Attributes && !Main.AtEnd()) {
+    Warnings.SetSource(std::string(AttributesName));
+    Warnings.Add(0, "the attribute file is empty; every block of the main file is read as a polyline");
+  }
+  Warnings.SetSource(std::string(MainName));
+  return PolyLinesFromLines(Main, Warnings);
 }
 
 void WriteFileBytes(const fs::path& File, const void* Data, size_t Size) {
@@ -95,28 +116,11 @@ TVectorFileSetPaths TVectorFileSetPaths::Beside(const fs::path& Main) {
 TVectorMapContents ReadVectorMapLines(const TLineViews& Main, const TLineViews* Attributes, TVectorMapKind Kind,
                                       TFileWarnings& Warnings, std::string_view MainName,
                                       std::string_view AttributesName) {
-  if (Kind == TVectorMapKind::Text) {
-    Warnings.SetSource(std::string(MainName));
-    TVectorMapContents Contents = TextsFromLabels(ReadLabelBlocks(Main, Warnings));
-    if (Attributes) {
-      Warnings.SetSource(std::string(AttributesName));
-      ReadTextAttributes(Contents, *Attributes, Warnings);
-    }
-    return Contents;
-  }
-  if (Attributes && !Attributes->empty()) {
-    Warnings.SetSource(std::string(MainName));
-    const std::vector<TGeometryBlock> Geometry = ReadGeometryBlocks(Main, Warnings);
-    Warnings.SetSource(std::string(AttributesName));
-    const std::vector<TAttributeBlock> Blocks = ReadAttributeBlocks(*Attributes, Warnings);
-    return ElementsFromBlocks(Geometry, Blocks, Warnings);
-  }
-  if (Attributes && !Main.empty()) {
-    Warnings.SetSource(std::string(AttributesName));
-    Warnings.Add(0, "the attribute file is empty; every block of the main file is read as a polyline");
-  }
-  Warnings.SetSource(std::string(MainName));
-  return PolyLinesFromBlocks(ScanGeometryBlocks(Main, Warnings));
+  TLineCursor MainLines(Main);
+  std::optional<TLineCursor> AttributeLines;
+  if (Attributes) AttributeLines.emplace(*Attributes);
+  return ReadMapLines(MainLines, AttributeLines ? &*AttributeLines : nullptr, Kind, Warnings, MainName,
+                      AttributesName);
 }
 
 TVectorMapContents ReadVectorMapLines(const TLines& Main, const TLines* Attributes, TVectorMapKind Kind,
@@ -132,11 +136,14 @@ TVectorMapLoad LoadVectorMap(const TVectorFileSetPaths& Files, TVectorMapKind Ki
   const fs::path Main = OnDisk(Files.Main);
   if (IsFile(Main)) {
     const fs::path AttributeFile = OnDisk(Files.Attributes);
-    const TFileLines MainLines = ReadFileLines(Main);
-    const std::optional<TFileLines> Attributes =
-        IsFile(AttributeFile) ? std::optional<TFileLines>(ReadFileLines(AttributeFile)) : std::nullopt;
-    Load.Contents = ReadVectorMapLines(MainLines.Lines, Attributes ? &Attributes->Lines : nullptr, Kind, Load.Warnings,
-                                       Main.string(), AttributeFile.string());
+    TMappedFile MainFile(Main);
+    std::optional<TMappedFile> Attributes;
+    if (IsFile(AttributeFile)) Attributes.emplace(AttributeFile);
+    TLineCursor MainLines(MainFile);
+    std::optional<TLineCursor> AttributeLines;
+    if (Attributes) AttributeLines.emplace(*Attributes);
+    Load.Contents = ReadMapLines(MainLines, AttributeLines ? &*AttributeLines : nullptr, Kind, Load.Warnings,
+                                 Main.string(), AttributeFile.string());
   }
   const fs::path CoordFile = OnDisk(Files.CoordBlock);
   if (IsFile(CoordFile)) Load.CoordBlock = ReadCoordBlockFile(CoordFile, Load.Warnings);

@@ -57,7 +57,10 @@ struct TVectorMapLoad {
 
 // Files are looked up ignoring case. A missing main file gives an empty
 // map; a missing attribute file the geometry-only load (vector map) or
-// unstyled labels (text map).
+// unstyled labels (text map). The files are mapped into memory (TMappedFile)
+// and read as ReadVectorMapLines reads lines, one block at a time: each
+// element is made as soon as its blocks are read, and no list of the lines
+// or blocks is kept (but for a text map's attribute file).
 TVectorMapLoad LoadVectorMap(const TVectorFileSetPaths& Files, TVectorMapKind Kind);
 
 // Writes the main and attribute file, or removes both when there are no

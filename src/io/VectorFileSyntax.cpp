@@ -34,6 +34,24 @@ std::string_view Between(std::string_view Line, const char* Begin, const char* E
   return Line.substr(static_cast<size_t>(Begin - Line.data()), static_cast<size_t>(End - Begin));
 }
 
+// The first and the last word of a line (the same one when it has one),
+// found without splitting it.
+std::string_view FirstWord(std::string_view Line) {
+  size_t Begin = 0;
+  while (Begin < Line.size() && IsBlankChar(Line[Begin])) ++Begin;
+  size_t End = Begin;
+  while (End < Line.size() && !IsBlankChar(Line[End])) ++End;
+  return Line.substr(Begin, End - Begin);
+}
+
+std::string_view LastWord(std::string_view Line) {
+  size_t End = Line.size();
+  while (End > 0 && IsBlankChar(Line[End - 1])) --End;
+  size_t Begin = End;
+  while (Begin > 0 && !IsBlankChar(Line[Begin - 1])) --Begin;
+  return Line.substr(Begin, End - Begin);
+}
+
 }  // namespace
 
 std::string EscapeLineText(std::string_view Text, bool ProtectEdges) {
@@ -196,18 +214,18 @@ std::string FormatGeometryHeader(int32_t ID, std::string_view Name, int32_t Coun
 
 TGeometryHeader ParseGeometryHeader(std::string_view Line) {
   TGeometryHeader Header;
-  const std::vector<std::string_view> Words = SplitWords(Line);
-  if (Words.empty()) return Header;
+  const std::string_view First = FirstWord(Line), Last = LastWord(Line);
+  if (First.empty()) return Header;
   int32_t Number = 0;
-  if (TryTextToInt(Words.back(), Number)) Header.Count = Number;
-  if (Words.size() < 2) return Header;
+  if (TryTextToInt(Last, Number)) Header.Count = Number;
+  if (First.data() == Last.data()) return Header;
   // The name is all between the ID and the count, blanks inside included.
-  const char* NameBegin = Words.front().data();
-  if (TryTextToInt(Words.front(), Number)) {
+  const char* NameBegin = First.data();
+  if (TryTextToInt(First, Number)) {
     Header.ID = Number;
-    NameBegin += Words.front().size();
+    NameBegin += First.size();
   }
-  Header.Name = UnescapeLineText(Trim(Between(Line, NameBegin, Words.back().data())));
+  Header.Name = UnescapeLineText(TrimView(Between(Line, NameBegin, Last.data())));
   return Header;
 }
 
