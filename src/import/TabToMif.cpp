@@ -1,16 +1,12 @@
 #include "import/TabToMif.h"
 
-#include <cpl_error.h>
-#include <gdal.h>
-#include <gdal_utils.h>
-
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "core/Exceptions.h"
 #include "core/StringUtils.h"
+#include "import/GdalLibrary.h"
 #include "io/VectorFileSet.h"
 
 namespace fs = std::filesystem;
@@ -21,20 +17,15 @@ namespace {
 // follows it may be long (control points, metadata) and is not needed.
 constexpr std::streamsize TypeLineSearch = 64 * 1024;
 
-void RegisterGdalOnce() {
-  static std::once_flag registered;
-  std::call_once(registered, [] { GDALAllRegister(); });
-}
-
 // GDAL's messages of this thread collected instead of printed, for as long
 // as the guard lives.
 class TGdalMessages {
 public:
   TGdalMessages() {
-    CPLPushErrorHandlerEx(&TGdalMessages::Collect, this);
-    CPLErrorReset();
+    Gdal().CPLPushErrorHandlerEx(&TGdalMessages::Collect, this);
+    Gdal().CPLErrorReset();
   }
-  ~TGdalMessages() { CPLPopErrorHandler(); }
+  ~TGdalMessages() { Gdal().CPLPopErrorHandler(); }
   TGdalMessages(const TGdalMessages&) = delete;
   TGdalMessages& operator=(const TGdalMessages&) = delete;
 
@@ -46,7 +37,7 @@ public:
 
 private:
   static void CPL_STDCALL Collect(CPLErr Class, CPLErrorNum, const char* Message) {
-    auto* self = static_cast<TGdalMessages*>(CPLGetErrorHandlerUserData());
+    auto* self = static_cast<TGdalMessages*>(Gdal().CPLGetErrorHandlerUserData());
     if (!self || Class == CE_Debug || !Message) return;
     self->FItems.emplace_back(Message);
     if (Class >= CE_Failure) self->FLastFailure = Message;
@@ -57,18 +48,18 @@ private:
 };
 
 struct TDatasetCloser {
-  void operator()(void* Dataset) const { GDALClose(Dataset); }
+  void operator()(void* Dataset) const { Gdal().GDALClose(Dataset); }
 };
 using TDataset = std::unique_ptr<void, TDatasetCloser>;
 
 void WriteMif(GDALDatasetH Source, const fs::path& Mif, TGdalMessages& Messages) {
   const char* Args[] = {"-f", "MapInfo File", "-dsco", "FORMAT=MIF", nullptr};
-  GDALVectorTranslateOptions* Options = GDALVectorTranslateOptionsNew(const_cast<char**>(Args), nullptr);
+  GDALVectorTranslateOptions* Options = Gdal().GDALVectorTranslateOptionsNew(const_cast<char**>(Args), nullptr);
   if (!Options)
     throw EDPSException("The table converter cannot be set up: " + Messages.LastFailure("no reason given"));
   int UsageError = 0;
-  TDataset Written(GDALVectorTranslate(Mif.c_str(), nullptr, 1, &Source, Options, &UsageError));
-  GDALVectorTranslateOptionsFree(Options);
+  TDataset Written(Gdal().GDALVectorTranslate(Mif.c_str(), nullptr, 1, &Source, Options, &UsageError));
+  Gdal().GDALVectorTranslateOptionsFree(Options);
   if (!Written) throw EDPSException("The table cannot be converted: " + Messages.LastFailure("no reason given"));
   Written.reset();  // closing writes the files out
   std::error_code Error;
@@ -109,11 +100,10 @@ TTabConversion ConvertTabToMif(const fs::path& Tab, const fs::path& Mif) {
   std::error_code Error;
   if (SameText(Type, "NATIVE") && !fs::is_regular_file(DigitalMapElements::FileBeside(Tab, ".map"), Error))
     throw EDPSFile("The table " + Tab.string() + " has no \".map\" file beside it, which holds its objects");
-  RegisterGdalOnce();
   TGdalMessages Messages;
   const char* const Drivers[] = {"MapInfo File", nullptr};
-  TDataset Source(GDALOpenEx(Tab.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, Drivers, nullptr, nullptr));
-  if (!Source || GDALDatasetGetLayerCount(Source.get()) == 0) {
+  TDataset Source(Gdal().GDALOpenEx(Tab.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, Drivers, nullptr, nullptr));
+  if (!Source || Gdal().GDALDatasetGetLayerCount(Source.get()) == 0) {
     Result.Messages = Messages.Items();
     if (Result.Messages.empty()) Result.Messages.push_back("GDAL finds no vector layer in " + Tab.string());
     return Result;

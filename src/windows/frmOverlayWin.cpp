@@ -1,8 +1,6 @@
 #include "windows/frmOverlayWin.h"
 
-#include <QBuffer>
 #include <QFontMetrics>
-#include <QImageWriter>
 #include <QPainter>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +13,7 @@
 #include "display/gisDrawLegends.h"
 #include "display/gisdesigner.h"
 #include "document/GeoSetManager.h"
+#include "drawing/WindowsBitmap.h"
 #include "projection/CoordSysLibrary.h"
 
 namespace {
@@ -88,16 +87,9 @@ QImage TfrmReportOverlay::RenderSnapshot() {
 }
 
 void TfrmReportOverlay::SaveSnapshot(const std::string& fileName) {
-  const QImage picture = RenderSnapshot();
   // A Windows bitmap whatever the name's extension says, made in memory and
   // written all at once: a failed save leaves an older picture of the name.
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "bmp");
-  if (!writer.write(picture))
-    throw EInOutError(Format("Cannot make the picture for \"%s\": %s", {fileName, writer.errorString().toStdString()}));
-  ReplaceFile(fileName, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  ReplaceFile(fileName, WindowsBitmap24(RenderSnapshot()));
   hide();
 }
 

@@ -297,6 +297,10 @@ static void test_operations(void) {
   check(is_bitmap(picture), "snapshot under a .png name is not a 24-bit bitmap");
   /* Map area: 320 - 21 wide, 200 - 21 - 19 high; rows padded to 4 bytes. */
   check(file_size(picture) == 54 + ((299 * 3 + 3) / 4 * 4) * 160, "snapshot size %ld", file_size(picture));
+  /* GDAL is opened by the first table conversion, not by the library's start. */
+  void* gdal = dlopen(ZEV_GDAL_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+  check(gdal == NULL, "%s was loaded before any table was converted", ZEV_GDAL_LIBRARY);
+  if (gdal) dlclose(gdal);
   /* The document is empty: calls with nothing to act on succeed. */
   expect_ok(ops->ZoomToThemes(overlay), "ZoomToThemes");
   expect_ok(ops->ZoomToMaps(overlay), "ZoomToMaps");

@@ -55,6 +55,6 @@ TToolRun RunExternalTool(const std::vector<std::string>& Args) {
   if (Started != 0) return Run;
   Run.Output = ReadAll(Output.Ends[0]);
   int Status = 0;
-  if (waitpid(Child, &Status, 0) == Child && WIFEXITED(Status)) Run.ExitCode = WEXITSTATUS(Status);
+  if (wait4(Child, &Status, 0, &Run.Usage) == Child && WIFEXITED(Status)) Run.ExitCode = WEXITSTATUS(Status);
   return Run;
 }
