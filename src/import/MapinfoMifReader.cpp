@@ -205,36 +205,53 @@ TMapinfoMifReader::TMapinfoMifReader(TdgtGeoSet& GeoSet, fs::path SourceFile)
 
 TMapinfoMifReader::~TMapinfoMifReader() = default;
 
+// The reader's own warnings come first, so a skipped object's warning waits
+// in Warnings until the file is read.
+void TMapinfoMifReader::TakeObject(const TMifObject& Object, std::vector<std::string>& Warnings) {
+  std::unique_ptr<TdgtObject> Element;
+  try {
+    Element = ElementOf(Object);
+  } catch (const EProjectionError& Error) {
+    // A point the table's projection cannot take: only its object is lost.
+    Warnings.push_back(Format("line %d: object skipped: %s", {Object.LineNumber, std::string(Error.what())}));
+    return;
+  }
+  if (!Element) return;
+  Element->ID = Object.Number;
+  Element->HasStyle = Object.HasStyle();
+  if (!FColumns.empty()) TakeFields(Object, *Element);
+  FObjects.push_back(std::move(Element));
+}
+
 void TMapinfoMifReader::Parse() {
   FObjects.clear();
   FColumns.clear();
   TMifReadOptions Options;
   Options.OnProgress = [this](int Percent) { DoProgressChange(Percent); };
   DoStatus("Reading file.");
+  // Each object becomes its element as soon as it is read; the header comes
+  // before the first object.
+  bool HeaderTaken = false;
+  std::vector<std::string> ObjectWarnings;
+  const auto TakeHeader = [&](const TMifFile& Header) {
+    if (HeaderTaken) return;
+    HeaderTaken = true;
+    if (FTableCoordSys)
+      TakeCoordSys(*FTableCoordSys);
+    else if (Header.CoordSys)
+      TakeCoordSys(*Header.CoordSys);
+    TakeColumns(Header.Columns);
+  };
+  Options.OnObject = [&](const TMifFile& Header, MapInfoMif::TMifObject&& Object) {
+    TakeHeader(Header);
+    TakeObject(Object, ObjectWarnings);
+  };
   const TMifFile File = ReadMifFile(SourceFile(), Options);
   TakeReaderWarnings(File.Warnings);
-  if (FTableCoordSys)
-    TakeCoordSys(*FTableCoordSys);
-  else if (File.CoordSys)
-    TakeCoordSys(*File.CoordSys);
-  TakeColumns(File.Columns);
+  TakeHeader(File);
+  for (const std::string& Message : ObjectWarnings) Warn(Message);
   FObjectCount = File.ObjectCount;
   FNoneCount = File.NoneCount;
-  for (const TMifObject& Object : File.Objects) {
-    std::unique_ptr<TdgtObject> Element;
-    try {
-      Element = ElementOf(Object);
-    } catch (const EProjectionError& Error) {
-      // A point the table's projection cannot take: only its object is lost.
-      Warn(Format("line %d: object skipped: %s", {Object.LineNumber, std::string(Error.what())}));
-      continue;
-    }
-    if (!Element) continue;
-    Element->ID = Object.Number;
-    Element->HasStyle = Object.HasStyle();
-    if (!FColumns.empty()) TakeFields(Object, *Element);
-    FObjects.push_back(std::move(Element));
-  }
   if (FLongLat && Bounds().Right >= Bounds().Left)
     CoordParams.CentralMeridian = Radians(LongLatCentralMeridian((Bounds().Left + Bounds().Right) / 2));
   DoProgressChange(100);

@@ -53,6 +53,7 @@ private:
   void TakeColumns(const std::vector<MapInfoMif::TMifColumn>& Columns);
   void TakeCoordSys(const MapInfoMif::TMifCoordSys& CoordSys);
   std::unique_ptr<DigitalMapElements::TdgtObject> ElementOf(const MapInfoMif::TMifObject& Object);
+  void TakeObject(const MapInfoMif::TMifObject& Object, std::vector<std::string>& Warnings);
   TPoint3D Take(const TPoint2D& P);
   std::string NothingToImport() const;
   void TakeFields(const MapInfoMif::TMifObject& Object, DigitalMapElements::TdgtObject& Element) const;

@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "core/CodePage.h"
+#include "core/MappedFile.h"
 #include "core/Exceptions.h"
 #include "core/Format.h"
-#include "core/Stream.h"
 #include "core/StringUtils.h"
 #include "io/FileWarnings.h"
 
@@ -224,7 +225,10 @@ private:
       return false;
     }
     ReadClauses(Object);
-    FResult.Objects.push_back(std::move(Object));
+    if (FOptions.OnObject)
+      FOptions.OnObject(FResult, std::move(Object));
+    else
+      FResult.Objects.push_back(std::move(Object));
     return true;
   }
 
@@ -507,14 +511,6 @@ TMifFile ReadWithWarnings(std::string_view Mif, const std::string_view* Mid, con
   return File;
 }
 
-std::string ReadWholeFile(const std::filesystem::path& Path) {
-  TFileStream Stream(Path, TFileMode::OpenRead);
-  std::string Text(static_cast<size_t>(Stream.Size()), '\0');
-  if (Stream.Read(Text.data(), Stream.Size()) != Stream.Size())
-    throw EInOutError(Format("%s could not be read whole", {Path.string()}));
-  return Text;
-}
-
 std::optional<std::filesystem::path> MidBeside(const std::filesystem::path& MifPath) {
   std::error_code Error;
   for (const char* Ext : {".mid", ".MID", ".Mid"}) {
@@ -599,13 +595,13 @@ TMifFile ReadMif(std::string_view MifText, const std::string_view* MidText, cons
 }
 
 TMifFile ReadMifFile(const std::filesystem::path& MifPath, const TMifReadOptions& Options) {
-  const std::string Mif = ReadWholeFile(MifPath);
+  const TMappedFile Mif(MifPath);
   const auto MidPath = MidBeside(MifPath);
-  const std::string Mid = MidPath ? ReadWholeFile(*MidPath) : std::string();
-  const std::string_view MidView = Mid;
+  const std::optional<TMappedFile> Mid = MidPath ? std::optional<TMappedFile>(std::in_place, *MidPath) : std::nullopt;
+  const std::string_view MidView = Mid ? Mid->Text() : std::string_view();
   TFileWarnings Warnings;
   Warnings.SetSource(MifPath.string());
-  return ReadWithWarnings(Mif, MidPath ? &MidView : nullptr, Options, Warnings);
+  return ReadWithWarnings(Mif.Text(), MidPath ? &MidView : nullptr, Options, Warnings);
 }
 
 bool IsMifFile(const std::filesystem::path& Path, std::string_view Head) {

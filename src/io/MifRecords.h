@@ -85,9 +85,15 @@ struct TMifObject {
   bool HasStyle() const { return Pen || Brush || Symbol.Form != 0 || Font; }
 };
 
+struct TMifFile;
+
 struct TMifReadOptions {
   // Percent 0..100, a few dozen calls per file at most.
   std::function<void(int Percent)> OnProgress;
+  // When set, each object read goes here at once, with the file's header
+  // read so far, and TMifFile::Objects stays empty: a large file's objects
+  // then never exist all at once.
+  std::function<void(const TMifFile& Header, TMifObject&& Object)> OnObject;
 };
 
 struct TMifFile {
