@@ -6,8 +6,10 @@
 #include <numbers>
 #include <optional>
 
+#include "core/AtomicFile.h"
 #include "core/Exceptions.h"
 #include "core/Format.h"
+#include "core/Stream.h"
 #include "import/MapInfoDatums.h"
 #include "import/AttributeOutputs.h"
 #include "io/VectorFileSet.h"
@@ -410,43 +412,51 @@ std::unique_ptr<TdgtObject> TMapinfoMifReader::ElementOf(const TMifObject& Objec
   return nullptr;
 }
 
-bool TMapinfoMifReader::Import() {
-  if (FObjects.empty()) throw EDPSFile(NothingToImport());
-  DoStatus("Importing file...");
-  bool Abort = false;
-  DoProgress(0, Abort);
-  // A block's lines go straight into the file's text: a million separate
-  // lines would cost more to allocate and free than to write.
-  TFileText Geometry, Attributes;
-  TLines Block;
-  TAttributeOutputs Outputs(FColumns);
-  // The field values go to their own file; the elements written go to the
-  // new map without them, as it would read them from its files.
-  const TLines FieldValues = FColumns.empty() ? TLines() : WriteFieldValueLines(FObjects);
+namespace {
+
+// Arcs, ellipses and rounded rectangles have no block in a vector map.
+bool IsKept(const TdgtObject& Element) {
+  const int Type = Element.GetObjType();
+  return Type != otArc && Type != otEllipse && Type != otRoundRect;
+}
+
+void WriteLines(TStream& Stream, const TLines& Lines) {
+  for (const std::string& Line : Lines) {
+    Stream.WriteBuffer(Line.data(), static_cast<int64_t>(Line.size()));
+    Stream.WriteBuffer("\r\n", 2);
+  }
+}
+
+}  // namespace
+
+// Writes each kept object's blocks and moves it, without its field values,
+// into the contents answered; geometry numbers count parts.
+TVectorMapContents TMapinfoMifReader::WriteObjects(TStream& GeometryFile, TStream& AttributeFile,
+                                                   TAttributeOutputs& Outputs, bool& Abort) {
   TVectorMapContents Written;
+  TLines Block;
   const int Step = std::max(1, (FObjectCount + 49) / 50);
   int Percent = 0, Done = 0;
   int32_t Number = 0;
   for (std::unique_ptr<TdgtObject>& Element : FObjects) {
-    const int Type = Element->GetObjType();
-    if (Type == otArc || Type == otEllipse || Type == otRoundRect) continue;
+    if (!IsKept(*Element)) continue;
     Element->ID = Number;
     Block.clear();
     if (!Element->WriteGeometry(Block)) {
       Warn(Format("object %d could not be written", {Number}));
       continue;
     }
-    Geometry.AddLines(Block);
+    WriteLines(GeometryFile, Block);
     Block.clear();
     Element->WriteAttributes(Block);
-    Attributes.AddLines(Block);
+    WriteLines(AttributeFile, Block);
     // The style as the map will read it from its file (a symbol of form 1,
     // say, does not count as a style of its own there).
     int Index = 0;
     Element->ReadAttributes(LineViews(Block), Index);
     const auto* Parts = dynamic_cast<const TdgtPartsElement*>(Element.get());
     Number += Parts ? static_cast<int32_t>(Parts->Parts.size()) : 1;
-    if (Type != otRectText) Outputs.AddLabels(*Element);
+    if (Element->GetObjType() != otRectText) Outputs.AddLabels(*Element);
     Element->Fields = {};
     Element->ExpandBounds(Written.Bounds);
     Written.Elements.push_back(std::move(Element));
@@ -456,15 +466,35 @@ bool TMapinfoMifReader::Import() {
       if (Abort) Aborted = true;
     }
   }
-  if (Geometry.Empty()) throw EDPSFile(NothingToImport());
-  FObjects.clear();
+  return Written;
+}
+
+bool TMapinfoMifReader::Import() {
+  if (FObjects.empty()) throw EDPSFile(NothingToImport());
+  DoStatus("Importing file...");
+  bool Abort = false;
+  DoProgress(0, Abort);
+  if (std::none_of(FObjects.begin(), FObjects.end(), [](const auto& Element) { return IsKept(*Element); }))
+    throw EDPSFile(NothingToImport());
+  TAttributeOutputs Outputs(FColumns);
+  // The field values go to their own file; the elements written go to the
+  // new map without them, as it would read them from its files.
+  const TLines FieldValues = FColumns.empty() ? TLines() : WriteFieldValueLines(FObjects);
   const std::string Name = SourceFile().stem().string();
   const fs::path Base = TargetDir() / Name;
   const fs::path Vec = TargetDir() / (Name + ".VEC");
   const fs::path Vaf = TargetDir() / (Name + ".VAF");
   DeleteVectorFileSet(Vec);
-  Attributes.Write(Vaf);
-  Geometry.Write(Vec);
+  // Blocks go straight into the two files as they are made: the text of a
+  // large map is never held whole.
+  TVectorMapContents Written;
+  ReplaceFile(Vaf, [&](TStream& AttributeFile) {
+    ReplaceFile(Vec, [&](TStream& GeometryFile) {
+      Written = WriteObjects(GeometryFile, AttributeFile, Outputs, Abort);
+      if (Written.Elements.empty()) throw EDPSFile(NothingToImport());
+    });
+  });
+  FObjects.clear();
   AddMap(TdgtVectorMap::ClassMapKind(), Vec, Name, {}, Bounds(), Vaf,
          std::make_unique<TElementMapContents>(std::move(Written)));
   Outputs.WriteLabelMaps(*this, Base);

@@ -20,8 +20,12 @@
 #include "document/FieldDefs.h"
 #include "import/ImportMapBase.h"
 #include "io/DigitalMapElements.h"
+#include "io/ElementTranslation.h"
 #include "io/MifRecords.h"
 
+
+class TAttributeOutputs;
+class TStream;
 
 class TMapinfoMifReader : public TMapFileReader {
 public:
@@ -54,6 +58,8 @@ private:
   void TakeCoordSys(const MapInfoMif::TMifCoordSys& CoordSys);
   std::unique_ptr<DigitalMapElements::TdgtObject> ElementOf(const MapInfoMif::TMifObject& Object);
   void TakeObject(const MapInfoMif::TMifObject& Object, std::vector<std::string>& Warnings);
+  DigitalMapElements::TVectorMapContents WriteObjects(TStream& GeometryFile, TStream& AttributeFile,
+                                                      TAttributeOutputs& Outputs, bool& Abort);
   TPoint3D Take(const TPoint2D& P);
   std::string NothingToImport() const;
   void TakeFields(const MapInfoMif::TMifObject& Object, DigitalMapElements::TdgtObject& Element) const;
