@@ -1,6 +1,8 @@
 // Drawing one million line segments of a vector map through its layer into a
 // 1920 x 1080 view: 100,000 styled polylines of 10 segments each, spread over
-// the view, in eight pen colours. The target is under 300 ms per drawing.
+// the view, in eight pen colours. The target is under 300 ms per drawing, and
+// a view of 1 % of the map at most 5 % of that. Hit tests and selections by
+// rectangle on maps of 10,000 to a million polylines.
 //
 // With ZEV_BENCH_SEGMENTS set, the same segments are also written there as
 // text, one polyline a line ("x y x y ..."), so that another renderer can
@@ -9,10 +11,14 @@
 
 #include <QGuiApplication>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <random>
 
+#include "PeakMemory.h"
 #include "RandomPolylines.h"
 #include "core/WinColor.h"
 #include "display/MapElementLayers.h"
@@ -45,34 +51,94 @@ void WriteSegments(const TVectorMapContents& Contents, const char* Path) {
   std::fclose(File);
 }
 
+// The map and its layer, made once for every benchmark of the process.
+struct TDrawnMap {
+  TDrawnMap() : Map(nullptr) {
+    Map.AllocState();
+    Map.SetExtent(World);
+    TVectorMapContents Contents = Segments();
+    if (const char* Path = std::getenv("ZEV_BENCH_SEGMENTS")) WriteSegments(Contents, Path);
+    Map.ContentsCell()->Contents = std::make_unique<TElementMapContents>(std::move(Contents));
+    Layer = std::make_unique<TdgtVectorLyr>(&Map);
+    Layer->SetVisible(true);
+  }
+  TdgtVectorMap Map;
+  std::unique_ptr<TdgtVectorLyr> Layer;
+};
+
+TDrawnMap& DrawnMap() {
+  static int Argc = 3;
+  static char Name[] = "bench_vector", Platform[] = "-platform", Offscreen[] = "offscreen";
+  static char* Argv[] = {Name, Platform, Offscreen, nullptr};
+  static QGuiApplication App(Argc, Argv);  // fonts and the raster engine
+  static TDrawnMap Drawn;
+  return Drawn;
+}
+
+// Arg: the share of the map's extent on view, in percent; 100 is the whole
+// map, 1 a view a tenth as wide and high at its centre, which should cost at
+// most 5 % of the whole view.
 void BM_VectorLayerMillionSegments(benchmark::State& State) {
-  int Argc = 3;
-  char Name[] = "bench_vector", Platform[] = "-platform", Offscreen[] = "offscreen";
-  char* Argv[] = {Name, Platform, Offscreen, nullptr};
-  QGuiApplication App(Argc, Argv);  // fonts and the raster engine
-
-  TdgtVectorMap Map(nullptr);
-  Map.AllocState();
-  Map.SetExtent(World);
-  TVectorMapContents Contents = Segments();
-  if (const char* Path = std::getenv("ZEV_BENCH_SEGMENTS")) WriteSegments(Contents, Path);
-  Map.ContentsCell()->Contents = std::make_unique<TElementMapContents>(std::move(Contents));
-  TdgtVectorLyr Layer(&Map);
-  Layer.SetVisible(true);
-
+  TDrawnMap& Drawn = DrawnMap();
+  const double Side = std::sqrt(double(State.range(0)) / 100);
+  const double Width = (World.Right - World.Left) * Side, Height = (World.Top - World.Bottom) * Side;
+  const double X = (World.Left + World.Right - Width) / 2, Y = (World.Bottom + World.Top - Height) / 2;
   TdgtViewPort View;
   View.SetWidth(ViewWidth);
   View.SetHeight(ViewHeight);
-  View.ZoomToRect(World);
+  View.ZoomToRect({X, Y + Height, X + Width, Y});
   for (auto _ : State) {
     View.ClearDrawBuffer();
-    Layer.Draw(View);
+    Drawn.Layer->Draw(View);
     benchmark::DoNotOptimize(View.DrawBuffer().constBits());
   }
   State.counters["segments/s"] =
       benchmark::Counter(double(Polylines) * SegmentsPerLine, benchmark::Counter::kIsIterationInvariantRate);
-  if (const char* Picture = std::getenv("ZEV_BENCH_PICTURE")) View.DrawBuffer().save(Picture);
+  State.counters["peak_MB"] = PeakMegabytes();
+  if (const char* Picture = std::getenv("ZEV_BENCH_PICTURE"); Picture && State.range(0) == 100)
+    View.DrawBuffer().save(Picture);
 }
-BENCHMARK(BM_VectorLayerMillionSegments)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VectorLayerMillionSegments)->Arg(100)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Hit tests and selections by a small rectangle on maps of Arg polylines
+// spread over the same world. Polylines and queries shrink as the map grows
+// denser, so that each query finds about as many elements: through the index
+// the cost then grows with the logarithm of the map's size, not with its size.
+double Shrink(int64_t Count) { return std::sqrt(10000.0 / double(Count)); }
+
+const TElementMapContents& MapOf(int64_t Count) {
+  static std::map<int64_t, std::unique_ptr<TElementMapContents>> Made;
+  auto& Contents = Made[Count];
+  constexpr uint32_t Colours[] = {clRed};
+  if (!Contents)
+    Contents = std::make_unique<TElementMapContents>(
+        RandomPolylines(World, int(Count), SegmentsPerLine, 100 * Shrink(Count), Colours));
+  return *Contents;
+}
+
+void BM_HitTest(benchmark::State& State) {
+  const TElementMapContents& Contents = MapOf(State.range(0));
+  std::mt19937 Random(1);
+  std::uniform_real_distribution<double> X(World.Left, World.Right), Y(World.Bottom, World.Top);
+  size_t Found = 0;
+  const double Distance = 10 * Shrink(State.range(0));
+  for (auto _ : State) Found += Contents.ElementsNear({X(Random), Y(Random)}, Distance).size();
+  State.counters["found"] = benchmark::Counter(double(Found), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_HitTest)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+void BM_SelectRectangle(benchmark::State& State) {
+  const TElementMapContents& Contents = MapOf(State.range(0));
+  std::mt19937 Random(2);
+  std::uniform_real_distribution<double> X(World.Left, World.Right - 200), Y(World.Bottom, World.Top - 200);
+  const double Side = 200 * Shrink(State.range(0));
+  size_t Found = 0;
+  for (auto _ : State) {
+    const double Left = X(Random), Bottom = Y(Random);
+    Found += Contents.ElementsIn({Left, Bottom + Side, Left + Side, Bottom}).size();
+  }
+  State.counters["found"] = benchmark::Counter(double(Found), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SelectRectangle)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

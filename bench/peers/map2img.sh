@@ -29,7 +29,8 @@ if [ -n "${ZEV_PEER_KEEP:-}" ]; then echo "working folder: $work"; else trap 'rm
 
 # Ours: drawing only (the map is in memory), best of the benchmark's runs.
 ZEV_BENCH_SEGMENTS="$work/segments.txt" ZEV_BENCH_PICTURE="$work/bench_vector.png" QT_QPA_PLATFORM=offscreen \
-  "$build/bench/bench_vector" --benchmark_repetitions=$runs --benchmark_format=json >"$work/bench.json" 2>/dev/null
+  "$build/bench/bench_vector" --benchmark_filter='BM_VectorLayerMillionSegments/100$' --benchmark_repetitions=$runs \
+  --benchmark_format=json >"$work/bench.json" 2>/dev/null
 ours=$(awk -F': ' '/"run_type"/ { iteration = ($2 ~ /iteration/) }
                    /"real_time"/ && iteration { t = $2 + 0; if (best == "" || t < best) best = t }
                    END { print best }' "$work/bench.json")
