@@ -175,7 +175,9 @@ bool DeviceParts(QPainter& Canvas, const TCanvasDrawing& Drawing,
                  std::vector<int>& Counts) {
   Points.clear();
   Counts.clear();
-  std::vector<QPoint> Part;
+  // One part's points at a time; kept, so that a million elements do not
+  // each allocate it.
+  thread_local std::vector<QPoint> Part;
   bool Reaches = false;
   for (const auto& Line : Parts) {
     if (!Line) continue;
