@@ -43,6 +43,7 @@ public:
   // are no elements, with FailureReason naming why. A write that fails
   // removes what this import wrote and registers nothing.
   bool Import() override;
+  void DropParsed() override { DigitalMapElements::TElementList().swap(FEntities); }
 
   int32_t Version = 0;
   TPoint3D ExtMin{0, 0, 0};
@@ -50,7 +51,7 @@ public:
   bool ColorByLayer = false;
   const std::vector<std::string>& Layers() const { return FLayers; }
   // The elements in file order, inserted blocks in place of their inserts;
-  // each element's Name is its layer.
+  // each element's Name is its layer. Gone after DropParsed.
   const DigitalMapElements::TElementList& Entities() const { return FEntities; }
   // The file-name part of each layer, unique within this import.
   const std::vector<std::string>& LayerFileNames() const { return FLayerFileNames; }

@@ -35,8 +35,9 @@ public:
   // shapefile or has no shape with a geometry block raises; damaged
   // records are skipped with a warning and the rest is imported.
   bool Import() override;
+  void DropParsed() override { DigitalMapElements::TElementList().swap(FShapes); }
 
-  // The elements read, in file order.
+  // The elements read, in file order, until DropParsed.
   const DigitalMapElements::TElementList& Shapes() const { return FShapes; }
   // Bytes of records that were not read.
   int64_t SkippedBytes() const { return FSkippedBytes; }

@@ -110,6 +110,9 @@ public:
   // the geo set as it was. A map or data set of a file name already there
   // replaces the old one (PutMap, PutDataSet). Answers how many joined.
   size_t CommitRegistrations();
+  // Lets go of what the import parsed once its files are written, before
+  // the new maps open them, so that the geometry is never held twice.
+  virtual void DropParsed() {}
   // Raises as CommitRegistrations would before it adds anything.
   void CheckRegistrations() const;
   // The held registrations' files that lie in From are named in To instead,

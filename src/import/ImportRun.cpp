@@ -74,5 +74,6 @@ std::unique_ptr<TMapFileReader> RunImport(const TImportDriver& Driver, TdgtGeoSe
   if (!imported && !reader->FailureReason.empty()) throw EDPSException(reader->FailureReason);
   if (!imported || reader->Aborted) throw EDPSException(Format("The import of %s did not finish", {File.string()}));
   if (reader->PendingCount() == 0) throw EDPSException(Format("Nothing was imported from %s", {File.string()}));
+  reader->DropParsed();
   return reader;
 }

@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "document/GeoSetManager.h"
+#include "import/ImportDriverList.h"
+#include "import/ImportRun.h"
 #include "maps/ElementMaps.h"
 #include "maps/MapGroup.h"
 #include "maps/MapManager.h"
@@ -218,6 +220,19 @@ TEST_F(ArcInfoImport, MultiPointsBecomePointsAndAnEmptyResultAddsNoMap) {
             Empty.string() + " has no shapes to import (2 records)");
   EXPECT_FALSE(fs::exists(Dir.Path() / "none.VEC"));
   EXPECT_EQ(EmptyReader.PendingCount(), 0u);
+}
+
+// An import run lets go of the shapes once their files are written, before
+// the new map opens them: the geometry is never held twice.
+TEST_F(ArcInfoImport, AnImportRunLetsGoOfItsShapesBeforeTheMapOpens) {
+  RegisterImportDrivers();
+  const fs::path Points = TShapeBytes(8).Record(8, MultiPointBody({{1, 2}, {3, 4}})).Save(Dir.Path() / "masts.shp");
+  const fs::path Out = Dir.Path() / "out";
+  fs::create_directories(Out);
+  const std::unique_ptr<TMapFileReader> Reader = RunImport(ImportDriverOf(Points), *GeoSet, Points, {}, Out);
+  EXPECT_TRUE(dynamic_cast<const TArcInfoFileReader&>(*Reader).Shapes().empty());
+  EXPECT_EQ(Reader->CommitRegistrations(), 1u);
+  EXPECT_EQ(LoadedElements().size(), 2u);
 }
 
 TEST_F(ArcInfoImport, ContentLongerThanItsShapeIsSkippedWithAStatus) {
