@@ -41,6 +41,9 @@ namespace DigitalMapElements {
 
 class TdgtObject : public TObject {
   ZEV_CLASS(TClassDescriptor)
+  // Keeps elements by their blocks' content.
+  friend class TElementStore;
+
 public:
   TdgtObject() = default;
   TdgtObject(const TdgtObject&) = delete;

@@ -1,0 +1,118 @@
+#include "io/ElementStore.h"
+
+#include "core/AppLog.h"
+#include "io/ElementKeywords.h"
+#include "io/VectorFileRecords.h"
+
+namespace DigitalMapElements {
+
+namespace {
+
+// The clauses joined by line ends (which no clause holds): the key a block
+// is found by.
+std::string BlockKey(const std::vector<std::string>& Clauses) {
+  std::string Key;
+  for (const std::string& Clause : Clauses) (Key += Clause) += '\n';
+  return Key;
+}
+
+// The buffers a made element is read from, kept between calls.
+thread_local std::vector<TPoint3D> PointBuffer;
+
+}  // namespace
+
+bool TElementStore::Append(const TdgtObject& Element) {
+  if (ElementKeyword(Element.GetObjType()).empty()) return false;
+  const std::vector<TPoint3D> Points = Element.GeometryPoints();
+  TRecord Record{};
+  Record.Code = static_cast<uint8_t>(Element.GetObjType());
+  Record.NoStyle = !Element.HasStyle;
+  Record.ID = Element.ID;
+  Record.Name = Intern(Element.Name);
+  Record.Block = Intern(Element.AttributeClauses());
+  Record.FirstPoint = FPoints.size();
+  for (const TPoint3D& P : Points) FPoints.push_back({P.X, P.Y});
+  FRecords.push_back(Record);
+  // An element the files could not hold whole (a polygon without points,
+  // say) would not read back: it is not kept.
+  thread_local std::unique_ptr<TdgtObject> Check;
+  TFileWarnings Warnings;
+  if (!Check || Check->GetObjType() != Record.Code) Check = CreateElement(Record.Code);
+  if (!Check || !Fill(FRecords.size() - 1, *Check, Warnings)) {
+    FRecords.pop_back();
+    FPoints.resize(Record.FirstPoint);
+    return false;
+  }
+  if (!Element.Fields.Groups.empty()) FFields.emplace(FRecords.size() - 1, Element.Fields);
+  if (Element.Color != 0) FColors.emplace(FRecords.size() - 1, Element.Color);
+  return true;
+}
+
+void TElementStore::Compact() {
+  FRecords.shrink_to_fit();
+  FPoints.shrink_to_fit();
+  FNames.shrink_to_fit();
+  FBlocks.shrink_to_fit();
+}
+
+size_t TElementStore::MemoryBytes() const {
+  size_t Bytes = FRecords.capacity() * sizeof(TRecord) + FPoints.capacity() * sizeof(TPoint2D);
+  for (const std::string& Name : FNames) Bytes += sizeof(Name) + Name.capacity();
+  for (const TClauses& Block : FBlocks) {
+    Bytes += sizeof(Block);
+    for (const std::string& Clause : Block) Bytes += sizeof(Clause) + Clause.capacity();
+  }
+  return Bytes;
+}
+
+uint32_t TElementStore::Intern(const std::string& Name) {
+  const auto [Found, Added] = FNameIndex.try_emplace(Name, static_cast<uint32_t>(FNames.size()));
+  if (Added) FNames.push_back(Name);
+  return Found->second;
+}
+
+uint32_t TElementStore::Intern(TClauses Clauses) {
+  const auto [Found, Added] = FBlockIndex.try_emplace(BlockKey(Clauses), static_cast<uint32_t>(FBlocks.size()));
+  if (Added) FBlocks.push_back(std::move(Clauses));
+  return Found->second;
+}
+
+bool TElementStore::Fill(size_t I, TdgtObject& Element, TFileWarnings& Warnings) const {
+  const TRecord& Record = FRecords[I];
+  const uint64_t End = I + 1 < FRecords.size() ? FRecords[I + 1].FirstPoint : FPoints.size();
+  PointBuffer.clear();
+  for (uint64_t P = Record.FirstPoint; P < End; ++P) PointBuffer.push_back({FPoints[P].X, FPoints[P].Y, 0});
+  TAttributeBlock Block;
+  Block.ID = Record.ID;
+  Block.Code = Record.Code;
+  Block.NoStyle = Record.NoStyle != 0;
+  for (const std::string& Clause : FBlocks[Record.Block]) Block.Clauses.emplace_back(Clause);
+  if (!Element.ReadBlocks(PointBuffer, Block, Warnings)) return false;
+  Element.ID = Record.ID;
+  Element.Name = FNames[Record.Name];
+  const auto Fields = FFields.find(I);
+  Element.Fields = Fields == FFields.end() ? TPropertyFields{} : Fields->second;
+  const auto Color = FColors.find(I);
+  Element.Color = Color == FColors.end() ? 0 : Color->second;
+  return true;
+}
+
+void TElementStore::Remake(size_t I, TdgtObject& Element) const {
+  TFileWarnings Warnings;
+  // Append kept only what reads back; a warning would be a fault here.
+  if (!Fill(I, Element, Warnings) || !Warnings.Empty()) Warnings.Log();
+}
+
+std::unique_ptr<TdgtObject> TElementStore::Element(size_t I) const {
+  std::unique_ptr<TdgtObject> Made = CreateElement(FRecords.at(I).Code);
+  Remake(I, *Made);
+  return Made;
+}
+
+const TdgtObject& TElementStore::Refill(size_t I, std::unique_ptr<TdgtObject>& Scratch) const {
+  if (!Scratch || Scratch->GetObjType() != FRecords.at(I).Code) Scratch = CreateElement(FRecords[I].Code);
+  Remake(I, *Scratch);
+  return *Scratch;
+}
+
+}  // namespace DigitalMapElements

@@ -1,0 +1,76 @@
+#pragma once
+// Elements kept compactly, as the vector file set keeps them: per element a
+// record of 24 bytes (class, style mark, number, name, attribute block,
+// first point), the x and y of all points in one array, and every distinct
+// attribute block (its clause lines: pen, brush, font, symbols, part
+// counts, a text) once, shared by the elements that have it. Names are kept
+// once each too; field values only for the elements that have any.
+//
+// An element is made again from its points and its attribute block exactly
+// as a reader makes it from the files (TdgtObject::ReadBlocks), so what the
+// store gives back is what a save and a load would give: points without z,
+// arc radii and angles to the digits the files write, and the style mark of
+// points as the files tell it. A polygon of four points takes 24 + 64 bytes
+// here against some 270 as an object.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "io/DigitalMapElements.h"
+
+namespace DigitalMapElements {
+
+class TElementStore {
+ public:
+  // Keeps the element; false, keeping nothing, for one the files cannot
+  // hold (an element without a block of its own).
+  bool Append(const TdgtObject& Element);
+  size_t Count() const { return FRecords.size(); }
+  size_t PointCount() const { return FPoints.size(); }
+  // Gives back the room kept for growing, once all are appended.
+  void Compact();
+  // The bytes held, for the benchmarks.
+  size_t MemoryBytes() const;
+
+  // Element I made anew.
+  std::unique_ptr<TdgtObject> Element(size_t I) const;
+  // Element I made in Scratch when that holds an element of its class, so
+  // that a walk over many elements reuses one object a class; Scratch is
+  // replaced otherwise. Answers the element, valid until the next call with
+  // the same Scratch.
+  const TdgtObject& Refill(size_t I, std::unique_ptr<TdgtObject>& Scratch) const;
+
+ private:
+  struct TRecord {
+    uint8_t Code;         // the element class (otPoint, ...)
+    uint8_t NoStyle;      // the attribute header's style mark
+    int32_t ID;
+    uint32_t Name;        // into FNames; 0 is the empty name
+    uint32_t Block;       // into FBlocks
+    uint64_t FirstPoint;  // into FPoints; the next record's is the end
+  };
+  // The clause lines of an attribute block.
+  using TClauses = std::vector<std::string>;
+
+  uint32_t Intern(const std::string& Name);
+  uint32_t Intern(TClauses Clauses);
+  // Element reads record I's points and block (ReadBlocks); false when they
+  // do not make an element of its class.
+  bool Fill(size_t I, TdgtObject& Element, TFileWarnings& Warnings) const;
+  // Fill, logging what should never happen.
+  void Remake(size_t I, TdgtObject& Element) const;
+
+  std::vector<TRecord> FRecords;
+  std::vector<TPoint2D> FPoints;
+  std::vector<std::string> FNames{std::string()};
+  std::unordered_map<std::string, uint32_t> FNameIndex{{std::string(), 0}};
+  std::vector<TClauses> FBlocks;
+  std::unordered_map<std::string, uint32_t> FBlockIndex;  // by the clauses joined
+  std::unordered_map<size_t, TPropertyFields> FFields;    // by record
+  std::unordered_map<size_t, int32_t> FColors;            // by record, when not 0
+};
+
+}  // namespace DigitalMapElements
