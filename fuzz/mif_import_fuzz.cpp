@@ -50,7 +50,7 @@ void CheckMapHoldsItsFiles(TdgtGeoSet& GeoSet) {
   FUZZ_CHECK(Map && Map->Elements());
   const TVectorMapLoad Files = LoadVectorMap(TVectorFileSetPaths::Beside(Folder / "input.VEC"), TVectorMapKind::Vector);
   TFileWarnings Warnings;
-  const TVectorMapLines Held = WriteVectorMapLines(Map->Elements()->Map().Elements, TVectorMapKind::Vector, Warnings);
+  const TVectorMapLines Held = WriteVectorMapLines(Map->Elements()->Elements(), TVectorMapKind::Vector, Warnings);
   const TVectorMapLines Read = WriteVectorMapLines(Files.Contents.Elements, TVectorMapKind::Vector, Warnings);
   FUZZ_CHECK(Held.Main == Read.Main);
   FUZZ_CHECK(Held.Attributes == Read.Attributes);

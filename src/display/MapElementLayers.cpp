@@ -125,7 +125,6 @@ const TdgtElementLayer::TElements* TdgtElementLayer::PlacedElements(const TdgtVi
   const TElementMapContents* Loaded = LoadedElements();
   const TCoordTransform* Transform = FPlacement.Into(Viewport);
   if (!Loaded || !Transform) return nullptr;
-  const TElements& Own = Loaded->Map().Elements;
   if (FPlaced.Generation == FPlacement.Generation() && FPlaced.Serial == Loaded->Serial()) return &FPlaced.Elements;
   FPlaced = TPlacedElements{FPlacement.Generation(), Loaded->Serial(), {}};
   const TdgtObject::TPointPlace Place = [Transform](TPoint3D& P) {
@@ -135,8 +134,8 @@ const TdgtElementLayer::TElements* TdgtElementLayer::PlacedElements(const TdgtVi
     P.Y = Out.Y;
     return true;
   };
-  FPlaced.Elements.reserve(Own.size());
-  for (const auto& Element : Own) FPlaced.Elements.push_back(Element->PlacedCopy(Place));
+  FPlaced.Elements.reserve(Loaded->Count());
+  for (size_t I = 0; I < Loaded->Count(); ++I) FPlaced.Elements.push_back(Loaded->Element(I)->PlacedCopy(Place));
   return &FPlaced.Elements;
 }
 
@@ -197,7 +196,7 @@ void TdgtElementLayer::DrawElements(TdgtViewPort& Viewport, const TMapContents& 
     size_t FWalked = 0;
   };
   const auto* Loaded = dynamic_cast<const TElementMapContents*>(&Contents);
-  TDrawer Drawer(*this, Viewport, Canvas, Base, Placed, Loaded ? std::max<size_t>(Loaded->Map().Elements.size(), 1) : 1);
+  TDrawer Drawer(*this, Viewport, Canvas, Base, Placed, Loaded ? std::max<size_t>(Loaded->Count(), 1) : 1);
   Contents.Query(Query, Drawer);
 }
 

@@ -23,18 +23,13 @@ ZEV_DEFINE_MAP_ITEM(TdgtVectorMap, TdgtMap)
 
 namespace {
 
-// The extent of every element, NaN for one without points: the index leaves
+// The extent of an element, NaN for one without points: the index leaves
 // those out.
-std::vector<TRect2D> ElementExtents(const DigitalMapElements::TElementList& elements) {
+TRect2D ElementExtent(const DigitalMapElements::TdgtObject& element) {
   constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-  std::vector<TRect2D> extents;
-  extents.reserve(elements.size());
-  for (const auto& element : elements) {
-    TRect2D extent = EmptyRect2D;
-    element->ExpandBounds(extent);
-    extents.push_back(extent.Left <= extent.Right ? extent : TRect2D{NaN, NaN, NaN, NaN});
-  }
-  return extents;
+  TRect2D extent = EmptyRect2D;
+  element.ExpandBounds(extent);
+  return extent.Left <= extent.Right ? extent : TRect2D{NaN, NaN, NaN, NaN};
 }
 
 uint64_t NextSerial() {
@@ -45,19 +40,44 @@ uint64_t NextSerial() {
 }  // namespace
 
 TElementMapContents::TElementMapContents(DigitalMapElements::TVectorMapContents contents)
-    : FMap(std::move(contents)), FSerial(NextSerial()), FIndex(ElementExtents(FMap.Elements)) {}
+    : FBounds(contents.Bounds), FSerial(NextSerial()) {
+  std::vector<TRect2D> extents;
+  extents.reserve(contents.Elements.size());
+  for (auto& element : contents.Elements) {
+    Keep(*element, extents);
+    element.reset();
+  }
+  FStore.Compact();
+  FIndex = TSpatialIndex(extents);
+}
+
+// The store keeps what the files can hold.
+void TElementMapContents::Keep(const DigitalMapElements::TdgtObject& element, std::vector<TRect2D>& extents) {
+  if (FStore.Append(element)) extents.push_back(ElementExtent(element));
+}
+
+DigitalMapElements::TElementList TElementMapContents::Elements() const {
+  DigitalMapElements::TElementList list;
+  list.reserve(Count());
+  for (size_t i = 0; i < Count(); ++i) list.push_back(Element(i));
+  return list;
+}
 
 void TElementMapContents::Append(std::unique_ptr<DigitalMapElements::TdgtObject> element) {
-  element->ExpandBounds(FMap.Bounds);
-  FMap.Elements.push_back(std::move(element));
+  std::vector<TRect2D> extents;
+  extents.reserve(Count() + 1);
+  for (size_t i = 0; i < Count(); ++i) extents.push_back(ElementExtent(*Element(i)));
+  Keep(*element, extents);
+  element->ExpandBounds(FBounds);
   FSerial = NextSerial();
-  FIndex = TSpatialIndex(ElementExtents(FMap.Elements));
+  FIndex = TSpatialIndex(extents);
 }
 
 void TElementMapContents::Query(const TMapQuery& query, TMapAnswer& answer) const {
+  std::unique_ptr<DigitalMapElements::TdgtObject> scratch;
   for (const uint32_t number : FIndex.Search(query.Rect)) {
     if (answer.Stopped()) return;
-    answer.Element(number, *FMap.Elements[number]);
+    answer.Element(number, FStore.Refill(number, scratch));
   }
 }
 
@@ -78,7 +98,7 @@ void LoadElements(const TVectorFileSetPaths& files, TVectorMapKind kind, TMapCon
 void SaveElements(const TElementMapContents& contents, const fs::path& dest, TVectorMapKind kind,
                   const TMapCoordBlock& coordBlock) {
   const TVectorFileSetPaths files{dest, WithExtension(dest, ".VAF"), WithExtension(dest, ".CSF")};
-  DigitalMapElements::SaveVectorMap(files, contents.Map().Elements, kind, coordBlock);
+  DigitalMapElements::SaveVectorMap(files, contents.Elements(), kind, coordBlock);
 }
 
 TElementMapContents* ElementsIn(const TMapContentsCell* cell) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "geometry/SpatialIndex.h"
+#include "io/ElementStore.h"
 #include "io/VectorFileSet.h"
 #include "maps/BuildingOutlineFile.h"
 #include "maps/GeoMap.h"
@@ -24,12 +25,18 @@ class TdgtKESTMap : public TdgtMap {
 };
 
 // The contents of an open text, vector or building-vector map: its elements,
-// and a spatial index of their extents made when the map opens and again
-// after every change of the list.
+// kept compactly (TElementStore), and a spatial index of their extents made
+// when the map opens and again after every change of the list. Elements the
+// files cannot hold are not kept.
 class TElementMapContents : public TMapContents {
  public:
+  // Takes the elements one by one, letting go of each once it is kept.
   explicit TElementMapContents(DigitalMapElements::TVectorMapContents contents);
-  const DigitalMapElements::TVectorMapContents& Map() const { return FMap; }
+  size_t Count() const { return FStore.Count(); }
+  // Element `index` made anew, as the files would give it back.
+  std::unique_ptr<DigitalMapElements::TdgtObject> Element(size_t index) const { return FStore.Element(index); }
+  // All of them made anew, in list order (for saves).
+  DigitalMapElements::TElementList Elements() const;
   // Appends an element and makes the index anew (a whole build: for edits,
   // not for loading).
   void Append(std::unique_ptr<DigitalMapElements::TdgtObject> element);
@@ -38,9 +45,10 @@ class TElementMapContents : public TMapContents {
   // system) can tell whether it still holds.
   uint64_t Serial() const { return FSerial; }
 
-  TRect2D Extent() const override { return FMap.Bounds; }
-  // The elements whose extent crosses the rectangle, in list order. An
-  // element without points has no extent and is never found.
+  TRect2D Extent() const override { return FBounds; }
+  // The elements whose extent crosses the rectangle, in list order, each
+  // made in one object a class that the next one reuses. An element without
+  // points has no extent and is never found.
   void Query(const TMapQuery& query, TMapAnswer& answer) const override;
   // Selection by rectangle: the numbers of the elements whose extent
   // crosses `rect`, ascending.
@@ -52,7 +60,10 @@ class TElementMapContents : public TMapContents {
   }
 
  private:
-  DigitalMapElements::TVectorMapContents FMap;
+  void Keep(const DigitalMapElements::TdgtObject& element, std::vector<TRect2D>& extents);
+
+  DigitalMapElements::TElementStore FStore;
+  TRect2D FBounds = EmptyRect2D;
   uint64_t FSerial;
   TSpatialIndex FIndex;
 };

@@ -29,7 +29,8 @@ class TMapAnswer {
  public:
   virtual ~TMapAnswer() = default;
   // An element crossing the rectangle, with its number in the map's list;
-  // elements come in list order.
+  // elements come in list order. Element may be made for the call alone:
+  // it is valid until the call returns.
   virtual void Element(uint32_t /*Number*/, const DigitalMapElements::TdgtObject& /*Element*/) {}
   // The map's grid. The drawing picks the overview (TGrid::Overview) that
   // its sampling lattice needs, which knows the resolution at every pixel.

@@ -105,7 +105,7 @@ protected:
     UI->AnswerMapUnit(TMapUnitAnswer{});
     ASSERT_TRUE(ImportMapFileSilently(*GeoSet, File));
   }
-  const TElementList& Layer(const std::string& Name) {
+  TElementList Layer(const std::string& Name) {
     return ElementsOf(MapEnding<TdgtVectorMap>(7, Name + ".VEC"));
   }
 };

@@ -59,10 +59,10 @@ protected:
     throw std::runtime_error("no map ends with " + Suffix);
   }
   template <class TMap>
-  const TElementList& ElementsOf(const TMap& Map) {
+  TElementList ElementsOf(const TMap& Map) {
     const TElementMapContents* Contents = Map.Elements();
     if (!Contents) throw std::runtime_error("the imported map did not open");
-    return Contents->Map().Elements;
+    return Contents->Elements();
   }
 
   TTempDir Dir;

@@ -137,11 +137,11 @@ protected:
     return *dynamic_cast<TdgtMapManager&>(*GeoSet->ManagerByCode(TdgtMapManager::Code)).GroupOfKind(7);
   }
   // The elements of the one vector map, as the map loads them.
-  const TElementList& LoadedElements() const {
+  TElementList LoadedElements() const {
     EXPECT_EQ(VectorMaps().Count(), 1);
     const auto* Contents = dynamic_cast<const TdgtVectorMap&>(VectorMaps().Map(0)).Elements();
     if (!Contents) throw std::runtime_error("the imported map did not open");
-    return Contents->Map().Elements;
+    return Contents->Elements();
   }
 
   TTempDir Dir;

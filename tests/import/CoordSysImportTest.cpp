@@ -132,7 +132,7 @@ TEST_P(CoordSysImport, PointsLandWhereTheyWereWritten) {
   ASSERT_TRUE(Projection.IsSet()) << Projection.Problem();
   const auto* Contents = Map.Elements();
   ASSERT_NE(Contents, nullptr);
-  const TElementList& Elements = Contents->Map().Elements;
+  const TElementList& Elements = Contents->Elements();
   ASSERT_EQ(Elements.size(), System().LongLats.size());
   for (size_t I = 0; I < Elements.size(); ++I) {
     TPoint3D At;

@@ -190,7 +190,7 @@ TEST_F(TabImport, AVectorTableImportsAsGdalReadsIt) {
   ASSERT_EQ(Group(7).Count(), 1);
   const auto& Map = dynamic_cast<const TdgtVectorMap&>(Group(7).Map(0));
   ASSERT_NE(Map.Elements(), nullptr) << "the imported map opens";
-  const TElementList& Elements = Map.Elements()->Map().Elements;
+  const TElementList& Elements = Map.Elements()->Elements();
   std::vector<int> Types;
   for (const auto& Element : Elements) Types.push_back(Element->GetObjType());
   EXPECT_EQ(Types, (std::vector<int>{otPoint, otLine, otPLines, otRegion, otPoint}));

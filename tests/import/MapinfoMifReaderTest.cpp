@@ -97,11 +97,11 @@ protected:
   TdgtMaps& Group(int Kind) const {
     return *dynamic_cast<TdgtMapManager&>(*GeoSet->ManagerByCode(TdgtMapManager::Code)).GroupOfKind(Kind);
   }
-  const TElementList& LoadedElements() const {
+  TElementList LoadedElements() const {
     EXPECT_EQ(Group(7).Count(), 1);
     const auto* Contents = dynamic_cast<const TdgtVectorMap&>(Group(7).Map(0)).Elements();
     if (!Contents) throw std::runtime_error("the imported map did not open");
-    return Contents->Map().Elements;
+    return Contents->Elements();
   }
   int DataSets() const { return dynamic_cast<TdgtDataSets&>(*GeoSet->ManagerByCode(TdgtDataSets::Code)).Count(); }
 

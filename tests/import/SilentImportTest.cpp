@@ -220,7 +220,7 @@ TEST_F(SilentImport, AShapefileImportsByFileNameWithItsAttributes) {
   EXPECT_EQ(dynamic_cast<TdgtDataSets&>(*GeoSet->ManagerByCode(TdgtDataSets::Code)).Count(), 1);
   const auto* contents = dynamic_cast<const TdgtVectorMap&>(maps.GroupOfKind(7)->Map(0)).Elements();
   ASSERT_TRUE(contents);
-  EXPECT_EQ(contents->Map().Elements.size(), 2u);
+  EXPECT_EQ(contents->Elements().size(), 2u);
   const fs::path folder = dynamic_cast<const TdgtVectorMap&>(maps.GroupOfKind(7)->Map(0)).FileToOpen().parent_path();
   EXPECT_EQ(FileLines(folder / "ROADS.VFV"), (std::vector<std::string>{"\"Улица\",\"1\"", "\"Straße\",\"2\""}));
 }

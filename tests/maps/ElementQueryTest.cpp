@@ -10,15 +10,16 @@ using namespace DigitalMapElements;
 
 namespace {
 
-// Collects what a query hands over.
+// Collects what a query hands over: the numbers, and the numbers the
+// elements handed over carry.
 class TFound : public TMapAnswer {
  public:
   void Element(uint32_t Number, const TdgtObject& Element) override {
     Numbers.push_back(Number);
-    Elements.push_back(&Element);
+    IDs.push_back(Element.ID);
   }
   std::vector<uint32_t> Numbers;
-  std::vector<const TdgtObject*> Elements;
+  std::vector<int32_t> IDs;
 };
 
 std::unique_ptr<TdgtObject> Polygon(std::vector<TPoint3D> Points) {
@@ -48,6 +49,7 @@ TVectorMapContents RandomElements(std::mt19937& Random, int Count) {
       case 3: Element = Polygon({}); break;  // no extent at all
       default: Element = Polygon({{X, Y, 0}, {X, Y + H, 0}}); break;  // no width
     }
+    Element->ID = I;
     Element->ExpandBounds(Contents.Bounds);
     Contents.Elements.push_back(std::move(Element));
   }
@@ -84,8 +86,7 @@ TEST(ElementQuery, FindsWhatALinearScanFindsInListOrder) {
     Contents.Query({Query, 1}, Found);
     ASSERT_EQ(Found.Numbers, Expected) << "query " << Q;
     EXPECT_EQ(Contents.ElementsIn(Query), Expected);
-    for (size_t I = 0; I < Found.Numbers.size(); ++I)
-      EXPECT_EQ(Found.Elements[I], Contents.Map().Elements[Found.Numbers[I]].get());
+    EXPECT_EQ(Found.IDs, std::vector<int32_t>(Found.Numbers.begin(), Found.Numbers.end()));
   }
   // The whole map, and nothing of an element without points.
   TFound All;

@@ -84,7 +84,7 @@ TEST_F(MapContents, ABuildingVectorMapOpensAsPolygonsWithTheirHeights) {
   EXPECT_TRUE(fs::exists(group.Folder() / "b.TXT"));
   map.Open();
   ASSERT_NE(map.Elements(), nullptr);
-  const auto& elements = map.Elements()->Map().Elements;
+  const auto& elements = map.Elements()->Elements();
   ASSERT_EQ(elements.size(), 2u);
   const struct {
     std::vector<std::pair<double, double>> Points;
@@ -100,7 +100,7 @@ TEST_F(MapContents, ABuildingVectorMapOpensAsPolygonsWithTheirHeights) {
     EXPECT_EQ(polygon->ID, static_cast<int32_t>(i + 1));
   }
   // The extent becomes that of the points; it is no change of the map.
-  for (const TRect2D& extent : {map.Extent(), map.Elements()->Map().Bounds}) {
+  for (const TRect2D& extent : {map.Extent(), map.Elements()->Extent()}) {
     EXPECT_EQ(extent.Left, -5);
     EXPECT_EQ(extent.Right, 10);
     EXPECT_EQ(extent.Bottom, 0);
@@ -116,7 +116,7 @@ TEST_F(MapContents, ABuildingVectorMapOpensAsPolygonsWithTheirHeights) {
   WriteText(group.Folder() / "b.BVC", "only a header 3\n");
   map.Open();
   ASSERT_NE(map.Elements(), nullptr);
-  EXPECT_TRUE(map.Elements()->Map().Elements.empty());
+  EXPECT_TRUE(map.Elements()->Elements().empty());
   EXPECT_EQ(map.Extent().Right, 10);
   EXPECT_EQ(map.Extent().Bottom, 0);
 }

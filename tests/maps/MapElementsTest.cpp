@@ -50,11 +50,12 @@ TEST_F(MapElements, OpeningAVectorMapLoadsItsElements) {
   EXPECT_EQ(map.Elements(), nullptr);
   map.Open();
   ASSERT_NE(map.Elements(), nullptr);
-  ASSERT_EQ(map.Elements()->Map().Elements.size(), 1u);
-  const auto* line = dynamic_cast<const TdgtLine*>(map.Elements()->Map().Elements[0].get());
+  ASSERT_EQ(map.Elements()->Count(), 1u);
+  const std::unique_ptr<TdgtObject> element = map.Elements()->Element(0);
+  const auto* line = dynamic_cast<const TdgtLine*>(element.get());
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->Pen.Color, 255u);
-  EXPECT_EQ(map.Elements()->Map().Bounds.Right, 10);
+  EXPECT_EQ(map.Elements()->Extent().Right, 10);
   map.Close();
   EXPECT_EQ(map.Elements(), nullptr);
 }
@@ -99,7 +100,7 @@ TEST_F(MapElements, ATextMapLoadsAndCommitsItsLabels) {
   auto& map = dynamic_cast<TdgtTexterMap&>(group.Map(0));
   map.Open();
   ASSERT_NE(map.Elements(), nullptr);
-  const auto& elements = map.Elements()->Map().Elements;
+  const auto& elements = map.Elements()->Elements();
   ASSERT_EQ(elements.size(), 1u);
   const auto& read = dynamic_cast<const TdgtText&>(*elements[0]);
   EXPECT_EQ(read.Text, "Old \"Mill\"\r\nRoad");

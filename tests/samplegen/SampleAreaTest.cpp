@@ -169,7 +169,7 @@ TEST_F(SampleAreaTest, BuildingOutlinesStandOnTheBuildingGrid) {
   EXPECT_EQ(grid.Grid()->ColumnCount(), 200);
   EXPECT_EQ(grid.Grid()->RowCount(), 160);
   ASSERT_NE(outlines.Elements(), nullptr);
-  const auto& elements = outlines.Elements()->Map().Elements;
+  const auto& elements = outlines.Elements()->Elements();
   EXPECT_EQ(elements.size(), 29u);
   std::set<int32_t> heights;
   for (const auto& element : elements) {
@@ -193,7 +193,7 @@ TEST_F(SampleAreaTest, BuildingOutlinesStandOnTheBuildingGrid) {
 TEST_F(SampleAreaTest, RoadsOpenAsPolylinesAndPlaceNamesAsLabels) {
   auto& roads = Open<TdgtVectorMap>(7);
   ASSERT_NE(roads.Elements(), nullptr);
-  const auto& lines = roads.Elements()->Map().Elements;
+  const auto& lines = roads.Elements()->Elements();
   EXPECT_EQ(lines.size(), 15u);  // highway, bridge road, 7 + 6 streets
   const dme::TdgtPolyLine* highway = nullptr;
   for (const auto& element : lines) {
@@ -213,7 +213,7 @@ TEST_F(SampleAreaTest, RoadsOpenAsPolylinesAndPlaceNamesAsLabels) {
   auto& names = Open<TdgtTexterMap>(6);
   ASSERT_NE(names.Elements(), nullptr);
   std::map<std::string, int32_t> classAt;
-  for (const auto& element : names.Elements()->Map().Elements) {
+  for (const auto& element : names.Elements()->Elements()) {
     const auto* label = dynamic_cast<const dme::TdgtText*>(element.get());
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(InsideArea(label->Position.X, label->Position.Y)) << label->Text;
