@@ -33,16 +33,6 @@ bool TElementStore::Append(const TdgtObject& Element) {
   Record.FirstPoint = FPoints.size();
   for (const TPoint3D& P : Points) FPoints.push_back({P.X, P.Y});
   FRecords.push_back(Record);
-  // An element the files could not hold whole (a polygon without points,
-  // say) would not read back: it is not kept.
-  thread_local std::unique_ptr<TdgtObject> Check;
-  TFileWarnings Warnings;
-  if (!Check || Check->GetObjType() != Record.Code) Check = CreateElement(Record.Code);
-  if (!Check || !Fill(FRecords.size() - 1, *Check, Warnings)) {
-    FRecords.pop_back();
-    FPoints.resize(Record.FirstPoint);
-    return false;
-  }
   if (!Element.Fields.Groups.empty()) FFields.emplace(FRecords.size() - 1, Element.Fields);
   if (Element.Color != 0) FColors.emplace(FRecords.size() - 1, Element.Color);
   return true;
@@ -77,7 +67,9 @@ uint32_t TElementStore::Intern(TClauses Clauses) {
   return Found->second;
 }
 
-bool TElementStore::Fill(size_t I, TdgtObject& Element, TFileWarnings& Warnings) const {
+// Every class reads back the points and clauses it wrote, so a warning here
+// would be a fault of the store: it goes to the log.
+void TElementStore::Fill(size_t I, TdgtObject& Element, bool StyleRead) const {
   const TRecord& Record = FRecords[I];
   const uint64_t End = I + 1 < FRecords.size() ? FRecords[I + 1].FirstPoint : FPoints.size();
   PointBuffer.clear();
@@ -87,32 +79,42 @@ bool TElementStore::Fill(size_t I, TdgtObject& Element, TFileWarnings& Warnings)
   Block.Code = Record.Code;
   Block.NoStyle = Record.NoStyle != 0;
   for (const std::string& Clause : FBlocks[Record.Block]) Block.Clauses.emplace_back(Clause);
-  if (!Element.ReadBlocks(PointBuffer, Block, Warnings)) return false;
+  TFileWarnings Warnings;
+  const bool Read = StyleRead ? Element.ReadGeometry(PointBuffer, Block, Warnings)
+                              : Element.ReadBlocks(PointBuffer, Block, Warnings);
+  if (!Read || !Warnings.Empty()) Warnings.Log();
   Element.ID = Record.ID;
   Element.Name = FNames[Record.Name];
   const auto Fields = FFields.find(I);
   Element.Fields = Fields == FFields.end() ? TPropertyFields{} : Fields->second;
   const auto Color = FColors.find(I);
   Element.Color = Color == FColors.end() ? 0 : Color->second;
-  return true;
-}
-
-void TElementStore::Remake(size_t I, TdgtObject& Element) const {
-  TFileWarnings Warnings;
-  // Append kept only what reads back; a warning would be a fault here.
-  if (!Fill(I, Element, Warnings) || !Warnings.Empty()) Warnings.Log();
 }
 
 std::unique_ptr<TdgtObject> TElementStore::Element(size_t I) const {
   std::unique_ptr<TdgtObject> Made = CreateElement(FRecords.at(I).Code);
-  Remake(I, *Made);
+  Fill(I, *Made);
   return Made;
 }
 
-const TdgtObject& TElementStore::Refill(size_t I, std::unique_ptr<TdgtObject>& Scratch) const {
-  if (!Scratch || Scratch->GetObjType() != FRecords.at(I).Code) Scratch = CreateElement(FRecords[I].Code);
-  Remake(I, *Scratch);
-  return *Scratch;
+const TdgtObject& TElementStore::Refill(size_t I, TScratch& Scratch) const {
+  // Beyond this many blocks (a text map, whose every label is a block of its
+  // own) one object a class is refilled whole each time.
+  constexpr size_t MaxBlockObjects = 4096;
+  const TRecord& Record = FRecords.at(I);
+  if (FBlocks.size() <= MaxBlockObjects) {
+    // The style mark is the header's, not the block's: a block with and
+    // without it makes two styles.
+    Scratch.ByBlock.resize(2 * FBlocks.size());
+    std::unique_ptr<TdgtObject>& Object = Scratch.ByBlock[2 * size_t(Record.Block) + Record.NoStyle];
+    const bool StyleRead = Object != nullptr;
+    if (!Object) Object = CreateElement(Record.Code);
+    Fill(I, *Object, StyleRead);
+    return *Object;
+  }
+  if (!Scratch.Any || Scratch.Any->GetObjType() != Record.Code) Scratch.Any = CreateElement(Record.Code);
+  Fill(I, *Scratch.Any);
+  return *Scratch.Any;
 }
 
 }  // namespace DigitalMapElements

@@ -37,11 +37,16 @@ class TElementStore {
 
   // Element I made anew.
   std::unique_ptr<TdgtObject> Element(size_t I) const;
-  // Element I made in Scratch when that holds an element of its class, so
-  // that a walk over many elements reuses one object a class; Scratch is
-  // replaced otherwise. Answers the element, valid until the next call with
-  // the same Scratch.
-  const TdgtObject& Refill(size_t I, std::unique_ptr<TdgtObject>& Scratch) const;
+  // The objects a walk over many elements refills: one per attribute block
+  // and style mark, whose style is then read once, while there are few
+  // blocks (styles); else one a class.
+  struct TScratch {
+    std::vector<std::unique_ptr<TdgtObject>> ByBlock;
+    std::unique_ptr<TdgtObject> Any;
+  };
+  // Element I made in one of Scratch's objects. Answers the element, valid
+  // until the next call with the same Scratch.
+  const TdgtObject& Refill(size_t I, TScratch& Scratch) const;
 
  private:
   struct TRecord {
@@ -57,11 +62,9 @@ class TElementStore {
 
   uint32_t Intern(const std::string& Name);
   uint32_t Intern(TClauses Clauses);
-  // Element reads record I's points and block (ReadBlocks); false when they
-  // do not make an element of its class.
-  bool Fill(size_t I, TdgtObject& Element, TFileWarnings& Warnings) const;
-  // Fill, logging what should never happen.
-  void Remake(size_t I, TdgtObject& Element) const;
+  // Element reads record I's points and block (ReadBlocks), or its points
+  // alone when it holds that block's style already.
+  void Fill(size_t I, TdgtObject& Element, bool StyleRead = false) const;
 
   std::vector<TRecord> FRecords;
   std::vector<TPoint2D> FPoints;

@@ -74,7 +74,7 @@ void TElementMapContents::Append(std::unique_ptr<DigitalMapElements::TdgtObject>
 }
 
 void TElementMapContents::Query(const TMapQuery& query, TMapAnswer& answer) const {
-  std::unique_ptr<DigitalMapElements::TdgtObject> scratch;
+  DigitalMapElements::TElementStore::TScratch scratch;
   for (const uint32_t number : FIndex.Search(query.Rect)) {
     if (answer.Stopped()) return;
     answer.Element(number, FStore.Refill(number, scratch));

@@ -34,10 +34,12 @@ TEST(ElementStore, EveryClassComesBackAsTheFilesCarryIt) {
     const TElementStore Store = StoreOf(Sample);
     ASSERT_EQ(Store.Count(), Sample.size());
     Samples::ExpectSameElements(Sample, Made(Store));
-    // One scratch object for the whole walk, whatever the classes.
-    std::unique_ptr<TdgtObject> Scratch;
-    for (size_t I = 0; I < Store.Count(); ++I)
-      EXPECT_EQ(Samples::Describe(Store.Refill(I, Scratch)), Samples::Describe(*Sample[I])) << I;
+    // The walk's objects, refilled element after element; the second walk
+    // finds every block's style read already.
+    TElementStore::TScratch Scratch;
+    for (int Walk = 0; Walk < 2; ++Walk)
+      for (size_t I = 0; I < Store.Count(); ++I)
+        EXPECT_EQ(Samples::Describe(Store.Refill(I, Scratch)), Samples::Describe(*Sample[I])) << I;
   }
 }
 
