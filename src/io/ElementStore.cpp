@@ -61,6 +61,28 @@ uint32_t TElementStore::Intern(const std::string& Name) {
   return Found->second;
 }
 
+void TElementStore::AppendRead(const TdgtObject& Element, const std::vector<TPoint3D>& Points,
+                               const TAttributeBlock& Block) {
+  TRecord Record{};
+  Record.Code = static_cast<uint8_t>(Element.GetObjType());
+  Record.NoStyle = Block.NoStyle;
+  Record.ID = Element.ID;
+  Record.Name = Intern(Element.Name);
+  Record.Block = Intern(Block.Clauses);
+  Record.FirstPoint = FPoints.size();
+  for (const TPoint3D& P : Points) FPoints.push_back({P.X, P.Y});
+  FRecords.push_back(Record);
+}
+
+uint32_t TElementStore::Intern(const TLineViews& Clauses) {
+  thread_local std::string Key;
+  Key.clear();
+  for (const std::string_view Clause : Clauses) (Key += Clause) += '\n';
+  const auto Found = FBlockIndex.find(Key);
+  if (Found != FBlockIndex.end()) return Found->second;
+  return Intern(TClauses(Clauses.begin(), Clauses.end()));
+}
+
 uint32_t TElementStore::Intern(TClauses Clauses) {
   const auto [Found, Added] = FBlockIndex.try_emplace(BlockKey(Clauses), static_cast<uint32_t>(FBlocks.size()));
   if (Added) FBlocks.push_back(std::move(Clauses));

@@ -23,11 +23,16 @@
 
 namespace DigitalMapElements {
 
+struct TAttributeBlock;
+
 class TElementStore {
  public:
   // Keeps the element; false, keeping nothing, for one the files cannot
   // hold (an element without a block of its own).
   bool Append(const TdgtObject& Element);
+  // Keeps an element just read from Points and Block, taking them as they
+  // stand (an element read has no field values and no colour).
+  void AppendRead(const TdgtObject& Element, const std::vector<TPoint3D>& Points, const TAttributeBlock& Block);
   size_t Count() const { return FRecords.size(); }
   size_t PointCount() const { return FPoints.size(); }
   // Gives back the room kept for growing, once all are appended.
@@ -62,6 +67,7 @@ class TElementStore {
 
   uint32_t Intern(const std::string& Name);
   uint32_t Intern(TClauses Clauses);
+  uint32_t Intern(const TLineViews& Clauses);
   // Element reads record I's points and block (ReadBlocks), or its points
   // alone when it holds that block's style already.
   void Fill(size_t I, TdgtObject& Element, bool StyleRead = false) const;

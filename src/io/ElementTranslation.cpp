@@ -46,8 +46,10 @@ void WarnGeometryWithoutAttributes(size_t Count, int FirstLine, TFileWarnings& W
 
 }  // namespace
 
-TVectorMapContents ElementsFromLines(TLineCursor& Main, TLineCursor& Attributes, TPairWarnings& Warnings) {
+TVectorMapContents ElementsFromLines(TLineCursor& Main, TLineCursor& Attributes, TPairWarnings& Warnings,
+                                     TElementSink* Sink) {
   TVectorMapContents Contents;
+  Contents.Sink = Sink;
   // Kept from pair to pair, so that their buffers are reused.
   TGeometryBlock Geometry;
   TAttributeBlock Block;
@@ -55,7 +57,14 @@ TVectorMapContents ElementsFromLines(TLineCursor& Main, TLineCursor& Attributes,
     const bool HasGeometry = ReadGeometryBlock(Main, Geometry, Warnings.Main);
     const bool HasAttributes = ReadAttributeBlock(Attributes, Block, Warnings.Attributes);
     if (HasGeometry && HasAttributes) {
-      if (auto Element = ElementOfPair(Geometry, Block, Warnings.Pairs)) Append(Contents, std::move(Element));
+      if (auto Element = ElementOfPair(Geometry, Block, Warnings.Pairs)) {
+        if (Sink) {
+          Element->ExpandBounds(Contents.Bounds);
+          Sink->Take(*Element, Geometry, Block);
+        } else {
+          Append(Contents, std::move(Element));
+        }
+      }
       continue;
     }
     const int FirstLine = HasGeometry ? Geometry.Line : Block.Line;

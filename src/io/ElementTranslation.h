@@ -11,10 +11,21 @@
 
 namespace DigitalMapElements {
 
+// Takes the elements of a paired load one by one, with the blocks they were
+// read from (all valid during the call alone), instead of a list.
+class TElementSink {
+ public:
+  virtual ~TElementSink() = default;
+  virtual void Take(const TdgtObject& Element, const TGeometryBlock& Geometry, const TAttributeBlock& Block) = 0;
+};
+
 struct TVectorMapContents {
   TElementList Elements;
   // The union of the elements' extents; EmptyRect2D without elements.
   TRect2D Bounds = EmptyRect2D;
+  // When set, the paired load hands its elements here and Elements stays
+  // empty.
+  TElementSink* Sink = nullptr;
 };
 
 // The warnings of a paired load, kept apart by what they are about, so that
@@ -31,7 +42,8 @@ struct TPairWarnings {
 // that makes no element (an unknown keyword, "BSPline", a damaged geometry
 // block, too few points) is skipped with a warning and the next pair is
 // read as usual; blocks of either file without a partner are reported.
-TVectorMapContents ElementsFromLines(TLineCursor& Main, TLineCursor& Attributes, TPairWarnings& Warnings);
+TVectorMapContents ElementsFromLines(TLineCursor& Main, TLineCursor& Attributes, TPairWarnings& Warnings,
+                                     TElementSink* Sink = nullptr);
 // The same over blocks already read.
 TVectorMapContents ElementsFromBlocks(const std::vector<TGeometryBlock>& Geometry,
                                       const std::vector<TAttributeBlock>& Attributes, TFileWarnings& Warnings);

@@ -32,7 +32,8 @@ std::vector<uint8_t> ReadFileBytes(const fs::path& File) {
 
 // The one reader behind the loads of files and of lines in memory.
 TVectorMapContents ReadMapLines(TLineCursor& Main, TLineCursor* Attributes, TVectorMapKind Kind,
-                                TFileWarnings& Warnings, std::string_view MainName, std::string_view AttributesName) {
+                                TFileWarnings& Warnings, std::string_view MainName, std::string_view AttributesName,
+                                TElementSink* Sink = nullptr) {
   if (Kind == TVectorMapKind::Text) {
     Warnings.SetSource(std::string(MainName));
     TVectorMapContents Contents = TextsFromLabelLines(Main, Warnings);
@@ -49,7 +50,7 @@ TVectorMapContents ReadMapLines(TLineCursor& Main, TLineCursor* Attributes, TVec
     Pairs.Main.SetSource(std::string(MainName));
     Pairs.Attributes.SetSource(std::string(AttributesName));
     Pairs.Pairs.SetSource(std::string(AttributesName));
-    TVectorMapContents Contents = ElementsFromLines(Main, *Attributes, Pairs);
+    TVectorMapContents Contents = ElementsFromLines(Main, *Attributes, Pairs, Sink);
     for (const TFileWarnings* Part : {&Pairs.Main, &Pairs.Attributes, &Pairs.Pairs}) Warnings.Append(*Part);
     Warnings.SetSource(std::string(AttributesName));
     return Contents;
@@ -131,7 +132,7 @@ TVectorMapContents ReadVectorMapLines(const TLines& Main, const TLines* Attribut
                             AttributesName);
 }
 
-TVectorMapLoad LoadVectorMap(const TVectorFileSetPaths& Files, TVectorMapKind Kind) {
+TVectorMapLoad LoadVectorMap(const TVectorFileSetPaths& Files, TVectorMapKind Kind, TElementSink* Sink) {
   TVectorMapLoad Load;
   const fs::path Main = OnDisk(Files.Main);
   if (IsFile(Main)) {
@@ -143,7 +144,7 @@ TVectorMapLoad LoadVectorMap(const TVectorFileSetPaths& Files, TVectorMapKind Ki
     std::optional<TLineCursor> AttributeLines;
     if (Attributes) AttributeLines.emplace(*Attributes);
     Load.Contents = ReadMapLines(MainLines, AttributeLines ? &*AttributeLines : nullptr, Kind, Load.Warnings,
-                                 Main.string(), AttributeFile.string());
+                                 Main.string(), AttributeFile.string(), Sink);
   }
   const fs::path CoordFile = OnDisk(Files.CoordBlock);
   if (IsFile(CoordFile)) Load.CoordBlock = ReadCoordBlockFile(CoordFile, Load.Warnings);

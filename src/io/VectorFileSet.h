@@ -61,7 +61,9 @@ struct TVectorMapLoad {
 // and read as ReadVectorMapLines reads lines, one block at a time: each
 // element is made as soon as its blocks are read, and no list of the lines
 // or blocks is kept (but for a text map's attribute file).
-TVectorMapLoad LoadVectorMap(const TVectorFileSetPaths& Files, TVectorMapKind Kind);
+// With a Sink, the elements of a paired load go there one by one (the other
+// loads still list them).
+TVectorMapLoad LoadVectorMap(const TVectorFileSetPaths& Files, TVectorMapKind Kind, TElementSink* Sink = nullptr);
 
 // Writes the main and attribute file, or removes both when there are no
 // elements, so that a map that lost its elements does not load stale ones;

@@ -39,10 +39,40 @@ uint64_t NextSerial() {
 
 }  // namespace
 
-TElementMapContents::TElementMapContents(DigitalMapElements::TVectorMapContents contents)
-    : FBounds(contents.Bounds), FSerial(NextSerial()) {
+TElementMapContents::TElementMapContents() : FSerial(NextSerial()) {}
+
+TElementMapContents::TElementMapContents(DigitalMapElements::TVectorMapContents contents) : TElementMapContents() {
   std::vector<TRect2D> extents;
-  extents.reserve(contents.Elements.size());
+  Finish(contents, extents);
+}
+
+class TElementMapContents::TLoadSink : public DigitalMapElements::TElementSink {
+ public:
+  TLoadSink(TElementMapContents& contents, std::vector<TRect2D>& extents) : FContents(contents), FExtents(extents) {}
+  void Take(const DigitalMapElements::TdgtObject& element, const DigitalMapElements::TGeometryBlock& geometry,
+            const DigitalMapElements::TAttributeBlock& block) override {
+    FContents.FStore.AppendRead(element, geometry.Points, block);
+    FExtents.push_back(ElementExtent(element));
+  }
+
+ private:
+  TElementMapContents& FContents;
+  std::vector<TRect2D>& FExtents;
+};
+
+std::unique_ptr<TElementMapContents> TElementMapContents::Load(const TVectorFileSetPaths& files,
+                                                               TVectorMapKind kind) {
+  std::unique_ptr<TElementMapContents> contents(new TElementMapContents());
+  std::vector<TRect2D> extents;
+  TLoadSink sink(*contents, extents);
+  DigitalMapElements::TVectorMapLoad load = DigitalMapElements::LoadVectorMap(files, kind, &sink);
+  contents->Finish(load.Contents, extents);
+  return contents;
+}
+
+void TElementMapContents::Finish(DigitalMapElements::TVectorMapContents& contents, std::vector<TRect2D>& extents) {
+  FBounds = contents.Bounds;
+  extents.reserve(extents.size() + contents.Elements.size());
   for (auto& element : contents.Elements) {
     Keep(*element, extents);
     element.reset();
@@ -91,8 +121,7 @@ fs::path WithExtension(const fs::path& mainFile, const char* extension) {
 }
 
 void LoadElements(const TVectorFileSetPaths& files, TVectorMapKind kind, TMapContentsCell& cell) {
-  DigitalMapElements::TVectorMapLoad load = DigitalMapElements::LoadVectorMap(files, kind);
-  cell.Contents = std::make_unique<TElementMapContents>(std::move(load.Contents));
+  cell.Contents = TElementMapContents::Load(files, kind);
 }
 
 void SaveElements(const TElementMapContents& contents, const fs::path& dest, TVectorMapKind kind,

@@ -32,6 +32,10 @@ class TElementMapContents : public TMapContents {
  public:
   // Takes the elements one by one, letting go of each once it is kept.
   explicit TElementMapContents(DigitalMapElements::TVectorMapContents contents);
+  // Reads a vector file set straight into the store: a paired load makes no
+  // list of elements.
+  static std::unique_ptr<TElementMapContents> Load(const DigitalMapElements::TVectorFileSetPaths& files,
+                                                   DigitalMapElements::TVectorMapKind kind);
   size_t Count() const { return FStore.Count(); }
   // Element `index` made anew, as the files would give it back.
   std::unique_ptr<DigitalMapElements::TdgtObject> Element(size_t index) const { return FStore.Element(index); }
@@ -60,6 +64,10 @@ class TElementMapContents : public TMapContents {
   }
 
  private:
+  class TLoadSink;
+  TElementMapContents();
+  // Keeps the elements of a list and makes the index of all kept.
+  void Finish(DigitalMapElements::TVectorMapContents& contents, std::vector<TRect2D>& extents);
   void Keep(const DigitalMapElements::TdgtObject& element, std::vector<TRect2D>& extents);
 
   DigitalMapElements::TElementStore FStore;

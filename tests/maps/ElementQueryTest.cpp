@@ -108,7 +108,7 @@ TEST(ElementQuery, AHitTestFindsTheExtentsWithinTheDistance) {
 }
 
 TEST(ElementQuery, AnAppendedElementIsFoundAndChangesTheSerial) {
-  TElementMapContents Contents({});
+  TElementMapContents Contents(TVectorMapContents{});
   TFound None;
   Contents.Query({{0, 10, 10, 0}, 0}, None);
   EXPECT_TRUE(None.Numbers.empty());
