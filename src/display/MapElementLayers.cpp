@@ -140,9 +140,8 @@ const TdgtElementLayer::TElements* TdgtElementLayer::PlacedElements(const TdgtVi
 }
 
 // What the layer asks its map for: the view, grown by the reach of what is
-// drawn in pixels (wide pens, symbols), in the
-// map's own coordinates. A view that has no place in the map's system asks
-// for the whole map.
+// drawn in pixels (wide pens, symbols), in the map's own coordinates. A view
+// that has no place in the map's system asks for the whole map.
 TMapQuery TdgtElementLayer::ViewQuery(TdgtViewPort& Viewport) {
   const double Margin = Viewport.WorldOf(DrawReachPixels);
   const TRect2D& View = Viewport.ViewRect();
@@ -158,7 +157,8 @@ TMapQuery TdgtElementLayer::ViewQuery(TdgtViewPort& Viewport) {
 
 // One painter and one set of options for the whole walk: elements of the
 // same style change nothing on the painter from one to the next. Elements
-// of a map in another system are drawn from their copies in the view's.
+// of a map in another system are drawn from their copies in the view's,
+// found by number, so the map makes none of its own for them.
 void TdgtElementLayer::DrawElements(TdgtViewPort& Viewport, const TMapContents& Contents) {
   TRenderContext& Context = CurrentRenderContext();
   if (Context.Cancelled() || Viewport.DrawBuffer().isNull()) return;
@@ -173,31 +173,38 @@ void TdgtElementLayer::DrawElements(TdgtViewPort& Viewport, const TMapContents& 
   class TDrawer : public TMapAnswer {
    public:
     TDrawer(TdgtElementLayer& Layer, TdgtViewPort& Viewport, QPainter& Canvas, const TdgtDCOptions& Base,
-            const TElements* Placed, size_t Count)
-        : FLayer(Layer), FViewport(Viewport), FCanvas(Canvas), FBase(Base), FPlaced(Placed), FCount(Count) {}
-    void Element(uint32_t Number, const TdgtObject& Own) override {
+            size_t Count)
+        : FLayer(Layer), FViewport(Viewport), FCanvas(Canvas), FBase(Base), FCount(Count) {}
+    void Element(uint32_t Number, const TdgtObject& Shown) override { Show(Number, &Shown); }
+    bool Stopped() const override { return CurrentRenderContext().Cancelled(); }
+    // Element Number of the map as Shown, or nothing without it.
+    void Show(uint32_t Number, const TdgtObject* Shown) {
       if (FWalked++ % ProgressStep == 0 && FLayer.OnProgress)
         FLayer.OnProgress(FLayer, static_cast<int>(uint64_t(Number) * 100 / FCount));
-      const TdgtObject* Shown = FPlaced ? (*FPlaced)[Number].get() : &Own;
       if (!Shown) return;
       CurrentRenderContext().SetOptions(FLayer.ElementOptions(*Shown, FBase));
       FLayer.PrepareElement(FCanvas, *Shown);
       FViewport.DrawElement(*Shown, vbDraw, &FCanvas);
     }
-    bool Stopped() const override { return CurrentRenderContext().Cancelled(); }
 
    private:
     TdgtElementLayer& FLayer;
     TdgtViewPort& FViewport;
     QPainter& FCanvas;
     const TdgtDCOptions& FBase;
-    const TElements* FPlaced;
     size_t FCount;
     size_t FWalked = 0;
   };
-  const auto* Loaded = dynamic_cast<const TElementMapContents*>(&Contents);
-  TDrawer Drawer(*this, Viewport, Canvas, Base, Placed, Loaded ? std::max<size_t>(Loaded->Count(), 1) : 1);
-  Contents.Query(Query, Drawer);
+  const TElementMapContents* Loaded = LoadedElements();
+  TDrawer Drawer(*this, Viewport, Canvas, Base, Loaded ? std::max<size_t>(Loaded->Count(), 1) : 1);
+  if (!Placed) {
+    Contents.Query(Query, Drawer);
+    return;
+  }
+  for (const uint32_t Number : Loaded->ElementsIn(Query.Rect)) {
+    if (Drawer.Stopped()) return;
+    Drawer.Show(Number, (*Placed)[Number].get());
+  }
 }
 
 TdgtDCOptions TdgtElementLayer::LayerOptions() const {

@@ -450,10 +450,6 @@ TVectorMapContents TMapinfoMifReader::WriteObjects(TStream& GeometryFile, TStrea
     Block.clear();
     Element->WriteAttributes(Block);
     WriteLines(AttributeFile, Block);
-    // The style as the map will read it from its file (a symbol of form 1,
-    // say, does not count as a style of its own there).
-    int Index = 0;
-    Element->ReadAttributes(LineViews(Block), Index);
     const auto* Parts = dynamic_cast<const TdgtPartsElement*>(Element.get());
     Number += Parts ? static_cast<int32_t>(Parts->Parts.size()) : 1;
     if (Element->GetObjType() != otRectText) Outputs.AddLabels(*Element);

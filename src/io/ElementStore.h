@@ -37,7 +37,7 @@ class TElementStore {
   size_t PointCount() const { return FPoints.size(); }
   // Gives back the room kept for growing, once all are appended.
   void Compact();
-  // The bytes held, for the benchmarks.
+  // The bytes held.
   size_t MemoryBytes() const;
 
   // Element I made anew.
