@@ -198,9 +198,11 @@ void TzirORI::RedrawLayers(bool force) {
   }
 }
 
+// The layers are drawn when the picture is next asked for, so a run of view
+// changes (showing the maps, then zooming to them) draws once.
 void TzirORI::ViewChanged(bool hasExtent) {
   if (!hasExtent) return;
-  RedrawLayers(true);
+  FViewport->SetNeedsFlip(true);
   update();
 }
 

@@ -72,6 +72,17 @@ std::optional<QRgb> OpaqueColor(const QColor& color) {
   return color.rgba();
 }
 
+// The entry of Made that was made from options like Options; when there is
+// none, Make makes it, in place of the oldest once Kept are there.
+template <class TMade, class TSame, class TMake>
+const TMade& Remembered(std::vector<TMade>& Made, size_t Kept, const TdgtDCOptions& Options, TSame Same, TMake Make) {
+  for (const TMade& Entry : Made)
+    if (Same(Entry.Options, Options)) return Entry;
+  if (Made.size() == Kept) Made.erase(Made.begin());
+  Made.push_back(Make());
+  return Made.back();
+}
+
 }  // namespace
 
 TRenderContext& CurrentRenderContext() { return Current ? *Current : DefaultContext(); }
@@ -96,7 +107,10 @@ void TRenderContext::SetOptions(const TdgtDCOptions& Options) {
 void TRenderContext::MakePen() {
   if (FOptions.LineStyle < 0 || FOptions.LineStyle >= dgtPenPatternsCount())
     AddError("Line pattern " + std::to_string(FOptions.LineStyle) + " is unknown; it is drawn solid");
-  FPen = PatternPen(FOptions.LineStyle, ColorFromWin(FOptions.PenColor), FOptions.PenWidth);
+  const auto Same = [](const TdgtDCOptions& A, const TdgtDCOptions& B) { return !PenChanged(A, B); };
+  FPen = Remembered(FMadePens, MadeKept, FOptions, Same, [&] {
+           return TMadePen{FOptions, PatternPen(FOptions.LineStyle, ColorFromWin(FOptions.PenColor), FOptions.PenWidth)};
+         }).Pen;
   const std::optional<QRgb> color = OpaqueColor(FPen.color());
   FRasterPen = !HasPen() || (FPen.style() == Qt::SolidLine && FPen.width() == 1 && color);
   FSolid.Pen = HasPen() ? color : std::nullopt;
@@ -105,9 +119,15 @@ void TRenderContext::MakePen() {
 void TRenderContext::MakeFills() {
   if (FOptions.FillPattern < 0 || FOptions.FillPattern >= dgtBrushPatternsCount())
     AddError("Fill pattern " + std::to_string(FOptions.FillPattern) + " is unknown; shapes are left unfilled");
-  FFill = PatternBrush(FOptions.FillPattern, ColorFromWin(FOptions.FillColor), ColorFromWin(FOptions.BackColor),
-                       FOptions.BackMode == 1);
-  FBack = QBrush(ColorFromWin(FOptions.BackColor));
+  const auto Same = [](const TdgtDCOptions& A, const TdgtDCOptions& B) { return !FillChanged(A, B); };
+  const TMadeFills& Made = Remembered(FMadeFills, MadeKept, FOptions, Same, [&] {
+    return TMadeFills{FOptions,
+                      PatternBrush(FOptions.FillPattern, ColorFromWin(FOptions.FillColor),
+                                   ColorFromWin(FOptions.BackColor), FOptions.BackMode == 1),
+                      QBrush(ColorFromWin(FOptions.BackColor))};
+  });
+  FFill = Made.Fill;
+  FBack = Made.Back;
   const bool filled = FFill.style() != Qt::NoBrush;
   const std::optional<QRgb> color = OpaqueColor(FFill.color());
   FRasterFill = !filled || (FFill.style() == Qt::SolidPattern && color);

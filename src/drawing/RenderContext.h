@@ -81,6 +81,19 @@ private:
   QPen FPen;
   QBrush FFill;
   QBrush FBack;
+  // The last pens and fills made, by the options they were made from: the
+  // elements of a map take turns among a few styles.
+  struct TMadePen {
+    TdgtDCOptions Options;
+    QPen Pen;
+  };
+  struct TMadeFills {
+    TdgtDCOptions Options;
+    QBrush Fill, Back;
+  };
+  static constexpr size_t MadeKept = 16;
+  std::vector<TMadePen> FMadePens;
+  std::vector<TMadeFills> FMadeFills;
   QPoint FPosition;
   QPainterPath FParts;  // reused for multi-part fills
   // The pen and fill as plain colours, and whether each is one that

@@ -1,5 +1,6 @@
 #include "geometry/SpatialIndex.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -30,26 +31,69 @@ double CellsPerUnit(double Low, double High) {
   return Span > 0 && std::isfinite(Span) ? GridMax / Span : 0;
 }
 
+
+// Four levels of the curve in one step: the state is the turn the levels
+// above put on the cells below (mirrored both ways, x and y swapped), and a
+// step takes four bits of x and of y to eight bits of the place and the
+// next state. Inside a level, the quadrants follow one another lower left,
+// upper left, upper right, lower right; the curve inside the lower ones is
+// turned so that it enters and leaves them next to its neighbours.
+struct THilbertStep {
+  uint8_t Places;
+  uint8_t Next;
+};
+
+constexpr std::array<THilbertStep, 4 * 256> HilbertSteps = [] {
+  std::array<THilbertStep, 4 * 256> Steps{};
+  for (unsigned State = 0; State < 4; ++State)
+    for (unsigned X = 0; X < 16; ++X)
+      for (unsigned Y = 0; Y < 16; ++Y) {
+        unsigned Mirrored = State & 1, Swapped = State >> 1, Places = 0;
+        for (int Bit = 3; Bit >= 0; --Bit) {
+          unsigned Right = ((X >> Bit) & 1) ^ Mirrored, Up = ((Y >> Bit) & 1) ^ Mirrored;
+          if (Swapped) std::swap(Right, Up);
+          Places = Places << 2 | ((3 * Right) ^ Up);
+          if (!Up) {
+            Mirrored ^= Right;
+            Swapped ^= 1;
+          }
+        }
+        Steps[State * 256 + X * 16 + Y] = {uint8_t(Places), uint8_t(Mirrored | Swapped << 1)};
+      }
+  return Steps;
+}();
+
 }  // namespace
 
 uint32_t HilbertIndex(uint32_t X, uint32_t Y) {
-  uint32_t D = 0;
-  for (uint32_t Side = 1u << 15; Side > 0; Side >>= 1) {
-    const uint32_t Right = (X & Side) ? 1 : 0, Up = (Y & Side) ? 1 : 0;
-    // The quadrants follow one another lower left, upper left, upper right,
-    // lower right; the curve inside the lower ones is turned so that it
-    // enters and leaves them next to its neighbours.
-    D += Side * Side * ((3 * Right) ^ Up);
-    if (!Up) {
-      if (Right) {
-        X = GridMax - X;
-        Y = GridMax - Y;
-      }
-      std::swap(X, Y);
-    }
+  uint32_t D = 0, State = 0;
+  for (int Shift = 12; Shift >= 0; Shift -= 4) {
+    const THilbertStep Step = HilbertSteps[State * 256 + ((X >> Shift) & 15) * 16 + ((Y >> Shift) & 15)];
+    D = D << 8 | Step.Places;
+    State = Step.Next;
   }
   return D;
 }
+
+namespace {
+
+// Sorts keys whose low 32 bits already ascend by their high 32 bits, in
+// three stable passes of 11 bits: linear, where a comparison sort of a
+// million keys is not.
+void SortByHighHalf(std::vector<uint64_t>& Keys) {
+  constexpr int DigitBits = 11;
+  constexpr size_t Digits = size_t(1) << DigitBits;
+  std::vector<uint64_t> Sorted(Keys.size());
+  for (int Shift = 32; Shift < 64; Shift += DigitBits) {
+    std::vector<size_t> Start(Digits + 1, 0);
+    for (const uint64_t Key : Keys) ++Start[((Key >> Shift) & (Digits - 1)) + 1];
+    for (size_t D = 1; D <= Digits; ++D) Start[D] += Start[D - 1];
+    for (const uint64_t Key : Keys) Sorted[Start[(Key >> Shift) & (Digits - 1)]++] = Key;
+    Keys.swap(Sorted);
+  }
+}
+
+}  // namespace
 
 TSpatialIndex::TSpatialIndex(std::span<const TRect2D> Rects) : FElementCount(Rects.size()) {
   if (Rects.size() > std::numeric_limits<uint32_t>::max())
@@ -74,7 +118,7 @@ TSpatialIndex::TSpatialIndex(std::span<const TRect2D> Rects) : FElementCount(Rec
     const uint64_t H = HilbertIndex(GridCell(C.X, Centres.Left, ScaleX), GridCell(C.Y, Centres.Bottom, ScaleY));
     Keys.push_back(H << 32 | I);
   }
-  std::sort(Keys.begin(), Keys.end());
+  SortByHighHalf(Keys);
 
   FRects.resize(Keys.size());
   FIds.resize(Keys.size());

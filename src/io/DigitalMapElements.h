@@ -77,6 +77,12 @@ public:
   // attribute block paired with it (HasStyle included). False, with a
   // warning, when the points do not make an element of this class.
   bool ReadBlocks(const std::vector<TPoint3D>& Points, const TAttributeBlock& Block, TFileWarnings& Warnings);
+  // ReadBlocks' two steps, for an element read again and again with the same
+  // block: the geometry (with what the block says of it, such as part
+  // counts), which leaves the style as it is, and the style clauses; the
+  // base sets HasStyle from the block's mark.
+  virtual bool ReadGeometry(const std::vector<TPoint3D>& Points, const TAttributeBlock& Block, TFileWarnings& Warnings);
+  virtual void ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warnings);
   // Grows Bounds by the element's extent.
   virtual void ExpandBounds(TRect2D& Bounds) const;
 
@@ -106,9 +112,6 @@ protected:
   virtual std::vector<TPoint3D> GeometryPoints() const { return {}; }
   // The clause lines of the attribute block.
   virtual TLines AttributeClauses() const { return {}; }
-  virtual bool ReadGeometry(const std::vector<TPoint3D>& Points, const TAttributeBlock& Block, TFileWarnings& Warnings);
-  // The style clauses; the base sets HasStyle from the block's mark.
-  virtual void ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warnings);
 
   // Clause readers that warn about a missing clause or one that fell back
   // to defaults.

@@ -1,6 +1,8 @@
 #include "io/ElementTranslation.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 #include "core/Format.h"
 
@@ -8,14 +10,20 @@ namespace DigitalMapElements {
 
 namespace {
 
+void WarnDamaged(const TGeometryBlock& Geometry, const TAttributeBlock& Attributes, TFileWarnings& Warnings) {
+  Warnings.Add(Attributes.Line, Format("the geometry block at line %d of the main file is damaged; the %s is skipped",
+                                       {Geometry.Line, Attributes.Keyword}));
+}
+
 void Append(TVectorMapContents& Contents, std::unique_ptr<TdgtObject> Element) {
   Element->ExpandBounds(Contents.Bounds);
   Contents.Elements.push_back(std::move(Element));
 }
 
-// The element of one pair, or null (with a warning) when the pair makes none.
-std::unique_ptr<TdgtObject> ElementOfPair(const TGeometryBlock& Geometry, const TAttributeBlock& Attributes,
-                                          TFileWarnings& Warnings) {
+// The element a pair names, unread, or null (with a warning) when the pair
+// makes none.
+std::unique_ptr<TdgtObject> UnreadElementOfPair(const TGeometryBlock& Geometry, const TAttributeBlock& Attributes,
+                                                TFileWarnings& Warnings) {
   std::unique_ptr<TdgtObject> Element = CreateElement(Attributes.Code);
   if (!Element) {
     Warnings.Add(Attributes.Line,
@@ -25,15 +33,79 @@ std::unique_ptr<TdgtObject> ElementOfPair(const TGeometryBlock& Geometry, const 
     return nullptr;
   }
   if (Geometry.Damaged) {
-    Warnings.Add(Attributes.Line, Format("the geometry block at line %d of the main file is damaged; the %s is skipped",
-                                         {Geometry.Line, Attributes.Keyword}));
+    WarnDamaged(Geometry, Attributes, Warnings);
     return nullptr;
   }
-  if (!Element->ReadBlocks(Geometry.Points, Attributes, Warnings)) return nullptr;
+  return Element;
+}
+
+// The element of one pair, or null (with a warning) when the pair makes none.
+std::unique_ptr<TdgtObject> ElementOfPair(const TGeometryBlock& Geometry, const TAttributeBlock& Attributes,
+                                          TFileWarnings& Warnings) {
+  std::unique_ptr<TdgtObject> Element = UnreadElementOfPair(Geometry, Attributes, Warnings);
+  if (!Element || !Element->ReadBlocks(Geometry.Points, Attributes, Warnings)) return nullptr;
   Element->ID = Attributes.ID;
   Element->Name = Geometry.Name;
   return Element;
 }
+
+// Elements made pair by pair for a sink, which takes each before the next
+// is made. Most pairs of a map share their attribute block with many
+// others, so an element whose block's style read without a warning is kept
+// by that block: the next pair with the same block reads only its geometry
+// into it, as the store refills its elements.
+class TPairElements {
+ public:
+  // The element of the pair, valid until the next call, or null (with a
+  // warning) when the pair makes none.
+  const TdgtObject* Make(const TGeometryBlock& Geometry, const TAttributeBlock& Attributes, TFileWarnings& Warnings) {
+    KeyOf(Attributes);
+    const auto Found = FByBlock.find(FKey);
+    if (Found == FByBlock.end()) return MakeNew(Geometry, Attributes, Warnings);
+    if (Geometry.Damaged) {
+      WarnDamaged(Geometry, Attributes, Warnings);
+      return nullptr;
+    }
+    TdgtObject& Element = *Found->second;
+    if (!Element.ReadGeometry(Geometry.Points, Attributes, Warnings)) return nullptr;
+    return Named(Element, Geometry, Attributes);
+  }
+
+ private:
+  // Beyond this many blocks (a map whose every element is styled its own
+  // way) new blocks are not kept.
+  static constexpr size_t MaxKept = 4096;
+
+  const TdgtObject* MakeNew(const TGeometryBlock& Geometry, const TAttributeBlock& Attributes,
+                            TFileWarnings& Warnings) {
+    std::unique_ptr<TdgtObject> Element = UnreadElementOfPair(Geometry, Attributes, Warnings);
+    if (!Element || !Element->ReadGeometry(Geometry.Points, Attributes, Warnings)) return nullptr;
+    const size_t Before = Warnings.Count();
+    Element->ReadStyle(Attributes, Warnings);
+    if (Warnings.Count() != Before || FByBlock.size() >= MaxKept) {
+      FLast = std::move(Element);
+      return Named(*FLast, Geometry, Attributes);
+    }
+    return Named(*FByBlock.emplace(FKey, std::move(Element)).first->second, Geometry, Attributes);
+  }
+
+  static const TdgtObject* Named(TdgtObject& Element, const TGeometryBlock& Geometry, const TAttributeBlock& Attributes) {
+    Element.ID = Attributes.ID;
+    Element.Name = Geometry.Name;
+    return &Element;
+  }
+
+  // The class, the style mark and the clauses: all a style is read from.
+  void KeyOf(const TAttributeBlock& Attributes) {
+    FKey.assign(1, static_cast<char>(Attributes.Code));
+    FKey += Attributes.NoStyle ? '-' : '+';
+    for (const std::string_view Clause : Attributes.Clauses) (FKey += Clause) += '\n';
+  }
+
+  std::unordered_map<std::string, std::unique_ptr<TdgtObject>> FByBlock;
+  std::unique_ptr<TdgtObject> FLast;  // the last element not kept by its block
+  std::string FKey;
+};
 
 void WarnAttributesWithoutGeometry(size_t Count, int FirstLine, TFileWarnings& Warnings) {
   Warnings.Add(FirstLine, Format("%u attribute blocks from here on have no geometry block; not read", {Count}));
@@ -53,17 +125,16 @@ TVectorMapContents ElementsFromLines(TLineCursor& Main, TLineCursor& Attributes,
   // Kept from pair to pair, so that their buffers are reused.
   TGeometryBlock Geometry;
   TAttributeBlock Block;
+  TPairElements Made;
   while (true) {
     const bool HasGeometry = ReadGeometryBlock(Main, Geometry, Warnings.Main);
     const bool HasAttributes = ReadAttributeBlock(Attributes, Block, Warnings.Attributes);
     if (HasGeometry && HasAttributes) {
-      if (auto Element = ElementOfPair(Geometry, Block, Warnings.Pairs)) {
-        if (Sink) {
-          Element->ExpandBounds(Contents.Bounds);
-          Sink->Take(*Element, Geometry, Block);
-        } else {
-          Append(Contents, std::move(Element));
-        }
+      if (!Sink) {
+        if (auto Element = ElementOfPair(Geometry, Block, Warnings.Pairs)) Append(Contents, std::move(Element));
+      } else if (const TdgtObject* Element = Made.Make(Geometry, Block, Warnings.Pairs)) {
+        Element->ExpandBounds(Contents.Bounds);
+        Sink->Take(*Element, Geometry, Block);
       }
       continue;
     }

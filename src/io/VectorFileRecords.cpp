@@ -48,6 +48,38 @@ bool TakeCoordinate(TLineCursor& Lines, TPoint3D& Point) {
   return true;
 }
 
+// A sound block's lines, taken in one pass: all Count coordinate lines
+// there and converted. False, with Lines and Points as they were, for any
+// other block, which the careful reading below then reports on.
+bool TakeSoundCoordinates(TLineCursor& Lines, size_t Count, std::vector<TPoint3D>& Points) {
+  TLineCursor Ahead = Lines;
+  for (size_t I = 0; I < Count; ++I) {
+    TPoint3D Point{};
+    if (Ahead.AtEnd() || !ParseCoordinate(Ahead.Take(), Point)) {
+      Points.clear();
+      return false;
+    }
+    Points.push_back(Point);
+  }
+  Lines = Ahead;
+  return true;
+}
+
+bool TakeSoundClauses(TLineCursor& Lines, size_t Count, TLineViews& Clauses) {
+  TLineCursor Ahead = Lines;
+  for (size_t I = 0; I < Count; ++I) {
+    if (Ahead.AtEnd()) {
+      Clauses.clear();
+      return false;
+    }
+    Clauses.push_back(Ahead.Take());
+  }
+  Lines = Ahead;
+  return true;
+}
+
+bool CountGiven(const std::optional<int32_t>& Count) { return Count && *Count >= 0; }
+
 }  // namespace
 
 TLineCursor::TLineCursor(TMappedFile& File) : FRest(File.Text()), FFile(&File) {
@@ -92,6 +124,8 @@ bool ReadGeometryBlock(TLineCursor& Lines, TGeometryBlock& Block, TFileWarnings&
   Block.ID = Header.ID;
   Block.Name = std::move(Header.Name);
   Block.Points.clear();
+  Block.Damaged = false;
+  if (CountGiven(Header.Count) && TakeSoundCoordinates(Lines, size_t(*Header.Count), Block.Points)) return true;
   const size_t Count = CheckedCount(Header.Count, Lines, "coordinate lines", Block.Line, Warnings);
   Block.Damaged = Header.Count && *Header.Count > 0 && Count < static_cast<size_t>(*Header.Count);
   Block.Points.reserve(Count);
@@ -156,8 +190,9 @@ bool ReadAttributeBlock(TLineCursor& Lines, TAttributeBlock& Block, TFileWarning
     else
       Warnings.Add(Block.Line, "unknown flag \"" + LineExcerpt(Flag) + "\" ignored");
   }
-  const size_t Count = CheckedCount(Header.Count, Lines, "clause lines", Block.Line, Warnings);
   Block.Clauses.clear();
+  if (CountGiven(Header.Count) && TakeSoundClauses(Lines, size_t(*Header.Count), Block.Clauses)) return true;
+  const size_t Count = CheckedCount(Header.Count, Lines, "clause lines", Block.Line, Warnings);
   for (size_t I = 0; I < Count; ++I) Block.Clauses.push_back(Lines.Take());
   return true;
 }

@@ -128,3 +128,47 @@ TEST(VectorFileStreamTest, CursorTakesLinesAsTheyAreSplit) {
   EXPECT_TRUE(OverLines.AtEnd());
   EXPECT_EQ(OverText.LinesLeft(5), 0u);
 }
+
+// A sink is handed one element after another, most made again from an
+// element that already read the same attribute block: each must be what a
+// load into a list makes, and a style that warns must warn for every pair
+// that has it, at its own line.
+TEST(VectorFileStreamTest, ASinkIsHandedWhatAListLoadMakes) {
+  class TWritingSink : public TElementSink {
+   public:
+    TLines Lines;
+    void Take(const TdgtObject& Element, const TGeometryBlock&, const TAttributeBlock&) override {
+      Element.WriteGeometry(Lines);
+      Element.WriteAttributes(Lines);
+    }
+  };
+  const fs::path Data = fs::path(ZEV_TEST_DATA) / "vector";
+  const std::string Main = FileText(Data / "every.VEC"), Attributes = FileText(Data / "every.VAF");
+  const std::string BadPen = FormatAttributeHeader(7, "Line", false, 1) + "\r\n  PEN 5 5 5\r\n";
+  const std::string TwoPoints = FormatGeometryHeader(7, "", 2) + "\r\n0 0\r\n1 1\r\n";
+  const std::string Damaged = FormatGeometryHeader(8, "", 2) + "\r\n0 0\r\nx\r\n";
+  const TTempDir Folder;
+  // Every class twice over, then pairs with a pen that warns, around a
+  // damaged one with the same block.
+  Folder.WriteFile("map.VEC", Main + Main + TwoPoints + Damaged + TwoPoints);
+  Folder.WriteFile("map.VAF", Attributes + Attributes + BadPen + BadPen + BadPen);
+  const TVectorFileSetPaths Files = WithoutCoordBlock(Folder.Path() / "map.VEC");
+
+  TWritingSink Sink;
+  const TVectorMapLoad Handed = LoadVectorMap(Files, TVectorMapKind::Vector, &Sink);
+  const TVectorMapLoad Listed = LoadVectorMap(Files, TVectorMapKind::Vector);
+  TLines FromList;
+  for (const auto& Element : Listed.Contents.Elements) {
+    Element->WriteGeometry(FromList);
+    Element->WriteAttributes(FromList);
+  }
+  EXPECT_TRUE(Handed.Contents.Elements.empty());
+  EXPECT_EQ(Listed.Contents.Elements.size(), 2 * 27u + 2);
+  EXPECT_EQ(Sink.Lines, FromList);
+  EXPECT_EQ(Handed.Warnings.Items(), Listed.Warnings.Items());
+  size_t PenWarnings = 0;
+  for (const std::string& Warning : Handed.Warnings.Items())
+    PenWarnings += Warning.find("PEN clause not read in full") != std::string::npos;
+  EXPECT_EQ(PenWarnings, 2u);
+  EXPECT_TRUE(Handed.Warnings.Contains("not a coordinate line: \"x\""));
+}
