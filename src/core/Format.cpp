@@ -451,4 +451,17 @@ void AppendFixed(std::string& out, double value, int decimals) {
   AppendFixedText(out, value, std::clamp(decimals, 0, MaxDigits), false);
 }
 
+void AppendPadded(std::string& out, std::string_view text, int width, bool leftAligned) {
+  const size_t padding = width > 0 && size_t(width) > text.size() ? size_t(width) - text.size() : 0;
+  if (!leftAligned) out.append(padding, ' ');
+  out += text;
+  if (leftAligned) out.append(padding, ' ');
+}
+
+void AppendInteger(std::string& out, int64_t value, int width, bool leftAligned) {
+  char text[24];
+  const auto [end, error] = std::to_chars(std::begin(text), std::end(text), value);
+  AppendPadded(out, std::string_view(text, size_t(end - text)), width, leftAligned);
+}
+
 std::string FloatToStr(double value) { return Format("%g", {value}); }

@@ -99,6 +99,11 @@ std::string Format(std::string_view fmt, std::initializer_list<TFormatArg> args 
 // Appends what Format("%.<decimals>f") gives for the value, without reading
 // a pattern: for writers of millions of numbers.
 void AppendFixed(std::string& out, double value, int decimals);
+// Appends what Format("%<width>d"), or "%-<width>d" when leftAligned, gives
+// for the value, and the text padded as "%<width>s" or "%-<width>s" pads it:
+// for writers of millions of lines.
+void AppendInteger(std::string& out, int64_t value, int width = 0, bool leftAligned = false);
+void AppendPadded(std::string& out, std::string_view text, int width, bool leftAligned);
 
 // The runtime's FloatToStr: Format "%g" with 15 significant digits.
 std::string FloatToStr(double value);

@@ -66,8 +66,26 @@ bool IsSymbolKeyword(std::string_view Line) {
 
 }  // namespace
 
+namespace {
+
+// "  <keyword> (a, b, c)"
+std::string ThreeNumberClause(std::string_view Keyword, int64_t A, int64_t B, int64_t C) {
+  std::string Line = "  ";
+  Line.reserve(40);
+  (Line += Keyword) += " (";
+  AppendInteger(Line, A);
+  Line += ", ";
+  AppendInteger(Line, B);
+  Line += ", ";
+  AppendInteger(Line, C);
+  Line += ')';
+  return Line;
+}
+
+}  // namespace
+
 std::string FormatPenClause(const TdgtPenAttrib& Pen) {
-  return Format("  PEN (%d, %d, %d)", {Pen.Width, Pen.Pattern, Pen.Color});
+  return ThreeNumberClause("PEN", Pen.Width, Pen.Pattern, Pen.Color);
 }
 
 bool ParsePenClause(std::string_view Line, TdgtPenAttrib& Pen) {
@@ -81,7 +99,7 @@ bool ParsePenClause(std::string_view Line, TdgtPenAttrib& Pen) {
 }
 
 std::string FormatBrushClause(const TdgtBrushAttrib& Brush) {
-  return Format("  BRUSH (%d, %d, %d)", {Brush.Pattern, Brush.ForeColor, Brush.BackColor});
+  return ThreeNumberClause("BRUSH", Brush.Pattern, Brush.ForeColor, Brush.BackColor);
 }
 
 bool ParseBrushClause(std::string_view Line, TdgtBrushAttrib& Brush) {
@@ -193,8 +211,12 @@ bool ParseArcLine(std::string_view Line, double& Radius, double& StartAngle, dou
 }
 
 std::string FormatPartCounts(const std::vector<int32_t>& Counts) {
-  std::string Line = Format("        %d", {static_cast<int32_t>(Counts.size())});
-  for (const int32_t Count : Counts) Line += Format(" %d", {Count});
+  std::string Line(8, ' ');
+  AppendInteger(Line, static_cast<int64_t>(Counts.size()));
+  for (const int32_t Count : Counts) {
+    Line += ' ';
+    AppendInteger(Line, Count);
+  }
   return Line;
 }
 

@@ -209,7 +209,14 @@ std::vector<std::string_view> SplitWords(std::string_view Line) {
 }
 
 std::string FormatGeometryHeader(int32_t ID, std::string_view Name, int32_t Count) {
-  return Format("%-5d%10s%-32s   %-5d", {ID, "", EscapeLineText(Name, true), Count});
+  std::string Line;
+  Line.reserve(64);
+  AppendInteger(Line, ID, 5, true);
+  Line.append(10, ' ');
+  AppendPadded(Line, EscapeLineText(Name, true), 32, true);
+  Line += "   ";
+  AppendInteger(Line, Count, 5, true);
+  return Line;
 }
 
 TGeometryHeader ParseGeometryHeader(std::string_view Line) {
@@ -230,7 +237,14 @@ TGeometryHeader ParseGeometryHeader(std::string_view Line) {
 }
 
 std::string FormatAttributeHeader(int32_t ID, std::string_view Keyword, bool NoStyle, int32_t Count) {
-  return Format("%-16d%-32s%-32s   %-5d", {ID, Keyword, NoStyle ? NoStyleFlag : std::string_view(), Count});
+  std::string Line;
+  Line.reserve(96);
+  AppendInteger(Line, ID, 16, true);
+  AppendPadded(Line, Keyword, 32, true);
+  AppendPadded(Line, NoStyle ? NoStyleFlag : std::string_view(), 32, true);
+  Line += "   ";
+  AppendInteger(Line, Count, 5, true);
+  return Line;
 }
 
 TAttributeHeader ParseAttributeHeader(std::string_view Line) {

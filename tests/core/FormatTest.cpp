@@ -112,6 +112,24 @@ TEST(Format, FixedAgreesWithTheExactExpansion) {
   }
 }
 
+TEST(Format, AppendedIntegersAndTextsPadAsThePatternsDo) {
+  const int64_t Values[] = {0, 7, -7, 12345, -123456, INT32_MAX, INT32_MIN, INT64_MAX, INT64_MIN};
+  for (const int64_t Value : Values)
+    for (const int Width : {0, 1, 5, 16})
+      for (const bool Left : {false, true}) {
+        const std::string Pattern = std::string("%") + (Left ? "-" : "") + std::to_string(Width) + "d";
+        std::string Text = "x";
+        AppendInteger(Text, Value, Width, Left);
+        EXPECT_EQ(Text, "x" + Format(Pattern, {static_cast<long long>(Value)})) << Pattern << " " << Value;
+      }
+  for (const std::string_view Word : {"", "Polygon", "a longer text than the width"})
+    for (const bool Left : {false, true}) {
+      std::string Text;
+      AppendPadded(Text, Word, 10, Left);
+      EXPECT_EQ(Text, Format(Left ? "%-10s" : "%10s", {Word}));
+    }
+}
+
 TEST(Format, NumberWithThousandSeparators) {
   EXPECT_EQ(Format("%n", {1234567.891}), "1,234,567.89");
   EXPECT_EQ(Format("%.0n", {-1234.5}), "-1,235");
