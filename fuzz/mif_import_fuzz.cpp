@@ -92,14 +92,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const size_t Columns = Reader.Columns().size();
   int32_t Previous = 0;
   size_t Written = 0, Lines = 0;
-  for (const auto& Element : Reader.Objects()) {
+  for (size_t I = 0; I < Reader.ObjectCount(); ++I) {
+    const std::unique_ptr<TdgtObject> Element = Reader.Object(I);
     FUZZ_CHECK(Element->ID > Previous);
     Previous = Element->ID;
-    FUZZ_CHECK(Element->Fields.Groups.size() == (Columns > 0 ? 1u : 0u));
-    for (const TFieldEntries& Group : Element->Fields.Groups) FUZZ_CHECK(Group.size() == Columns);
     if (IsWritten(*Element)) ++Written;
     Lines += Geometries(*Element);
   }
+  FUZZ_CHECK(Reader.FieldValueLines().size() == (Columns > 0 ? Lines : 0));
+  for (const std::string& Line : Reader.FieldValueLines())
+    FUZZ_CHECK(ParseFieldValueLine(Line).size() == Columns);
 
   // Nothing to write is a failure with its reason, and writes nothing.
   FUZZ_CHECK(Succeeds<EDPSFile>([&] { FUZZ_CHECK(Reader.Import()); }) == (Written > 0));

@@ -221,13 +221,52 @@ void TMapinfoMifReader::TakeObject(const TMifObject& Object, std::vector<std::st
   if (!Element) return;
   Element->ID = Object.Number;
   Element->HasStyle = Object.HasStyle();
-  if (!FColumns.empty()) TakeFields(Object, *Element);
-  FObjects.push_back(std::move(Element));
+  if (!FColumns.empty()) {
+    TakeFields(Object, *Element);
+    Element->WriteFieldValues(FFieldValueLines);
+  }
+  Keep(std::move(Element));
+}
+
+namespace {
+
+// Arcs, ellipses and rounded rectangles have no block in a vector map.
+bool IsKept(const TdgtObject& Element) {
+  const int Type = Element.GetObjType();
+  return Type != otArc && Type != otEllipse && Type != otRoundRect;
+}
+
+}  // namespace
+
+// An element the vector map keeps gives its labels before its field values
+// go; every element is kept compactly, without them.
+void TMapinfoMifReader::Keep(std::unique_ptr<TdgtObject> Element) {
+  const bool Kept = IsKept(*Element);
+  if (Kept && Element->GetObjType() != otRectText) FOutputs->AddLabels(*Element);
+  Element->Fields = {};
+  TElementStore& Store = Kept ? FKept : FOthers;
+  FParsed.push_back({Kept, static_cast<uint32_t>(Store.Count())});
+  Store.Append(*Element);
+  if (!Kept) return;
+  const auto* Parts = dynamic_cast<const TdgtPartsElement*>(Element.get());
+  FKeptNumbers.push_back(Parts ? static_cast<uint32_t>(Parts->Parts.size()) : 1);
+  FKeptExtents.push_back(ElementExtent(*Element));
+}
+
+std::unique_ptr<TdgtObject> TMapinfoMifReader::Object(size_t Index) const {
+  const TParsedObject& Parsed = FParsed.at(Index);
+  return (Parsed.Kept ? FKept : FOthers).Element(Parsed.Index);
 }
 
 void TMapinfoMifReader::Parse() {
-  FObjects.clear();
+  FParsed.clear();
+  FKept = {};
+  FKeptExtents.clear();
+  FKeptNumbers.clear();
+  FOthers = {};
+  FFieldValueLines.clear();
   FColumns.clear();
+  FOutputs = std::make_unique<TAttributeOutputs>(FColumns);
   TMifReadOptions Options;
   Options.OnProgress = [this](int Percent) { DoProgressChange(Percent); };
   DoStatus("Reading file.");
@@ -269,6 +308,7 @@ void TMapinfoMifReader::TakeColumns(const std::vector<TMifColumn>& Columns) {
     FColumns.push_back(Def);
     FColumnSources.push_back(I);
   }
+  FOutputs = std::make_unique<TAttributeOutputs>(FColumns);
 }
 
 void TMapinfoMifReader::TakeCoordSys(const TMifCoordSys& CoordSys) {
@@ -412,89 +452,57 @@ std::unique_ptr<TdgtObject> TMapinfoMifReader::ElementOf(const TMifObject& Objec
   return nullptr;
 }
 
-namespace {
-
-// Arcs, ellipses and rounded rectangles have no block in a vector map.
-bool IsKept(const TdgtObject& Element) {
-  const int Type = Element.GetObjType();
-  return Type != otArc && Type != otEllipse && Type != otRoundRect;
-}
-
-void WriteLines(TStream& Stream, const TLines& Lines) {
-  for (const std::string& Line : Lines) {
-    Stream.WriteBuffer(Line.data(), static_cast<int64_t>(Line.size()));
-    Stream.WriteBuffer("\r\n", 2);
-  }
-}
-
-}  // namespace
-
-// Writes each kept object's blocks and moves it, without its field values,
-// into the contents answered; geometry numbers count parts.
-TVectorMapContents TMapinfoMifReader::WriteObjects(TStream& GeometryFile, TStream& AttributeFile,
-                                                   TAttributeOutputs& Outputs, bool& Abort) {
-  TVectorMapContents Written;
-  TLines Block;
-  const int Step = std::max(1, (FObjectCount + 49) / 50);
-  int Percent = 0, Done = 0;
+// Writes the kept objects' blocks, numbered by parts as the geometry
+// numbers go, and gives the store the same numbers.
+void TMapinfoMifReader::WriteKept(TStream& GeometryFile, TStream& AttributeFile, bool& Abort) {
+  constexpr size_t FlushAt = size_t(1) << 20;
+  std::string Geometry, Attributes;
+  const auto Flush = [&] {
+    GeometryFile.WriteBuffer(Geometry.data(), static_cast<int64_t>(Geometry.size()));
+    AttributeFile.WriteBuffer(Attributes.data(), static_cast<int64_t>(Attributes.size()));
+    Geometry.clear();
+    Attributes.clear();
+  };
+  const size_t Step = std::max<size_t>(1, (FKept.Count() + 49) / 50);
+  int Percent = 0;
   int32_t Number = 0;
-  for (std::unique_ptr<TdgtObject>& Element : FObjects) {
-    if (!IsKept(*Element)) continue;
-    Element->ID = Number;
-    Block.clear();
-    if (!Element->WriteGeometry(Block)) {
-      Warn(Format("object %d could not be written", {Number}));
-      continue;
-    }
-    WriteLines(GeometryFile, Block);
-    Block.clear();
-    Element->WriteAttributes(Block);
-    WriteLines(AttributeFile, Block);
-    const auto* Parts = dynamic_cast<const TdgtPartsElement*>(Element.get());
-    Number += Parts ? static_cast<int32_t>(Parts->Parts.size()) : 1;
-    if (Element->GetObjType() != otRectText) Outputs.AddLabels(*Element);
-    Element->Fields = {};
-    Element->ExpandBounds(Written.Bounds);
-    Written.Elements.push_back(std::move(Element));
-    if (++Done % Step == 0) {
+  for (size_t I = 0; I < FKept.Count(); ++I) {
+    FKept.SetID(I, Number);
+    FKept.AppendBlocks(I, Geometry, Attributes);
+    Number += static_cast<int32_t>(FKeptNumbers[I]);
+    if (Geometry.size() > FlushAt || Attributes.size() > FlushAt) Flush();
+    if ((I + 1) % Step == 0) {
       Percent = std::min(100, Percent + 2);
       DoProgress(Percent, Abort);
       if (Abort) Aborted = true;
     }
   }
-  return Written;
+  Flush();
 }
 
 bool TMapinfoMifReader::Import() {
-  if (FObjects.empty()) throw EDPSFile(NothingToImport());
+  if (FParsed.empty() || FKept.Count() == 0) throw EDPSFile(NothingToImport());
   DoStatus("Importing file...");
   bool Abort = false;
   DoProgress(0, Abort);
-  if (std::none_of(FObjects.begin(), FObjects.end(), [](const auto& Element) { return IsKept(*Element); }))
-    throw EDPSFile(NothingToImport());
-  TAttributeOutputs Outputs(FColumns);
-  // The field values go to their own file; the elements written go to the
-  // new map without them, as it would read them from its files.
-  const TLines FieldValues = FColumns.empty() ? TLines() : WriteFieldValueLines(FObjects);
   const std::string Name = SourceFile().stem().string();
   const fs::path Base = TargetDir() / Name;
   const fs::path Vec = TargetDir() / (Name + ".VEC");
   const fs::path Vaf = TargetDir() / (Name + ".VAF");
   DeleteVectorFileSet(Vec);
-  // Blocks go straight into the two files as they are made: the text of a
-  // large map is never held whole.
-  TVectorMapContents Written;
+  // Blocks go straight into the two files, a piece at a time: the text of
+  // a large map is never held whole.
   ReplaceFile(Vaf, [&](TStream& AttributeFile) {
-    ReplaceFile(Vec, [&](TStream& GeometryFile) {
-      Written = WriteObjects(GeometryFile, AttributeFile, Outputs, Abort);
-      if (Written.Elements.empty()) throw EDPSFile(NothingToImport());
-    });
+    ReplaceFile(Vec, [&](TStream& GeometryFile) { WriteKept(GeometryFile, AttributeFile, Abort); });
   });
-  FObjects.clear();
+  // The new map opens with the store the blocks were written from.
   AddMap(TdgtVectorMap::ClassMapKind(), Vec, Name, {}, Bounds(), Vaf,
-         std::make_unique<TElementMapContents>(std::move(Written)));
-  Outputs.WriteLabelMaps(*this, Base);
-  if (!FColumns.empty() && !Aborted) WriteFieldValueDataSet(*this, TargetDir() / (Name + ".VFV"), FColumns, FieldValues);
+         std::make_unique<TElementMapContents>(std::move(FKept), FKeptExtents));
+  FKept = {};
+  FKeptExtents = {};
+  FOutputs->WriteLabelMaps(*this, Base);
+  if (!FColumns.empty() && !Aborted)
+    WriteFieldValueDataSet(*this, TargetDir() / (Name + ".VFV"), FColumns, FFieldValueLines);
   DoProgress(100, Abort);
   return true;
 }
@@ -502,7 +510,7 @@ bool TMapinfoMifReader::Import() {
 std::string TMapinfoMifReader::NothingToImport() const {
   const std::string File = SourceFile().string();
   if (FNoneCount == FObjectCount) return Format("%s has nothing to import: its %d objects are all NONE", {File, FObjectCount});
-  if (FObjects.empty())
+  if (FParsed.empty())
     return Format("%s has nothing to import: of its %d objects, %d are NONE and the others could not be read",
                   {File, FObjectCount, FNoneCount});
   return Format("%s has nothing to import: none of its %d objects is a kind the vector map keeps (arcs, ellipses and "

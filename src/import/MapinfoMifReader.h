@@ -20,6 +20,7 @@
 #include "document/FieldDefs.h"
 #include "import/ImportMapBase.h"
 #include "io/DigitalMapElements.h"
+#include "io/ElementStore.h"
 #include "io/ElementTranslation.h"
 #include "io/MifRecords.h"
 
@@ -44,8 +45,14 @@ public:
   // reason instead of importing nothing.
   bool Import() override;
 
-  // The objects parsed; Import hands them to the new map.
-  const DigitalMapElements::TElementList& Objects() const { return FObjects; }
+  // The objects parsed, in file order and numbered as in the file, made
+  // anew from where they are kept compactly; Import writes the kept ones and
+  // hands them to the new map. Their field values are kept as the lines of
+  // the field-value file: one per object, or per part of a parts element
+  // (WriteFieldValues); none without columns.
+  size_t ObjectCount() const { return FParsed.size(); }
+  std::unique_ptr<DigitalMapElements::TdgtObject> Object(size_t Index) const;
+  const DigitalMapElements::TLines& FieldValueLines() const { return FFieldValueLines; }
   const TFieldDefs& Columns() const { return FColumns; }
 
 protected:
@@ -58,13 +65,26 @@ private:
   void TakeCoordSys(const MapInfoMif::TMifCoordSys& CoordSys);
   std::unique_ptr<DigitalMapElements::TdgtObject> ElementOf(const MapInfoMif::TMifObject& Object);
   void TakeObject(const MapInfoMif::TMifObject& Object, std::vector<std::string>& Warnings);
-  DigitalMapElements::TVectorMapContents WriteObjects(TStream& GeometryFile, TStream& AttributeFile,
-                                                      TAttributeOutputs& Outputs, bool& Abort);
+  void Keep(std::unique_ptr<DigitalMapElements::TdgtObject> Element);
+  void WriteKept(TStream& GeometryFile, TStream& AttributeFile, bool& Abort);
   TPoint3D Take(const TPoint2D& P);
   std::string NothingToImport() const;
   void TakeFields(const MapInfoMif::TMifObject& Object, DigitalMapElements::TdgtObject& Element) const;
 
-  DigitalMapElements::TElementList FObjects;
+  // Where each parsed object is: in FKept when the vector map keeps it,
+  // with its extent and the numbers its blocks take (one, or one a part),
+  // else (arcs, ellipses, rounded rectangles) in FOthers.
+  struct TParsedObject {
+    bool Kept;
+    uint32_t Index;
+  };
+  std::vector<TParsedObject> FParsed;
+  DigitalMapElements::TElementStore FKept;
+  std::vector<TRect2D> FKeptExtents;
+  std::vector<uint32_t> FKeptNumbers;
+  DigitalMapElements::TElementStore FOthers;
+  DigitalMapElements::TLines FFieldValueLines;
+  std::unique_ptr<TAttributeOutputs> FOutputs;
   TFieldDefs FColumns;
   // The MIF column of each kept column (columns of other types are left out).
   std::vector<size_t> FColumnSources;

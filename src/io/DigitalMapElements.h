@@ -66,6 +66,8 @@ public:
   virtual bool WriteAttributes(TLines& Lines) const;
   // Answers the number of lines appended.
   virtual int WriteFieldValues(TLines& Lines) const;
+  // The name the geometry block's header carries.
+  virtual std::string_view GeometryBlockName() const { return Name; }
   // Reads the style of the attribute block at Index and steps Index past
   // it. False when Index is past the end, or when the block is of another
   // class (Index then stands just after the header). Warnings go to
@@ -410,7 +412,8 @@ public:
 
   // The GetCenter of the part at index (part count / 2).
   void GetCenter(TPoint3D& Center) const override;
-  bool WriteGeometry(TLines& Lines) const override;
+  // Parts elements have no name in their blocks.
+  std::string_view GeometryBlockName() const override { return {}; }
   // The field-value line once per part.
   int WriteFieldValues(TLines& Lines) const override;
   void AddPart(std::vector<TPoint3D> Points);

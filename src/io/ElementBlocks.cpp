@@ -24,7 +24,7 @@ void AppendBlock(TLines& Lines, int32_t ID, std::string_view Name, const std::ve
 // Writing.
 
 bool TdgtObject::WriteGeometry(TLines& Lines) const {
-  if (!KeywordOf(*this).empty()) AppendBlock(Lines, ID, Name, GeometryPoints());
+  if (!KeywordOf(*this).empty()) AppendBlock(Lines, ID, GeometryBlockName(), GeometryPoints());
   return true;
 }
 
@@ -49,11 +49,6 @@ bool TdgtText::WriteGeometry(TLines& Lines) const {
 }
 
 bool TdgtText::WritePositionBlock(TLines& Lines) const { return TdgtObject::WriteGeometry(Lines); }
-
-bool TdgtPartsElement::WriteGeometry(TLines& Lines) const {
-  AppendBlock(Lines, ID, "", GeometryPoints());
-  return true;
-}
 
 int TdgtPartsElement::WriteFieldValues(TLines& Lines) const {
   const std::string Line = Fields.Groups.empty() ? std::string() : FieldValueLine(Fields.Groups.front());

@@ -3,6 +3,7 @@
 #include "core/AppLog.h"
 #include "io/ElementKeywords.h"
 #include "io/VectorFileRecords.h"
+#include "io/VectorFileSyntax.h"
 
 namespace DigitalMapElements {
 
@@ -28,7 +29,7 @@ bool TElementStore::Append(const TdgtObject& Element) {
   Record.Code = static_cast<uint8_t>(Element.GetObjType());
   Record.NoStyle = !Element.HasStyle;
   Record.ID = Element.ID;
-  Record.Name = Intern(Element.Name);
+  Record.Name = Intern(std::string(Element.GeometryBlockName()));
   Record.Block = Intern(Element.AttributeClauses());
   Record.FirstPoint = FPoints.size();
   for (const TPoint3D& P : Points) FPoints.push_back({P.X, P.Y});
@@ -67,7 +68,7 @@ void TElementStore::AppendRead(const TdgtObject& Element, const std::vector<TPoi
   Record.Code = static_cast<uint8_t>(Element.GetObjType());
   Record.NoStyle = Block.NoStyle;
   Record.ID = Element.ID;
-  Record.Name = Intern(Element.Name);
+  Record.Name = Intern(std::string(Element.GeometryBlockName()));
   Record.Block = Intern(Block.Clauses);
   Record.FirstPoint = FPoints.size();
   for (const TPoint3D& P : Points) FPoints.push_back({P.X, P.Y});
@@ -111,6 +112,20 @@ void TElementStore::Fill(size_t I, TdgtObject& Element, bool StyleRead) const {
   Element.Fields = Fields == FFields.end() ? TPropertyFields{} : Fields->second;
   const auto Color = FColors.find(I);
   Element.Color = Color == FColors.end() ? 0 : Color->second;
+}
+
+void TElementStore::AppendBlocks(size_t I, std::string& Main, std::string& Attributes) const {
+  const TRecord& Record = FRecords.at(I);
+  const uint64_t End = I + 1 < FRecords.size() ? FRecords[I + 1].FirstPoint : FPoints.size();
+  (Main += FormatGeometryHeader(Record.ID, FNames[Record.Name], static_cast<int32_t>(End - Record.FirstPoint))) += "\r\n";
+  for (uint64_t P = Record.FirstPoint; P < End; ++P) {
+    AppendCoordinate(Main, FPoints[P].X, FPoints[P].Y);
+    Main += "\r\n";
+  }
+  const TClauses& Clauses = FBlocks[Record.Block];
+  (Attributes += FormatAttributeHeader(Record.ID, ElementKeyword(Record.Code), Record.NoStyle != 0,
+                                       static_cast<int32_t>(Clauses.size()))) += "\r\n";
+  for (const std::string& Clause : Clauses) (Attributes += Clause) += "\r\n";
 }
 
 std::unique_ptr<TdgtObject> TElementStore::Element(size_t I) const {

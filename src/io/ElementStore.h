@@ -4,7 +4,8 @@
 // first point), the x and y of all points in one array, and every distinct
 // attribute block (its clause lines: pen, brush, font, symbols, part
 // counts, a text) once, shared by the elements that have it. Names are kept
-// once each too; field values only for the elements that have any.
+// once each too; field values only for the elements that have any. Names
+// are those of the geometry blocks (TdgtObject::GeometryBlockName).
 //
 // An element is made again from its points and its attribute block exactly
 // as a reader makes it from the files (TdgtObject::ReadBlocks), so what the
@@ -34,6 +35,13 @@ class TElementStore {
   // stand (an element read has no field values and no colour).
   void AppendRead(const TdgtObject& Element, const std::vector<TPoint3D>& Points, const TAttributeBlock& Block);
   size_t Count() const { return FRecords.size(); }
+  // Gives element I another number (an import numbers the blocks it
+  // writes).
+  void SetID(size_t I, int32_t ID) { FRecords.at(I).ID = ID; }
+  // Appends element I's geometry block to Main and its attribute block to
+  // Attributes, each line ended by CR LF, as a vector map's files hold
+  // them (WriteVectorMapLines), without making the element.
+  void AppendBlocks(size_t I, std::string& Main, std::string& Attributes) const;
   size_t PointCount() const { return FPoints.size(); }
   // Gives back the room kept for growing, once all are appended.
   void Compact();

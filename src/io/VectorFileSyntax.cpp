@@ -159,12 +159,16 @@ std::vector<TClauseValue> SplitValues(std::string_view Text) {
 
 TLineViews LineViews(const TLines& Lines) { return {Lines.begin(), Lines.end()}; }
 
+void AppendCoordinate(std::string& Text, double X, double Y) {
+  AppendFixed(Text, X, 6);
+  Text.push_back(' ');
+  AppendFixed(Text, Y, 6);
+}
+
 std::string FormatCoordinate(const TPoint3D& Point) {
   std::string Text;
   Text.reserve(32);
-  AppendFixed(Text, Point.X, 6);
-  Text.push_back(' ');
-  AppendFixed(Text, Point.Y, 6);
+  AppendCoordinate(Text, Point.X, Point.Y);
   return Text;
 }
 

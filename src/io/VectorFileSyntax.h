@@ -48,6 +48,7 @@ std::vector<TClauseValue> SplitValues(std::string_view Text);
 
 // "%.6f %.6f" of x and y.
 std::string FormatCoordinate(const TPoint3D& Point);
+void AppendCoordinate(std::string& Text, double X, double Y);
 // x and y split at the first TAB, blank or comma of the trimmed line; z is 0.
 bool ParseCoordinate(std::string_view Line, TPoint3D& Point);
 

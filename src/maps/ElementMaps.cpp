@@ -23,15 +23,6 @@ ZEV_DEFINE_MAP_ITEM(TdgtVectorMap, TdgtMap)
 
 namespace {
 
-// The extent of an element, NaN for one without points: the index leaves
-// those out.
-TRect2D ElementExtent(const DigitalMapElements::TdgtObject& element) {
-  constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-  TRect2D extent = EmptyRect2D;
-  element.ExpandBounds(extent);
-  return extent.Left <= extent.Right ? extent : TRect2D{NaN, NaN, NaN, NaN};
-}
-
 uint64_t NextSerial() {
   static std::atomic<uint64_t> last{0};
   return ++last;
@@ -39,7 +30,22 @@ uint64_t NextSerial() {
 
 }  // namespace
 
+TRect2D ElementExtent(const DigitalMapElements::TdgtObject& element) {
+  constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+  TRect2D extent = EmptyRect2D;
+  element.ExpandBounds(extent);
+  return extent.Left <= extent.Right ? extent : TRect2D{NaN, NaN, NaN, NaN};
+}
+
 TElementMapContents::TElementMapContents() : FSerial(NextSerial()) {}
+
+TElementMapContents::TElementMapContents(DigitalMapElements::TElementStore store, const std::vector<TRect2D>& extents)
+    : TElementMapContents() {
+  FStore = std::move(store);
+  for (const TRect2D& extent : extents)
+    if (extent.Left <= extent.Right) RectangleOr1(FBounds, extent, FBounds);
+  FIndex = TSpatialIndex(extents);
+}
 
 TElementMapContents::TElementMapContents(DigitalMapElements::TVectorMapContents contents) : TElementMapContents() {
   std::vector<TRect2D> extents;

@@ -32,6 +32,9 @@ class TElementMapContents : public TMapContents {
  public:
   // Takes the elements one by one, letting go of each once it is kept.
   explicit TElementMapContents(DigitalMapElements::TVectorMapContents contents);
+  // Takes a store filled elsewhere (by an import), with the extent of each
+  // of its elements (ElementExtent).
+  TElementMapContents(DigitalMapElements::TElementStore store, const std::vector<TRect2D>& extents);
   // Reads a vector file set straight into the store: a paired load makes no
   // list of elements.
   static std::unique_ptr<TElementMapContents> Load(const DigitalMapElements::TVectorFileSetPaths& files,
@@ -75,6 +78,10 @@ class TElementMapContents : public TMapContents {
   uint64_t FSerial;
   TSpatialIndex FIndex;
 };
+
+// The extent of an element; NaN for one without points, which a spatial
+// index leaves out.
+TRect2D ElementExtent(const DigitalMapElements::TdgtObject& element);
 
 // Building outlines become polygons, numbered from 1 in file order. A polygon
 // has no height of its own, so the building's height is its attribute

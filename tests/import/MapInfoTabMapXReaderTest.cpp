@@ -238,7 +238,7 @@ TEST_F(TabImport, ConvertingBesideTheTableLeavesAMifOfItsNameAlone) {
   Dir.WriteFile("wells.mif", "mine");
   TMapInfoTabMapXReader Reader(*GeoSet, true, Tab);
   EXPECT_EQ(Reader.TableKind(), TTableKind::Vector);
-  EXPECT_EQ(Reader.Objects().size(), 5u);
+  EXPECT_EQ(Reader.ObjectCount(), 5u);
   ASSERT_TRUE(Reader.Import());
   EXPECT_EQ(FileLines(Dir.Path() / "wells.mif"), (std::vector<std::string>{"mine"}));
   EXPECT_FALSE(fs::exists(Dir.Path() / "wells.mid"));

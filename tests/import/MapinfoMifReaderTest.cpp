@@ -37,6 +37,12 @@ std::vector<std::string> FirstValues(const fs::path& File) {
   return Values;
 }
 
+TElementList ParsedObjects(const TMapinfoMifReader& Reader) {
+  TElementList Objects;
+  for (size_t I = 0; I < Reader.ObjectCount(); ++I) Objects.push_back(Reader.Object(I));
+  return Objects;
+}
+
 std::vector<int> Types(const TElementList& Elements) {
   std::vector<int> Result;
   for (const auto& Element : Elements) Result.push_back(Element->GetObjType());
@@ -120,15 +126,13 @@ TEST_F(MifImport, ObjectsBecomeNumberedBlocksAndRowsStayWithTheirObjects) {
       Dir.WriteFile("towns.mif", Header + "Columns 3\n  Name Char(10)\n  Clock Time\n  Pop Integer\n" + AllObjects);
   TMapinfoMifReader Reader(*GeoSet, Source);
   Reader.Parse();
-  const TElementList& Objects = Reader.Objects();
+  const TElementList Objects = ParsedObjects(Reader);
   ASSERT_EQ(Types(Objects), (std::vector<int>{otPoint, otPoint, otPLines, otLine, otRectText, otArc, otEllipse,
                                              otRoundRect, otRegion, otRectangle}));
   ASSERT_EQ(Reader.Columns().size(), 2u);
   EXPECT_EQ(Reader.Columns()[1].Type, fetInteger);
   EXPECT_EQ(Objects[1]->ID, 3);
-  EXPECT_EQ(Objects[1]->Fields.Groups.at(0).at(0).AsText(), "c");
-  EXPECT_EQ(Objects[1]->Fields.Groups.at(0).at(1).Value(), TFieldEntry::TValue(int32_t{3}));
-  EXPECT_TRUE(Objects[0]->HasStyle);
+  EXPECT_EQ(Reader.FieldValueLines().at(1), "\"c\",\"3\"");
   EXPECT_EQ(dynamic_cast<const TdgtPoint&>(*Objects[0]).SymbolForm, 1);
   const auto& Text = dynamic_cast<const TdgtRectText&>(*Objects[4]);
   EXPECT_EQ(Text.Text, "Hi\r\nthere");
@@ -136,11 +140,12 @@ TEST_F(MifImport, ObjectsBecomeNumberedBlocksAndRowsStayWithTheirObjects) {
   const auto& Arc = dynamic_cast<const TdgtArc&>(*Objects[5]);
   EXPECT_DOUBLE_EQ(Arc.Center.X, 2);
   EXPECT_DOUBLE_EQ(Arc.Radius, 2);
-  EXPECT_DOUBLE_EQ(Arc.StartAngle, 90 * Degree);
+  EXPECT_NEAR(Arc.StartAngle, 90 * Degree, 1e-6);  // parsed objects are kept as the files keep them
   EXPECT_DOUBLE_EQ(Arc.EndAngle, 0);
   const auto& Region = dynamic_cast<const TdgtRegion&>(*Objects[8]);
   EXPECT_EQ(Region.Brush.Pattern, 0) << "MapInfo's pattern 2 is solid";
   EXPECT_EQ(Region.Pen.Pattern, 2);
+  EXPECT_TRUE(Region.HasStyle);
   const double Right = Reader.Bounds().Right;
   EXPECT_EQ(Right, 30);
 
@@ -220,8 +225,8 @@ TEST_F(MifImport, WithoutAMidOnlyTheVectorMapIsWritten) {
   TMapinfoMifReader Reader(*GeoSet, Source);
   Reader.Parse();
   EXPECT_TRUE(Reader.Columns().empty());
-  ASSERT_EQ(Reader.Objects().size(), 10u);
-  EXPECT_TRUE(Reader.Objects()[0]->Fields.Groups.empty());
+  ASSERT_EQ(Reader.ObjectCount(), 10u);
+  EXPECT_TRUE(Reader.FieldValueLines().empty());
   ASSERT_TRUE(Reader.Import());
   Reader.CommitRegistrations();
   EXPECT_TRUE(fs::exists(Dir.Path() / "plain.VEC"));
@@ -276,7 +281,7 @@ TEST_F(MifImport, LongLatTablesTakeTheirMeridianFromTheirPoints) {
   EXPECT_EQ(Reader.CoordParams.CoordType, ctLongLat);
   EXPECT_EQ(Reader.CoordParams.ProjectionNumber, 44);
   EXPECT_DOUBLE_EQ(Reader.CoordParams.CentralMeridian, 105 * Degree);
-  EXPECT_EQ(dynamic_cast<const TdgtPoint&>(*Reader.Objects()[1]).Position.X, 110);
+  EXPECT_EQ(dynamic_cast<const TdgtPoint&>(*Reader.Object(1)).Position.X, 110);
 }
 
 // UTM zone 32 north: central meridian 9 degrees east, scale 0.9996, false
@@ -295,7 +300,7 @@ TEST_F(MifImport, TransverseMercatorTablesKeepTheirPointsInTheirSystem) {
   EXPECT_DOUBLE_EQ(P.FalseEasting, 500000);
   EXPECT_DOUBLE_EQ(P.SemiMajorAxis, 6378137);
   EXPECT_EQ(P.DatumNumber, DatumWGS84);
-  const TPoint3D At = dynamic_cast<const TdgtPoint&>(*Reader.Objects()[0]).Position;
+  const TPoint3D At = dynamic_cast<const TdgtPoint&>(*Reader.Object(0)).Position;
   EXPECT_EQ(At.X, 500000);
   EXPECT_EQ(At.Y, 0);
 }

@@ -63,6 +63,20 @@ TEST(ElementStore, FixtureFilesRoundTripByteForByte) {
   }
 }
 
+// The blocks written straight from the store are the files' bytes.
+TEST(ElementStore, BlocksAreWrittenAsTheFilesHoldThem) {
+  const fs::path Data = fs::path(ZEV_TEST_DATA) / "vector";
+  for (const char* Main : {"every.VEC", "ellipses.VEC"}) {
+    TVectorFileSetPaths Fixture = TVectorFileSetPaths::Beside(Data / Main);
+    const TVectorMapLoad Load = LoadVectorMap(Fixture, TVectorMapKind::Vector);
+    const TElementStore Store = StoreOf(Load.Contents.Elements);
+    std::string Geometry, Attributes;
+    for (size_t I = 0; I < Store.Count(); ++I) Store.AppendBlocks(I, Geometry, Attributes);
+    EXPECT_EQ(Geometry, FileText(Fixture.Main)) << Main;
+    EXPECT_EQ(Attributes, FileText(Fixture.Attributes)) << Main;
+  }
+}
+
 // Equal attribute blocks are kept once: polygons of two styles cost their
 // record and their points, and what only the object carries (field values,
 // a colour) stays with the elements that have it.
