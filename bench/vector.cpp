@@ -1,7 +1,8 @@
 // Drawing one million line segments of a vector map through its layer into a
 // 1920 x 1080 view: 100,000 styled polylines of 10 segments each, spread over
 // the view, in eight pen colours. The target is under 300 ms per drawing, and
-// a view of 1 % of the map at most 5 % of that. Hit tests and selections by
+// a view of 1 % of the map at most 5 % of that; the map should hold at most
+// 24 bytes a vertex, its index included. Hit tests and selections by
 // rectangle on maps of 10,000 to a million polylines.
 //
 // With ZEV_BENCH_SEGMENTS set, the same segments are also written there as
@@ -95,6 +96,8 @@ void BM_VectorLayerMillionSegments(benchmark::State& State) {
   State.counters["segments/s"] =
       benchmark::Counter(double(Polylines) * SegmentsPerLine, benchmark::Counter::kIsIterationInvariantRate);
   State.counters["peak_MB"] = PeakMegabytes();
+  const auto& Held = static_cast<const TElementMapContents&>(*Drawn.Map.ContentsCell()->Contents);
+  State.counters["held_B_per_vertex"] = double(Held.MemoryBytes()) / (double(Polylines) * (SegmentsPerLine + 1));
   if (const char* Picture = std::getenv("ZEV_BENCH_PICTURE"); Picture && State.range(0) == 100)
     View.DrawBuffer().save(Picture);
 }

@@ -114,8 +114,10 @@ void TMapFileReader::DoProgress(int Percent, bool& Abort) {
   if (OnIndexProgress) OnIndexProgress(*this, Percent, Abort);
 }
 
-void TMapFileReader::DoProgressChange(int Percent) {
-  if (OnProgressChange) OnProgressChange(*this, Percent, Counts);
+void TMapFileReader::DoProgressChange(int Percent) { DoProgressChange(Percent, Counts); }
+
+void TMapFileReader::DoProgressChange(int Percent, const TImportCounts& Reached) {
+  if (OnProgressChange) OnProgressChange(*this, Percent, Reached);
 }
 
 void TMapFileReader::DoStatus(const std::string& Message) {

@@ -87,6 +87,8 @@ public:
 
   void DoProgress(int Percent, bool& Abort);
   void DoProgressChange(int Percent);
+  // With counts other than the reader's own (those another thread reached).
+  void DoProgressChange(int Percent, const TImportCounts& Reached);
   void DoStatus(const std::string& Message);
   // A warning of the source (a skipped line, an unknown clause): kept,
   // logged and passed to OnErrorMsg.

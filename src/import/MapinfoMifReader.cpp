@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 #include <optional>
 
@@ -10,6 +11,7 @@
 #include "core/Exceptions.h"
 #include "core/Format.h"
 #include "core/Stream.h"
+#include "core/WorkerQueue.h"
 #include "import/MapInfoDatums.h"
 #include "import/AttributeOutputs.h"
 #include "io/VectorFileSet.h"
@@ -267,13 +269,24 @@ void TMapinfoMifReader::Parse() {
   FFieldValueLines.clear();
   FColumns.clear();
   FOutputs = std::make_unique<TAttributeOutputs>(FColumns);
-  TMifReadOptions Options;
-  Options.OnProgress = [this](int Percent) { DoProgressChange(Percent); };
   DoStatus("Reading file.");
-  // Each object becomes its element as soon as it is read; the header comes
-  // before the first object.
-  bool HeaderTaken = false;
   std::vector<std::string> ObjectWarnings;
+  const TMifFile File = ReadObjects(ObjectWarnings);
+  TakeReaderWarnings(File.Warnings);
+  for (const std::string& Message : ObjectWarnings) Warn(Message);
+  FObjectCount = File.ObjectCount;
+  FNoneCount = File.NoneCount;
+  if (FLongLat && Bounds().Right >= Bounds().Left)
+    CoordParams.CentralMeridian = Radians(LongLatCentralMeridian((Bounds().Left + Bounds().Right) / 2));
+  DoProgressChange(100);
+}
+
+// The file is read on this thread while another makes and keeps the
+// elements, each as soon as its object is read. The header is taken here,
+// before the first object goes; progress reports the counts the other
+// thread has reached.
+TMifFile TMapinfoMifReader::ReadObjects(std::vector<std::string>& ObjectWarnings) {
+  bool HeaderTaken = false;
   const auto TakeHeader = [&](const TMifFile& Header) {
     if (HeaderTaken) return;
     HeaderTaken = true;
@@ -283,19 +296,30 @@ void TMapinfoMifReader::Parse() {
       TakeCoordSys(*Header.CoordSys);
     TakeColumns(Header.Columns);
   };
-  Options.OnObject = [&](const TMifFile& Header, MapInfoMif::TMifObject&& Object) {
-    TakeHeader(Header);
+  std::mutex CountsMutex;
+  TImportCounts CountsReached;
+  size_t Taken = 0;
+  TWorkerQueue<TMifObject> Objects([&](TMifObject& Object) {
     TakeObject(Object, ObjectWarnings);
+    if (++Taken % 1024 != 0) return;
+    std::lock_guard Lock(CountsMutex);
+    CountsReached = Counts;
+  });
+  TMifReadOptions Options;
+  Options.OnProgress = [&](int Percent) {
+    std::unique_lock Lock(CountsMutex);
+    const TImportCounts Reached = CountsReached;
+    Lock.unlock();
+    DoProgressChange(Percent, Reached);
   };
-  const TMifFile File = ReadMifFile(SourceFile(), Options);
-  TakeReaderWarnings(File.Warnings);
+  Options.OnObject = [&](const TMifFile& Header, TMifObject&& Object) {
+    TakeHeader(Header);
+    Objects.Push(std::move(Object));
+  };
+  TMifFile File = ReadMifFile(SourceFile(), Options);
+  Objects.Finish();
   TakeHeader(File);
-  for (const std::string& Message : ObjectWarnings) Warn(Message);
-  FObjectCount = File.ObjectCount;
-  FNoneCount = File.NoneCount;
-  if (FLongLat && Bounds().Right >= Bounds().Left)
-    CoordParams.CentralMeridian = Radians(LongLatCentralMeridian((Bounds().Left + Bounds().Right) / 2));
-  DoProgressChange(100);
+  return File;
 }
 
 void TMapinfoMifReader::TakeColumns(const std::vector<TMifColumn>& Columns) {

@@ -61,6 +61,7 @@ protected:
   std::optional<MapInfoMif::TMifCoordSys> FTableCoordSys;
 
 private:
+  MapInfoMif::TMifFile ReadObjects(std::vector<std::string>& ObjectWarnings);
   void TakeColumns(const std::vector<MapInfoMif::TMifColumn>& Columns);
   void TakeCoordSys(const MapInfoMif::TMifCoordSys& CoordSys);
   std::unique_ptr<DigitalMapElements::TdgtObject> ElementOf(const MapInfoMif::TMifObject& Object);

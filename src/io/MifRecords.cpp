@@ -362,10 +362,21 @@ private:
 
   void ReadClause(TMifObject& Object, std::string_view Keyword, std::string_view Line) {
     if (SameText(Keyword, "Pen")) {
-      if (!ParseMifPen(Line, FPen)) Warn(FLine, "Pen clause not understood; the current pen is kept");
+      if (Line != FPenLine.Text) {
+        FPenLine.Text = Line;
+        FPenLine.Read = ParseMifPen(Line, FPenLine.Pen);
+      }
+      if (FPenLine.Read)
+        FPen = FPenLine.Pen;
+      else
+        Warn(FLine, "Pen clause not understood; the current pen is kept");
       Object.Pen = FPen;
     } else if (SameText(Keyword, "Brush")) {
-      ParseMifBrush(Line, FBrush);
+      if (Line != FBrushLine.Text) {
+        FBrushLine.Text = Line;
+        ParseMifBrush(Line, FBrushLine.Brush);
+      }
+      FBrush = FBrushLine.Brush;
       Object.Brush = FBrush;
     } else if (SameText(Keyword, "Symbol") || Keyword.find("SYMBOL") != std::string_view::npos) {
       const TSymbolClause Symbol = ParseMifSymbol(Line);
@@ -456,6 +467,18 @@ private:
   TdgtBrushAttrib FBrush;
   TSymbolClause FSymbol;
   TdgtFontAttrib FFont = ParseMifFont({});
+  // The last pen and brush clause lines and what they give (a pen line that
+  // does not read gives none): the objects of a table mostly repeat them,
+  // and a reading depends on the line alone.
+  struct {
+    std::string Text;
+    bool Read = false;
+    TdgtPenAttrib Pen;
+  } FPenLine;
+  struct {
+    std::string Text;
+    TdgtBrushAttrib Brush;
+  } FBrushLine;
 };
 
 // The Charset of the header, as written without its quotes; empty when

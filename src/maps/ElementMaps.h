@@ -51,6 +51,8 @@ class TElementMapContents : public TMapContents {
   // made in one process, so that what was made from one (copies in another
   // system) can tell whether it still holds.
   uint64_t Serial() const { return FSerial; }
+  // The bytes held: the store and the index.
+  size_t MemoryBytes() const { return FStore.MemoryBytes() + FIndex.MemoryBytes(); }
 
   TRect2D Extent() const override { return FBounds; }
   // The elements whose extent crosses the rectangle, in list order, each
