@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "core/Format.h"
+#include "core/WorkerQueue.h"
 
 namespace DigitalMapElements {
 
@@ -116,39 +117,74 @@ void WarnGeometryWithoutAttributes(size_t Count, int FirstLine, TFileWarnings& W
                          {Count, FirstLine}));
 }
 
+// The blocks left in either file once the other has ended: they are read
+// for their warnings and counted. Geometry or Block is the first of them
+// when HasGeometry or HasAttributes.
+void WarnUnpaired(TLineCursor& Main, TLineCursor& Attributes, TGeometryBlock& Geometry, TAttributeBlock& Block,
+                  bool HasGeometry, bool HasAttributes, TPairWarnings& Warnings) {
+  const int FirstLine = HasGeometry ? Geometry.Line : Block.Line;
+  size_t Unpaired = HasGeometry || HasAttributes ? 1 : 0;
+  if (HasAttributes) {
+    while (ReadAttributeBlock(Attributes, Block, Warnings.Attributes)) ++Unpaired;
+    WarnAttributesWithoutGeometry(Unpaired, FirstLine, Warnings.Pairs);
+  }
+  if (HasGeometry) {
+    while (ReadGeometryBlock(Main, Geometry, Warnings.Main)) ++Unpaired;
+    WarnGeometryWithoutAttributes(Unpaired, FirstLine, Warnings.Pairs);
+  }
+}
+
+// The main file is read on this thread, while another reads the attribute
+// file, pairs each geometry block with the next attribute block, makes the
+// element and hands it to the sink, in file order. The warnings of either
+// file and of the pairs stay in their order; those of unpaired blocks come
+// last.
+TVectorMapContents PairsIntoSink(TLineCursor& Main, TLineCursor& Attributes, TPairWarnings& Warnings,
+                                 TElementSink& Sink) {
+  TVectorMapContents Contents;
+  Contents.Sink = &Sink;
+  TPairElements Made;
+  TAttributeBlock Block;
+  size_t GeometryUnpaired = 0;  // blocks that came after the attribute file ended
+  int FirstUnpairedLine = 0;
+  TWorkerQueue<TGeometryBlock> Blocks([&](TGeometryBlock& Geometry) {
+    if (GeometryUnpaired > 0 || !ReadAttributeBlock(Attributes, Block, Warnings.Attributes)) {
+      if (GeometryUnpaired++ == 0) FirstUnpairedLine = Geometry.Line;
+    } else if (const TdgtObject* Element = Made.Make(Geometry, Block, Warnings.Pairs)) {
+      Element->ExpandBounds(Contents.Bounds);
+      Sink.Take(*Element, Geometry, Block);
+    }
+  });
+  for (TGeometryBlock Geometry; ReadGeometryBlock(Main, Geometry, Warnings.Main); Geometry = {})
+    Blocks.Push(std::move(Geometry));
+  Blocks.Finish();
+  if (GeometryUnpaired > 0) {
+    WarnGeometryWithoutAttributes(GeometryUnpaired, FirstUnpairedLine, Warnings.Pairs);
+  } else {
+    TGeometryBlock None;
+    WarnUnpaired(Main, Attributes, None, Block, false, ReadAttributeBlock(Attributes, Block, Warnings.Attributes),
+                 Warnings);
+  }
+  return Contents;
+}
+
 }  // namespace
 
 TVectorMapContents ElementsFromLines(TLineCursor& Main, TLineCursor& Attributes, TPairWarnings& Warnings,
                                      TElementSink* Sink) {
+  if (Sink) return PairsIntoSink(Main, Attributes, Warnings, *Sink);
   TVectorMapContents Contents;
-  Contents.Sink = Sink;
   // Kept from pair to pair, so that their buffers are reused.
   TGeometryBlock Geometry;
   TAttributeBlock Block;
-  TPairElements Made;
   while (true) {
     const bool HasGeometry = ReadGeometryBlock(Main, Geometry, Warnings.Main);
     const bool HasAttributes = ReadAttributeBlock(Attributes, Block, Warnings.Attributes);
-    if (HasGeometry && HasAttributes) {
-      if (!Sink) {
-        if (auto Element = ElementOfPair(Geometry, Block, Warnings.Pairs)) Append(Contents, std::move(Element));
-      } else if (const TdgtObject* Element = Made.Make(Geometry, Block, Warnings.Pairs)) {
-        Element->ExpandBounds(Contents.Bounds);
-        Sink->Take(*Element, Geometry, Block);
-      }
-      continue;
+    if (!HasGeometry || !HasAttributes) {
+      WarnUnpaired(Main, Attributes, Geometry, Block, HasGeometry, HasAttributes, Warnings);
+      return Contents;
     }
-    const int FirstLine = HasGeometry ? Geometry.Line : Block.Line;
-    size_t Unpaired = HasGeometry || HasAttributes ? 1 : 0;
-    if (HasAttributes) {
-      while (ReadAttributeBlock(Attributes, Block, Warnings.Attributes)) ++Unpaired;
-      WarnAttributesWithoutGeometry(Unpaired, FirstLine, Warnings.Pairs);
-    }
-    if (HasGeometry) {
-      while (ReadGeometryBlock(Main, Geometry, Warnings.Main)) ++Unpaired;
-      WarnGeometryWithoutAttributes(Unpaired, FirstLine, Warnings.Pairs);
-    }
-    return Contents;
+    if (auto Element = ElementOfPair(Geometry, Block, Warnings.Pairs)) Append(Contents, std::move(Element));
   }
 }
 

@@ -12,7 +12,10 @@
 namespace DigitalMapElements {
 
 // Takes the elements of a paired load one by one, with the blocks they were
-// read from (all valid during the call alone), instead of a list.
+// read from (all valid during the call alone), instead of a list. The calls
+// come in file order from a thread of the load's own while the files are
+// read on the caller's: a sink touches only what is its own until the load
+// returns.
 class TElementSink {
  public:
   virtual ~TElementSink() = default;

@@ -22,6 +22,25 @@ TVectorFileSetPaths WithoutCoordBlock(const fs::path& Main) {
   return Files;
 }
 
+// Writes the blocks of every element it is handed.
+class TWritingSink : public TElementSink {
+ public:
+  TLines Lines;
+  void Take(const TdgtObject& Element, const TGeometryBlock&, const TAttributeBlock&) override {
+    Element.WriteGeometry(Lines);
+    Element.WriteAttributes(Lines);
+  }
+};
+
+TLines BlocksOf(const TElementList& Elements) {
+  TLines Lines;
+  for (const auto& Element : Elements) {
+    Element->WriteGeometry(Lines);
+    Element->WriteAttributes(Lines);
+  }
+  return Lines;
+}
+
 }  // namespace
 
 TEST(VectorFileStreamTest, FixturesReadAndWriteBackToTheSameBytes) {
@@ -103,6 +122,15 @@ TEST(VectorFileStreamTest, FilesReadAsTheirLinesInMemory) {
       EXPECT_FALSE(FromLines.Main.empty()) << What;
       EXPECT_EQ(FromFiles.Main, FromLines.Main) << What;
       EXPECT_EQ(FromFiles.Attributes, FromLines.Attributes) << What;
+      if (Case.Kind == TVectorMapKind::Vector && Case.Attributes) {
+        TWritingSink Sink;
+        const TVectorMapLoad Handed = LoadVectorMap(Files, Case.Kind, &Sink);
+        EXPECT_EQ(Handed.Warnings.Items(), Warnings.Items()) << What << " into a sink";
+        // A load that is not paired (an empty attribute file) still lists.
+        TLines Lines = Sink.Lines;
+        for (std::string& Line : BlocksOf(Handed.Contents.Elements)) Lines.push_back(std::move(Line));
+        EXPECT_EQ(Lines, BlocksOf(Read.Elements)) << What << " into a sink";
+      }
     }
   }
 }
@@ -134,14 +162,6 @@ TEST(VectorFileStreamTest, CursorTakesLinesAsTheyAreSplit) {
 // load into a list makes, and a style that warns must warn for every pair
 // that has it, at its own line.
 TEST(VectorFileStreamTest, ASinkIsHandedWhatAListLoadMakes) {
-  class TWritingSink : public TElementSink {
-   public:
-    TLines Lines;
-    void Take(const TdgtObject& Element, const TGeometryBlock&, const TAttributeBlock&) override {
-      Element.WriteGeometry(Lines);
-      Element.WriteAttributes(Lines);
-    }
-  };
   const fs::path Data = fs::path(ZEV_TEST_DATA) / "vector";
   const std::string Main = FileText(Data / "every.VEC"), Attributes = FileText(Data / "every.VAF");
   const std::string BadPen = FormatAttributeHeader(7, "Line", false, 1) + "\r\n  PEN 5 5 5\r\n";
@@ -157,14 +177,9 @@ TEST(VectorFileStreamTest, ASinkIsHandedWhatAListLoadMakes) {
   TWritingSink Sink;
   const TVectorMapLoad Handed = LoadVectorMap(Files, TVectorMapKind::Vector, &Sink);
   const TVectorMapLoad Listed = LoadVectorMap(Files, TVectorMapKind::Vector);
-  TLines FromList;
-  for (const auto& Element : Listed.Contents.Elements) {
-    Element->WriteGeometry(FromList);
-    Element->WriteAttributes(FromList);
-  }
   EXPECT_TRUE(Handed.Contents.Elements.empty());
   EXPECT_EQ(Listed.Contents.Elements.size(), 2 * 27u + 2);
-  EXPECT_EQ(Sink.Lines, FromList);
+  EXPECT_EQ(Sink.Lines, BlocksOf(Listed.Contents.Elements));
   EXPECT_EQ(Handed.Warnings.Items(), Listed.Warnings.Items());
   size_t PenWarnings = 0;
   for (const std::string& Warning : Handed.Warnings.Items())
