@@ -72,17 +72,6 @@ std::optional<QRgb> OpaqueColor(const QColor& color) {
   return color.rgba();
 }
 
-// The entry of Made that was made from options like Options; when there is
-// none, Make makes it, in place of the oldest once Kept are there.
-template <class TMade, class TSame, class TMake>
-const TMade& Remembered(std::vector<TMade>& Made, size_t Kept, const TdgtDCOptions& Options, TSame Same, TMake Make) {
-  for (const TMade& Entry : Made)
-    if (Same(Entry.Options, Options)) return Entry;
-  if (Made.size() == Kept) Made.erase(Made.begin());
-  Made.push_back(Make());
-  return Made.back();
-}
-
 }  // namespace
 
 TRenderContext& CurrentRenderContext() { return Current ? *Current : DefaultContext(); }
@@ -108,9 +97,9 @@ void TRenderContext::MakePen() {
   if (FOptions.LineStyle < 0 || FOptions.LineStyle >= dgtPenPatternsCount())
     AddError("Line pattern " + std::to_string(FOptions.LineStyle) + " is unknown; it is drawn solid");
   const auto Same = [](const TdgtDCOptions& A, const TdgtDCOptions& B) { return !PenChanged(A, B); };
-  FPen = Remembered(FMadePens, MadeKept, FOptions, Same, [&] {
-           return TMadePen{FOptions, PatternPen(FOptions.LineStyle, ColorFromWin(FOptions.PenColor), FOptions.PenWidth)};
-         }).Pen;
+  FPen = FMadePens.Find(FOptions, Same, [](const TdgtDCOptions& O) {
+    return PatternPen(O.LineStyle, ColorFromWin(O.PenColor), O.PenWidth);
+  });
   const std::optional<QRgb> color = OpaqueColor(FPen.color());
   FRasterPen = !HasPen() || (FPen.style() == Qt::SolidLine && FPen.width() == 1 && color);
   FSolid.Pen = HasPen() ? color : std::nullopt;
@@ -120,11 +109,9 @@ void TRenderContext::MakeFills() {
   if (FOptions.FillPattern < 0 || FOptions.FillPattern >= dgtBrushPatternsCount())
     AddError("Fill pattern " + std::to_string(FOptions.FillPattern) + " is unknown; shapes are left unfilled");
   const auto Same = [](const TdgtDCOptions& A, const TdgtDCOptions& B) { return !FillChanged(A, B); };
-  const TMadeFills& Made = Remembered(FMadeFills, MadeKept, FOptions, Same, [&] {
-    return TMadeFills{FOptions,
-                      PatternBrush(FOptions.FillPattern, ColorFromWin(FOptions.FillColor),
-                                   ColorFromWin(FOptions.BackColor), FOptions.BackMode == 1),
-                      QBrush(ColorFromWin(FOptions.BackColor))};
+  const TFills& Made = FMadeFills.Find(FOptions, Same, [](const TdgtDCOptions& O) {
+    return TFills{PatternBrush(O.FillPattern, ColorFromWin(O.FillColor), ColorFromWin(O.BackColor), O.BackMode == 1),
+                  QBrush(ColorFromWin(O.BackColor))};
   });
   FFill = Made.Fill;
   FBack = Made.Back;

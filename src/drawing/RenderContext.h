@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/RecentValues.h"
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/PolygonRaster.h"
 
@@ -81,19 +82,13 @@ private:
   QPen FPen;
   QBrush FFill;
   QBrush FBack;
-  // The last pens and fills made, by the options they were made from: the
+  // The pens and fills made last, by the options they were made from: the
   // elements of a map take turns among a few styles.
-  struct TMadePen {
-    TdgtDCOptions Options;
-    QPen Pen;
-  };
-  struct TMadeFills {
-    TdgtDCOptions Options;
+  struct TFills {
     QBrush Fill, Back;
   };
-  static constexpr size_t MadeKept = 16;
-  std::vector<TMadePen> FMadePens;
-  std::vector<TMadeFills> FMadeFills;
+  TRecentValues<TdgtDCOptions, QPen> FMadePens;
+  TRecentValues<TdgtDCOptions, TFills> FMadeFills;
   QPoint FPosition;
   QPainterPath FParts;  // reused for multi-part fills
   // The pen and fill as plain colours, and whether each is one that

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
 #include <mutex>
 #include <numbers>
 #include <optional>
@@ -476,32 +477,50 @@ std::unique_ptr<TdgtObject> TMapinfoMifReader::ElementOf(const TMifObject& Objec
   return nullptr;
 }
 
-// Writes the kept objects' blocks, numbered by parts as the geometry
-// numbers go, and gives the store the same numbers.
+namespace {
+
+// Writes Append(I, Text) for I from 0 to Count - 1 to File, a piece at a
+// time, calling Step(I + 1) after each.
+template <class TAppend, class TStep>
+void WriteInPieces(TStream& File, size_t Count, TAppend Append, TStep Step) {
+  constexpr size_t Piece = size_t(1) << 20;
+  std::string Text;
+  for (size_t I = 0; I < Count; ++I) {
+    Append(I, Text);
+    if (Text.size() > Piece) {
+      File.WriteBuffer(Text.data(), static_cast<int64_t>(Text.size()));
+      Text.clear();
+    }
+    Step(I + 1);
+  }
+  File.WriteBuffer(Text.data(), static_cast<int64_t>(Text.size()));
+}
+
+}  // namespace
+
+// Numbers the kept objects as the geometry numbers go (by parts), then
+// writes their attribute blocks on another thread while this one writes
+// their geometry blocks and reports progress.
 void TMapinfoMifReader::WriteKept(TStream& GeometryFile, TStream& AttributeFile, bool& Abort) {
-  constexpr size_t FlushAt = size_t(1) << 20;
-  std::string Geometry, Attributes;
-  const auto Flush = [&] {
-    GeometryFile.WriteBuffer(Geometry.data(), static_cast<int64_t>(Geometry.size()));
-    AttributeFile.WriteBuffer(Attributes.data(), static_cast<int64_t>(Attributes.size()));
-    Geometry.clear();
-    Attributes.clear();
-  };
-  const size_t Step = std::max<size_t>(1, (FKept.Count() + 49) / 50);
-  int Percent = 0;
   int32_t Number = 0;
   for (size_t I = 0; I < FKept.Count(); ++I) {
     FKept.SetID(I, Number);
-    FKept.AppendBlocks(I, Geometry, Attributes);
     Number += static_cast<int32_t>(FKeptNumbers[I]);
-    if (Geometry.size() > FlushAt || Attributes.size() > FlushAt) Flush();
-    if ((I + 1) % Step == 0) {
-      Percent = std::min(100, Percent + 2);
-      DoProgress(Percent, Abort);
-      if (Abort) Aborted = true;
-    }
   }
-  Flush();
+  std::future<void> Attributes = std::async(std::launch::async, [&] {
+    WriteInPieces(AttributeFile, FKept.Count(), [&](size_t I, std::string& Text) { FKept.AppendAttributeBlock(I, Text); },
+                  [](size_t) {});
+  });
+  const size_t Step = std::max<size_t>(1, (FKept.Count() + 49) / 50);
+  int Percent = 0;
+  WriteInPieces(GeometryFile, FKept.Count(), [&](size_t I, std::string& Text) { FKept.AppendGeometryBlock(I, Text); },
+                [&](size_t Done) {
+                  if (Done % Step != 0) return;
+                  Percent = std::min(100, Percent + 2);
+                  DoProgress(Percent, Abort);
+                  if (Abort) Aborted = true;
+                });
+  Attributes.get();
 }
 
 bool TMapinfoMifReader::Import() {

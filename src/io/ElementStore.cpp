@@ -114,18 +114,22 @@ void TElementStore::Fill(size_t I, TdgtObject& Element, bool StyleRead) const {
   Element.Color = Color == FColors.end() ? 0 : Color->second;
 }
 
-void TElementStore::AppendBlocks(size_t I, std::string& Main, std::string& Attributes) const {
+void TElementStore::AppendGeometryBlock(size_t I, std::string& Text) const {
   const TRecord& Record = FRecords.at(I);
   const uint64_t End = I + 1 < FRecords.size() ? FRecords[I + 1].FirstPoint : FPoints.size();
-  (Main += FormatGeometryHeader(Record.ID, FNames[Record.Name], static_cast<int32_t>(End - Record.FirstPoint))) += "\r\n";
+  (Text += FormatGeometryHeader(Record.ID, FNames[Record.Name], static_cast<int32_t>(End - Record.FirstPoint))) += "\r\n";
   for (uint64_t P = Record.FirstPoint; P < End; ++P) {
-    AppendCoordinate(Main, FPoints[P].X, FPoints[P].Y);
-    Main += "\r\n";
+    AppendCoordinate(Text, FPoints[P].X, FPoints[P].Y);
+    Text += "\r\n";
   }
+}
+
+void TElementStore::AppendAttributeBlock(size_t I, std::string& Text) const {
+  const TRecord& Record = FRecords.at(I);
   const TClauses& Clauses = FBlocks[Record.Block];
-  (Attributes += FormatAttributeHeader(Record.ID, ElementKeyword(Record.Code), Record.NoStyle != 0,
-                                       static_cast<int32_t>(Clauses.size()))) += "\r\n";
-  for (const std::string& Clause : Clauses) (Attributes += Clause) += "\r\n";
+  (Text += FormatAttributeHeader(Record.ID, ElementKeyword(Record.Code), Record.NoStyle != 0,
+                                 static_cast<int32_t>(Clauses.size()))) += "\r\n";
+  for (const std::string& Clause : Clauses) (Text += Clause) += "\r\n";
 }
 
 std::unique_ptr<TdgtObject> TElementStore::Element(size_t I) const {

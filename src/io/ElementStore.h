@@ -38,10 +38,11 @@ class TElementStore {
   // Gives element I another number (an import numbers the blocks it
   // writes).
   void SetID(size_t I, int32_t ID) { FRecords.at(I).ID = ID; }
-  // Appends element I's geometry block to Main and its attribute block to
-  // Attributes, each line ended by CR LF, as a vector map's files hold
-  // them (WriteVectorMapLines), without making the element.
-  void AppendBlocks(size_t I, std::string& Main, std::string& Attributes) const;
+  // Appends element I's geometry block or attribute block, each line ended
+  // by CR LF, as a vector map's files hold them (WriteVectorMapLines),
+  // without making the element.
+  void AppendGeometryBlock(size_t I, std::string& Text) const;
+  void AppendAttributeBlock(size_t I, std::string& Text) const;
   size_t PointCount() const { return FPoints.size(); }
   // Gives back the room kept for growing, once all are appended.
   void Compact();

@@ -3,11 +3,13 @@
 #include "io/MifRecords.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "core/CodePage.h"
 #include "core/MappedFile.h"
+#include "core/RecentValues.h"
 #include "core/Exceptions.h"
 #include "core/Format.h"
 #include "core/StringUtils.h"
@@ -362,21 +364,22 @@ private:
 
   void ReadClause(TMifObject& Object, std::string_view Keyword, std::string_view Line) {
     if (SameText(Keyword, "Pen")) {
-      if (Line != FPenLine.Text) {
-        FPenLine.Text = Line;
-        FPenLine.Read = ParseMifPen(Line, FPenLine.Pen);
-      }
-      if (FPenLine.Read)
-        FPen = FPenLine.Pen;
+      const TReadPen& Read = FPenLines.Find(Line, std::equal_to<>(), [](std::string_view Text) {
+        TReadPen Pen;
+        Pen.Read = ParseMifPen(Text, Pen.Pen);
+        return Pen;
+      });
+      if (Read.Read)
+        FPen = Read.Pen;
       else
         Warn(FLine, "Pen clause not understood; the current pen is kept");
       Object.Pen = FPen;
     } else if (SameText(Keyword, "Brush")) {
-      if (Line != FBrushLine.Text) {
-        FBrushLine.Text = Line;
-        ParseMifBrush(Line, FBrushLine.Brush);
-      }
-      FBrush = FBrushLine.Brush;
+      FBrush = FBrushLines.Find(Line, std::equal_to<>(), [](std::string_view Text) {
+        TdgtBrushAttrib Brush;
+        ParseMifBrush(Text, Brush);
+        return Brush;
+      });
       Object.Brush = FBrush;
     } else if (SameText(Keyword, "Symbol") || Keyword.find("SYMBOL") != std::string_view::npos) {
       const TSymbolClause Symbol = ParseMifSymbol(Line);
@@ -467,18 +470,15 @@ private:
   TdgtBrushAttrib FBrush;
   TSymbolClause FSymbol;
   TdgtFontAttrib FFont = ParseMifFont({});
-  // The last pen and brush clause lines and what they give (a pen line that
-  // does not read gives none): the objects of a table mostly repeat them,
-  // and a reading depends on the line alone.
-  struct {
-    std::string Text;
+  // The pen and brush clause lines read last and what they gave (a pen
+  // line that does not read gives none): the objects of a table mostly
+  // take turns among a few styles, and a reading depends on the line alone.
+  struct TReadPen {
     bool Read = false;
     TdgtPenAttrib Pen;
-  } FPenLine;
-  struct {
-    std::string Text;
-    TdgtBrushAttrib Brush;
-  } FBrushLine;
+  };
+  TRecentValues<std::string, TReadPen> FPenLines;
+  TRecentValues<std::string, TdgtBrushAttrib> FBrushLines;
 };
 
 // The Charset of the header, as written without its quotes; empty when

@@ -71,7 +71,10 @@ TEST(ElementStore, BlocksAreWrittenAsTheFilesHoldThem) {
     const TVectorMapLoad Load = LoadVectorMap(Fixture, TVectorMapKind::Vector);
     const TElementStore Store = StoreOf(Load.Contents.Elements);
     std::string Geometry, Attributes;
-    for (size_t I = 0; I < Store.Count(); ++I) Store.AppendBlocks(I, Geometry, Attributes);
+    for (size_t I = 0; I < Store.Count(); ++I) {
+      Store.AppendGeometryBlock(I, Geometry);
+      Store.AppendAttributeBlock(I, Attributes);
+    }
     EXPECT_EQ(Geometry, FileText(Fixture.Main)) << Main;
     EXPECT_EQ(Attributes, FileText(Fixture.Attributes)) << Main;
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/Exceptions.h"
@@ -322,6 +323,31 @@ TEST(MifRecordsTest, FailedPenKeepsTheCurrentPenForTheNextObject) {
   EXPECT_EQ(*File.Objects[1].Pen, *File.Objects[0].Pen);
   EXPECT_EQ(File.Objects[1].Pen->Width, 4);
   EXPECT_TRUE(HasWarning(File, "Pen clause not understood"));
+}
+
+// Objects that take turns among more styles than are remembered, with a
+// pen that does not read among them: each object has the style of its own
+// lines, and the bad pen warns every time it comes.
+TEST(MifRecordsTest, StylesMetAgainReadAsTheFirstTime) {
+  std::string Text = "Data\n";
+  for (int Round = 0; Round < 2; ++Round)
+    for (int I = 0; I < 20; ++I)
+      Text += "Region 1\n 3\n0 0\n1 0\n1 1\n Pen (1,2," + std::to_string(I) + ")\n Brush (2," + std::to_string(I) +
+              ")\n" + (I == 7 ? "Line 0 0 1 1\n Pen (broken)\n" : "");
+  const TMifFile File = ReadMif(Text, nullptr);
+  ASSERT_EQ(File.Objects.size(), 42u);
+  std::vector<int32_t> PenColours, BrushColours, Expected;
+  for (const TMifObject& Object : File.Objects) {
+    if (Object.Kind != TMifObjectKind::Region) continue;
+    PenColours.push_back(Object.Pen.value().Color);
+    BrushColours.push_back(Object.Brush.value().ForeColor);
+    Expected.push_back(MifColorToWin(static_cast<int32_t>(Expected.size() % 20)));
+  }
+  EXPECT_EQ(PenColours, Expected);
+  EXPECT_EQ(BrushColours, Expected);
+  EXPECT_EQ(std::count_if(File.Warnings.begin(), File.Warnings.end(),
+                          [](const std::string& W) { return W.find("Pen clause not understood") != std::string::npos; }),
+            2);
 }
 
 TEST(MifRecordsTest, CoordSysClauses) {
