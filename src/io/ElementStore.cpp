@@ -19,6 +19,7 @@ std::string BlockKey(const std::vector<std::string>& Clauses) {
 
 // The buffers a made element is read from, kept between calls.
 thread_local std::vector<TPoint3D> PointBuffer;
+thread_local TAttributeBlock BlockBuffer;
 
 }  // namespace
 
@@ -97,20 +98,20 @@ void TElementStore::Fill(size_t I, TdgtObject& Element, bool StyleRead) const {
   const uint64_t End = I + 1 < FRecords.size() ? FRecords[I + 1].FirstPoint : FPoints.size();
   PointBuffer.clear();
   for (uint64_t P = Record.FirstPoint; P < End; ++P) PointBuffer.push_back({FPoints[P].X, FPoints[P].Y, 0});
-  TAttributeBlock Block;
+  TAttributeBlock& Block = BlockBuffer;
   Block.ID = Record.ID;
   Block.Code = Record.Code;
   Block.NoStyle = Record.NoStyle != 0;
-  for (const std::string& Clause : FBlocks[Record.Block]) Block.Clauses.emplace_back(Clause);
+  Block.Clauses.assign(FBlocks[Record.Block].begin(), FBlocks[Record.Block].end());
   TFileWarnings Warnings;
   const bool Read = StyleRead ? Element.ReadGeometry(PointBuffer, Block, Warnings)
                               : Element.ReadBlocks(PointBuffer, Block, Warnings);
   if (!Read || !Warnings.Empty()) Warnings.Log();
   Element.ID = Record.ID;
   Element.Name = FNames[Record.Name];
-  const auto Fields = FFields.find(I);
+  const auto Fields = FFields.empty() ? FFields.end() : FFields.find(I);
   Element.Fields = Fields == FFields.end() ? TPropertyFields{} : Fields->second;
-  const auto Color = FColors.find(I);
+  const auto Color = FColors.empty() ? FColors.end() : FColors.find(I);
   Element.Color = Color == FColors.end() ? 0 : Color->second;
 }
 

@@ -14,6 +14,7 @@
 #include "core/Format.h"
 #include "core/StringUtils.h"
 #include "io/FileWarnings.h"
+#include "io/VectorFileSyntax.h"
 
 namespace MapInfoMif {
 
@@ -23,16 +24,7 @@ constexpr std::string_view NoDataMessage = "The file have no data!";
 
 bool IsBlankChar(char C) { return static_cast<unsigned char>(C) <= ' '; }
 
-// The next word of Text (split at blanks), taken off its front.
-std::string_view TakeWord(std::string_view& Text) {
-  size_t Start = 0;
-  while (Start < Text.size() && IsBlankChar(Text[Start])) ++Start;
-  size_t End = Start;
-  while (End < Text.size() && !IsBlankChar(Text[End])) ++End;
-  const std::string_view Word = Text.substr(Start, End - Start);
-  Text.remove_prefix(End);
-  return Word;
-}
+using DigitalMapElements::TakeWord;
 
 std::string_view FirstWord(std::string_view Line) { return TakeWord(Line); }
 

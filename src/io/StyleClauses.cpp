@@ -222,15 +222,15 @@ std::string FormatPartCounts(const std::vector<int32_t>& Counts) {
 
 bool ParsePartCounts(std::string_view Line, std::vector<int32_t>& Counts) {
   Counts.clear();
-  const std::vector<std::string_view> Words = SplitWords(Line);
+  std::string_view Rest = Line;
   int32_t Parts = 0;
-  if (Words.empty() || !TryTextToInt(Words[0], Parts) || Parts < 0) return false;
-  for (size_t I = 1; I < Words.size() && Counts.size() < static_cast<size_t>(Parts); ++I) {
+  if (!TryTextToInt(TakeWord(Rest), Parts) || Parts < 0) return false;
+  while (Counts.size() < static_cast<size_t>(Parts)) {
     int32_t Count = 0;
-    if (!TryTextToInt(Words[I], Count) || Count < 0) return false;
+    if (!TryTextToInt(TakeWord(Rest), Count) || Count < 0) return false;
     Counts.push_back(Count);
   }
-  return Counts.size() == static_cast<size_t>(Parts) && Words.size() == Counts.size() + 1;
+  return TakeWord(Rest).empty();
 }
 
 }  // namespace DigitalMapElements

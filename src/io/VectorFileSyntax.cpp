@@ -36,13 +36,7 @@ std::string_view Between(std::string_view Line, const char* Begin, const char* E
 
 // The first and the last word of a line (the same one when it has one),
 // found without splitting it.
-std::string_view FirstWord(std::string_view Line) {
-  size_t Begin = 0;
-  while (Begin < Line.size() && IsBlankChar(Line[Begin])) ++Begin;
-  size_t End = Begin;
-  while (End < Line.size() && !IsBlankChar(Line[End])) ++End;
-  return Line.substr(Begin, End - Begin);
-}
+std::string_view FirstWord(std::string_view Line) { return TakeWord(Line); }
 
 std::string_view LastWord(std::string_view Line) {
   size_t End = Line.size();
@@ -53,6 +47,16 @@ std::string_view LastWord(std::string_view Line) {
 }
 
 }  // namespace
+
+std::string_view TakeWord(std::string_view& Text) {
+  size_t Start = 0;
+  while (Start < Text.size() && IsBlankChar(Text[Start])) ++Start;
+  size_t End = Start;
+  while (End < Text.size() && !IsBlankChar(Text[End])) ++End;
+  const std::string_view Word = Text.substr(Start, End - Start);
+  Text.remove_prefix(End);
+  return Word;
+}
 
 std::string EscapeLineText(std::string_view Text, bool ProtectEdges) {
   size_t First = 0, Last = Text.size();

@@ -58,6 +58,9 @@ bool TextToSingle(std::string_view Text, float& Value);
 
 // The words of a line, split at blanks (characters up to the space).
 std::vector<std::string_view> SplitWords(std::string_view Line);
+// The next word of Text (split at blanks and control characters), taken off
+// its front; empty when none is left.
+std::string_view TakeWord(std::string_view& Text);
 
 // Geometry block header: "%-5d%10s%-32s   %-5d" of ID, nothing, the
 // escaped name and the number of coordinate lines.
