@@ -15,6 +15,7 @@
 #include "core/WorkerQueue.h"
 #include "import/MapInfoDatums.h"
 #include "import/AttributeOutputs.h"
+#include "io/PropertyFields.h"
 #include "io/VectorFileSet.h"
 #include "maps/ElementMaps.h"
 #include "projection/CoordSysLibrary.h"
@@ -210,9 +211,18 @@ TMapinfoMifReader::TMapinfoMifReader(TdgtGeoSet& GeoSet, fs::path SourceFile)
 
 TMapinfoMifReader::~TMapinfoMifReader() = default;
 
+// An object as read, with its field values and their line, which the
+// reading thread makes.
+struct TMapinfoMifReader::TReadObject {
+  TMifObject Object;
+  TFieldEntries Fields;
+  std::string ValueLine;
+};
+
 // The reader's own warnings come first, so a skipped object's warning waits
 // in Warnings until the file is read.
-void TMapinfoMifReader::TakeObject(const TMifObject& Object, std::vector<std::string>& Warnings) {
+void TMapinfoMifReader::TakeObject(TReadObject& Read, std::vector<std::string>& Warnings) {
+  const TMifObject& Object = Read.Object;
   std::unique_ptr<TdgtObject> Element;
   try {
     Element = ElementOf(Object);
@@ -225,8 +235,9 @@ void TMapinfoMifReader::TakeObject(const TMifObject& Object, std::vector<std::st
   Element->ID = Object.Number;
   Element->HasStyle = Object.HasStyle();
   if (!FColumns.empty()) {
-    TakeFields(Object, *Element);
-    Element->WriteFieldValues(FFieldValueLines);
+    FFieldValueLines.insert(FFieldValueLines.end(), static_cast<size_t>(Element->FieldValueLineCount()),
+                            Read.ValueLine);
+    Element->Fields.Groups.push_back(std::move(Read.Fields));
   }
   Keep(std::move(Element));
 }
@@ -300,8 +311,8 @@ TMifFile TMapinfoMifReader::ReadObjects(std::vector<std::string>& ObjectWarnings
   std::mutex CountsMutex;
   TImportCounts CountsReached;
   size_t Taken = 0;
-  TWorkerQueue<TMifObject> Objects([&](TMifObject& Object) {
-    TakeObject(Object, ObjectWarnings);
+  TWorkerQueue<TReadObject> Objects([&](TReadObject& Read) {
+    TakeObject(Read, ObjectWarnings);
     if (++Taken % 1024 != 0) return;
     std::lock_guard Lock(CountsMutex);
     CountsReached = Counts;
@@ -315,7 +326,12 @@ TMifFile TMapinfoMifReader::ReadObjects(std::vector<std::string>& ObjectWarnings
   };
   Options.OnObject = [&](const TMifFile& Header, TMifObject&& Object) {
     TakeHeader(Header);
-    Objects.Push(std::move(Object));
+    TReadObject Read{std::move(Object), {}, {}};
+    if (!FColumns.empty()) {
+      Read.Fields = FieldsOf(Read.Object);
+      Read.ValueLine = FieldValueLine(Read.Fields);
+    }
+    Objects.Push(std::move(Read));
   };
   TMifFile File = ReadMifFile(SourceFile(), Options);
   Objects.Finish();
@@ -361,8 +377,9 @@ TPoint3D TMapinfoMifReader::Take(const TPoint2D& P) {
   return {InMetres.X, InMetres.Y, 0};
 }
 
-void TMapinfoMifReader::TakeFields(const TMifObject& Object, TdgtObject& Element) const {
+TFieldEntries TMapinfoMifReader::FieldsOf(const TMifObject& Object) const {
   TFieldEntries Group;
+  Group.reserve(FColumns.size());
   for (size_t I = 0; I < FColumns.size(); ++I) {
     const auto Type = static_cast<TFieldEntryType>(FColumns[I].Type);
     // An object without a MID row has no values: empty, not zero.
@@ -372,11 +389,11 @@ void TMapinfoMifReader::TakeFields(const TMifObject& Object, TdgtObject& Element
     }
     TFieldEntry Entry;
     const size_t Value = FColumnSources[I];
-    const std::string Text = Value < Object.Values.size() ? Object.Values[Value] : std::string();
-    TFieldEntry::FromText(FColumns[I].Name, Type, Text, Entry);
+    TFieldEntry::FromText(FColumns[I].Name, Type, Value < Object.Values.size() ? Object.Values[Value] : std::string_view(),
+                          Entry);
     Group.push_back(std::move(Entry));
   }
-  Element.Fields.Groups.push_back(std::move(Group));
+  return Group;
 }
 
 std::unique_ptr<TdgtObject> TMapinfoMifReader::ElementOf(const TMifObject& Object) {

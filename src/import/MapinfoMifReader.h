@@ -65,12 +65,13 @@ private:
   void TakeColumns(const std::vector<MapInfoMif::TMifColumn>& Columns);
   void TakeCoordSys(const MapInfoMif::TMifCoordSys& CoordSys);
   std::unique_ptr<DigitalMapElements::TdgtObject> ElementOf(const MapInfoMif::TMifObject& Object);
-  void TakeObject(const MapInfoMif::TMifObject& Object, std::vector<std::string>& Warnings);
+  struct TReadObject;
+  void TakeObject(TReadObject& Read, std::vector<std::string>& Warnings);
   void Keep(std::unique_ptr<DigitalMapElements::TdgtObject> Element);
   void WriteKept(TStream& GeometryFile, TStream& AttributeFile, bool& Abort);
   TPoint3D Take(const TPoint2D& P);
   std::string NothingToImport() const;
-  void TakeFields(const MapInfoMif::TMifObject& Object, DigitalMapElements::TdgtObject& Element) const;
+  DigitalMapElements::TFieldEntries FieldsOf(const MapInfoMif::TMifObject& Object) const;
 
   // Where each parsed object is: in FKept when the vector map keeps it,
   // with its extent and the numbers its blocks take (one, or one a part),

@@ -64,8 +64,10 @@ public:
   // line(s). The base class has no blocks and appends nothing.
   virtual bool WriteGeometry(TLines& Lines) const;
   virtual bool WriteAttributes(TLines& Lines) const;
-  // Answers the number of lines appended.
-  virtual int WriteFieldValues(TLines& Lines) const;
+  // Answers the number of lines appended: FieldValueLineCount().
+  int WriteFieldValues(TLines& Lines) const;
+  // The field-value lines the element takes: one, or one a part.
+  virtual int FieldValueLineCount() const { return 1; }
   // The name the geometry block's header carries.
   virtual std::string_view GeometryBlockName() const { return Name; }
   // Reads the style of the attribute block at Index and steps Index past
@@ -414,8 +416,7 @@ public:
   void GetCenter(TPoint3D& Center) const override;
   // Parts elements have no name in their blocks.
   std::string_view GeometryBlockName() const override { return {}; }
-  // The field-value line once per part.
-  int WriteFieldValues(TLines& Lines) const override;
+  int FieldValueLineCount() const override;
   void AddPart(std::vector<TPoint3D> Points);
 
 protected:

@@ -1,5 +1,7 @@
 // How each element writes and reads its geometry block, attribute block and
 // field-value lines.
+#include <algorithm>
+
 #include "core/Format.h"
 #include "io/DigitalMapElements.h"
 #include "io/StyleClauses.h"
@@ -38,8 +40,10 @@ bool TdgtObject::WriteAttributes(TLines& Lines) const {
 }
 
 int TdgtObject::WriteFieldValues(TLines& Lines) const {
-  Lines.push_back(Fields.Groups.empty() ? std::string() : FieldValueLine(Fields.Groups.front()));
-  return 1;
+  const std::string Line = Fields.Groups.empty() ? std::string() : FieldValueLine(Fields.Groups.front());
+  const int Count = FieldValueLineCount();
+  Lines.insert(Lines.end(), static_cast<size_t>(Count), Line);
+  return Count;
 }
 
 bool TdgtText::WriteGeometry(TLines& Lines) const {
@@ -50,15 +54,8 @@ bool TdgtText::WriteGeometry(TLines& Lines) const {
 
 bool TdgtText::WritePositionBlock(TLines& Lines) const { return TdgtObject::WriteGeometry(Lines); }
 
-int TdgtPartsElement::WriteFieldValues(TLines& Lines) const {
-  const std::string Line = Fields.Groups.empty() ? std::string() : FieldValueLine(Fields.Groups.front());
-  int Written = 0;
-  for (const auto& Part : Parts) {
-    if (!Part) continue;
-    Lines.push_back(Line);
-    ++Written;
-  }
-  return Written;
+int TdgtPartsElement::FieldValueLineCount() const {
+  return static_cast<int>(std::count_if(Parts.begin(), Parts.end(), [](const auto& Part) { return Part != nullptr; }));
 }
 
 std::vector<TPoint3D> TdgtBoxElement::Ring() const {
