@@ -211,12 +211,11 @@ TMapinfoMifReader::TMapinfoMifReader(TdgtGeoSet& GeoSet, fs::path SourceFile)
 
 TMapinfoMifReader::~TMapinfoMifReader() = default;
 
-// An object as read, with its field values and their line, which the
-// reading thread makes.
+// An object as read, with its field values, which the reading thread
+// makes.
 struct TMapinfoMifReader::TReadObject {
   TMifObject Object;
   TFieldEntries Fields;
-  std::string ValueLine;
 };
 
 // The reader's own warnings come first, so a skipped object's warning waits
@@ -236,7 +235,7 @@ void TMapinfoMifReader::TakeObject(TReadObject& Read, std::vector<std::string>& 
   Element->HasStyle = Object.HasStyle();
   if (!FColumns.empty()) {
     FFieldValueLines.insert(FFieldValueLines.end(), static_cast<size_t>(Element->FieldValueLineCount()),
-                            Read.ValueLine);
+                            FieldValueLine(Read.Fields));
     Element->Fields.Groups.push_back(std::move(Read.Fields));
   }
   Keep(std::move(Element));
@@ -326,11 +325,8 @@ TMifFile TMapinfoMifReader::ReadObjects(std::vector<std::string>& ObjectWarnings
   };
   Options.OnObject = [&](const TMifFile& Header, TMifObject&& Object) {
     TakeHeader(Header);
-    TReadObject Read{std::move(Object), {}, {}};
-    if (!FColumns.empty()) {
-      Read.Fields = FieldsOf(Read.Object);
-      Read.ValueLine = FieldValueLine(Read.Fields);
-    }
+    TReadObject Read{std::move(Object), {}};
+    if (!FColumns.empty()) Read.Fields = FieldsOf(Read.Object);
     Objects.Push(std::move(Read));
   };
   TMifFile File = ReadMifFile(SourceFile(), Options);
