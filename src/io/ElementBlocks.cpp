@@ -384,6 +384,7 @@ void TdgtMultiPoints::ReadStyle(const TAttributeBlock& Block, TFileWarnings& War
 bool TdgtPartsElement::ReadGeometry(const std::vector<TPoint3D>& Points, const TAttributeBlock& Block,
                                     TFileWarnings& Warnings) {
   thread_local std::vector<int32_t> Counts;
+  Counts.clear();
   const std::string_view* Line = Block.Clause(0);
   if (!Line || !ParsePartCounts(*Line, Counts))
     Warnings.Add(ClauseLine(Block, 0), Format("the part-count line ends early; %u parts read", {Counts.size()}));

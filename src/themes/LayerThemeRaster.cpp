@@ -17,16 +17,6 @@ namespace {
 constexpr int32_t RasterData = 1;
 constexpr int32_t GridData = 2;
 
-void LogDrawFailure() {
-  try {
-    throw;
-  } catch (const std::exception& E) {
-    WriteLog(std::string("Drawing a theme layer: ") + E.what());
-  } catch (...) {
-    WriteLog("Drawing a theme layer: unknown error");
-  }
-}
-
 // The world rectangle a reader gives through four outputs.
 template <class TReader>
 TRect2D GridRectOf(TReader& Reader) {
@@ -126,7 +116,7 @@ void TdgtLayerThemeRaster::DoDraw(TdgtViewPort& Viewport) {
       }
     }
   } catch (...) {
-    LogDrawFailure();
+    ReportThemeDrawFailure("Drawing a theme layer");
   }
 }
 
@@ -239,6 +229,6 @@ void TdgtLayerThemeSpGrid::DoDraw(TdgtViewPort& Viewport) {
       }
     }
   } catch (...) {
-    LogDrawFailure();
+    ReportThemeDrawFailure("Drawing a theme layer");
   }
 }

@@ -47,15 +47,13 @@ void TdgtLayerThemeSymbol::DoDraw(TdgtViewPort& Viewport) {
     PerDraw = Reader->GetAccessMode() == 1;
     if (PerDraw) Reader->Load("");
     DrawRecords(Viewport, *Reader, PerDraw);
-  } catch (const std::exception& E) {
-    WriteLog(std::string("Drawing a symbol theme layer: ") + E.what());
   } catch (...) {
-    WriteLog("Drawing a symbol theme layer: unknown error");
+    ReportThemeDrawFailure("Drawing a symbol theme layer");
   }
   if (PerDraw) try {
       Reader->Close();
     } catch (...) {
-      WriteLog("Closing a symbol theme reader failed");
+      ReportThemeDrawFailure("Closing a symbol theme reader");
     }
 }
 

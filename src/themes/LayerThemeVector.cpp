@@ -27,16 +27,6 @@ constexpr int PlaybackInterval = 100;
 // right, Y up.
 QPoint MarkPoint(const QPoint& P, const QPoint& Offset) { return QPoint(P.x() + Offset.x(), P.y() - Offset.y()); }
 
-void LogFailure(const char* What) {
-  try {
-    throw;
-  } catch (const std::exception& E) {
-    WriteLog(std::string(What) + ": " + E.what());
-  } catch (...) {
-    WriteLog(std::string(What) + ": unknown error");
-  }
-}
-
 }  // namespace
 
 // What one walk over the records remembers from record to record.
@@ -133,12 +123,12 @@ void TdgtLayerThemeVector::DoDraw(TdgtViewPort& Viewport) {
     }
     if (OnProgress) OnProgress(*this, 100);
   } catch (...) {
-    LogFailure("Drawing a theme layer");
+    ReportThemeDrawFailure("Drawing a theme layer");
   }
   if (PerDraw) try {
       Reader->Close();
     } catch (...) {
-      LogFailure("Closing a theme reader");
+      ReportThemeDrawFailure("Closing a theme reader");
     }
 }
 
@@ -285,7 +275,7 @@ void TdgtLayerThemeVector::SelectRecordAt(TdgtViewPort& Viewport, int32_t Index,
     try {
       if (Viewport.OnInvalidate) Viewport.OnInvalidate();
     } catch (...) {
-      LogFailure("Refreshing the view after a selection");
+      LogThemeFailure("Refreshing the view after a selection");
     }
   } else {
     Callback(World);
@@ -378,7 +368,7 @@ void TdgtLayerThemeVector::PlaybackTick() {
     if (Viewport() && Count > 0) MoveToRecord(*Viewport(), Count - 1);
   } catch (...) {
     FTimer->stop();
-    LogFailure("Playing a theme back");
+    LogThemeFailure("Playing a theme back");
   }
 }
 

@@ -1,8 +1,12 @@
 #include "themes/ThemeLayerCommon.h"
 
+#include <exception>
+
+#include "core/AppLog.h"
 #include "core/StringUtils.h"
 #include "display/LayerBase.h"
 #include "display/ViewPortUnit.h"
+#include "drawing/RenderContext.h"
 #include "geometry/Geometry2D.h"
 #include "themes/ThemeGroup.h"
 
@@ -163,3 +167,18 @@ bool WorldPointVisible(const TdgtViewPort& Viewport, const TPoint2D& World) {
   ValidateRectangle(Viewport.ViewRect(), View);
   return PointInRectangle2(World.X, World.Y, View);
 }
+
+std::string LogThemeFailure(const char* What) {
+  std::string Text = What;
+  try {
+    throw;
+  } catch (const std::exception& E) {
+    (Text += ": ") += E.what();
+  } catch (...) {
+    Text += ": unknown error";
+  }
+  WriteLog(Text);
+  return Text;
+}
+
+void ReportThemeDrawFailure(const char* What) { CurrentRenderContext().AddError(LogThemeFailure(What)); }

@@ -11,6 +11,7 @@
 #include <QPoint>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "display/LayerFieldInfo.h"
@@ -107,3 +108,10 @@ template <class TReader>
 TRect2D RecordsExtent(const TdgtLayerAbstract& Layer, const TdgtTheme* Theme, TReader* Reader);
 // Whether a world point lies in the viewport's world rectangle.
 bool WorldPointVisible(const TdgtViewPort& Viewport, const TPoint2D& World);
+
+// Inside a catch block: What and the reason of the exception being handled
+// ("What: reason", or "What: unknown error"), written to the log. A failure
+// while drawing also goes to the render's warnings (the current render
+// context), so that the render that lost the layer says so.
+std::string LogThemeFailure(const char* What);
+void ReportThemeDrawFailure(const char* What);

@@ -125,7 +125,10 @@ public:
   void BeginSelect(int32_t, TZevDrawSurface, TZevViewport) override { ++HostPoints().SelectBrackets; }
   void EndSelect(int32_t) override { --HostPoints().SelectBrackets; }
 
-  int32_t GetRecordCount() override { return static_cast<int32_t>(HostPoints().Records.size()); }
+  int32_t GetRecordCount() override {
+    if (HostPoints().RecordsLost) throw std::runtime_error("the host lost its records");
+    return static_cast<int32_t>(HostPoints().Records.size());
+  }
   int32_t DeleteRecords(int32_t, int32_t) override { return 0; }
   void AddToSelection(int32_t index) override { HostPoints().AddedSelections.push_back(index); }
   void SelectRecord(int32_t index) override {

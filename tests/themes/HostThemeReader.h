@@ -47,6 +47,7 @@ struct THostPoints {
   std::vector<std::pair<int32_t, int32_t>> RecordMarks;  // index, mode
   std::vector<std::pair<int32_t, TOverlayPoint>> Drawn;  // symbol records drawn
   int SelectBrackets = 0;                 // BeginSelect minus EndSelect
+  bool RecordsLost = false;               // GetRecordCount raises
 };
 
 THostPoints& HostPoints();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ThemeLayerFixture.h"
+#include "drawing/RenderContext.h"
 #include "themes/LayerThemeVector.h"
 
 namespace {
@@ -48,6 +49,20 @@ TEST_F(ThemeLayerVector, DrawsEachRecordInTheColourOfItsValue) {
     EXPECT_EQ(Pixel(X + 3, 200), WhiteBytes);
   }
   EXPECT_EQ(Pixel(20 + 30 * int(Cases.size()), 200), WhiteBytes) << "a field without value draws nothing";
+}
+
+// A reader that fails while its layer draws costs the layer, not the
+// render, and the render's warnings say why.
+TEST_F(ThemeLayerVector, AReaderThatFailsWhileDrawingLeavesAWarningInTheRender) {
+  Record(20, 100, {5});
+  auto L = Layer({Level});
+  HostPoints().RecordsLost = true;
+  TRenderContext Render;
+  {
+    const TRenderContextScope Scope(Render);
+    EXPECT_NO_THROW(L->Draw(View));
+  }
+  EXPECT_EQ(Render.Errors(), std::vector<std::string>{"Drawing a theme layer: the host lost its records"});
 }
 
 TEST_F(ThemeLayerVector, SingleValuesAreMatchedUpToTheLastProfile) {
