@@ -27,6 +27,7 @@
 
 #include "geometry/Geometry2D.h"
 #include "io/DigitalMapElements.h"
+#include "io/WorldFile.h"
 #include "io/ElementDrawing.h"
 
 class TProjection;
@@ -169,6 +170,13 @@ public:
   int TotalWidth() const { return FWidth + 2 * FMarginX; }
   int TotalHeight() const { return FHeight + 2 * FMarginY; }
   bool HasExtent() const { return FHasExtent; }
+  // Where the visible picture lies in map coordinates: its pixel (x, y) is
+  // the draw buffer's (x + MarginX, y + MarginY), which shows the map point
+  // DeviceToWorld of those coordinates at its centre.
+  TWorldFile PicturePlacement() const {
+    const TPoint2D Corner = DeviceToWorld(FMarginX, FMarginY);
+    return {FScale, YUp ? -FScale : FScale, Corner.X, Corner.Y};
+  }
   bool NeedsFlip() const { return FNeedsFlip; }
   void SetNeedsFlip(bool Value) { FNeedsFlip = Value; }
   bool Locked() const { return FLocked; }

@@ -10,10 +10,12 @@
 #include "core/FontRecord.h"
 #include "core/Format.h"
 #include "core/WinColor.h"
+#include "display/ViewPortUnit.h"
 #include "display/gisDrawLegends.h"
 #include "display/gisdesigner.h"
 #include "document/GeoSetManager.h"
 #include "drawing/WindowsBitmap.h"
+#include "io/WorldFile.h"
 #include "projection/CoordSysLibrary.h"
 
 namespace {
@@ -90,7 +92,23 @@ void TfrmReportOverlay::SaveSnapshot(const std::string& fileName) {
   // A Windows bitmap whatever the name's extension says, made in memory and
   // written all at once: a failed save leaves an older picture of the name.
   ReplaceFile(fileName, WindowsBitmap24(RenderSnapshot()));
+  PlaceSnapshot(fileName);
   hide();
+}
+
+// A world file beside the picture places it where the maps are, for GIS
+// tools. A view without maps has no place: an older world file of the name
+// would misplace the new picture, so it goes.
+void TfrmReportOverlay::PlaceSnapshot(const std::string& fileName) const {
+  const std::filesystem::path world = WorldFilePath(fileName);
+  const TdgtViewPort& view = FMapControl->Viewport();
+  if (view.HasExtent()) {
+    ReplaceFile(world, WorldFileText(view.PicturePlacement()));
+    return;
+  }
+  std::error_code missing;
+  if (!std::filesystem::remove(world, missing) && missing)
+    throw EInOutError("The old world file " + world.string() + " could not be removed: " + missing.message());
 }
 
 void TfrmReportOverlay::DrawTitle(QImage& picture) const {

@@ -43,10 +43,12 @@ public:
   static constexpr int FrameWidth = 3;
   // The map area with title and frame, as it is saved.
   QImage RenderSnapshot();
-  // Saves the snapshot as a 24-bit bitmap, replacing the file all at once.
+  // Saves the snapshot as a 24-bit bitmap, replacing the file all at once,
+  // and its world file beside it (WorldFilePath).
   void SaveSnapshot(const std::string& fileName);
 
 private:
+  void PlaceSnapshot(const std::string& fileName) const;
   void DrawTitle(QImage& picture) const;
   static void DrawFrame(QImage& picture);
 

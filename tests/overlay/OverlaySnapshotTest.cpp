@@ -2,12 +2,19 @@
 
 #include <QColor>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
+#include "display/ViewPortUnit.h"
+#include "display/gisdesigner.h"
 #include "overlay/HostBoundary.h"
 #include "overlay/LibraryStartup.h"
 #include "overlay/geoOverlay.h"
+#include "support/ExternalTool.h"
 #include "support/TempDir.h"
 #include "windows/frmOverlayWin.h"
 
@@ -47,6 +54,62 @@ TEST(OverlaySnapshot, HeightFolderIsPicturedThroughItsLayer) {
   // Closing the maps takes their layers away; the picture is empty again.
   ASSERT_EQ(overlay.CloseMaps(), 1) << LastErrorText();
   EXPECT_EQ(QColor(overlay.Form().RenderSnapshot().pixel(309, 180)), QColor(Qt::white));
+}
+
+// A snapshot's world file puts the picture where its maps are: read by
+// GDAL, the picture's extent is the view's within half a pixel, and the
+// edges of the 200 m square of the map fall where the picture changes from
+// white to sea level. A view that never had maps writes none, and an older
+// world file of the name goes.
+TEST(OverlaySnapshot, GdalPlacesThePictureWhereItsMapsAre) {
+  StartLibrary();
+  TTempDir dir;
+  WriteSeaLevelHeights(dir, "site_");
+  TgeoOverlay overlay;
+  ASSERT_EQ(overlay.LoadMapFolder((dir.Path() / "site_").string().c_str()), 1) << LastErrorText();
+  ASSERT_EQ(overlay.ShowAllLayers(), 1) << LastErrorText();
+  const TRect2D around{-100, 300, 300, -100};  // every edge of the square inside the picture
+  ASSERT_EQ(overlay.ZoomToRect(&around), 1) << LastErrorText();
+  const std::filesystem::path picture = dir.Path() / "report.png";
+  ASSERT_EQ(overlay.SaveSnapshot(picture.string().c_str()), 1) << LastErrorText();
+  ASSERT_TRUE(std::filesystem::exists(dir.Path() / "report.pgw"));
+
+  const TToolRun run = RunExternalTool({"gdalinfo", "-json", picture.string()});
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  const QJsonArray t = QJsonDocument::fromJson(QByteArray::fromStdString(run.Output)).object()["geoTransform"].toArray();
+  ASSERT_EQ(t.size(), 6) << run.Output;
+  const double left = t[0].toDouble(), width = t[1].toDouble(), top = t[3].toDouble(), height = t[5].toDouble();
+  EXPECT_EQ(t[2].toDouble(), 0);
+  EXPECT_EQ(t[4].toDouble(), 0);
+  const TdgtViewPort& view = overlay.Form().MapControl().Viewport();
+  const TRect2D shown = view.DeviceRectToWorld(view.VisibleRect());
+  EXPECT_NEAR(width, view.Scale(), 1e-9);
+  EXPECT_NEAR(height, -view.Scale(), 1e-9);
+  EXPECT_LE(std::abs(left - shown.Left), view.Scale() / 2 + 1e-9);
+  EXPECT_LE(std::abs(top - shown.Top), view.Scale() / 2 + 1e-9);
+
+  const QImage image(QString::fromStdString(picture.string()));
+  ASSERT_FALSE(image.isNull());
+  const auto column = [&](double x) { return (x - left) / width; };  // pixel edges at whole numbers
+  const auto row = [&](double y) { return (y - top) / height; };
+  const QColor sea(0xD3, 0x87, 0x87), white(Qt::white);
+  const int middleRow = static_cast<int>(row(100)), middleColumn = static_cast<int>(column(100));
+  for (const double x : {0.0, 200.0}) {
+    const int inside = x == 0 ? 1 : -1;
+    const int edge = static_cast<int>(std::floor(column(x)));
+    EXPECT_EQ(QColor(image.pixel(edge + 2 * inside, middleRow)), sea) << "x " << x;
+    EXPECT_EQ(QColor(image.pixel(edge - 2 * inside, middleRow)), white) << "x " << x;
+  }
+  for (const double y : {0.0, 200.0}) {
+    const int inside = y == 0 ? -1 : 1;
+    const int edge = static_cast<int>(std::floor(row(y)));
+    EXPECT_EQ(QColor(image.pixel(middleColumn, edge + 2 * inside)), sea) << "y " << y;
+    EXPECT_EQ(QColor(image.pixel(middleColumn, edge - 2 * inside)), white) << "y " << y;
+  }
+
+  TgeoOverlay empty;  // a view that never had maps has no place
+  ASSERT_EQ(empty.SaveSnapshot(picture.string().c_str()), 1) << LastErrorText();
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "report.pgw"));
 }
 
 // A valid rectangle is shown whole, whatever its aspect; the map control
