@@ -304,3 +304,39 @@ std::unique_ptr<TPlaneProjection> CreatePlaneProjection(const TCoordParams& Para
                         Params.SemiMajorAxis};
   return CreateProjPlaneProjection(std::get<std::string>(Step), Frame);
 }
+
+namespace {
+
+// "+towgs84" turns rotations by the position-vector rule, the opposite sign
+// of the coordinate-frame rule of the shifts here.
+std::string TowGS84(const TCoordParams& Params) {
+  const TShift Shift = ShiftOf(Params);
+  const auto& V = Shift.Values;
+  std::string Text = " +towgs84=" + Num(V[0]) + "," + Num(V[1]) + "," + Num(V[2]);
+  if (Shift.Rotates()) Text += "," + Num(-V[3]) + "," + Num(-V[4]) + "," + Num(-V[5]) + "," + Num(V[6]);
+  return Text;
+}
+
+}  // namespace
+
+std::string CrsDefinition(const TCoordParams& Params) {
+  if (Params.CoordType == ctNonEarth) return "";
+  CheckAxes(Params);
+  const std::string Ellipsoid = " +a=" + Num(Params.SemiMajorAxis) + " +b=" + Num(Params.SemiMinorAxis);
+  std::string Crs = "+proj=longlat" + Ellipsoid;
+  if (Params.CoordType != ctLongLat) {
+    Crs = CreatePlaneProjection(Params)->Definition();
+    if (Crs.rfind("+proj=", 0) != 0 || Crs.find("pipeline") != std::string::npos) return "";
+    Crs += " +units=m";
+  }
+  // WGS 84 by name, so that tools know it for what it is, not as a datum
+  // of its own on the same ellipsoid.
+  const size_t At = Crs.find(Ellipsoid);
+  const bool WGS84 = ShiftOf(Params).IsZero() && std::fabs(Params.SemiMajorAxis - 6378137) < 1e-3 &&
+                     std::fabs(Params.SemiMinorAxis - 6356752.314245) < 1e-3;
+  if (WGS84 && At != std::string::npos)
+    Crs.replace(At, Ellipsoid.size(), " +datum=WGS84");
+  else
+    Crs += TowGS84(Params);
+  return Crs + " +no_defs +type=crs";
+}

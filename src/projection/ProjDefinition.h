@@ -24,3 +24,10 @@ std::unique_ptr<TPlaneProjection> CreatePlaneProjection(const TCoordParams& Para
 // shift: the geographic coordinates are taken as WGS 84 ones, so a sphere
 // is not moved onto the ellipsoid. Raises EDPSInvalid when a shift needs axes the record lacks.
 std::string DatumShiftDefinition(const TCoordParams& Params);
+
+// The whole system as one PROJ CRS definition, for writing it out: longitude
+// and latitude or the projection step, on the system's ellipsoid, with the
+// datum's shift to WGS 84 as "+towgs84" (zero for WGS 84 itself). Empty for
+// a non-earth system and for a step PROJ cannot state (the library's own
+// projections, pipelines).
+std::string CrsDefinition(const TCoordParams& Params);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/AppLog.h"
 #include "core/AtomicFile.h"
 #include "core/Exceptions.h"
 #include "core/FontRecord.h"
@@ -17,6 +18,8 @@
 #include "drawing/WindowsBitmap.h"
 #include "io/WorldFile.h"
 #include "projection/CoordSysLibrary.h"
+#include "projection/CoordSysWkt.h"
+#include "projection/Projection.h"
 
 namespace {
 
@@ -96,19 +99,56 @@ void TfrmReportOverlay::SaveSnapshot(const std::string& fileName) {
   hide();
 }
 
-// A world file beside the picture places it where the maps are, for GIS
-// tools. A view without maps has no place: an older world file of the name
-// would misplace the new picture, so it goes.
-void TfrmReportOverlay::PlaceSnapshot(const std::string& fileName) const {
-  const std::filesystem::path world = WorldFilePath(fileName);
-  const TdgtViewPort& view = FMapControl->Viewport();
-  if (view.HasExtent()) {
-    ReplaceFile(world, WorldFileText(view.PicturePlacement()));
+namespace {
+
+// Writes Text as File, all at once; empty Text removes an older File.
+void ReplaceOrRemove(const std::filesystem::path& file, const std::string& text) {
+  if (!text.empty()) {
+    ReplaceFile(file, text);
     return;
   }
   std::error_code missing;
-  if (!std::filesystem::remove(world, missing) && missing)
-    throw EInOutError("The old world file " + world.string() + " could not be removed: " + missing.message());
+  if (!std::filesystem::remove(file, missing) && missing)
+    throw EInOutError("The old file " + file.string() + " could not be removed: " + missing.message());
+}
+
+// The view's system as WKT; empty when it has none that WKT states, which
+// costs the picture nothing but its system.
+std::string ViewSystemWkt(const TdgtViewPort& view, TWktFlavour flavour) {
+  if (!view.HasExtent() || !view.Projection().IsSet()) return "";
+  try {
+    return CoordSysWkt(view.Projection().CoordSys(), flavour);
+  } catch (const EDPSInvalid& error) {
+    WriteLog(std::string("The snapshot's coordinate system is not written: ") + error.what());
+    return "";
+  }
+}
+
+// GDAL's side file of a picture, holding its system.
+std::string GdalSideFile(const std::string& wkt) {
+  if (wkt.empty()) return "";
+  std::string escaped;
+  for (const char c : wkt) {
+    if (c == '&') escaped += "&amp;";
+    else if (c == '<') escaped += "&lt;";
+    else if (c == '>') escaped += "&gt;";
+    else escaped += c;
+  }
+  return "<PAMDataset>\n  <SRS dataAxisToSRSAxisMapping=\"1,2\">" + escaped + "</SRS>\n</PAMDataset>\n";
+}
+
+}  // namespace
+
+// A world file and the view's coordinate system beside the picture place it
+// where the maps are, for GIS tools: the system as ESRI WKT in a ".prj",
+// and in the ".aux.xml" that GDAL (and through it QGIS and MapServer) reads
+// a system from. A view without maps has no place: older files of the name
+// would misplace the new picture, so they go.
+void TfrmReportOverlay::PlaceSnapshot(const std::string& fileName) const {
+  const TdgtViewPort& view = FMapControl->Viewport();
+  ReplaceOrRemove(WorldFilePath(fileName), view.HasExtent() ? WorldFileText(view.PicturePlacement()) : "");
+  ReplaceOrRemove(std::filesystem::path(fileName).replace_extension(".prj"), ViewSystemWkt(view, TWktFlavour::Esri));
+  ReplaceOrRemove(fileName + ".aux.xml", GdalSideFile(ViewSystemWkt(view, TWktFlavour::Gdal)));
 }
 
 void TfrmReportOverlay::DrawTitle(QImage& picture) const {

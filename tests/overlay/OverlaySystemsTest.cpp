@@ -158,3 +158,26 @@ TEST(OverlaySystems, TablesWrittenByOgr2ogrLandOnTheFolderMaps) {
     EXPECT_NEAR(up.back(), 1400 / pixel, 2) << "north edge";
   }
 }
+
+// A snapshot of maps in UTM zone 50 names its system beside the picture:
+// GDAL reads it from the picture's side file, and the ".prj" that other
+// tools read is the same system. Both identify as EPSG:32650.
+TEST(OverlaySystems, ASnapshotNamesItsSystemForGisTools) {
+  StartLibrary();
+  TTempDir dir;
+  WriteHeights(dir);
+  TgeoOverlay overlay;
+  ASSERT_EQ(overlay.LoadMapFolder((dir.Path() / "site_").string().c_str()), 1) << LastErrorText();
+  ASSERT_EQ(overlay.ShowAllLayers(), 1) << LastErrorText();
+  ASSERT_EQ(overlay.ZoomToMaps(), 1) << LastErrorText();
+  const std::filesystem::path picture = dir.Path() / "report.bmp";
+  ASSERT_EQ(overlay.SaveSnapshot(picture.string().c_str()), 1) << LastErrorText();
+  for (const std::string& file : {picture.string(), (dir.Path() / "report.prj").string()}) {
+    const TToolRun run = RunExternalTool({"gdalsrsinfo", "-e", file});
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    // The best match comes first.
+    const size_t code = run.Output.find("EPSG:");
+    ASSERT_NE(code, std::string::npos) << file << ":\n" << run.Output;
+    EXPECT_EQ(run.Output.substr(code, run.Output.find('\n', code) - code), "EPSG:32650") << file << ":\n" << run.Output;
+  }
+}
