@@ -546,14 +546,15 @@ bool TMapinfoMifReader::Import() {
   const fs::path Vec = TargetDir() / (Name + ".VEC");
   const fs::path Vaf = TargetDir() / (Name + ".VAF");
   DeleteVectorFileSet(Vec);
-  // Blocks go straight into the two files, a piece at a time: the text of
-  // a large map is never held whole.
+  // The new map's index is built while the blocks go straight into the two
+  // files, a piece at a time: the text of a large map is never held whole.
+  std::future<TSpatialIndex> Index = std::async(std::launch::async, [this] { return TSpatialIndex(FKeptExtents); });
   ReplaceFile(Vaf, [&](TStream& AttributeFile) {
     ReplaceFile(Vec, [&](TStream& GeometryFile) { WriteKept(GeometryFile, AttributeFile, Abort); });
   });
   // The new map opens with the store the blocks were written from.
   AddMap(TdgtVectorMap::ClassMapKind(), Vec, Name, {}, Bounds(), Vaf,
-         std::make_unique<TElementMapContents>(std::move(FKept), FKeptExtents));
+         std::make_unique<TElementMapContents>(std::move(FKept), FKeptExtents, Index.get()));
   FKept = {};
   FKeptExtents = {};
   FOutputs->WriteLabelMaps(*this, Base);

@@ -39,12 +39,13 @@ TRect2D ElementExtent(const DigitalMapElements::TdgtObject& element) {
 
 TElementMapContents::TElementMapContents() : FSerial(NextSerial()) {}
 
-TElementMapContents::TElementMapContents(DigitalMapElements::TElementStore store, const std::vector<TRect2D>& extents)
+TElementMapContents::TElementMapContents(DigitalMapElements::TElementStore store, const std::vector<TRect2D>& extents,
+                                         TSpatialIndex index)
     : TElementMapContents() {
   FStore = std::move(store);
   for (const TRect2D& extent : extents)
     if (extent.Left <= extent.Right) RectangleOr1(FBounds, extent, FBounds);
-  FIndex = TSpatialIndex(extents);
+  FIndex = std::move(index);
 }
 
 TElementMapContents::TElementMapContents(DigitalMapElements::TVectorMapContents contents) : TElementMapContents() {

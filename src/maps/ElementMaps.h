@@ -33,8 +33,9 @@ class TElementMapContents : public TMapContents {
   // Takes the elements one by one, letting go of each once it is kept.
   explicit TElementMapContents(DigitalMapElements::TVectorMapContents contents);
   // Takes a store filled elsewhere (by an import), with the extent of each
-  // of its elements (ElementExtent).
-  TElementMapContents(DigitalMapElements::TElementStore store, const std::vector<TRect2D>& extents);
+  // of its elements (ElementExtent) and the index of those extents.
+  TElementMapContents(DigitalMapElements::TElementStore store, const std::vector<TRect2D>& extents,
+                      TSpatialIndex index);
   // Reads a vector file set straight into the store: a paired load makes no
   // list of elements.
   static std::unique_ptr<TElementMapContents> Load(const DigitalMapElements::TVectorFileSetPaths& files,
