@@ -94,18 +94,20 @@ TEST(OverlaySnapshot, GdalPlacesThePictureWhereItsMapsAre) {
   const auto row = [&](double y) { return (y - top) / height; };
   const QColor sea(0xD3, 0x87, 0x87), white(Qt::white);
   const int middleRow = static_cast<int>(row(100)), middleColumn = static_cast<int>(column(100));
-  for (const double x : {0.0, 200.0}) {
-    const int inside = x == 0 ? 1 : -1;
-    const int edge = static_cast<int>(std::floor(column(x)));
-    EXPECT_EQ(QColor(image.pixel(edge + 2 * inside, middleRow)), sea) << "x " << x;
-    EXPECT_EQ(QColor(image.pixel(edge - 2 * inside, middleRow)), white) << "x " << x;
-  }
-  for (const double y : {0.0, 200.0}) {
-    const int inside = y == 0 ? -1 : 1;
-    const int edge = static_cast<int>(std::floor(row(y)));
-    EXPECT_EQ(QColor(image.pixel(middleColumn, edge + 2 * inside)), sea) << "y " << y;
-    EXPECT_EQ(QColor(image.pixel(middleColumn, edge - 2 * inside)), white) << "y " << y;
-  }
+  const auto at = [&](int x, int y) { return QColor(image.pixel(x, y)); };
+  // The square's west and north edges lie in the first column and row that
+  // show it; its east and south edges within two pixels of where it ends
+  // (a cell's far edge may end a pixel early).
+  const int west = static_cast<int>(std::floor(column(0))), north = static_cast<int>(std::floor(row(200)));
+  EXPECT_EQ(at(west - 1, middleRow), white);
+  EXPECT_EQ(at(west, middleRow), sea);
+  EXPECT_EQ(at(middleColumn, north - 1), white);
+  EXPECT_EQ(at(middleColumn, north), sea);
+  const int east = static_cast<int>(std::floor(column(200))), south = static_cast<int>(std::floor(row(0)));
+  EXPECT_EQ(at(east - 2, middleRow), sea);
+  EXPECT_EQ(at(east + 2, middleRow), white);
+  EXPECT_EQ(at(middleColumn, south - 2), sea);
+  EXPECT_EQ(at(middleColumn, south + 2), white);
 
   TgeoOverlay empty;  // a view that never had maps has no place
   ASSERT_EQ(empty.SaveSnapshot(picture.string().c_str()), 1) << LastErrorText();
