@@ -258,8 +258,9 @@ void TMapinfoMifReader::Keep(std::unique_ptr<TdgtObject> Element) {
   if (Kept && Element->GetObjType() != otRectText) FOutputs->AddLabels(*Element);
   Element->Fields = {};
   TElementStore& Store = Kept ? FKept : FOthers;
-  FParsed.push_back({Kept, static_cast<uint32_t>(Store.Count())});
-  Store.Append(*Element);
+  const auto Index = static_cast<uint32_t>(Store.Count());
+  if (!Store.Append(*Element)) return;  // no class of the files: nothing to keep it as
+  FParsed.push_back({Kept, Index});
   if (!Kept) return;
   const auto* Parts = dynamic_cast<const TdgtPartsElement*>(Element.get());
   FKeptNumbers.push_back(Parts ? static_cast<uint32_t>(Parts->Parts.size()) : 1);

@@ -95,7 +95,7 @@ uint32_t TElementStore::Intern(TClauses Clauses) {
 // would be a fault of the store: it goes to the log.
 void TElementStore::Fill(size_t I, TdgtObject& Element, bool StyleRead) const {
   const TRecord& Record = FRecords[I];
-  const uint64_t End = I + 1 < FRecords.size() ? FRecords[I + 1].FirstPoint : FPoints.size();
+  const uint64_t End = PointsEnd(I);
   PointBuffer.clear();
   for (uint64_t P = Record.FirstPoint; P < End; ++P) PointBuffer.push_back({FPoints[P].X, FPoints[P].Y, 0});
   TAttributeBlock& Block = BlockBuffer;
@@ -117,7 +117,7 @@ void TElementStore::Fill(size_t I, TdgtObject& Element, bool StyleRead) const {
 
 void TElementStore::AppendGeometryBlock(size_t I, std::string& Text) const {
   const TRecord& Record = FRecords.at(I);
-  const uint64_t End = I + 1 < FRecords.size() ? FRecords[I + 1].FirstPoint : FPoints.size();
+  const uint64_t End = PointsEnd(I);
   (Text += FormatGeometryHeader(Record.ID, FNames[Record.Name], static_cast<int32_t>(End - Record.FirstPoint))) += "\r\n";
   for (uint64_t P = Record.FirstPoint; P < End; ++P) {
     AppendCoordinate(Text, FPoints[P].X, FPoints[P].Y);

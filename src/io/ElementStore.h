@@ -74,6 +74,8 @@ class TElementStore {
   // The clause lines of an attribute block.
   using TClauses = std::vector<std::string>;
 
+  // Past record I's last point: the next record's first.
+  uint64_t PointsEnd(size_t I) const { return I + 1 < FRecords.size() ? FRecords[I + 1].FirstPoint : FPoints.size(); }
   uint32_t Intern(const std::string& Name);
   uint32_t Intern(TClauses Clauses);
   uint32_t Intern(const TLineViews& Clauses);

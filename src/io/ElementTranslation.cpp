@@ -151,7 +151,6 @@ TVectorMapContents PairsIntoSink(TLineCursor& Main, TLineCursor& Attributes, TPa
     if (GeometryUnpaired > 0 || !ReadAttributeBlock(Attributes, Block, Warnings.Attributes)) {
       if (GeometryUnpaired++ == 0) FirstUnpairedLine = Geometry.Line;
     } else if (const TdgtObject* Element = Made.Make(Geometry, Block, Warnings.Pairs)) {
-      Element->ExpandBounds(Contents.Bounds);
       Sink.Take(*Element, Geometry, Block);
     }
   });

@@ -26,8 +26,8 @@ struct TVectorMapContents {
   TElementList Elements;
   // The union of the elements' extents; EmptyRect2D without elements.
   TRect2D Bounds = EmptyRect2D;
-  // When set, the paired load hands its elements here and Elements stays
-  // empty.
+  // When set, the paired load hands its elements here, and Elements and
+  // Bounds stay empty: the sink sees every element itself.
   TElementSink* Sink = nullptr;
 };
 

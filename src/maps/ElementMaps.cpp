@@ -28,6 +28,13 @@ uint64_t NextSerial() {
   return ++last;
 }
 
+// Bounds grown by every extent that has one.
+TRect2D UnionOf(const std::vector<TRect2D>& extents, TRect2D bounds = EmptyRect2D) {
+  for (const TRect2D& extent : extents)
+    if (extent.Left <= extent.Right) RectangleOr1(bounds, extent, bounds);
+  return bounds;
+}
+
 }  // namespace
 
 TRect2D ElementExtent(const DigitalMapElements::TdgtObject& element) {
@@ -43,8 +50,7 @@ TElementMapContents::TElementMapContents(DigitalMapElements::TElementStore store
                                          TSpatialIndex index)
     : TElementMapContents() {
   FStore = std::move(store);
-  for (const TRect2D& extent : extents)
-    if (extent.Left <= extent.Right) RectangleOr1(FBounds, extent, FBounds);
+  FBounds = UnionOf(extents);
   FIndex = std::move(index);
 }
 
@@ -78,12 +84,12 @@ std::unique_ptr<TElementMapContents> TElementMapContents::Load(const TVectorFile
 }
 
 void TElementMapContents::Finish(DigitalMapElements::TVectorMapContents& contents, std::vector<TRect2D>& extents) {
-  FBounds = contents.Bounds;
   extents.reserve(extents.size() + contents.Elements.size());
   for (auto& element : contents.Elements) {
     Keep(*element, extents);
     element.reset();
   }
+  FBounds = UnionOf(extents, contents.Bounds);
   FStore.Compact();
   FIndex = TSpatialIndex(extents);
 }

@@ -72,7 +72,8 @@ class TElementMapContents : public TMapContents {
  private:
   class TLoadSink;
   TElementMapContents();
-  // Keeps the elements of a list and makes the index of all kept.
+  // Keeps the elements of a list beside those a load handed over (whose
+  // extents are in `extents`), and makes the bounds and index of them all.
   void Finish(DigitalMapElements::TVectorMapContents& contents, std::vector<TRect2D>& extents);
   void Keep(const DigitalMapElements::TdgtObject& element, std::vector<TRect2D>& extents);
 

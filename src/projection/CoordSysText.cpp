@@ -16,6 +16,7 @@
 #include "core/StringUtils.h"
 #include "core/UnitConverter.h"
 #include "projection/GeoTables.h"
+#include "projection/ProjHandles.h"
 #include "projection/Projection.h"
 #include "projection/ProjectionList.h"
 
@@ -206,20 +207,6 @@ void SetEllipsoid(TCoordParams& P, double A, double B, std::string_view Name) {
 }
 
 // ---- PROJ objects --------------------------------------------------------
-
-struct TContextDeleter {
-  void operator()(PJ_CONTEXT* C) const { proj_context_destroy(C); }
-};
-struct TPJDeleter {
-  void operator()(PJ* P) const { proj_destroy(P); }
-};
-struct TListDeleter {
-  void operator()(PJ_OBJ_LIST* L) const { proj_list_destroy(L); }
-};
-struct TFactoryDeleter {
-  void operator()(PJ_OPERATION_FACTORY_CONTEXT* F) const { proj_operation_factory_context_destroy(F); }
-};
-using TPJ = std::unique_ptr<PJ, TPJDeleter>;
 
 std::string NameOf(const PJ* Object) {
   const char* Name = Object ? proj_get_name(Object) : nullptr;
@@ -490,7 +477,7 @@ private:
     TPJ Axes(proj_create_ellipsoidal_2D_cs(Ctx(), PJ_ELLPS2D_LATITUDE_LONGITUDE, nullptr, 0));
     TPJ Source(proj_create_geographic_crs_from_datum(Ctx(), "source", Datum, Axes.get()));
     TPJ Target(proj_create(Ctx(), "EPSG:4326"));
-    std::unique_ptr<PJ_OPERATION_FACTORY_CONTEXT, TFactoryDeleter> Factory(
+    TProjFactory Factory(
         proj_create_operation_factory_context(Ctx(), nullptr));
     if (!Source || !Target || !Factory) return std::nullopt;
     proj_operation_factory_context_set_spatial_criterion(Ctx(), Factory.get(),
@@ -499,7 +486,7 @@ private:
     if (const std::optional<TArea> Area = AreaOf(Crs))
       proj_operation_factory_context_set_area_of_interest(Ctx(), Factory.get(), Area->West, Area->South, Area->East,
                                                           Area->North);
-    std::unique_ptr<PJ_OBJ_LIST, TListDeleter> Operations(
+    TProjList Operations(
         proj_create_operations(Ctx(), Source.get(), Target.get(), Factory.get()));
     const int Count = Operations ? proj_list_get_count(Operations.get()) : 0;
     for (int I = 0; I < Count; ++I) {
@@ -518,7 +505,7 @@ private:
         Area.West > -1000)
       return Area;
     int* Confidence = nullptr;
-    std::unique_ptr<PJ_OBJ_LIST, TListDeleter> Candidates(proj_identify(Ctx(), Crs, "EPSG", nullptr, &Confidence));
+    TProjList Candidates(proj_identify(Ctx(), Crs, "EPSG", nullptr, &Confidence));
     const bool Sure = Candidates && proj_list_get_count(Candidates.get()) > 0 && Confidence[0] >= SureIdentification;
     proj_int_list_destroy(Confidence);
     if (!Sure) return std::nullopt;
@@ -602,7 +589,7 @@ private:
     if (!Projection.IsSet()) Refuse("gives parameters that the library cannot use: " + Projection.Problem());
   }
 
-  std::unique_ptr<PJ_CONTEXT, TContextDeleter> FContext;
+  TProjContext FContext;
   std::string FSubject;
   bool FAnyLinearUnit = false;
   double FMetresPerUnit = 1;

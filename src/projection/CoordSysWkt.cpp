@@ -1,28 +1,14 @@
 #include "projection/CoordSysWkt.h"
 
-#include <proj.h>
-
-#include <memory>
-
 #include "core/Exceptions.h"
 #include "projection/ProjDefinition.h"
-
-namespace {
-
-struct TContextDeleter {
-  void operator()(PJ_CONTEXT* C) const { proj_context_destroy(C); }
-};
-struct TPJDeleter {
-  void operator()(PJ* P) const { proj_destroy(P); }
-};
-
-}  // namespace
+#include "projection/ProjHandles.h"
 
 std::string CoordSysWkt(const TCoordSys& System, TWktFlavour Flavour) {
   const std::string Definition = CrsDefinition(System.Params);
   if (Definition.empty()) return "";
-  const std::unique_ptr<PJ_CONTEXT, TContextDeleter> Context(proj_context_create());
-  const std::unique_ptr<PJ, TPJDeleter> Crs(proj_create(Context.get(), Definition.c_str()));
+  const TProjContext Context(proj_context_create());
+  const TPJ Crs(proj_create(Context.get(), Definition.c_str()));
   if (!Crs) throw EDPSInvalid("PROJ does not take the system \"" + Definition + "\"");
   const char* const Options[] = {"MULTILINE=NO", nullptr};
   const char* Wkt =

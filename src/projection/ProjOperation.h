@@ -1,12 +1,10 @@
 #pragma once
 // One PROJ operation with a context of its own, so that the errors of one
 // never show in another.
-#include <proj.h>
-
-#include <memory>
 #include <string>
 
 #include "geometry/Geometry2D.h"
+#include "projection/ProjHandles.h"
 
 class TProjOperation {
 public:
@@ -20,14 +18,7 @@ public:
   TPoint2D Run(bool Backward, const TPoint2D& In, bool AngularIn, bool AngularOut, const char* What) const;
 
 private:
-  struct TContextDeleter {
-    void operator()(PJ_CONTEXT* C) const { proj_context_destroy(C); }
-  };
-  struct TPJDeleter {
-    void operator()(PJ* P) const { proj_destroy(P); }
-  };
-
-  std::unique_ptr<PJ_CONTEXT, TContextDeleter> FContext;
-  std::unique_ptr<PJ, TPJDeleter> FOperation;
+  TProjContext FContext;
+  TPJ FOperation;
   bool FHasInverse = false;
 };

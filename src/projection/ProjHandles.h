@@ -1,0 +1,24 @@
+#pragma once
+// PROJ's objects owned the C++ way: each handle frees its object with the
+// matching PROJ call when it goes.
+#include <proj.h>
+
+#include <memory>
+
+struct TProjContextDeleter {
+  void operator()(PJ_CONTEXT* Context) const { proj_context_destroy(Context); }
+};
+struct TProjObjectDeleter {
+  void operator()(PJ* Object) const { proj_destroy(Object); }
+};
+struct TProjListDeleter {
+  void operator()(PJ_OBJ_LIST* List) const { proj_list_destroy(List); }
+};
+struct TProjFactoryDeleter {
+  void operator()(PJ_OPERATION_FACTORY_CONTEXT* Factory) const { proj_operation_factory_context_destroy(Factory); }
+};
+
+using TProjContext = std::unique_ptr<PJ_CONTEXT, TProjContextDeleter>;
+using TPJ = std::unique_ptr<PJ, TProjObjectDeleter>;
+using TProjList = std::unique_ptr<PJ_OBJ_LIST, TProjListDeleter>;
+using TProjFactory = std::unique_ptr<PJ_OPERATION_FACTORY_CONTEXT, TProjFactoryDeleter>;
