@@ -10,8 +10,8 @@
 
 // Count polylines of SegmentsPerLine segments each, starting anywhere in
 // Area and stepping up to MaxStep each way, pens taking Colours in turn.
-inline DigitalMapElements::TVectorMapContents RandomPolylines(const TRect2D& Area, int Count, int SegmentsPerLine, double MaxStep,
-                                          std::span<const uint32_t> Colours) {
+inline DigitalMapElements::TVectorMapContents RandomPolylines(const TRect2D& Area, int Count, int SegmentsPerLine,
+                                                              double MaxStep, std::span<const uint32_t> Colours) {
   using DigitalMapElements::TdgtPolyLine;
   std::mt19937 Random(20261213);
   std::uniform_real_distribution<double> X(Area.Left, Area.Right), Y(Area.Bottom, Area.Top);

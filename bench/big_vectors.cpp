@@ -60,7 +60,8 @@ TVectorMapContents Polygons() {
   for (int I = 0; I < PolygonCount; ++I) {
     auto Polygon = std::make_unique<TdgtPolygon>();
     const double Left = X(Random), Bottom = Y(Random), W = Side(Random), H = Side(Random);
-    Polygon->Points = {{Left, Bottom, 0}, {Left + W, Bottom + H / 4, 0}, {Left + W, Bottom + H, 0}, {Left, Bottom + H, 0}};
+    Polygon->Points = {
+        {Left, Bottom, 0}, {Left + W, Bottom + H / 4, 0}, {Left + W, Bottom + H, 0}, {Left, Bottom + H, 0}};
     const auto Colour = int32_t(Colours[size_t(I) % std::size(Colours)]);
     Polygon->Pen = {Colour, 1, 1};
     Polygon->Brush = {Colour, Colour, 2};
@@ -113,7 +114,8 @@ void WriteOwnFolder(const fs::path& Folder, const std::string& Name, const TVect
   const fs::path Main = Kind / (Name + ".VEC");
   SaveVectorMap(TVectorFileSetPaths::Beside(Main), Contents.Elements, TVectorMapKind::Vector, TMapCoordBlock{});
   const TRect2D& B = Contents.Bounds;
-  std::ofstream(Kind / "index.txt") << FormatIndexLine({Name + ".VEC", {}, B.Left, B.Right, B.Bottom, B.Top, Name}, false)
+  std::ofstream(Kind / "index.txt") << FormatIndexLine({Name + ".VEC", {}, B.Left, B.Right, B.Bottom, B.Top, Name},
+                                                       false)
                                     << "\n";
   std::ofstream(Kind / "projection.txt") << Projection << "\n";
 }

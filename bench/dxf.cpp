@@ -11,8 +11,9 @@ namespace {
 
 const std::string& Sample() {
   static const std::string Built = [] {
-    std::string S = "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1015\r\n  0\r\nENDSEC\r\n"
-                    "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+    std::string S =
+        "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1015\r\n  0\r\nENDSEC\r\n"
+        "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
     const auto Pair = [&](const char* Code, const std::string& Value) { ((S += Code) += "\r\n" + Value) += "\r\n"; };
     int Id = 0;
     while (S.size() < 40'000'000) {

@@ -85,7 +85,7 @@ void WriteDem(const fs::path& folder, const fs::path& dem) {
 }
 
 class TImportFiles {
- public:
+public:
   TImportFiles() : FFolder(fs::temp_directory_path() / ("zev-bench-import-" + std::to_string(getpid()))) {
     fs::create_directories(FFolder);
     WriteMif(Mif(), FFolder / "roads.mid");
@@ -98,11 +98,9 @@ class TImportFiles {
   fs::path Mif() const { return FFolder / "roads.mif"; }
   fs::path Dem() const { return FFolder / "hills.dem"; }
   fs::path Scratch(const std::string& name) const { return FFolder / name; }
-  int64_t MifBytes() const {
-    return static_cast<int64_t>(fs::file_size(Mif()) + fs::file_size(FFolder / "roads.mid"));
-  }
+  int64_t MifBytes() const { return static_cast<int64_t>(fs::file_size(Mif()) + fs::file_size(FFolder / "roads.mid")); }
 
- private:
+private:
   fs::path FFolder;
 };
 

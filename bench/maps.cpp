@@ -30,7 +30,7 @@ constexpr int SmallTileSide = 50;
 
 class TBenchRoot : public TTVRootItem {
   ZEV_CLASS(TTreeItemClass)
- public:
+public:
   using TTVRootItem::TTVRootItem;
   fs::path GetBaseFolder() const override { return Folder; }
   void Relocate(const fs::path&) override {}
@@ -45,7 +45,7 @@ class TBenchRoot : public TTVRootItem {
 // The area folder "<temp>/area/heights" with the tiles, their index and a
 // projection file; removed at exit.
 class TArea {
- public:
+public:
   TArea() : FFolder(fs::temp_directory_path() / ("zev-bench-maps-" + std::to_string(getpid()))) {
     AppLog().FileName = (FFolder / "debug.log").string();
     WriteArea(FFolder / "area" / "heights", TileSide);
@@ -60,7 +60,7 @@ class TArea {
   std::string SmallPrefix() const { return (FFolder / "small").string() + "/"; }
   fs::path Folder() const { return FFolder; }
 
- private:
+private:
   static void WriteArea(const fs::path& heights, int tileSide) {
     fs::create_directories(heights);
     std::ofstream index(heights / "index.txt", std::ios::binary);

@@ -17,8 +17,9 @@ struct TSample {
 const TSample& Sample() {
   static const TSample Built = [] {
     TSample S;
-    S.Mif = "Version 300\nCharset \"WindowsLatin1\"\nDelimiter \",\"\nCoordSys Earth Projection 1, 104\n"
-            "Columns 3\n  name Char(30)\n  id Integer\n  value Float\nData\n";
+    S.Mif =
+        "Version 300\nCharset \"WindowsLatin1\"\nDelimiter \",\"\nCoordSys Earth Projection 1, 104\n"
+        "Columns 3\n  name Char(30)\n  id Integer\n  value Float\nData\n";
     int Id = 0;
     while (S.Mif.size() < 40'000'000) {
       const double X = 116.0 + (Id % 1000) * 0.001, Y = 39.0 + (Id / 1000) * 0.001;
@@ -35,7 +36,8 @@ const TSample& Sample() {
       } else {
         S.Mif += "Point " + std::to_string(X) + " " + std::to_string(Y) + "\n    Symbol (35,0,12)\n";
       }
-      S.Mid += "\"site " + std::to_string(Id) + ", sector\"," + std::to_string(Id) + "," + std::to_string(Id * 0.5) + "\n";
+      S.Mid +=
+          "\"site " + std::to_string(Id) + ", sector\"," + std::to_string(Id) + "," + std::to_string(Id * 0.5) + "\n";
       ++Id;
     }
     return S;

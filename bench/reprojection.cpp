@@ -101,8 +101,8 @@ void BM_Grid(benchmark::State& State, const char* ViewSystem) {
   auto Cells = std::make_unique<int16_t[]>(size_t(GridSide) * GridSide);
   for (int R = 0; R < GridSide; ++R)
     for (int C = 0; C < GridSide; ++C) Cells[size_t(R) * GridSide + C] = int16_t((R + C) % 2000);
-  Map.ContentsCell()->Contents = std::make_unique<TGridContents>(
-      std::make_shared<TGrid>(GridSide, GridSide, GridSide, std::move(Cells)));
+  Map.ContentsCell()->Contents =
+      std::make_unique<TGridContents>(std::make_shared<TGrid>(GridSide, GridSide, GridSide, std::move(Cells)));
   TdgtHeightLyr Layer(&Map);
   Layer.SetVisible(true);
   TdgtViewPort View;

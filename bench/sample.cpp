@@ -24,7 +24,7 @@ constexpr int MapWidth = 1920;
 constexpr int MapHeight = 1080;
 
 class TSampleReport {
- public:
+public:
   TSampleReport() : FFolder(fs::temp_directory_path() / ("zev-bench-sample-" + std::to_string(getpid()))) {
     AppLog().FileName = (FFolder / "debug.log").string();
     StartLibrary();
@@ -44,7 +44,7 @@ class TSampleReport {
   }
   TfrmReportOverlay& Form() { return FOverlay->Form(); }
 
- private:
+private:
   static void Check(int32_t result) {
     if (!result) throw std::runtime_error(LastErrorText());
   }

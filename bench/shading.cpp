@@ -86,8 +86,7 @@ std::shared_ptr<const TGrid> Relief(int32_t Side) {
       }
     }
     // Valleys below 800 m become sea level, as coasts do.
-    for (int32_t C = 0; C < Side; ++C)
-      Cells[size_t(R) * Side + C] = int16_t(std::max(0.0f, Heights[size_t(C)] - 800));
+    for (int32_t C = 0; C < Side; ++C) Cells[size_t(R) * Side + C] = int16_t(std::max(0.0f, Heights[size_t(C)] - 800));
   }
   return std::make_shared<const TGrid>(Side, Side, Side, std::move(Cells));
 }

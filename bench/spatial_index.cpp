@@ -56,7 +56,8 @@ std::vector<TPoint2D> RandomPlaces(double Range) {
 
 std::vector<TRect2D> Views() {
   std::vector<TRect2D> Result;
-  for (const TPoint2D& P : RandomPlaces(Side - ViewSide)) Result.push_back(TRect2D{P.X, P.Y + ViewSide, P.X + ViewSide, P.Y});
+  for (const TPoint2D& P : RandomPlaces(Side - ViewSide))
+    Result.push_back(TRect2D{P.X, P.Y + ViewSide, P.X + ViewSide, P.Y});
   return Result;
 }
 
@@ -120,8 +121,9 @@ void BM_View1Percent(benchmark::State& State, size_t (*Query)(const TRect2D&)) {
 BENCHMARK_CAPTURE(BM_View1Percent, index, IndexCrossing)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_View1Percent, scan, ScanCrossing)->Unit(benchmark::kMicrosecond);
 // The same elements as numbers in ascending order.
-BENCHMARK_CAPTURE(BM_View1Percent, index_ascending, [](const TRect2D& View) { return Index().Search(View).size(); })
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_View1Percent, index_ascending, [](const TRect2D& View) {
+  return Index().Search(View).size();
+})->Unit(benchmark::kMicrosecond);
 
 void BM_HitPoint(benchmark::State& State, size_t (*Query)(const TPoint2D&)) {
   Measure(State, RandomPlaces(Side), Query);

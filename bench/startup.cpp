@@ -52,7 +52,7 @@ double Minimum(const std::vector<double>& values) { return *std::min_element(val
 
 // The probe's picture and the library's log go to a folder of their own.
 class TScratch {
- public:
+public:
   TScratch() : FFolder(fs::temp_directory_path() / ("zev-bench-startup-" + std::to_string(getpid()))) {
     fs::create_directories(FFolder);
     setenv("ZEV_LOG", (FFolder / "debug.log").c_str(), 1);
@@ -63,7 +63,7 @@ class TScratch {
   }
   fs::path Picture() const { return FFolder / "empty.bmp"; }
 
- private:
+private:
   fs::path FFolder;
 };
 

@@ -67,7 +67,7 @@ void SaveEmptyReport(const fs::path& picture) {
 }
 
 class TTuningFiles {
- public:
+public:
   TTuningFiles() : FFolder(fs::temp_directory_path() / ("zev-bench-tuning-" + std::to_string(getpid()))) {
     fs::create_directories(FFolder);
     WriteTuningFile(Data());
@@ -86,7 +86,7 @@ class TTuningFiles {
   fs::path Picture() const { return FFolder / "report.bmp"; }
   double BaselineMB() const { return FBaselineMB; }
 
- private:
+private:
   fs::path FFolder;
   double FBaselineMB = 0;
 };

@@ -10,10 +10,10 @@
 // benchmark in a process of its own (--benchmark_filter) to read it.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "PeakMemory.h"
 #include "core/MappedFile.h"

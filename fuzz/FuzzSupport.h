@@ -16,8 +16,8 @@
 
 #include "core/Exceptions.h"
 
-#define FUZZ_CHECK(condition)                                 \
-  do {                                                        \
+#define FUZZ_CHECK(condition)                                   \
+  do {                                                          \
     if (!(condition)) FuzzFail(#condition, __FILE__, __LINE__); \
   } while (0)
 

@@ -32,7 +32,9 @@ inline TgeoOverlay& HostFuzzOverlay() { return *HostFuzzOverlaySlot(); }
 
 // Each harness includes this header once, so this is the program's only
 // definition of the leak checker's hook.
-extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
 
 inline std::unique_ptr<TgeoOverlay> NewHostFuzzOverlay() {
   auto overlay = std::make_unique<TgeoOverlay>();

@@ -21,8 +21,7 @@ std::vector<std::filesystem::path> InputsIn(const std::filesystem::path& folder)
   std::error_code error;
   if (std::filesystem::is_regular_file(folder, error)) return {folder};
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-    if (it->is_regular_file() && !it->path().filename().string().starts_with("."))
-      inputs.push_back(it->path());
+    if (it->is_regular_file() && !it->path().filename().string().starts_with(".")) inputs.push_back(it->path());
   std::sort(inputs.begin(), inputs.end());
   return inputs;
 }

@@ -17,6 +17,13 @@
 
 #include <unistd.h>
 
+#include "DbfTableFuzzSupport.h"
+#include "ElevationFuzzSupport.h"
+#include "GeoSetFuzzManagers.h"
+#include "ModelRecordsFuzzSupport.h"
+#include "ShapeRecordsFuzzSupport.h"
+#include "TabMapFuzzSupport.h"
+#include "ThemeRecordsFuzzSupport.h"
 #include "core/ByteStream.h"
 #include "core/Format.h"
 #include "core/IntTagStrList.h"
@@ -32,8 +39,12 @@
 #include "document/ViewsManager.h"
 #include "document/zirORIDataBase.h"
 #include "entities/StyleRecords.h"
+#include "import/ImportDriverList.h"
+#include "import/ImportDrivers.h"
+#include "io/VectorMapWriter.h"
 #include "maps/GeoMapFiles.h"
 #include "maps/GridFile.h"
+#include "models/ModelManager.h"
 #include "options/DisplayOptions.h"
 #include "options/OptionCollect.h"
 #include "projection/CoordSysLibrary.h"
@@ -41,17 +52,6 @@
 #include "projection/Projection.h"
 #include "themes/ThemeFields.h"
 #include "themes/ThemeManager.h"
-#include "ThemeRecordsFuzzSupport.h"
-#include "ModelRecordsFuzzSupport.h"
-#include "models/ModelManager.h"
-#include "GeoSetFuzzManagers.h"
-#include "io/VectorMapWriter.h"
-#include "ElevationFuzzSupport.h"
-#include "TabMapFuzzSupport.h"
-#include "ShapeRecordsFuzzSupport.h"
-#include "DbfTableFuzzSupport.h"
-#include "import/ImportDriverList.h"
-#include "import/ImportDrivers.h"
 
 namespace {
 
@@ -128,7 +128,8 @@ void StreamSeeds(TSeeds& seeds) {
 void ListSeeds(TSeeds& seeds) {
   TRecordList records(8);
   for (int32_t v : {1, -2, 300000}) records.AddValue(v);
-  seeds.Add("list_streams", "records", {static_cast<uint8_t>((7 << 2) | 0)}, [&](TStream& s) { records.SaveToStream(s); });
+  seeds.Add("list_streams", "records", {static_cast<uint8_t>((7 << 2) | 0)},
+            [&](TStream& s) { records.SaveToStream(s); });
   TIntegerArray integers;
   for (int32_t v : {5, -1, 7, 7}) integers.Add(v);
   seeds.Add("list_streams", "integers", {1}, [&](TStream& s) { integers.SaveToStream(s); });
@@ -145,12 +146,14 @@ void StringListSeeds(TSeeds& seeds) {
   for (const char* line : {"Name=Height", "Unit=m", "name=again", "", "Zeta"}) list.Add(line);
   // Plain, sorted with each duplicates policy, case-sensitive.
   for (const uint8_t settings : {0, 1, 3, 5, 9})
-    seeds.Add("string_list", "settings-" + std::to_string(settings), {settings}, [&](TStream& s) { list.SaveToStream(s); });
+    seeds.Add("string_list", "settings-" + std::to_string(settings), {settings},
+              [&](TStream& s) { list.SaveToStream(s); });
 }
 
 // The library's own tables, and small ones of the shapes people write.
 void TextParserSeeds(TSeeds& seeds) {
-  const auto table = [&](const std::string& name, uint8_t delimiter, uint8_t settings, const std::vector<std::string>& lines) {
+  const auto table = [&](const std::string& name, uint8_t delimiter, uint8_t settings,
+                         const std::vector<std::string>& lines) {
     TStringList list;
     for (const std::string& line : lines) list.Add(line);
     seeds.Add("text_parser", name, {delimiter, settings}, [&](TStream& s) { list.SaveToStream(s); });
@@ -173,7 +176,8 @@ void CoordSeeds(TSeeds& seeds) {
   block.CoordType = gaussKrueger.Params.CoordType;
   block.Extent = {100, 2000, 300, 1000};
   const auto add = [&](const std::string& name, uint8_t choice, const TBytes& bytes) {
-    seeds.Add("coord_records", name, {choice}, [&](TStream& s) { s.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size())); });
+    seeds.Add("coord_records", name, {choice},
+              [&](TStream& s) { s.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size())); });
   };
   add("params", 0, gaussKrueger.Params.ToBytes());
   add("long-lat", 1, longLat.ToBytes());
@@ -188,30 +192,35 @@ void CoordSeeds(TSeeds& seeds) {
 void CoordTextSeeds(TSeeds& seeds) {
   const std::pair<const char*, const char*> texts[] = {
       {"proj-utm", "+proj=utm +zone=50 +south +datum=WGS84 +units=m +no_defs +type=crs"},
-      {"proj-towgs84", "+proj=tmerc +lat_0=0 +lon_0=9 +k=1 +x_0=3500000 +y_0=0 +ellps=bessel "
-                       "+towgs84=598.1,73.7,418.2,0.202,0.045,-2.455,6.7 +units=m +no_defs +type=crs"},
+      {"proj-towgs84",
+       "+proj=tmerc +lat_0=0 +lon_0=9 +k=1 +x_0=3500000 +y_0=0 +ellps=bessel "
+       "+towgs84=598.1,73.7,418.2,0.202,0.045,-2.455,6.7 +units=m +no_defs +type=crs"},
       {"epsg-code", "EPSG:2154"},
       {"epsg-feet", "EPSG:2227"},
-      {"esri-lambert", "PROJCS[\"RGF_1993_Lambert_93\",GEOGCS[\"GCS_RGF_1993\",DATUM[\"D_RGF_1993\","
-                       "SPHEROID[\"GRS_1980\",6378137.0,298.257222101]],PRIMEM[\"Greenwich\",0.0],"
-                       "UNIT[\"Degree\",0.0174532925199433]],PROJECTION[\"Lambert_Conformal_Conic\"],"
-                       "PARAMETER[\"False_Easting\",700000.0],PARAMETER[\"False_Northing\",6600000.0],"
-                       "PARAMETER[\"Central_Meridian\",3.0],PARAMETER[\"Standard_Parallel_1\",49.0],"
-                       "PARAMETER[\"Standard_Parallel_2\",44.0],PARAMETER[\"Latitude_Of_Origin\",46.5],"
-                       "UNIT[\"Meter\",1.0]]"},
-      {"wkt1-towgs84", "PROJCS[\"OSGB36 / British National Grid\",GEOGCS[\"OSGB36\",DATUM[\"OSGB_1936\","
-                       "SPHEROID[\"Airy 1830\",6377563.396,299.3249646],TOWGS84[446.448,-125.157,542.06,0.15,"
-                       "0.247,0.842,-20.489]],PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]],"
-                       "PROJECTION[\"Transverse_Mercator\"],PARAMETER[\"latitude_of_origin\",49],"
-                       "PARAMETER[\"central_meridian\",-2],PARAMETER[\"scale_factor\",0.9996012717],"
-                       "PARAMETER[\"false_easting\",400000],PARAMETER[\"false_northing\",-100000],"
-                       "UNIT[\"metre\",1]]"},
-      {"wkt2-geographic", "GEOGCRS[\"WGS 84\",DATUM[\"World Geodetic System 1984\",ELLIPSOID[\"WGS 84\","
-                          "6378137,298.257223563]],CS[ellipsoidal,2],AXIS[\"longitude\",east,"
-                          "ANGLEUNIT[\"degree\",0.0174532925199433]],AXIS[\"latitude\",north,"
-                          "ANGLEUNIT[\"degree\",0.0174532925199433]]]"},
-      {"feet", "+proj=lcc +lat_1=41.03 +lat_2=40.66 +lat_0=40.16 +lon_0=-74 +x_0=300000 +y_0=0 "
-               "+datum=NAD83 +units=us-ft +type=crs"},
+      {"esri-lambert",
+       "PROJCS[\"RGF_1993_Lambert_93\",GEOGCS[\"GCS_RGF_1993\",DATUM[\"D_RGF_1993\","
+       "SPHEROID[\"GRS_1980\",6378137.0,298.257222101]],PRIMEM[\"Greenwich\",0.0],"
+       "UNIT[\"Degree\",0.0174532925199433]],PROJECTION[\"Lambert_Conformal_Conic\"],"
+       "PARAMETER[\"False_Easting\",700000.0],PARAMETER[\"False_Northing\",6600000.0],"
+       "PARAMETER[\"Central_Meridian\",3.0],PARAMETER[\"Standard_Parallel_1\",49.0],"
+       "PARAMETER[\"Standard_Parallel_2\",44.0],PARAMETER[\"Latitude_Of_Origin\",46.5],"
+       "UNIT[\"Meter\",1.0]]"},
+      {"wkt1-towgs84",
+       "PROJCS[\"OSGB36 / British National Grid\",GEOGCS[\"OSGB36\",DATUM[\"OSGB_1936\","
+       "SPHEROID[\"Airy 1830\",6377563.396,299.3249646],TOWGS84[446.448,-125.157,542.06,0.15,"
+       "0.247,0.842,-20.489]],PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]],"
+       "PROJECTION[\"Transverse_Mercator\"],PARAMETER[\"latitude_of_origin\",49],"
+       "PARAMETER[\"central_meridian\",-2],PARAMETER[\"scale_factor\",0.9996012717],"
+       "PARAMETER[\"false_easting\",400000],PARAMETER[\"false_northing\",-100000],"
+       "UNIT[\"metre\",1]]"},
+      {"wkt2-geographic",
+       "GEOGCRS[\"WGS 84\",DATUM[\"World Geodetic System 1984\",ELLIPSOID[\"WGS 84\","
+       "6378137,298.257223563]],CS[ellipsoidal,2],AXIS[\"longitude\",east,"
+       "ANGLEUNIT[\"degree\",0.0174532925199433]],AXIS[\"latitude\",north,"
+       "ANGLEUNIT[\"degree\",0.0174532925199433]]]"},
+      {"feet",
+       "+proj=lcc +lat_1=41.03 +lat_2=40.66 +lat_0=40.16 +lon_0=-74 +x_0=300000 +y_0=0 "
+       "+datum=NAD83 +units=us-ft +type=crs"},
   };
   for (const auto& [name, text] : texts) seeds.AddText("coord_sys_text", name, {}, text);
 }
@@ -306,7 +315,7 @@ void GeoSetSeeds(TSeeds& seeds) {
 // Format texts of the library, with the arguments they are meant for.
 void FormatSeeds(TSeeds& seeds) {
   const std::pair<uint8_t, const char*> formats[] = {
-      {0, "%8d%s%2d%s"},     {0, "Field \"%s\" is not within the valid range."},
+      {0, "%8d%s%2d%s"},      {0, "Field \"%s\" is not within the valid range."},
       {0, "%-5d|%6.0d|%.4x"}, {0, "%2:.6f %2:e %2:g %2:n"},
       {0, "%1:s %0:s %*d"},   {1, "%.*d%-*d"},
       {1, "%0:999999d"},      {2, "%d %u %x %.3e %g %n"},
@@ -317,8 +326,17 @@ void FormatSeeds(TSeeds& seeds) {
 }
 
 void TextHelperSeeds(TSeeds& seeds) {
-  const char* texts[] = {" -2147483648 ", "+12", "1.5e-7", ".5", "5.", "0a 1B ff ", "a,b,,c", "/maps/x.y.VEC",
-                         "line1\r\nline2\rline3\n\n", "宋体 ~ 23:45:10.123", "1e400"};
+  const char* texts[] = {" -2147483648 ",
+                         "+12",
+                         "1.5e-7",
+                         ".5",
+                         "5.",
+                         "0a 1B ff ",
+                         "a,b,,c",
+                         "/maps/x.y.VEC",
+                         "line1\r\nline2\rline3\n\n",
+                         "宋体 ~ 23:45:10.123",
+                         "1e400"};
   int i = 0;
   for (const char* text : texts) seeds.AddText("text_helpers", "text-" + std::to_string(i++), {}, text);
 }
@@ -406,7 +424,8 @@ void DocumentManagerSeeds(TSeeds& seeds) {
   if (TzirORIDataBase::TerrainKindCount() == 0) RegisterBuiltInCategoriesAndTerrains();
   auto terrains = NewItem<TdgtTerrainManager>(nullptr);
   terrains->SetCaption("Land use");
-  const std::vector<std::tuple<int, const char*, int>> classes = {{0, "Urban", 20}, {0, "lake water", 10}, {1, "Rail", -3}};
+  const std::vector<std::tuple<int, const char*, int>> classes = {
+      {0, "Urban", 20}, {0, "lake water", 10}, {1, "Rail", -3}};
   for (const auto& [kind, name, code] : classes) {
     TdgtTerrains& group = *terrains->GroupOfKind(kind);
     auto cls = group.NewClass();
@@ -447,7 +466,9 @@ void IndexFileSeeds(TSeeds& seeds) {
   seeds.AddText("index_file", "heights", {1},
                 "a.HTS 300000 310000 4000000 4010000 20\r\nB.HTS 310000.5 320000 4000000 4010000 \r\n"
                 "missing.HTS 0 1 0 1 5\r\n");
-  seeds.AddText("index_file", "update", {3}, "\xEF\xBB\xBF" "a.HTS\t0  1000 0 500   25 m\nb.hts 0 1 zero 1\n");
+  seeds.AddText("index_file", "update", {3},
+                "\xEF\xBB\xBF"
+                "a.HTS\t0  1000 0 500   25 m\nb.hts 0 1 zero 1\n");
   seeds.AddText("index_file", "buildings", {5}, "c.BVC c.TXT 0 100 0 100 city\nc.BVC 0 100 0 100\n");
   seeds.AddText("index_file", "grid-too-large", {1}, "B.hts 0 1e12 0 1 1\n");
 }
@@ -498,7 +519,8 @@ void MapRecordSeeds(TSeeds& seeds) {
          writer.WriteInt32(99);
          writer.WriteUInt32(3);
          writer.WriteBytes(Bytes({1, 2, 3}));
-       }), 0);
+       }),
+       0);
 }
 
 // Vector file sets written by the library: one element of every class as a
@@ -606,10 +628,17 @@ void XmlSeeds(TSeeds& seeds) {
   themes.NewDocumentWithRoot("THEMEROOT");
   themes.WriteBeginTag("MetaData", 1);
   themes.WriteBeginTag("FieldStruct", 2);
-  for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
-           {"FieldName", "RxLev <Full> & \"Sub\""}, {"FieldFmt", "%.1f"}, {"FieldUnit", "dBm"},
-           {"FieldTag", "01000003"}, {"FieldIndex", "3"}, {"FieldScale", "10"}, {"FieldMax", "-100"},
-           {"FieldMin", "-1100"}, {"FieldMaxColor", "13421772"}, {"ProfilesCount", "2"}})
+  for (const auto& [name, value] :
+       std::vector<std::pair<std::string, std::string>>{{"FieldName", "RxLev <Full> & \"Sub\""},
+                                                        {"FieldFmt", "%.1f"},
+                                                        {"FieldUnit", "dBm"},
+                                                        {"FieldTag", "01000003"},
+                                                        {"FieldIndex", "3"},
+                                                        {"FieldScale", "10"},
+                                                        {"FieldMax", "-100"},
+                                                        {"FieldMin", "-1100"},
+                                                        {"FieldMaxColor", "13421772"},
+                                                        {"ProfilesCount", "2"}})
     themes.WriteValue(name, value, 3);
   themes.WriteBeginTag("Profiles", 3);
   for (const char* value : {"-900", "-700"}) {
@@ -649,7 +678,8 @@ void ThemeFieldSeeds(TSeeds& seeds) {
   ranged.FieldProperty = 1;  // gradient
   ranged.FieldMaxColor = 0xCCCCCC;
   TdgtThemeField& a = fields.AddField(ranged);
-  for (const auto& [from, value, color] : {std::tuple{-2147483647, -900, 0xFFu}, {-900, -700, 0xFF00u}, {-700, 0, 0xFF0000u}}) {
+  for (const auto& [from, value, color] :
+       {std::tuple{-2147483647, -900, 0xFFu}, {-900, -700, 0xFF00u}, {-700, 0, 0xFF0000u}}) {
     TThemeFieldProfile p;
     p.From = from;
     p.Value = value;
@@ -664,8 +694,8 @@ void ThemeFieldSeeds(TSeeds& seeds) {
   single.FieldMax = 100;
   fields.AddField(single).MakeDefaultProfiles();
 
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                       ("zev_seed_theme_fields_" + std::to_string(getpid()));
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("zev_seed_theme_fields_" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   auto fileText = [](const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -684,17 +714,18 @@ void ThemeFieldSeeds(TSeeds& seeds) {
                 "FieldScale=0\r\nFieldMin=-9223372036854775808\r\nFieldMax=4294967296\r\nCount=3\r\n"
                 "Value00=5\r\nValue02=-3\r\nColor02=4294967295\r\n[0100000A]\r\nFieldType=65536\r\n"
                 "[01000001]\r\nFieldCode=16777226\r\nCount=100000\r\nFieldName=  padded  \r\n");
-  seeds.AddText("theme_fields_xml", "hand-edited", {},
-                "<?xml version=\"1.0\"?>\n<Host>1</Host>\n<themeroot>\n<metadata>\n<FieldStruct>\n"
-                "<FieldName>Ec/Io &#0a; two</FieldName><FieldFmt>%.2f%%</FieldFmt>\n<FieldTag> 0200ff01 </FieldTag>\n"
-                "<FieldIndex>1</FieldIndex><FieldKind>0</FieldKind><FieldSize>2</FieldSize><FieldOffset>4</FieldOffset>\n"
-                "<FieldScale>-100</FieldScale><FieldMax>3000000000</FieldMax><FieldMin>-3000000000</FieldMin>\n"
-                "<FieldType>65536</FieldType><FieldProperty>1</FieldProperty><FieldColor>-1</FieldColor>\n"
-                "<FieldMaxColor>4294967295</FieldMaxColor><FieldExtProp>7</FieldExtProp>\n"
-                "<ProfilesCount>2</ProfilesCount>\n<Profiles>\n<Profile><Value>-5</Value><DrawMode>1</DrawMode>"
-                "<DrawSize>2</DrawSize><Color>255</Color></Profile>\n<Profile><Value>9</Value><DrawMode>1</DrawMode>"
-                "<DrawSize>2</DrawSize><Color>65280</Color></Profile>\n</Profiles>\n</FieldStruct>\n"
-                "<FieldStruct><FieldName>cut short</FieldName>\n</FieldStruct>\n</metadata>\n</themeroot>\n");
+  seeds.AddText(
+      "theme_fields_xml", "hand-edited", {},
+      "<?xml version=\"1.0\"?>\n<Host>1</Host>\n<themeroot>\n<metadata>\n<FieldStruct>\n"
+      "<FieldName>Ec/Io &#0a; two</FieldName><FieldFmt>%.2f%%</FieldFmt>\n<FieldTag> 0200ff01 </FieldTag>\n"
+      "<FieldIndex>1</FieldIndex><FieldKind>0</FieldKind><FieldSize>2</FieldSize><FieldOffset>4</FieldOffset>\n"
+      "<FieldScale>-100</FieldScale><FieldMax>3000000000</FieldMax><FieldMin>-3000000000</FieldMin>\n"
+      "<FieldType>65536</FieldType><FieldProperty>1</FieldProperty><FieldColor>-1</FieldColor>\n"
+      "<FieldMaxColor>4294967295</FieldMaxColor><FieldExtProp>7</FieldExtProp>\n"
+      "<ProfilesCount>2</ProfilesCount>\n<Profiles>\n<Profile><Value>-5</Value><DrawMode>1</DrawMode>"
+      "<DrawSize>2</DrawSize><Color>255</Color></Profile>\n<Profile><Value>9</Value><DrawMode>1</DrawMode>"
+      "<DrawSize>2</DrawSize><Color>65280</Color></Profile>\n</Profiles>\n</FieldStruct>\n"
+      "<FieldStruct><FieldName>cut short</FieldName>\n</FieldStruct>\n</metadata>\n</themeroot>\n");
   std::vector<uint8_t> block(4 + 128 + 4 + 40, 0x25);
   PutLE<int32_t>(block.data(), 1);
   PutLE<int32_t>(block.data() + 4 + 128, 1);
@@ -715,8 +746,9 @@ void TuningDataSeeds(TSeeds& seeds) {
   seeds.AddText("tuning_data", "missing-values", {},
                 "X\tY\tRxLev\n500100\t3300200\t\n500110\t3300210\tn/a\n500120\t3300220\n500130\t3300230\t-9999\n"
                 "500140\t3300240\t-88\n");
-  seeds.AddText("tuning_data", "no-position", {},
-                "X\tY\tEcIo\n-9999\t-9999\t-12\n500100.5\t3300200.25\t-8.7\n-9999\t-9999\t-15\n500101\t3300201\t40000\n");
+  seeds.AddText(
+      "tuning_data", "no-position", {},
+      "X\tY\tEcIo\n-9999\t-9999\t-12\n500100.5\t3300200.25\t-8.7\n-9999\t-9999\t-15\n500101\t3300201\t40000\n");
   seeds.AddText("tuning_data", "crlf", {},
                 "X\tY\tRSCP\r\n500100\t3300200\t-95\r\n500100.5\t3300199\t-96.9\r\n  500101 \t 3300198 \t -97 \r\n");
   seeds.AddText("tuning_data", "truncated", {}, route.substr(0, route.size() / 2 + 3));
@@ -789,7 +821,8 @@ void ThemeRecordSeeds(TSeeds& seeds) {
          TByteWriter(s).WriteInt32(2);
          TdgtThemes::CreateGroup(nullptr, 0x7E000010)->SaveToStream(&s);
          manager->FindGroup(FuzzPointsThemeCode)->SaveToStream(&s);
-       }), 0);
+       }),
+       0);
   save(seeds, "other-data-type", managerBlock([&](TStream& s) {
          TByteWriter writer(s);
          writer.WriteInt32(1);
@@ -804,7 +837,8 @@ void ThemeRecordSeeds(TSeeds& seeds) {
          manager->FindGroup(FuzzRasterThemeCode)->Theme(0).SaveToStream(&groupRecord);
          writer.WriteUInt32(static_cast<uint32_t>(groupRecord.Size()));
          writer.WriteBytes(groupRecord.Bytes());
-       }), 0);
+       }),
+       0);
   std::filesystem::remove_all(folder);
 }
 
@@ -836,29 +870,35 @@ void ModelRecordSeeds(TSeeds& seeds) {
   };
   save("every-group", 2, both, 0);
   save("cut", 2, both, 9);
-  save("other-count", 1, [&](TStream& s) { manager->Group(1).SaveToStream(&s); }, 0);
-  save("swapped-lists", 2, [&](TStream& s) {
-         manager->Group(1).SaveToStream(&s);
-         manager->Group(0).SaveToStream(&s);
-       }, 0);
-  save("unregistered-list", 2, [&](TStream& s) {
-         TMemoryStream group;
-         TByteWriter writer(group);
-         writer.WriteLongString("TdgtModels");
-         writer.WriteInt32(0x77);
-         writer.WriteLongString("Data\\");
-         params.Write(writer);
-         TByteWriter(s).WriteUInt32(static_cast<uint32_t>(group.Size()));
-         TByteWriter(s).WriteBytes(group.Bytes());
-         manager->Group(1).SaveToStream(&s);
-       }, 0);
+  save(
+      "other-count", 1, [&](TStream& s) { manager->Group(1).SaveToStream(&s); }, 0);
+  save(
+      "swapped-lists", 2,
+      [&](TStream& s) {
+        manager->Group(1).SaveToStream(&s);
+        manager->Group(0).SaveToStream(&s);
+      },
+      0);
+  save(
+      "unregistered-list", 2,
+      [&](TStream& s) {
+        TMemoryStream group;
+        TByteWriter writer(group);
+        writer.WriteLongString("TdgtModels");
+        writer.WriteInt32(0x77);
+        writer.WriteLongString("Data\\");
+        params.Write(writer);
+        TByteWriter(s).WriteUInt32(static_cast<uint32_t>(group.Size()));
+        TByteWriter(s).WriteBytes(group.Bytes());
+        manager->Group(1).SaveToStream(&s);
+      },
+      0);
 }
 
 // Shapefile main files: one of each family, and one with a null record, a
 // record lying about its counts, a padded record and a record cut by the end.
 void ShapeRecordSeeds(TSeeds& seeds) {
-  const auto record = [](int32_t type, std::vector<TPoint2D> points, std::vector<TShapePart> parts,
-                         bool z, bool m) {
+  const auto record = [](int32_t type, std::vector<TPoint2D> points, std::vector<TShapePart> parts, bool z, bool m) {
     TShapeRecord r;
     r.Number = 1;
     r.ShapeType = type;
@@ -888,8 +928,8 @@ void ShapeRecordSeeds(TSeeds& seeds) {
   file("multipoint-m", 28, {record(28, seven, {}, false, true)});
   TShapeHeader header;
   header.ShapeType = 3;
-  TBytes damaged =
-      ShapeFuzz::ShapeFileBytes(header, {record(0, {}, {}, false, false), record(3, seven, {{0, 7, -1}}, false, false)});
+  TBytes damaged = ShapeFuzz::ShapeFileBytes(
+      header, {record(0, {}, {}, false, false), record(3, seven, {{0, 7, -1}}, false, false)});
   TBytes lying = ShapeFuzz::RecordContent(record(3, seven, {{0, 7, -1}}, false, false));
   PutLE(lying.data() + 36, int32_t{1000});  // part count
   lying.insert(lying.end(), 4, 0);          // and padding
@@ -910,8 +950,9 @@ void ElevationSeeds(TSeeds& seeds) {
   const auto add = [&](const std::string& harness, const std::string& name, const std::string& bytes) {
     seeds.AddText(harness, name, {}, bytes);
   };
-  add("usgs_dem", "three-columns", ElevationFuzz::DemText(1000, 2000, 1060, 2090, 30, 'D',
-      {{1000, 2000, {1, 2, 3, 4}}, {1030, 2030, {-5, 6, 7}}, {1060, 1940, {8, 9, 10, 11, 12}}}));
+  add("usgs_dem", "three-columns",
+      ElevationFuzz::DemText(1000, 2000, 1060, 2090, 30, 'D',
+                             {{1000, 2000, {1, 2, 3, 4}}, {1030, 2030, {-5, 6, 7}}, {1060, 1940, {8, 9, 10, 11, 12}}}));
   add("usgs_dem", "e-exponents", ElevationFuzz::DemText(0, 0, 0.5, 0.75, 0.25, 'E', {{0, 0, {1, 2}}, {0.25, 0, {3}}}));
   std::vector<int> tall(200);
   for (size_t i = 0; i < tall.size(); ++i) tall[i] = int(i) * 11 - 900;
@@ -967,22 +1008,23 @@ void MifSeeds(TSeeds& seeds) {
   const std::string rows = "\"a, \"\"b\"\"\",1.5\n\"x\",2\n,\n\"t\tab\",4\n";
   add("all-kinds", {}, header + objects + '\0' + rows + rows + rows);
   add("no-mid", {}, header + objects);
-  add("tab-delimiter", {},
-                std::string("Columns 1\n a Char(3)\nData\nPoint 1 2\nPoint 3 4\n") + '\0' + "\"p\tq\"\n");
+  add("tab-delimiter", {}, std::string("Columns 1\n a Char(3)\nData\nPoint 1 2\nPoint 3 4\n") + '\0' + "\"p\tq\"\n");
   add("bad-region", {},
-                std::string("CoordSys NonEarth Units \"m\"\nData\nRegion 1\n 3\n0 0\nx 1\n0 0\nPoint 1\nPoint 2 3\n"));
+      std::string("CoordSys NonEarth Units \"m\"\nData\nRegion 1\n 3\n0 0\nx 1\n0 0\nPoint 1\nPoint 2 3\n"));
   // Texts in code pages: Cyrillic "Улица" in CP1251, a GBK character whose
   // second byte is a backslash before an "n", bytes no code page has.
   const std::string columns = "Columns 1\n name Char(20)\nData\n";
-  add("cp1251", {}, "Charset \"WindowsCyrillic\"\n" + columns + "Text \"\xD3\xEB\xE8\xF6\xE0\"\n 0 0 1 1\nPoint 1 2\n" +
-                        '\0' + "\"\xD3\xEB\xE8\xF6\xE0\"\n\"\xC0\"\n");
+  add("cp1251", {},
+      "Charset \"WindowsCyrillic\"\n" + columns + "Text \"\xD3\xEB\xE8\xF6\xE0\"\n 0 0 1 1\nPoint 1 2\n" + '\0' +
+          "\"\xD3\xEB\xE8\xF6\xE0\"\n\"\xC0\"\n");
   add("cp936-trail-backslash", {},
       "Charset \"WindowsSimpChinese\"\n" + columns + "Text \"\x81\x5Cn\"\n 0 0 1 1\n" + '\0' + "\"\x81\x5C\"\n");
   add("bad-bytes", {}, "Charset \"WindowsSimpChinese\"\n" + columns + "Point 1 2\n" + '\0' + "\"\x81\"\n");
   add("neutral-latin1", {}, "Charset \"Neutral\"\n" + columns + "Point 1 2\n" + '\0' + "\"Stra\xDF\x65\"\n");
   // A quoted value over three lines, and a MID shorter than the objects.
-  add("multi-line-value", {}, std::string("Delimiter \",\"\nColumns 2\n a Char(40)\n b Integer\nData\nPoint 1 2\nPoint 3 4\nPoint 5 6\n") +
-                                  '\0' + "\"one\r\ntwo, \"\"2\"\"\nthree\",1\n\"x\",2\n");
+  add("multi-line-value", {},
+      std::string("Delimiter \",\"\nColumns 2\n a Char(40)\n b Integer\nData\nPoint 1 2\nPoint 3 4\nPoint 5 6\n") +
+          '\0' + "\"one\r\ntwo, \"\"2\"\"\nthree\",1\n\"x\",2\n");
   add("all-none", {}, columns + "NONE\nNONE\n" + '\0' + "\"a\"\n\"b\"\n");
   add("open-quote", {}, columns + "Point 1 2\nPoint 3 4\n" + '\0' + "\"never closed\n\"x\"\n");
 }
@@ -996,42 +1038,122 @@ void DxfSeeds(TSeeds& seeds) {
     for (const char* item : items) (text += item) += end;
     return text;
   };
-  const std::string r12 = lines({"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1009", "9", "$EXTMIN", "10",
-      "0", "20", "0", "9", "$EXTMAX", "10", "9", "20", "9", "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES",
-      "0", "POLYLINE", "8", "P", "66", "1", "30", "2", "70", "1", "0", "VERTEX", "10", "1", "20", "2", "42", "0.5",
-      "0", "VERTEX", "10", "3", "20", "4", "0", "SEQEND", "0", "POLYLINE", "8", "Q", "70", "8", "0", "VERTEX", "10",
-      "5", "20", "6", "30", "7", "0", "VERTEX", "10", "8", "20", "9", "30", "10", "0", "SEQEND", "0", "POLYLINE", "70",
-      "64", "0", "VERTEX", "10", "1", "20", "1", "70", "192", "0", "VERTEX", "70", "128", "71", "1",
-      "0", "LINE", "8", "0", "10", "1", "20", "2", "30", "3", "11", "4", "21", "5", "31", "6", "0", "ENDSEC", "0", "EOF"});
-  const std::string later = lines({"999", "seed", "0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1015", "9",
-      "$CECOLOR", "62", "256", "0", "ENDSEC", "0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "0", "ENDTAB",
-      "0", "ENDSEC", "0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "DOOR", "0", "LINE", "10", "0", "20", "0", "11",
-      "1", "21", "1", "0", "ENDBLK", "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES", "0", "LWPOLYLINE", "100",
-      "AcDbEntity", "8", "ROADS", "62", "3", "100", "AcDbPolyline", "90", "3", "70", "129", "38", "2", "10", "0", "20",
-      "0", "42", "-1", "10", "1", "20", "0", "10", "1", "20", "1", "0", "TEXT", "8", "LBL", "10", "1", "20", "2", "40",
-      "2.5", "1", "Main St", "50", "30", "72", "1", "11", "3", "21", "4", "73", "2", "0", "MTEXT", "8", "LBL", "10", "5",
-      "20", "6", "40", "3", "71", "5", "3", "chunk ", "1", "{\\fArial;last}\\P", "11", "0", "21", "1", "0", "CIRCLE",
-      "10", "0", "20", "0", "40", "1", "0", "INSERT", "66", "1", "2", "DOOR", "0", "ATTRIB", "1", "x", "0", "SEQEND",
-      "0", "ENDSEC", "0", "EOF"}, "\r\n");
+  const std::string r12 =
+      lines({"0",  "SECTION",  "2",  "HEADER",   "9",  "$ACADVER", "1",  "AC1009", "9",  "$EXTMIN", "10", "0",
+             "20", "0",        "9",  "$EXTMAX",  "10", "9",        "20", "9",      "0",  "ENDSEC",  "0",  "SECTION",
+             "2",  "ENTITIES", "0",  "POLYLINE", "8",  "P",        "66", "1",      "30", "2",       "70", "1",
+             "0",  "VERTEX",   "10", "1",        "20", "2",        "42", "0.5",    "0",  "VERTEX",  "10", "3",
+             "20", "4",        "0",  "SEQEND",   "0",  "POLYLINE", "8",  "Q",      "70", "8",       "0",  "VERTEX",
+             "10", "5",        "20", "6",        "30", "7",        "0",  "VERTEX", "10", "8",       "20", "9",
+             "30", "10",       "0",  "SEQEND",   "0",  "POLYLINE", "70", "64",     "0",  "VERTEX",  "10", "1",
+             "20", "1",        "70", "192",      "0",  "VERTEX",   "70", "128",    "71", "1",       "0",  "LINE",
+             "8",  "0",        "10", "1",        "20", "2",        "30", "3",      "11", "4",       "21", "5",
+             "31", "6",        "0",  "ENDSEC",   "0",  "EOF"});
+  const std::string later = lines({"999", "seed",
+                                   "0",   "SECTION",
+                                   "2",   "HEADER",
+                                   "9",   "$ACADVER",
+                                   "1",   "AC1015",
+                                   "9",   "$CECOLOR",
+                                   "62",  "256",
+                                   "0",   "ENDSEC",
+                                   "0",   "SECTION",
+                                   "2",   "TABLES",
+                                   "0",   "TABLE",
+                                   "2",   "LAYER",
+                                   "0",   "ENDTAB",
+                                   "0",   "ENDSEC",
+                                   "0",   "SECTION",
+                                   "2",   "BLOCKS",
+                                   "0",   "BLOCK",
+                                   "2",   "DOOR",
+                                   "0",   "LINE",
+                                   "10",  "0",
+                                   "20",  "0",
+                                   "11",  "1",
+                                   "21",  "1",
+                                   "0",   "ENDBLK",
+                                   "0",   "ENDSEC",
+                                   "0",   "SECTION",
+                                   "2",   "ENTITIES",
+                                   "0",   "LWPOLYLINE",
+                                   "100", "AcDbEntity",
+                                   "8",   "ROADS",
+                                   "62",  "3",
+                                   "100", "AcDbPolyline",
+                                   "90",  "3",
+                                   "70",  "129",
+                                   "38",  "2",
+                                   "10",  "0",
+                                   "20",  "0",
+                                   "42",  "-1",
+                                   "10",  "1",
+                                   "20",  "0",
+                                   "10",  "1",
+                                   "20",  "1",
+                                   "0",   "TEXT",
+                                   "8",   "LBL",
+                                   "10",  "1",
+                                   "20",  "2",
+                                   "40",  "2.5",
+                                   "1",   "Main St",
+                                   "50",  "30",
+                                   "72",  "1",
+                                   "11",  "3",
+                                   "21",  "4",
+                                   "73",  "2",
+                                   "0",   "MTEXT",
+                                   "8",   "LBL",
+                                   "10",  "5",
+                                   "20",  "6",
+                                   "40",  "3",
+                                   "71",  "5",
+                                   "3",   "chunk ",
+                                   "1",   "{\\fArial;last}\\P",
+                                   "11",  "0",
+                                   "21",  "1",
+                                   "0",   "CIRCLE",
+                                   "10",  "0",
+                                   "20",  "0",
+                                   "40",  "1",
+                                   "0",   "INSERT",
+                                   "66",  "1",
+                                   "2",   "DOOR",
+                                   "0",   "ATTRIB",
+                                   "1",   "x",
+                                   "0",   "SEQEND",
+                                   "0",   "ENDSEC",
+                                   "0",   "EOF"},
+                                  "\r\n");
   // Curves, a hatch with a polyline path and an edge path, a spline, and a
   // block inserted as an array, nested in another, and one that inserts
   // itself.
-  const std::string curves = lines({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "B", "10", "1", "20", "0", "0",
-      "LINE", "8", "0", "10", "1", "20", "0", "11", "3", "21", "0", "0", "POINT", "8", "P", "10", "1", "20", "1", "0",
-      "ENDBLK", "0", "BLOCK", "2", "N", "0", "INSERT", "2", "b", "50", "180", "0", "INSERT", "2", "N", "0", "ENDBLK",
-      "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES", "0", "INSERT", "8", "I", "2", "B", "10", "100", "20", "200",
-      "41", "2", "42", "2", "50", "90", "0", "INSERT", "8", "J", "2", "N", "70", "2", "71", "3", "44", "30", "45", "40",
-      "210", "0", "220", "0", "230", "-1", "0", "CIRCLE", "8", "C", "10", "5", "20", "5", "40", "3", "0", "ARC", "8",
-      "C", "10", "0", "20", "0", "40", "10", "50", "350", "51", "100", "0", "ELLIPSE", "8", "C", "10", "20", "20", "20",
-      "11", "0", "21", "8", "40", "0.25", "41", "0.5", "42", "4", "0", "SPLINE", "8", "S", "70", "4", "71", "2", "40",
-      "0", "40", "0", "40", "0", "40", "1", "40", "1", "40", "1", "41", "1", "41", "0.7071", "41", "1", "10", "1", "20",
-      "0", "10", "1", "20", "1", "10", "0", "20", "1", "11", "4", "21", "4", "0", "HATCH", "8", "H", "30", "1", "2",
-      "SOLID", "91", "2", "92", "2", "72", "1", "73", "1", "93", "3", "10", "0", "20", "0", "42", "0.5", "10", "4", "20",
-      "0", "10", "4", "20", "4", "97", "0", "92", "1", "93", "4", "72", "1", "10", "1", "20", "1", "11", "2", "21", "1",
-      "72", "2", "10", "2", "20", "2", "40", "1", "50", "270", "51", "180", "73", "0", "72", "3", "10", "1", "20", "2",
-      "11", "1", "21", "0", "40", "0.5", "50", "0", "51", "90", "73", "1", "72", "4", "94", "1", "95", "4", "96", "2",
-      "40", "0", "40", "0", "40", "1", "40", "1", "10", "1", "20", "3", "10", "1", "20", "1", "97", "0", "97", "1",
-      "330", "2F", "75", "1", "98", "1", "10", "9", "20", "9", "0", "ENDSEC", "0", "EOF"});
+  const std::string curves =
+      lines({"0",  "SECTION", "2",   "BLOCKS", "0",   "BLOCK",   "2",   "B",        "10",  "1",       "20", "0",
+             "0",  "LINE",    "8",   "0",      "10",  "1",       "20",  "0",        "11",  "3",       "21", "0",
+             "0",  "POINT",   "8",   "P",      "10",  "1",       "20",  "1",        "0",   "ENDBLK",  "0",  "BLOCK",
+             "2",  "N",       "0",   "INSERT", "2",   "b",       "50",  "180",      "0",   "INSERT",  "2",  "N",
+             "0",  "ENDBLK",  "0",   "ENDSEC", "0",   "SECTION", "2",   "ENTITIES", "0",   "INSERT",  "8",  "I",
+             "2",  "B",       "10",  "100",    "20",  "200",     "41",  "2",        "42",  "2",       "50", "90",
+             "0",  "INSERT",  "8",   "J",      "2",   "N",       "70",  "2",        "71",  "3",       "44", "30",
+             "45", "40",      "210", "0",      "220", "0",       "230", "-1",       "0",   "CIRCLE",  "8",  "C",
+             "10", "5",       "20",  "5",      "40",  "3",       "0",   "ARC",      "8",   "C",       "10", "0",
+             "20", "0",       "40",  "10",     "50",  "350",     "51",  "100",      "0",   "ELLIPSE", "8",  "C",
+             "10", "20",      "20",  "20",     "11",  "0",       "21",  "8",        "40",  "0.25",    "41", "0.5",
+             "42", "4",       "0",   "SPLINE", "8",   "S",       "70",  "4",        "71",  "2",       "40", "0",
+             "40", "0",       "40",  "0",      "40",  "1",       "40",  "1",        "40",  "1",       "41", "1",
+             "41", "0.7071",  "41",  "1",      "10",  "1",       "20",  "0",        "10",  "1",       "20", "1",
+             "10", "0",       "20",  "1",      "11",  "4",       "21",  "4",        "0",   "HATCH",   "8",  "H",
+             "30", "1",       "2",   "SOLID",  "91",  "2",       "92",  "2",        "72",  "1",       "73", "1",
+             "93", "3",       "10",  "0",      "20",  "0",       "42",  "0.5",      "10",  "4",       "20", "0",
+             "10", "4",       "20",  "4",      "97",  "0",       "92",  "1",        "93",  "4",       "72", "1",
+             "10", "1",       "20",  "1",      "11",  "2",       "21",  "1",        "72",  "2",       "10", "2",
+             "20", "2",       "40",  "1",      "50",  "270",     "51",  "180",      "73",  "0",       "72", "3",
+             "10", "1",       "20",  "2",      "11",  "1",       "21",  "0",        "40",  "0.5",     "50", "0",
+             "51", "90",      "73",  "1",      "72",  "4",       "94",  "1",        "95",  "4",       "96", "2",
+             "40", "0",       "40",  "0",      "40",  "1",       "40",  "1",        "10",  "1",       "20", "3",
+             "10", "1",       "20",  "1",      "97",  "0",       "97",  "1",        "330", "2F",      "75", "1",
+             "98", "1",       "10",  "9",      "20",  "9",       "0",   "ENDSEC",   "0",   "EOF"});
   for (const char* harness : {"dxf_records", "acad_import"}) {
     seeds.AddText(harness, "curves-hatch-inserts", {}, curves);
     seeds.AddText(harness, "release12", {}, r12);
@@ -1046,8 +1168,8 @@ void DbfTableSeeds(TSeeds& seeds) {
   TDbfTable table;
   table.Version = 3;
   table.LanguageDriver = 0x57;
-  table.Fields = {{"NAME", 'C', 12, 0, 0}, {"POP", 'N', 9, 0, 12}, {"AREA", 'F', 12, 3, 21},
-                  {"SINCE", 'D', 8, 0, 33},  {"OPEN", 'L', 1, 0, 41}, {"NOTE", 'M', 10, 0, 42}};
+  table.Fields = {{"NAME", 'C', 12, 0, 0},  {"POP", 'N', 9, 0, 12},  {"AREA", 'F', 12, 3, 21},
+                  {"SINCE", 'D', 8, 0, 33}, {"OPEN", 'L', 1, 0, 41}, {"NOTE", 'M', 10, 0, 42}};
   table.RowCount = 2;
   table.Values = {" Main st. 5", "1200", "-3.125", "19991231", "T", "12", "", "-7", "1e3", "", "?", ""};
   table.Deleted = {false, true};
@@ -1055,7 +1177,8 @@ void DbfTableSeeds(TSeeds& seeds) {
   seeds.Add("dbf_table", "every-type", {}, [&](TStream& s) { s.WriteBuffer(bytes.data(), int64_t(bytes.size())); });
   TBytes counted = bytes;
   PutLE(counted.data() + 4, uint32_t{900});
-  seeds.Add("dbf_table", "counted-beyond", {}, [&](TStream& s) { s.WriteBuffer(counted.data(), int64_t(counted.size())); });
+  seeds.Add("dbf_table", "counted-beyond", {},
+            [&](TStream& s) { s.WriteBuffer(counted.data(), int64_t(counted.size())); });
   // Texts in the code page of the language driver: Cyrillic (0xC9), GBK
   // (0x4D) with a byte that starts no character, and a byte we know no
   // code page of.
@@ -1080,13 +1203,16 @@ void DbfTableSeeds(TSeeds& seeds) {
 // without a quote in its type line.
 void RasterTabSeeds(TSeeds& seeds) {
   const std::string head = "!table\r\n!version 300\r\n!charset WindowsLatin1\r\n\r\nDefinition Table\r\n";
-  seeds.AddText("raster_tab", "utm", {}, head +
-      "  File \"scans\\sheet 7.tif\"\r\n  Type \"RASTER\"\r\n  (500100.5,4200200) (0,0) Label \"Pt 1\",\r\n"
-      "  (500300,4200200) (2000,0) Label \"Pt 2\",\r\n  (east, north) (1, 2),\r\n"
-      "  (500300,4200100) (2000,1000) Label \"Pt 3\"\r\n  CoordSys Earth Projection 8, 104, \"m\", 9, 0, 0.9996, "
-      "500000, 0 Bounds (0, 0) (1000000, 9000000)\r\n  Units \"m\"\r\n");
-  seeds.AddText("raster_tab", "plane", {}, "!table\n!version 300\n\nDefinition Table\n  File \"a.png\"\n"
-      "  Type \"raster\"\n  (0,0) (0,0)\n  (100,50) (200,100)\n  CoordSys NonEarth Units \"m\"\n");
+  seeds.AddText(
+      "raster_tab", "utm", {},
+      head +
+          "  File \"scans\\sheet 7.tif\"\r\n  Type \"RASTER\"\r\n  (500100.5,4200200) (0,0) Label \"Pt 1\",\r\n"
+          "  (500300,4200200) (2000,0) Label \"Pt 2\",\r\n  (east, north) (1, 2),\r\n"
+          "  (500300,4200100) (2000,1000) Label \"Pt 3\"\r\n  CoordSys Earth Projection 8, 104, \"m\", 9, 0, 0.9996, "
+          "500000, 0 Bounds (0, 0) (1000000, 9000000)\r\n  Units \"m\"\r\n");
+  seeds.AddText("raster_tab", "plane", {},
+                "!table\n!version 300\n\nDefinition Table\n  File \"a.png\"\n"
+                "  Type \"raster\"\n  (0,0) (0,0)\n  (100,50) (200,100)\n  CoordSys NonEarth Units \"m\"\n");
   seeds.AddText("raster_tab", "unquoted-type", {}, "!table\n  File \"a.png\"\n  Type RASTER\n  (0,0) (0,0)\n");
 }
 
@@ -1096,10 +1222,14 @@ void RasterTabSeeds(TSeeds& seeds) {
 void TabMapHeaderSeeds(TSeeds& seeds) {
   using TabMapFuzz::TFields;
   const std::pair<const char*, TFields> headers[] = {
-      {"osgb", {.Datum = 79, .Ellipsoid = 9, .Params = {-2, 49, 0.9996012717, 400000, -100000, 0},
-                .Shift = {375, -111, 431}}},
-      {"no-datum-number", {.Version = 300, .Datum = 0, .Ellipsoid = 9, .Params = {-2, 49, 0.9996012717, 400000},
-                           .Shift = {446.448, -125.157, 542.06, 0.15, 0.247, 0.842, -20.489}}},
+      {"osgb",
+       {.Datum = 79, .Ellipsoid = 9, .Params = {-2, 49, 0.9996012717, 400000, -100000, 0}, .Shift = {375, -111, 431}}},
+      {"no-datum-number",
+       {.Version = 300,
+        .Datum = 0,
+        .Ellipsoid = 9,
+        .Params = {-2, 49, 0.9996012717, 400000},
+        .Shift = {446.448, -125.157, 542.06, 0.15, 0.247, 0.842, -20.489}}},
       {"plane-feet", {.Datum = 0, .Projection = 0, .Unit = 3}},
       {"affine", {.Affine = 1}},
   };
@@ -1112,9 +1242,9 @@ void TabMapHeaderSeeds(TSeeds& seeds) {
 void HostSeeds(TSeeds& seeds, const std::filesystem::path& folder) {
   RegisterImportDrivers();
   const std::vector<std::string> extensions = ImportDriverExtensions();
-  const std::pair<const char*, const char*> sources[] = {
-      {"mif_import", ".MIF"}, {"acad_import", ".DXF"}, {"usgs_dem", ".DEM"},
-      {"terrain_records", ".TMD"}, {"raster_tab", ".TAB"}, {"shape_import", ".SHP"}};
+  const std::pair<const char*, const char*> sources[] = {{"mif_import", ".MIF"}, {"acad_import", ".DXF"},
+                                                         {"usgs_dem", ".DEM"},   {"terrain_records", ".TMD"},
+                                                         {"raster_tab", ".TAB"}, {"shape_import", ".SHP"}};
   for (const auto& [harness, extension] : sources) {
     const auto found = std::find(extensions.begin(), extensions.end(), extension);
     if (found == extensions.end()) throw std::runtime_error(std::string("no import driver for ") + extension);
@@ -1142,8 +1272,9 @@ void HostMapFolderSeeds(TSeeds& seeds) {
   const TBytes record = longLat.ToBytes();
   const std::pair<const char*, std::string> projections[] = {
       {"record", std::string(record.begin(), record.end())},
-      {"wkt", "GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563]],"
-              "PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]"},
+      {"wkt",
+       "GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563]],"
+       "PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]"},
       {"proj", "+proj=utm +zone=33 +datum=WGS84 +units=m"},
       {"epsg", "EPSG:32633"}};
   const auto kindIndex = [](int32_t kind) {

@@ -9,9 +9,7 @@
 
 namespace ShapeFuzz {
 
-inline void PutBE32(std::vector<uint8_t>& Out, size_t At, int32_t V) {
-  PutBE(Out.data() + At, V);
-}
+inline void PutBE32(std::vector<uint8_t>& Out, size_t At, int32_t V) { PutBE(Out.data() + At, V); }
 
 template <typename T>
 void Append(std::vector<uint8_t>& Out, T V) {

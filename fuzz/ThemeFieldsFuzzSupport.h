@@ -1,8 +1,8 @@
 #pragma once
 // What the three theme field harnesses check of every field they read.
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "FuzzSupport.h"
 #include "themes/ThemeFields.h"

@@ -39,9 +39,12 @@ struct TBlockExpect {
 
 TBlockExpect BlockOf(const TdgtObject& Element, bool& AllFinite) {
   std::vector<TPoint3D> Points;
-  if (const auto* Line = dynamic_cast<const TdgtLine*>(&Element)) Points = {Line->StartPoint, Line->EndPoint};
-  else if (const auto* Point = dynamic_cast<const TdgtPoint*>(&Element)) Points = {Point->Position};
-  else if (const auto* Poly = dynamic_cast<const TdgtPolyLine*>(&Element)) Points = Poly->CountedPoints();
+  if (const auto* Line = dynamic_cast<const TdgtLine*>(&Element))
+    Points = {Line->StartPoint, Line->EndPoint};
+  else if (const auto* Point = dynamic_cast<const TdgtPoint*>(&Element))
+    Points = {Point->Position};
+  else if (const auto* Poly = dynamic_cast<const TdgtPolyLine*>(&Element))
+    Points = Poly->CountedPoints();
   else
     for (const auto& Part : dynamic_cast<const TdgtRegion&>(Element).Parts)
       Points.insert(Points.end(), Part->Points.begin(), Part->Points.end());

@@ -31,8 +31,9 @@ struct TReadState {
 
 // Counts near the limits a damaged file holds.
 int64_t Count(TFuzzInput& program) {
-  static constexpr int64_t Specials[] = {-1, std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min(),
-                                         int64_t{1} << 32, 0xFFFFFFFF, std::numeric_limits<int64_t>::max() / 8};
+  static constexpr int64_t Specials[] = {
+      -1,         std::numeric_limits<int64_t>::max(),    std::numeric_limits<int64_t>::min(), int64_t{1} << 32,
+      0xFFFFFFFF, std::numeric_limits<int64_t>::max() / 8};
   const uint8_t kind = program.Byte();
   if (kind < 8) return Specials[kind % std::size(Specials)];
   return program.Byte();
@@ -80,9 +81,8 @@ void String(TReadState& s) {
   const bool expected = stored >= 0 && s.Remaining() - LengthBytes >= stored;
   const TBytes field = expected ? s.Slice(LengthBytes + stored) : TBytes();
   std::string text;
-  const bool done = Expect(s, expected, LengthBytes + stored, [&] {
-    text = LengthBytes == 2 ? s.Reader.ReadShortString() : s.Reader.ReadLongString();
-  });
+  const bool done = Expect(s, expected, LengthBytes + stored,
+                           [&] { text = LengthBytes == 2 ? s.Reader.ReadShortString() : s.Reader.ReadLongString(); });
   if (!done) return;
   const std::string body(field.begin() + LengthBytes, field.end());
   FUZZ_CHECK(text == CutAtZero(body));
@@ -99,14 +99,22 @@ void String(TReadState& s) {
 
 void Step(TReadState& s, TFuzzInput& program) {
   switch (program.Byte() % 16) {
-    case 0: return Number<uint8_t>(s, &TByteReader::ReadUInt8, &TByteWriter::WriteUInt8);
-    case 1: return Number<int16_t>(s, &TByteReader::ReadInt16, &TByteWriter::WriteInt16);
-    case 2: return Number<uint16_t>(s, &TByteReader::ReadUInt16, &TByteWriter::WriteUInt16);
-    case 3: return Number<int32_t>(s, &TByteReader::ReadInt32, &TByteWriter::WriteInt32);
-    case 4: return Number<uint32_t>(s, &TByteReader::ReadUInt32, &TByteWriter::WriteUInt32);
-    case 5: return Number<int64_t>(s, &TByteReader::ReadInt64, &TByteWriter::WriteInt64);
-    case 6: return Number<float>(s, &TByteReader::ReadSingle, &TByteWriter::WriteSingle);
-    case 7: return Number<double>(s, &TByteReader::ReadDouble, &TByteWriter::WriteDouble);
+    case 0:
+      return Number<uint8_t>(s, &TByteReader::ReadUInt8, &TByteWriter::WriteUInt8);
+    case 1:
+      return Number<int16_t>(s, &TByteReader::ReadInt16, &TByteWriter::WriteInt16);
+    case 2:
+      return Number<uint16_t>(s, &TByteReader::ReadUInt16, &TByteWriter::WriteUInt16);
+    case 3:
+      return Number<int32_t>(s, &TByteReader::ReadInt32, &TByteWriter::WriteInt32);
+    case 4:
+      return Number<uint32_t>(s, &TByteReader::ReadUInt32, &TByteWriter::WriteUInt32);
+    case 5:
+      return Number<int64_t>(s, &TByteReader::ReadInt64, &TByteWriter::WriteInt64);
+    case 6:
+      return Number<float>(s, &TByteReader::ReadSingle, &TByteWriter::WriteSingle);
+    case 7:
+      return Number<double>(s, &TByteReader::ReadDouble, &TByteWriter::WriteDouble);
     case 8: {
       const int64_t count = Count(program);
       const bool expected = count >= 0 && count <= s.Remaining();
@@ -134,8 +142,10 @@ void Step(TReadState& s, TFuzzInput& program) {
         FUZZ_CHECK(Written([&](TByteWriter& w) { w.WriteFixedText(text, width); }) == bytes);
       return;
     }
-    case 11: return String<2>(s);
-    case 12: return String<4>(s);
+    case 11:
+      return String<2>(s);
+    case 12:
+      return String<4>(s);
     case 13: {
       const int64_t count = Count(program);
       Expect(s, count >= 0 && count <= s.Remaining(), count, [&] { s.Reader.Skip(count); });

@@ -72,8 +72,8 @@ void CheckFile(const TBytes& data) {
   }
   TBytes expected(TCoordSys::Size, 0);
   const size_t paramsAt = size == TMapCoordBlock::Size ? TMapCoordBlock::Size - TCoordParams::Size : 0;
-  std::copy(data.begin() + paramsAt, size == TCoordSys::Size ? data.end() : data.begin() + paramsAt + TCoordParams::Size,
-            expected.begin());
+  std::copy(data.begin() + paramsAt,
+            size == TCoordSys::Size ? data.end() : data.begin() + paramsAt + TCoordParams::Size, expected.begin());
   FUZZ_CHECK(system.ToBytes() == expected);
 }
 
@@ -93,10 +93,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t choice = in.Byte();
   const TBytes bytes = in.Rest();
   switch (choice % 4) {
-    case 0: CheckRecord<TCoordParams>(bytes); break;
-    case 1: CheckRecord<TCoordSys>(bytes); break;
-    case 2: CheckRecord<TMapCoordBlock>(bytes); break;
-    default: CheckFile(bytes); break;
+    case 0:
+      CheckRecord<TCoordParams>(bytes);
+      break;
+    case 1:
+      CheckRecord<TCoordSys>(bytes);
+      break;
+    case 2:
+      CheckRecord<TMapCoordBlock>(bytes);
+      break;
+    default:
+      CheckFile(bytes);
+      break;
   }
   return 0;
 }

@@ -23,9 +23,12 @@ std::filesystem::path LogFile;
 
 std::unique_ptr<TdgtGeoSetItem> NewManager(uint8_t choice) {
   switch (choice % 3) {
-    case 0: return NewItem<TdgtTerrainManager>(nullptr);
-    case 1: return NewItem<TdgtViews>(nullptr);
-    default: return NewItem<TdgtDataSets>(nullptr);
+    case 0:
+      return NewItem<TdgtTerrainManager>(nullptr);
+    case 1:
+      return NewItem<TdgtViews>(nullptr);
+    default:
+      return NewItem<TdgtDataSets>(nullptr);
   }
 }
 

@@ -46,13 +46,18 @@ void WriteCurveFields(TDxfWriter& W, const TDxfEntity& E) {
   W.Point(10, E.Points[0]);
   W.Point(210, E.Extrusion);
   switch (E.Kind) {
-    case TDxfEntityKind::Circle: W.Real(40, E.Radius); break;
-    case TDxfEntityKind::Arc: W.Real(40, E.Radius), W.Real(50, E.StartAngle), W.Real(51, E.EndAngle); break;
+    case TDxfEntityKind::Circle:
+      W.Real(40, E.Radius);
+      break;
+    case TDxfEntityKind::Arc:
+      W.Real(40, E.Radius), W.Real(50, E.StartAngle), W.Real(51, E.EndAngle);
+      break;
     case TDxfEntityKind::Ellipse:
       W.Point(11, E.Axis);
       W.Real(40, E.Ratio), W.Real(41, E.StartAngle), W.Real(42, E.EndAngle);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -82,7 +87,9 @@ void WriteXY(TDxfWriter& W, int Code, const TPoint3D& P) {
 
 void WriteEdge(TDxfWriter& W, const TDxfEntity& Edge) {
   switch (Edge.Kind) {
-    case TDxfEntityKind::Line: W.Group(72, 1), WriteXY(W, 10, Edge.Points[0]), WriteXY(W, 11, Edge.Points[1]); break;
+    case TDxfEntityKind::Line:
+      W.Group(72, 1), WriteXY(W, 10, Edge.Points[0]), WriteXY(W, 11, Edge.Points[1]);
+      break;
     case TDxfEntityKind::Arc:
     case TDxfEntityKind::Ellipse:
       W.Group(72, Edge.Kind == TDxfEntityKind::Arc ? 2 : 3);
@@ -126,8 +133,8 @@ void WriteHatch(TDxfWriter& W, const TDxfEntity& E) {
 }
 
 void WriteEntity(TDxfWriter& W, const TDxfRecords& R, const TDxfEntity& E) {
-  static const char* const Names[] = {"LINE",    "POLYLINE", "LWPOLYLINE", "TEXT",  "MTEXT", "POINT",
-                                      "CIRCLE",  "ARC",      "ELLIPSE",    "SPLINE", "HATCH", "INSERT"};
+  static const char* const Names[] = {"LINE",   "POLYLINE", "LWPOLYLINE", "TEXT",   "MTEXT", "POINT",
+                                      "CIRCLE", "ARC",      "ELLIPSE",    "SPLINE", "HATCH", "INSERT"};
   W.Group(0, Names[static_cast<int>(E.Kind)]);
   W.Group(8, R.Layers[E.Layer]);
   W.Group(62, E.Color);
@@ -135,13 +142,23 @@ void WriteEntity(TDxfWriter& W, const TDxfRecords& R, const TDxfEntity& E) {
     if (!E.Bulges.empty()) W.Real(42, E.Bulges[I]);
   };
   switch (E.Kind) {
-    case TDxfEntityKind::Point: W.Point(10, E.Points[0]); break;
+    case TDxfEntityKind::Point:
+      W.Point(10, E.Points[0]);
+      break;
     case TDxfEntityKind::Circle:
     case TDxfEntityKind::Arc:
-    case TDxfEntityKind::Ellipse: WriteCurveFields(W, E); break;
-    case TDxfEntityKind::Spline: WriteSpline(W, E); break;
-    case TDxfEntityKind::Insert: WriteInsert(W, E); break;
-    case TDxfEntityKind::Hatch: WriteHatch(W, E); break;
+    case TDxfEntityKind::Ellipse:
+      WriteCurveFields(W, E);
+      break;
+    case TDxfEntityKind::Spline:
+      WriteSpline(W, E);
+      break;
+    case TDxfEntityKind::Insert:
+      WriteInsert(W, E);
+      break;
+    case TDxfEntityKind::Hatch:
+      WriteHatch(W, E);
+      break;
     case TDxfEntityKind::Line:
       W.Point(10, E.Points[0]);
       W.Point(11, E.Points[1]);
@@ -173,8 +190,10 @@ void WriteEntity(TDxfWriter& W, const TDxfRecords& R, const TDxfEntity& E) {
       W.Real(40, E.Height);
       W.Real(50, E.Rotation);
       W.Group(1, E.Text);
-      if (MText) W.Group(71, E.Justification);
-      else W.Group(72, E.Justification & 15), W.Group(73, (E.Justification >> 4) & 15);
+      if (MText)
+        W.Group(71, E.Justification);
+      else
+        W.Group(72, E.Justification & 15), W.Group(73, (E.Justification >> 4) & 15);
       if (E.HasAlignment) W.Point(11, E.Alignment);
       break;
     }
@@ -198,8 +217,8 @@ bool Same(const TPoint3D& A, const TPoint3D& B) { return A.X == B.X && A.Y == B.
 // A 2-D polyline is written back at one elevation; one that was tilted out
 // of the world's plane keeps only its X and Y.
 bool KeepsZ(const TDxfEntity& E) {
-  const bool Flat = E.Kind == TDxfEntityKind::LwPolyline ||
-                    (E.Kind == TDxfEntityKind::Polyline && (E.Flags & (8 | 16 | 64)) == 0);
+  const bool Flat =
+      E.Kind == TDxfEntityKind::LwPolyline || (E.Kind == TDxfEntityKind::Polyline && (E.Flags & (8 | 16 | 64)) == 0);
   const double Z = E.Points[0].Z;
   return !Flat || std::all_of(E.Points.begin(), E.Points.end(), [&](const TPoint3D& P) { return P.Z == Z; });
 }
@@ -240,16 +259,25 @@ void CheckEntity(const TDxfRecords& R, const TDxfEntity& E) {
   FUZZ_CHECK(E.Layer >= 0 && static_cast<size_t>(E.Layer) < R.Layers.size());
   FUZZ_CHECK(E.Block >= 0 && static_cast<size_t>(E.Block) <= R.Blocks.size());
   switch (E.Kind) {
-    case TDxfEntityKind::Line: FUZZ_CHECK(E.Points.size() == 2); break;
+    case TDxfEntityKind::Line:
+      FUZZ_CHECK(E.Points.size() == 2);
+      break;
     case TDxfEntityKind::Polyline:
-    case TDxfEntityKind::LwPolyline: FUZZ_CHECK(!E.Points.empty()); break;
-    case TDxfEntityKind::Spline: FUZZ_CHECK(!E.Points.empty() || !E.FitPoints.empty()); break;
+    case TDxfEntityKind::LwPolyline:
+      FUZZ_CHECK(!E.Points.empty());
+      break;
+    case TDxfEntityKind::Spline:
+      FUZZ_CHECK(!E.Points.empty() || !E.FitPoints.empty());
+      break;
     case TDxfEntityKind::Hatch:
       FUZZ_CHECK(E.Points.size() == 1 && !E.Boundaries.empty());
       for (const auto& Path : E.Boundaries) FUZZ_CHECK(!Path.empty());
       break;
-    case TDxfEntityKind::Insert: FUZZ_CHECK(E.Points.size() == 1 && !E.BlockName.empty()); break;
-    default: FUZZ_CHECK(E.Points.size() == 1);
+    case TDxfEntityKind::Insert:
+      FUZZ_CHECK(E.Points.size() == 1 && !E.BlockName.empty());
+      break;
+    default:
+      FUZZ_CHECK(E.Points.size() == 1);
   }
   FUZZ_CHECK(E.Bulges.empty() || E.Bulges.size() == E.Points.size());
   for (const TPoint3D& P : E.Points) FUZZ_CHECK(Finite(P));

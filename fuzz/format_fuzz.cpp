@@ -14,12 +14,15 @@ namespace {
 std::string Run(uint8_t choice, std::string_view format) {
   const std::string text = "text";
   switch (choice % 4) {
-    case 0: return Format(format, {42, -7, 1.5, text, 'c'});
-    case 1: return Format(format, {999999, 1000000, -1000000, 0});
+    case 0:
+      return Format(format, {42, -7, 1.5, text, 'c'});
+    case 1:
+      return Format(format, {999999, 1000000, -1000000, 0});
     case 2:
       return Format(format, {std::numeric_limits<int64_t>::min(), std::numeric_limits<uint64_t>::max(), -0.0,
                              std::numeric_limits<double>::denorm_min(), 1e308});
-    default: return Format(format, {});
+    default:
+      return Format(format, {});
   }
 }
 

@@ -20,8 +20,8 @@ using TBytes = std::vector<uint8_t>;
 // The grid's whole rows, cell by cell.
 void CheckCells(const TGrid& grid, const TBytes& bytes) {
   const int64_t columns = grid.ColumnCount();
-  const int64_t expectedRows = columns == 0 ? grid.RowCount()
-                                            : std::min<int64_t>(grid.RowCount(), bytes.size() / (2 * columns));
+  const int64_t expectedRows =
+      columns == 0 ? grid.RowCount() : std::min<int64_t>(grid.RowCount(), bytes.size() / (2 * columns));
   FUZZ_CHECK(grid.RowsRead() == expectedRows);
   std::vector<int16_t> values;
   for (int32_t row = 0; row < grid.RowsRead(); ++row) {
@@ -59,7 +59,8 @@ void CheckLookups(const TGrid& grid, int32_t cellSize) {
   // One pixel per cell over the whole grid samples every cell once.
   const TRect2D view{geometry.Left, geometry.Top, geometry.Left + static_cast<double>(cellSize) * grid.ColumnCount(),
                      geometry.Top - static_cast<double>(cellSize) * grid.RowCount()};
-  const std::vector<int32_t> sampled = grid.Sample(SampleGridWindow(geometry, view, grid.ColumnCount(), grid.RowCount()));
+  const std::vector<int32_t> sampled =
+      grid.Sample(SampleGridWindow(geometry, view, grid.ColumnCount(), grid.RowCount()));
   size_t i = 0;
   for (int32_t row = 0; row < grid.RowCount(); ++row)
     for (int32_t column = 0; column < grid.ColumnCount(); ++column) FUZZ_CHECK(sampled[i++] == grid.Value(column, row));

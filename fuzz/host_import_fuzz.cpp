@@ -18,8 +18,8 @@
 
 #include "DocumentState.h"
 #include "FuzzSupport.h"
-#include "ImportFuzzFolder.h"
 #include "HostFuzzOverlay.h"
+#include "ImportFuzzFolder.h"
 #include "core/StringUtils.h"
 #include "import/ImportDrivers.h"
 

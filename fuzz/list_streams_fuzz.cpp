@@ -103,15 +103,16 @@ void TagList(const TBytes& data) {
     list.SetData(2, -5);
   }
   list.Sort();
-  const auto snapshot = [](const TList& l) { return std::make_tuple(Saved(l), Carried(l), l.SortState(), l.Capacity()); };
+  const auto snapshot = [](const TList& l) {
+    return std::make_tuple(Saved(l), Carried(l), l.SortState(), l.Capacity());
+  };
   const auto before = snapshot(list);
   if (!CheckLoad(list, data, 4, snapshot)) return;
   FUZZ_CHECK(list.SortState() == std::get<2>(before));
   FUZZ_CHECK(list.UpdateCount() == 0);
   const auto& old = std::get<1>(before);
   const auto now = Carried(list);
-  for (size_t i = 0; i < now.size(); ++i)
-    FUZZ_CHECK(now[i] == (i < old.size() ? old[i] : TCarried(nullptr, "", 0)));
+  for (size_t i = 0; i < now.size(); ++i) FUZZ_CHECK(now[i] == (i < old.size() ? old[i] : TCarried(nullptr, "", 0)));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace {
 
 class TFuzzMapRoot : public TTVRootItem {
   ZEV_CLASS(TTreeItemClass)
- public:
+public:
   using TTVRootItem::TTVRootItem;
   fs::path GetBaseFolder() const override { return Folder; }
   void Relocate(const fs::path&) override {}

@@ -100,8 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     Lines += Geometries(*Element);
   }
   FUZZ_CHECK(Reader.FieldValueLines().size() == (Columns > 0 ? Lines : 0));
-  for (const std::string& Line : Reader.FieldValueLines())
-    FUZZ_CHECK(ParseFieldValueLine(Line).size() == Columns);
+  for (const std::string& Line : Reader.FieldValueLines()) FUZZ_CHECK(ParseFieldValueLine(Line).size() == Columns);
 
   // Nothing to write is a failure with its reason, and writes nothing.
   FUZZ_CHECK(Succeeds<EDPSFile>([&] { FUZZ_CHECK(Reader.Import()); }) == (Written > 0));
@@ -114,8 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   for (const auto& Entry : fs::directory_iterator(Folder))
     if (Entry.path().extension() == ".LBL") ++Labels;
   FUZZ_CHECK(Reader.PendingCount() == 1 + Labels + (Columns > 0 ? 1 : 0));
-  if (Columns > 0) FUZZ_CHECK(LineCount(Folder / "input.VFV") == Lines);
-  else FUZZ_CHECK(!fs::exists(Folder / "input.VFV"));
+  if (Columns > 0)
+    FUZZ_CHECK(LineCount(Folder / "input.VFV") == Lines);
+  else
+    FUZZ_CHECK(!fs::exists(Folder / "input.VFV"));
   if (Succeeds<EDPSException>([&] { Reader.CommitRegistrations(); })) CheckMapHoldsItsFiles(*GeoSet);
   return 0;
 }

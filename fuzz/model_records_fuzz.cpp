@@ -10,8 +10,8 @@
 // - hold exactly one reader per group, none once the manager is gone;
 // - give a manager whose saved block reads back as a manager that saves the
 //   same bytes.
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "FuzzSupport.h"
 #include "ModelRecordsFuzzSupport.h"

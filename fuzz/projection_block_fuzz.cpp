@@ -21,7 +21,10 @@ struct TState {
   double X = NAN, Y = NAN;
 
   explicit TState(const TProjection& p)
-      : System(p.CoordSys().ToBytes()), IsSet(p.IsSet()), Problem(p.Problem()), Definition(p.Definition()),
+      : System(p.CoordSys().ToBytes()),
+        IsSet(p.IsSet()),
+        Problem(p.Problem()),
+        Definition(p.Definition()),
         DatumDefinition(p.DatumDefinition()) {
     Succeeds([&] {
       const TPoint2D at = p.Forward({3, 45});

@@ -33,8 +33,8 @@ std::string Exact(double Value) {
 std::string Rebuilt(const TRasterTab& Table) {
   std::string Text = "File \"" + Table.ImageFile + "\"\nType \"" + Table.LayerType + "\"\n";
   for (const TTabControlPoint& P : Table.ControlPoints)
-    Text += "(" + Exact(P.X) + "," + Exact(P.Y) + ") (" + std::to_string(P.Column) + "," + std::to_string(P.Row) +
-            ")\n";
+    Text +=
+        "(" + Exact(P.X) + "," + Exact(P.Y) + ") (" + std::to_string(P.Column) + "," + std::to_string(P.Row) + ")\n";
   return Text;
 }
 

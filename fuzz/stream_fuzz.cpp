@@ -29,9 +29,17 @@ struct TModel {
 
 // Offsets near the interesting limits, chosen by the program.
 int64_t Offset(TFuzzInput& in) {
-  static constexpr int64_t Specials[] = {
-      0, 1, -1, MaxPosition, MaxPosition - 1, std::numeric_limits<int64_t>::min(), TMemoryStream::MaxSize,
-      TMemoryStream::MaxSize - 1, int64_t{1} << 40, -(int64_t{1} << 40), AffordableEnd};
+  static constexpr int64_t Specials[] = {0,
+                                         1,
+                                         -1,
+                                         MaxPosition,
+                                         MaxPosition - 1,
+                                         std::numeric_limits<int64_t>::min(),
+                                         TMemoryStream::MaxSize,
+                                         TMemoryStream::MaxSize - 1,
+                                         int64_t{1} << 40,
+                                         -(int64_t{1} << 40),
+                                         AffordableEnd};
   const uint8_t kind = in.Byte();
   // Near a special value, wrapping around at the 64-bit ends.
   if (kind < 16)

@@ -81,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   TMemoryStream stream(bytes);
   const bool loaded = Succeeds<EStringListError>([&] { list.LoadFromStream(stream); });
-  const bool refuses = list.Sorted() && list.Duplicates() == dupError && HasEqualLines(list, SortedLines(list, textLines));
+  const bool refuses =
+      list.Sorted() && list.Duplicates() == dupError && HasEqualLines(list, SortedLines(list, textLines));
   FUZZ_CHECK(loaded == !refuses);
   if (!loaded) {
     FUZZ_CHECK(LinesOf(list) == before);

@@ -40,10 +40,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t choice = in.Byte();
   const TBytes bytes = in.Rest();
   switch (choice % 4) {
-    case 0: CheckRecord<TLineStyleRec>(bytes); break;
-    case 1: CheckRecord<TRegionStyleRec>(bytes); break;
-    case 2: CheckRecord<TTextStyleRec>(bytes); break;
-    default: CheckRecord<TSymbolStyleRec>(bytes); break;
+    case 0:
+      CheckRecord<TLineStyleRec>(bytes);
+      break;
+    case 1:
+      CheckRecord<TRegionStyleRec>(bytes);
+      break;
+    case 2:
+      CheckRecord<TTextStyleRec>(bytes);
+      break;
+    default:
+      CheckRecord<TSymbolStyleRec>(bytes);
+      break;
   }
   return 0;
 }

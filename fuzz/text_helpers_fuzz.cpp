@@ -130,7 +130,8 @@ void Cuts(const std::string& text, char separator) {
   // Fields from 1 on give the text back, joined by the separator.
   std::string joined;
   const size_t fields = CountChar(text, separator) + 1;
-  for (size_t n = 1; n <= fields && n <= 64; ++n) joined += (n > 1 ? std::string(1, separator) : "") + FieldAt(text, n, separator);
+  for (size_t n = 1; n <= fields && n <= 64; ++n)
+    joined += (n > 1 ? std::string(1, separator) : "") + FieldAt(text, n, separator);
   if (fields <= 64) FUZZ_CHECK(joined == text);
   FUZZ_CHECK(FieldAt(text, static_cast<int>(fields) + 1, separator).empty());
   FUZZ_CHECK(FieldAt(text, 0, separator).empty());
@@ -138,7 +139,7 @@ void Cuts(const std::string& text, char separator) {
   std::string rest = text;
   const std::string token = TakeToken(rest, separator);
   FUZZ_CHECK(text.find(separator) == std::string::npos ? token == text && rest.empty()
-                                                        : token + separator + rest == text);
+                                                       : token + separator + rest == text);
 
   FUZZ_CHECK(CutAtZero(text) == text.substr(0, text.find('\0')));
   const std::string name = FileNameWithoutExt(text);

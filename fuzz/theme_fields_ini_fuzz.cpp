@@ -12,10 +12,10 @@
 #include <cctype>
 #include <map>
 
+#include "ThemeFieldsFuzzSupport.h"
 #include "core/AppLog.h"
 #include "core/IniFile.h"
 #include "core/StringUtils.h"
-#include "ThemeFieldsFuzzSupport.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 // it saves reads back and saves the same bytes.
 //
 // Input: the bytes of the block.
+#include "ThemeFieldsFuzzSupport.h"
 #include "core/AppLog.h"
 #include "core/ByteStream.h"
 #include "core/Stream.h"
-#include "ThemeFieldsFuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   AppLog().Enabled = false;

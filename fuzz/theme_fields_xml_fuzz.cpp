@@ -9,10 +9,10 @@
 // THEMEROOT stay, and a file CheckContent refuses is refused and kept.
 //
 // Input: the text of the XML file.
+#include "ThemeFieldsFuzzSupport.h"
 #include "core/AppLog.h"
 #include "core/StringUtils.h"
 #include "core/xmlparser.h"
-#include "ThemeFieldsFuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   AppLog().Enabled = false;

@@ -7,8 +7,8 @@
 //   data type and no two live themes of one name;
 // - give a manager whose saved block reads back as a manager that saves the
 //   same bytes.
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "FuzzSupport.h"
 #include "ThemeRecordsFuzzSupport.h"

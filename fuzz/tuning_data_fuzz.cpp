@@ -14,10 +14,10 @@
 #include <string>
 #include <string_view>
 
+#include "ThemeFieldsFuzzSupport.h"
 #include "core/AppLog.h"
 #include "core/StringUtils.h"
 #include "themes/TuningDataIO.h"
-#include "ThemeFieldsFuzzSupport.h"
 
 namespace {
 

@@ -66,7 +66,8 @@ void WriteFile(const std::filesystem::path& File, std::string_view Text) {
 // there is one.
 TVectorFileSetPaths WriteFiles(TVectorMapKind Kind, std::string_view Main, const std::string_view* Attributes) {
   const std::filesystem::path Folder = ImportFuzzFolder();
-  const TVectorFileSetPaths Files{Folder / (Kind == TVectorMapKind::Text ? "map.LBL" : "map.VEC"), Folder / "map.VAF", {}};
+  const TVectorFileSetPaths Files{
+      Folder / (Kind == TVectorMapKind::Text ? "map.LBL" : "map.VEC"), Folder / "map.VAF", {}};
   std::filesystem::remove(Folder / "map.LBL");
   std::filesystem::remove(Folder / "map.VEC");
   std::filesystem::remove(Files.Attributes);

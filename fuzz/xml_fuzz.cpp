@@ -12,8 +12,8 @@
 namespace {
 
 // The names of the theme field configuration, in the cases people write.
-constexpr const char* KnownNames[] = {"THEMEROOT", "MetaData",  "FieldStruct", "fieldname", "FieldMax",
-                                      "FieldMaxColor", "Profiles", "Profile", "Value", "Root_Element"};
+constexpr const char* KnownNames[] = {"THEMEROOT",     "MetaData", "FieldStruct", "fieldname", "FieldMax",
+                                      "FieldMaxColor", "Profiles", "Profile",     "Value",     "Root_Element"};
 
 std::vector<std::string> LinesOf(const TdgtXML& xml) {
   std::vector<std::string> lines;

@@ -40,12 +40,7 @@ typedef struct TOverlayFontRec {
   uint8_t Style;
 } TOverlayFontRec;
 
-enum {
-  ZEV_FONT_BOLD = 0x01,
-  ZEV_FONT_ITALIC = 0x02,
-  ZEV_FONT_UNDERLINE = 0x04,
-  ZEV_FONT_STRIKEOUT = 0x08
-};
+enum { ZEV_FONT_BOLD = 0x01, ZEV_FONT_ITALIC = 0x02, ZEV_FONT_UNDERLINE = 0x04, ZEV_FONT_STRIKEOUT = 0x08 };
 
 /* Legend options for SetLegendOptions. The Reserved fields and Font.Size are
  * ignored. */
@@ -93,8 +88,7 @@ ZEV_STATIC_ASSERT(sizeof(TOverlayPoint) == 8, "TOverlayPoint is 8 bytes");
 ZEV_STATIC_ASSERT(offsetof(TOverlayLegendRec, FrameColor) == 8 + ZEV_LEGEND_SHIFT, "FrameColor");
 ZEV_STATIC_ASSERT(offsetof(TOverlayLegendRec, Font) == 12 + ZEV_LEGEND_SHIFT, "Font");
 ZEV_STATIC_ASSERT(offsetof(TOverlayLegendRec, Color) == 34 + ZEV_LEGEND_SHIFT, "Color");
-ZEV_STATIC_ASSERT(offsetof(TOverlayLegendRec, ParentBackground) == 38 + ZEV_LEGEND_SHIFT,
-                  "ParentBackground");
+ZEV_STATIC_ASSERT(offsetof(TOverlayLegendRec, ParentBackground) == 38 + ZEV_LEGEND_SHIFT, "ParentBackground");
 ZEV_STATIC_ASSERT(sizeof(TOverlayLegendRec) == 42 + ZEV_LEGEND_SHIFT, "TOverlayLegendRec size");
 
 /* Host functions kept by the registry. CreateIO stores a new reader object in
@@ -105,8 +99,7 @@ typedef int32_t (*TZevFreeIOFunc)(int32_t code, void** reader);
 /* Text of a theme field value: format for one floating-point number, low and
  * high stored values, scale and profile kind. The text stays valid until the
  * next call of a description function. */
-typedef const char* (*TZevFieldDescripFunc)(const char* fmt, int32_t low, int32_t high,
-                                            int32_t scale, int32_t kind);
+typedef const char* (*TZevFieldDescripFunc)(const char* fmt, int32_t low, int32_t high, int32_t scale, int32_t kind);
 
 #ifdef __cplusplus
 class TVirtualOverlay;
@@ -117,33 +110,33 @@ typedef struct TVirtualOverlay TVirtualOverlay;
 /* The 26 operations of an overlay, in slot order. Each takes the overlay as
  * its first argument: overlay->Ops->SaveSnapshot(overlay, "report.bmp"). */
 typedef struct TOverlayOperations {
-  int32_t (*BeginLayerUpdate)(TVirtualOverlay* self);                   /* 0 */
-  int32_t (*EndLayerUpdate)(TVirtualOverlay* self);                     /* 1 */
-  int32_t (*ShowAllLayers)(TVirtualOverlay* self);                      /* 2 */
-  int32_t (*ClearLayers)(TVirtualOverlay* self);                        /* 3 */
-  int32_t (*SetSize)(TVirtualOverlay* self, int32_t width, int32_t height); /* 4 */
-  int32_t (*SaveSnapshot)(TVirtualOverlay* self, const char* fileName); /* 5 */
-  int32_t (*ZoomToThemes)(TVirtualOverlay* self);                       /* 6 */
-  int32_t (*ZoomToMaps)(TVirtualOverlay* self);                         /* 7 */
-  int32_t (*ZoomToModels)(TVirtualOverlay* self);                       /* 8 */
-  int32_t (*ZoomFull)(TVirtualOverlay* self);                           /* 9 */
-  int32_t (*ZoomToRect)(TVirtualOverlay* self, const TRect2D* rect);    /* 10 */
-  int32_t (*ImportMapFile)(TVirtualOverlay* self, const char* fileName); /* 11 */
-  int32_t (*LoadMapFolder)(TVirtualOverlay* self, const char* prefix);  /* 12 */
-  int32_t (*CloseMaps)(TVirtualOverlay* self);                          /* 13 */
-  int32_t (*AddTheme)(TVirtualOverlay* self, int32_t typeCode, const char* fileName); /* 14 */
-  int32_t (*Reserved15)(TVirtualOverlay* self, int32_t a, int32_t b, int32_t c); /* 15 */
-  int32_t (*CloseThemes)(TVirtualOverlay* self);                        /* 16 */
-  int32_t (*Reserved17)(TVirtualOverlay* self);                         /* 17 */
-  int32_t (*Reserved18)(TVirtualOverlay* self);                         /* 18 */
-  int32_t (*CloseModels)(TVirtualOverlay* self);                        /* 19 */
+  int32_t (*BeginLayerUpdate)(TVirtualOverlay* self);                                   /* 0 */
+  int32_t (*EndLayerUpdate)(TVirtualOverlay* self);                                     /* 1 */
+  int32_t (*ShowAllLayers)(TVirtualOverlay* self);                                      /* 2 */
+  int32_t (*ClearLayers)(TVirtualOverlay* self);                                        /* 3 */
+  int32_t (*SetSize)(TVirtualOverlay* self, int32_t width, int32_t height);             /* 4 */
+  int32_t (*SaveSnapshot)(TVirtualOverlay* self, const char* fileName);                 /* 5 */
+  int32_t (*ZoomToThemes)(TVirtualOverlay* self);                                       /* 6 */
+  int32_t (*ZoomToMaps)(TVirtualOverlay* self);                                         /* 7 */
+  int32_t (*ZoomToModels)(TVirtualOverlay* self);                                       /* 8 */
+  int32_t (*ZoomFull)(TVirtualOverlay* self);                                           /* 9 */
+  int32_t (*ZoomToRect)(TVirtualOverlay* self, const TRect2D* rect);                    /* 10 */
+  int32_t (*ImportMapFile)(TVirtualOverlay* self, const char* fileName);                /* 11 */
+  int32_t (*LoadMapFolder)(TVirtualOverlay* self, const char* prefix);                  /* 12 */
+  int32_t (*CloseMaps)(TVirtualOverlay* self);                                          /* 13 */
+  int32_t (*AddTheme)(TVirtualOverlay* self, int32_t typeCode, const char* fileName);   /* 14 */
+  int32_t (*Reserved15)(TVirtualOverlay* self, int32_t a, int32_t b, int32_t c);        /* 15 */
+  int32_t (*CloseThemes)(TVirtualOverlay* self);                                        /* 16 */
+  int32_t (*Reserved17)(TVirtualOverlay* self);                                         /* 17 */
+  int32_t (*Reserved18)(TVirtualOverlay* self);                                         /* 18 */
+  int32_t (*CloseModels)(TVirtualOverlay* self);                                        /* 19 */
   int32_t (*SetLegendOptions)(TVirtualOverlay* self, const TOverlayLegendRec* options); /* 20 */
-  int32_t (*Reserved21)(TVirtualOverlay* self, int32_t a, int32_t b, int32_t c); /* 21 */
-  int32_t (*ClearEventLegend)(TVirtualOverlay* self);                   /* 22 */
-  int32_t (*ShowLegend)(TVirtualOverlay* self, int32_t visible);        /* 23 */
+  int32_t (*Reserved21)(TVirtualOverlay* self, int32_t a, int32_t b, int32_t c);        /* 21 */
+  int32_t (*ClearEventLegend)(TVirtualOverlay* self);                                   /* 22 */
+  int32_t (*ShowLegend)(TVirtualOverlay* self, int32_t visible);                        /* 23 */
   int32_t (*SetTitle)(TVirtualOverlay* self, const char* text, const TOverlayPoint* position,
-                      const TOverlayFontRec* font);                     /* 24 */
-  int32_t (*ClearTitle)(TVirtualOverlay* self);                         /* 25 */
+                      const TOverlayFontRec* font); /* 24 */
+  int32_t (*ClearTitle)(TVirtualOverlay* self);     /* 25 */
 } TOverlayOperations;
 
 #define ZEV_OVERLAY_OPERATION_COUNT 26
@@ -161,10 +154,9 @@ struct TVirtualOverlay {
 ZEV_API int32_t FreeOverlay(TVirtualOverlay** overlay);
 ZEV_API int32_t CreateOverlay(int32_t reserved, TVirtualOverlay** overlay);
 ZEV_API int32_t RegisterModelIO(int32_t code, int32_t value1, int32_t value2);
-ZEV_API int32_t RegisterModelsIO(int32_t code, const char* name, TZevCreateIOFunc createIO,
-                                 TZevFreeIOFunc freeIO);
-ZEV_API int32_t RegisterThemeIO(int32_t code, int32_t dataType, const char* name,
-                                TZevCreateIOFunc createIO, TZevFreeIOFunc freeIO);
+ZEV_API int32_t RegisterModelsIO(int32_t code, const char* name, TZevCreateIOFunc createIO, TZevFreeIOFunc freeIO);
+ZEV_API int32_t RegisterThemeIO(int32_t code, int32_t dataType, const char* name, TZevCreateIOFunc createIO,
+                                TZevFreeIOFunc freeIO);
 ZEV_API int32_t RegisterThemeCategory(int32_t code, const char* name);
 ZEV_API int32_t SavethemeFieldsCfgByXML(const char* fileName);
 ZEV_API int32_t LoadthemeFieldsCfgByXML(const char* fileName);
@@ -212,8 +204,7 @@ public:
   virtual int32_t Reserved21(int32_t a, int32_t b, int32_t c) = 0;
   virtual int32_t ClearEventLegend() = 0;
   virtual int32_t ShowLegend(int32_t visible) = 0;
-  virtual int32_t SetTitle(const char* text, const TOverlayPoint* position,
-                           const TOverlayFontRec* font) = 0;
+  virtual int32_t SetTitle(const char* text, const TOverlayPoint* position, const TOverlayFontRec* font) = 0;
   virtual int32_t ClearTitle() = 0;
 
 protected:
@@ -270,16 +261,16 @@ public:
   virtual void GetBounds(TRect2D* bounds) = 0;                       /* 6 */
   /* 0: records stay loaded from activation on; 1: loaded before each draw
    * with an empty name and closed after it. */
-  virtual int32_t GetAccessMode() = 0;                               /* 7 */
-  virtual int32_t Reserved8() = 0;                                   /* 8 */
-  virtual int32_t Reserved9() = 0;                                   /* 9 */
-  virtual bool HasSettingsDialog() = 0;                              /* 10 */
-  virtual bool ShowSettingsDialog() = 0;                             /* 11 */
-  virtual void Load(const char* fileName) = 0;                       /* 12 */
-  virtual bool IsLoaded() = 0;                                       /* 13 */
-  virtual void Close() = 0;                                          /* 14 */
+  virtual int32_t GetAccessMode() = 0;                                                        /* 7 */
+  virtual int32_t Reserved8() = 0;                                                            /* 8 */
+  virtual int32_t Reserved9() = 0;                                                            /* 9 */
+  virtual bool HasSettingsDialog() = 0;                                                       /* 10 */
+  virtual bool ShowSettingsDialog() = 0;                                                      /* 11 */
+  virtual void Load(const char* fileName) = 0;                                                /* 12 */
+  virtual bool IsLoaded() = 0;                                                                /* 13 */
+  virtual void Close() = 0;                                                                   /* 14 */
   virtual void BeginSelect(int32_t mode, TZevDrawSurface surface, TZevViewport viewport) = 0; /* 15 */
-  virtual void EndSelect(int32_t mode) = 0;                          /* 16 */
+  virtual void EndSelect(int32_t mode) = 0;                                                   /* 16 */
 
 protected:
   ~TThemeObjIO() = default;
@@ -289,39 +280,39 @@ protected:
  * (-9999, -9999) marks a record without position. */
 class TThemeVectorObjIO : public TThemeObjIO {
 public:
-  virtual int32_t GetRecordCount() = 0;                              /* 17 */
-  virtual int32_t DeleteRecords(int32_t first, int32_t last) = 0;    /* 18 */
-  virtual void AddToSelection(int32_t index) = 0;                    /* 19 */
-  virtual void SelectRecord(int32_t index) = 0;                      /* 20 */
+  virtual int32_t GetRecordCount() = 0;                           /* 17 */
+  virtual int32_t DeleteRecords(int32_t first, int32_t last) = 0; /* 18 */
+  virtual void AddToSelection(int32_t index) = 0;                 /* 19 */
+  virtual void SelectRecord(int32_t index) = 0;                   /* 20 */
   /* Drawn twice in XOR mode: mode 0 removes the mark, 1 draws it. */
-  virtual void DrawRecordMark(TZevViewport viewport, TZevDrawSurface surface, int32_t index,
-                              TOverlayPoint point, int32_t mode) = 0; /* 21 */
-  virtual bool Reserved22(int32_t a, int32_t b) = 0;                 /* 22 */
-  virtual bool Reserved23() = 0;                                     /* 23 */
+  virtual void DrawRecordMark(TZevViewport viewport, TZevDrawSurface surface, int32_t index, TOverlayPoint point,
+                              int32_t mode) = 0;     /* 21 */
+  virtual bool Reserved22(int32_t a, int32_t b) = 0; /* 22 */
+  virtual bool Reserved23() = 0;                     /* 23 */
   /* How records on the pixel of the previous one are drawn, 0 to 3. */
-  virtual int32_t GetOverlapMode(int32_t* mode) = 0;                 /* 24 */
-  virtual int32_t GetSelectedIndex() = 0;                            /* 25 */
-  virtual void SetSelectedIndex(int32_t index) = 0;                  /* 26 */
+  virtual int32_t GetOverlapMode(int32_t* mode) = 0; /* 24 */
+  virtual int32_t GetSelectedIndex() = 0;            /* 25 */
+  virtual void SetSelectedIndex(int32_t index) = 0;  /* 26 */
   /* Makes the record current, clamped to 0..count-1; returns its index. */
-  virtual int32_t Seek(int32_t index) = 0;                           /* 27 */
-  virtual void GetPosition(TPoint2D* point) = 0;                     /* 28 */
-  virtual void GetPosition2(TPoint2D* point) = 0;                    /* 29 */
-  virtual int32_t Reserved30(int32_t value) = 0;                     /* 30 */
+  virtual int32_t Seek(int32_t index) = 0;        /* 27 */
+  virtual void GetPosition(TPoint2D* point) = 0;  /* 28 */
+  virtual void GetPosition2(TPoint2D* point) = 0; /* 29 */
+  virtual int32_t Reserved30(int32_t value) = 0;  /* 30 */
   /* A field of the current record; -9999 for a field it does not hold. */
-  virtual int32_t GetValue(int32_t fieldIndex) = 0;                  /* 31 */
-  virtual int32_t Reserved32(int32_t value) = 0;                     /* 32 */
-  virtual void SelectCurrent(int32_t a, int32_t b) = 0;              /* 33 */
-  virtual int32_t Reserved34(int32_t value) = 0;                     /* 34 */
-  virtual bool IsCurrentMarked() = 0;                                /* 35 */
-  virtual bool Reserved36(int32_t value) = 0;                        /* 36 */
-  virtual int32_t Reserved37() = 0;                                  /* 37 */
-  virtual bool IsCurrentSelected() = 0;                              /* 38 */
-  virtual bool HasOwnDrawing() = 0;                                  /* 39 */
+  virtual int32_t GetValue(int32_t fieldIndex) = 0;                           /* 31 */
+  virtual int32_t Reserved32(int32_t value) = 0;                              /* 32 */
+  virtual void SelectCurrent(int32_t a, int32_t b) = 0;                       /* 33 */
+  virtual int32_t Reserved34(int32_t value) = 0;                              /* 34 */
+  virtual bool IsCurrentMarked() = 0;                                         /* 35 */
+  virtual bool Reserved36(int32_t value) = 0;                                 /* 36 */
+  virtual int32_t Reserved37() = 0;                                           /* 37 */
+  virtual bool IsCurrentSelected() = 0;                                       /* 38 */
+  virtual bool HasOwnDrawing() = 0;                                           /* 39 */
   virtual bool DrawCurrent(TZevDrawSurface surface, TOverlayPoint point) = 0; /* 40 */
-  virtual bool Reserved41(int32_t a, int32_t b, int32_t c) = 0;      /* 41 */
+  virtual bool Reserved41(int32_t a, int32_t b, int32_t c) = 0;               /* 41 */
   /* One tick of playback: the first call starts it, each further call shows
    * more records until all are shown, and the call after that ends it. */
-  virtual void PlaybackStep() = 0;                                   /* 42 */
+  virtual void PlaybackStep() = 0; /* 42 */
 
 protected:
   ~TThemeVectorObjIO() = default;
@@ -332,19 +323,19 @@ protected:
  * table's shape and are never called. */
 class TThemeRasterObjIO : public TThemeObjIO {
 public:
-  virtual int32_t Reserved17() { return 0; }                                 /* 17 */
+  virtual int32_t Reserved17() { return 0; } /* 17 */
   /* Handed to the grid renderer unchanged. */
-  virtual int32_t GetGridParameter() = 0;                                    /* 18 */
-  virtual int32_t Reserved19() { return 0; }                                 /* 19 */
-  virtual int32_t Reserved20() { return 0; }                                 /* 20 */
+  virtual int32_t GetGridParameter() = 0;                                                 /* 18 */
+  virtual int32_t Reserved19() { return 0; }                                              /* 19 */
+  virtual int32_t Reserved20() { return 0; }                                              /* 20 */
   virtual void GetGridRect(double* left, double* top, double* right, double* bottom) = 0; /* 21 */
-  virtual void GetCellSize(double* cellSize, double* extra) = 0;             /* 22 */
-  virtual void GetGridSize(int32_t* columns, int32_t* rows) = 0;             /* 23 */
-  virtual int32_t Reserved24() { return 0; }                                 /* 24 */
-  virtual int32_t Reserved25() { return 0; }                                 /* 25 */
+  virtual void GetCellSize(double* cellSize, double* extra) = 0;                          /* 22 */
+  virtual void GetGridSize(int32_t* columns, int32_t* rows) = 0;                          /* 23 */
+  virtual int32_t Reserved24() { return 0; }                                              /* 24 */
+  virtual int32_t Reserved25() { return 0; }                                              /* 25 */
   /* Whether the cell exists; it becomes the current cell. */
-  virtual bool SeekCell(int32_t column, int32_t row) = 0;                    /* 26 */
-  virtual int32_t GetCellValue(int32_t fieldIndex) = 0;                      /* 27 */
+  virtual bool SeekCell(int32_t column, int32_t row) = 0; /* 26 */
+  virtual int32_t GetCellValue(int32_t fieldIndex) = 0;   /* 27 */
 
 protected:
   ~TThemeRasterObjIO() = default;
@@ -353,25 +344,25 @@ protected:
 /* Grid data (DataType 2): like raster data, asked through other slots. */
 class TThemeGridObjIO : public TThemeObjIO {
 public:
-  virtual int32_t Reserved17() { return 0; }                                 /* 17 */
-  virtual int32_t Reserved18() { return 0; }                                 /* 18 */
+  virtual int32_t Reserved17() { return 0; } /* 17 */
+  virtual int32_t Reserved18() { return 0; } /* 18 */
   /* Side of one cell in world units. */
-  virtual double GetCellSize() = 0;                                          /* 19 */
+  virtual double GetCellSize() = 0;                                                       /* 19 */
   virtual void GetGridRect(double* left, double* top, double* right, double* bottom) = 0; /* 20 */
-  virtual int32_t Reserved21() { return 0; }                                /* 21 */
-  virtual int32_t Reserved22() { return 0; }                                /* 22 */
-  virtual int32_t Reserved23() { return 0; }                                /* 23 */
-  virtual int32_t Reserved24() { return 0; }                                /* 24 */
-  virtual int32_t Reserved25() { return 0; }                                /* 25 */
-  virtual int32_t Reserved26() { return 0; }                                /* 26 */
-  virtual int32_t Reserved27() { return 0; }                                /* 27 */
-  virtual int32_t Reserved28() { return 0; }                                /* 28 */
-  virtual int32_t Reserved29() { return 0; }                                /* 29 */
+  virtual int32_t Reserved21() { return 0; }                                              /* 21 */
+  virtual int32_t Reserved22() { return 0; }                                              /* 22 */
+  virtual int32_t Reserved23() { return 0; }                                              /* 23 */
+  virtual int32_t Reserved24() { return 0; }                                              /* 24 */
+  virtual int32_t Reserved25() { return 0; }                                              /* 25 */
+  virtual int32_t Reserved26() { return 0; }                                              /* 26 */
+  virtual int32_t Reserved27() { return 0; }                                              /* 27 */
+  virtual int32_t Reserved28() { return 0; }                                              /* 28 */
+  virtual int32_t Reserved29() { return 0; }                                              /* 29 */
   /* Whether the cell exists; it becomes the current cell. Rows count down
    * from the grid's top edge. */
-  virtual bool SeekCell(int32_t column, int32_t row) = 0;                    /* 30 */
-  virtual int32_t Reserved31() { return 0; }                                /* 31 */
-  virtual int32_t GetCellValue(int32_t fieldIndex) = 0;                      /* 32 */
+  virtual bool SeekCell(int32_t column, int32_t row) = 0; /* 30 */
+  virtual int32_t Reserved31() { return 0; }              /* 31 */
+  virtual int32_t GetCellValue(int32_t fieldIndex) = 0;   /* 32 */
 
 protected:
   ~TThemeGridObjIO() = default;
@@ -381,24 +372,24 @@ protected:
  * slots are those of TThemeVectorObjIO except 31, which draws the record. */
 class TThemeSymbolObjIO : public TThemeObjIO {
 public:
-  virtual int32_t GetRecordCount() = 0;                              /* 17 */
-  virtual int32_t DeleteRecords(int32_t first, int32_t last) = 0;    /* 18 */
-  virtual void AddToSelection(int32_t index) = 0;                    /* 19 */
-  virtual void SelectRecord(int32_t index) = 0;                      /* 20 */
-  virtual void DrawRecordMark(TZevViewport viewport, TZevDrawSurface surface, int32_t index,
-                              TOverlayPoint point, int32_t mode) = 0; /* 21 */
-  virtual bool Reserved22(int32_t a, int32_t b) = 0;                 /* 22 */
-  virtual bool Reserved23() = 0;                                     /* 23 */
-  virtual int32_t GetOverlapMode(int32_t* mode) = 0;                 /* 24 */
-  virtual int32_t GetSelectedIndex() = 0;                            /* 25 */
-  virtual void SetSelectedIndex(int32_t index) = 0;                  /* 26 */
-  virtual int32_t Seek(int32_t index) = 0;                           /* 27 */
-  virtual void GetPosition(TPoint2D* point) = 0;                     /* 28 */
-  virtual void GetPosition2(TPoint2D* point) = 0;                    /* 29 */
-  virtual int32_t Reserved30(int32_t value) = 0;                     /* 30 */
+  virtual int32_t GetRecordCount() = 0;                           /* 17 */
+  virtual int32_t DeleteRecords(int32_t first, int32_t last) = 0; /* 18 */
+  virtual void AddToSelection(int32_t index) = 0;                 /* 19 */
+  virtual void SelectRecord(int32_t index) = 0;                   /* 20 */
+  virtual void DrawRecordMark(TZevViewport viewport, TZevDrawSurface surface, int32_t index, TOverlayPoint point,
+                              int32_t mode) = 0;     /* 21 */
+  virtual bool Reserved22(int32_t a, int32_t b) = 0; /* 22 */
+  virtual bool Reserved23() = 0;                     /* 23 */
+  virtual int32_t GetOverlapMode(int32_t* mode) = 0; /* 24 */
+  virtual int32_t GetSelectedIndex() = 0;            /* 25 */
+  virtual void SetSelectedIndex(int32_t index) = 0;  /* 26 */
+  virtual int32_t Seek(int32_t index) = 0;           /* 27 */
+  virtual void GetPosition(TPoint2D* point) = 0;     /* 28 */
+  virtual void GetPosition2(TPoint2D* point) = 0;    /* 29 */
+  virtual int32_t Reserved30(int32_t value) = 0;     /* 30 */
   /* Draws record `index` at `point`; mode 1. */
-  virtual void DrawRecord(TZevViewport viewport, TZevDrawSurface surface, int32_t index,
-                          TOverlayPoint point, int32_t mode) = 0;    /* 31 */
+  virtual void DrawRecord(TZevViewport viewport, TZevDrawSurface surface, int32_t index, TOverlayPoint point,
+                          int32_t mode) = 0; /* 31 */
 
 protected:
   ~TThemeSymbolObjIO() = default;
@@ -408,9 +399,9 @@ protected:
 /* How the models layer shows the models of a list; owned by the host's
  * model-list reader. Colours are 0x00BBGGRR. */
 typedef struct TNetworkDisplaySettings {
-  uint8_t AntennaSize;       /* pixels, 5..50; drawing uses at least 8 */
-  uint8_t CellMode;          /* 0 Line, 1 Simple, 2 Pie, 3 Complex */
-  uint8_t ControlPointSize;  /* 3..8 */
+  uint8_t AntennaSize;      /* pixels, 5..50; drawing uses at least 8 */
+  uint8_t CellMode;         /* 0 Line, 1 Simple, 2 Pie, 3 Complex */
+  uint8_t ControlPointSize; /* 3..8 */
   uint32_t ControlPointNormalColor;
   uint32_t ControlPointFocusColor;
   uint32_t SiteFrameNormalColor;
@@ -469,39 +460,39 @@ ZEV_STATIC_ASSERT(offsetof(TNetworkDrawParams, CellFrameNormalColor) == 78, "Cel
  * owns it. The unnamed slots keep the table's shape and are never called. */
 class TModelObjIO {
 public:
-  virtual int32_t Reserved1() { return 0; }                                  /* 1 */
-  virtual int32_t Reserved2() { return 0; }                                  /* 2 */
-  virtual int32_t Reserved3() { return 0; }                                  /* 3 */
-  virtual int32_t Reserved4() { return 0; }                                  /* 4 */
+  virtual int32_t Reserved1() { return 0; } /* 1 */
+  virtual int32_t Reserved2() { return 0; } /* 2 */
+  virtual int32_t Reserved3() { return 0; } /* 3 */
+  virtual int32_t Reserved4() { return 0; } /* 4 */
   /* Unique within its list; models are sorted by it. */
-  virtual int32_t GetID() = 0;                                               /* 5 */
-  virtual const char* GetName() = 0;                                         /* 6 */
-  virtual int32_t Reserved7() { return 0; }                                  /* 7 */
-  virtual int32_t Reserved8() { return 0; }                                  /* 8 */
-  virtual int32_t Reserved9() { return 0; }                                  /* 9 */
-  virtual int32_t Reserved10() { return 0; }                                 /* 10 */
+  virtual int32_t GetID() = 0;               /* 5 */
+  virtual const char* GetName() = 0;         /* 6 */
+  virtual int32_t Reserved7() { return 0; }  /* 7 */
+  virtual int32_t Reserved8() { return 0; }  /* 8 */
+  virtual int32_t Reserved9() { return 0; }  /* 9 */
+  virtual int32_t Reserved10() { return 0; } /* 10 */
   /* The model's own menu commands 1 and 2. */
-  virtual void Edit1() = 0;                                                  /* 11 */
-  virtual void Edit2() = 0;                                                  /* 12 */
+  virtual void Edit1() = 0; /* 11 */
+  virtual void Edit2() = 0; /* 12 */
   /* (-9999, -9999) when the model has no position. */
-  virtual void GetPosition(TPoint2D* point) = 0;                             /* 13 */
-  virtual void SetPosition(const TPoint2D* point) = 0;                       /* 14 */
-  virtual void GetLabelPosition(TPoint2D* point) = 0;                        /* 15 */
-  virtual void SetLabelPosition(const TPoint2D* point) = 0;                  /* 16 */
-  virtual int32_t Reserved17() { return 0; }                                 /* 17 */
-  virtual int32_t Reserved18() { return 0; }                                 /* 18 */
-  virtual int32_t Reserved19() { return 0; }                                 /* 19 */
-  virtual void SetFocus(bool focused) = 0;                                   /* 20 */
-  virtual int32_t Reserved21() { return 0; }                                 /* 21 */
+  virtual void GetPosition(TPoint2D* point) = 0;            /* 13 */
+  virtual void SetPosition(const TPoint2D* point) = 0;      /* 14 */
+  virtual void GetLabelPosition(TPoint2D* point) = 0;       /* 15 */
+  virtual void SetLabelPosition(const TPoint2D* point) = 0; /* 16 */
+  virtual int32_t Reserved17() { return 0; }                /* 17 */
+  virtual int32_t Reserved18() { return 0; }                /* 18 */
+  virtual int32_t Reserved19() { return 0; }                /* 19 */
+  virtual void SetFocus(bool focused) = 0;                  /* 20 */
+  virtual int32_t Reserved21() { return 0; }                /* 21 */
   /* Mode 0: drawing in the models layer. */
   virtual void Draw(TZevViewport viewport, const TNetworkDrawParams* params, int32_t mode) = 0; /* 22 */
-  virtual void BeginEdit(TZevViewport viewport) = 0;                         /* 23 */
-  virtual void BeginEditOnDoubleClick(TZevViewport viewport) = 0;            /* 24 */
-  virtual void DragTo(TZevViewport viewport, int32_t x, int32_t y) = 0;      /* 25 */
+  virtual void BeginEdit(TZevViewport viewport) = 0;                                            /* 23 */
+  virtual void BeginEditOnDoubleClick(TZevViewport viewport) = 0;                               /* 24 */
+  virtual void DragTo(TZevViewport viewport, int32_t x, int32_t y) = 0;                         /* 25 */
   /* 1 the whole model, 2 its parts, 3 both. */
-  virtual int32_t GetEditKind() = 0;                                         /* 26 */
-  virtual void BeginEditPart(TZevViewport viewport, int32_t part) = 0;       /* 27 */
-  virtual void BeginEditPartOnDoubleClick(TZevViewport viewport, int32_t part) = 0; /* 28 */
+  virtual int32_t GetEditKind() = 0;                                                      /* 26 */
+  virtual void BeginEditPart(TZevViewport viewport, int32_t part) = 0;                    /* 27 */
+  virtual void BeginEditPartOnDoubleClick(TZevViewport viewport, int32_t part) = 0;       /* 28 */
   virtual void DragPartTo(TZevViewport viewport, int32_t x, int32_t y, int32_t part) = 0; /* 29 */
   /* The part under the world point, or -1. */
   virtual int32_t HitPart(TZevViewport viewport, const TPoint2D* point) = 0; /* 30 */
@@ -516,41 +507,41 @@ protected:
  * RegisterModelsIO and freed by its FreeIO. */
 class TModelListObjIO {
 public:
-  virtual int32_t Reserved1() { return 0; }                                  /* 1 */
-  virtual int32_t Reserved2() { return 0; }                                  /* 2 */
-  virtual int32_t Reserved3() { return 0; }                                  /* 3 */
-  virtual int32_t Reserved4() { return 0; }                                  /* 4 */
-  virtual int32_t Reserved5() { return 0; }                                  /* 5 */
-  virtual int32_t Reserved6() { return 0; }                                  /* 6 */
-  virtual int32_t Reserved7() { return 0; }                                  /* 7 */
-  virtual bool HasModels() = 0;                                              /* 8 */
-  virtual int32_t Reserved9() { return 0; }                                  /* 9 */
-  virtual int32_t Reserved10() { return 0; }                                 /* 10 */
-  virtual int32_t Reserved11() { return 0; }                                 /* 11 */
+  virtual int32_t Reserved1() { return 0; }  /* 1 */
+  virtual int32_t Reserved2() { return 0; }  /* 2 */
+  virtual int32_t Reserved3() { return 0; }  /* 3 */
+  virtual int32_t Reserved4() { return 0; }  /* 4 */
+  virtual int32_t Reserved5() { return 0; }  /* 5 */
+  virtual int32_t Reserved6() { return 0; }  /* 6 */
+  virtual int32_t Reserved7() { return 0; }  /* 7 */
+  virtual bool HasModels() = 0;              /* 8 */
+  virtual int32_t Reserved9() { return 0; }  /* 9 */
+  virtual int32_t Reserved10() { return 0; } /* 10 */
+  virtual int32_t Reserved11() { return 0; } /* 11 */
   /* The display settings, owned by the reader until ReleaseSettings. */
-  virtual void GetSettings(TNetworkDisplaySettings** settings) = 0;          /* 12 */
-  virtual int32_t Reserved13() { return 0; }                                 /* 13 */
-  virtual int32_t Reserved14() { return 0; }                                 /* 14 */
-  virtual void ReleaseSettings(TNetworkDisplaySettings** settings) = 0;      /* 15 */
-  virtual void EditSettings(TNetworkDisplaySettings** settings) = 0;         /* 16 */
-  virtual int32_t Reserved17() { return 0; }                                 /* 17 */
-  virtual int32_t Reserved18() { return 0; }                                 /* 18 */
-  virtual int32_t Reserved19() { return 0; }                                 /* 19 */
-  virtual int32_t Reserved20() { return 0; }                                 /* 20 */
+  virtual void GetSettings(TNetworkDisplaySettings** settings) = 0;     /* 12 */
+  virtual int32_t Reserved13() { return 0; }                            /* 13 */
+  virtual int32_t Reserved14() { return 0; }                            /* 14 */
+  virtual void ReleaseSettings(TNetworkDisplaySettings** settings) = 0; /* 15 */
+  virtual void EditSettings(TNetworkDisplaySettings** settings) = 0;    /* 16 */
+  virtual int32_t Reserved17() { return 0; }                            /* 17 */
+  virtual int32_t Reserved18() { return 0; }                            /* 18 */
+  virtual int32_t Reserved19() { return 0; }                            /* 19 */
+  virtual int32_t Reserved20() { return 0; }                            /* 20 */
   /* Adds models of the reader's own (from a file, for example). */
-  virtual bool Import() = 0;                                                 /* 21 */
-  virtual int32_t Reserved22() { return 0; }                                 /* 22 */
-  virtual int32_t GetCount() = 0;                                            /* 23 */
-  virtual int32_t Reserved24() { return 0; }                                 /* 24 */
-  virtual int32_t Reserved25() { return 0; }                                 /* 25 */
-  virtual int32_t Reserved26() { return 0; }                                 /* 26 */
-  virtual void GetModel(int32_t index, TModelObjIO** model) = 0;             /* 27 */
+  virtual bool Import() = 0;                                     /* 21 */
+  virtual int32_t Reserved22() { return 0; }                     /* 22 */
+  virtual int32_t GetCount() = 0;                                /* 23 */
+  virtual int32_t Reserved24() { return 0; }                     /* 24 */
+  virtual int32_t Reserved25() { return 0; }                     /* 25 */
+  virtual int32_t Reserved26() { return 0; }                     /* 26 */
+  virtual void GetModel(int32_t index, TModelObjIO** model) = 0; /* 27 */
   /* The model for an item of a host list. */
-  virtual void GetModelFor(void* item, TModelObjIO** model) = 0;             /* 28 */
-  virtual int32_t Reserved29() { return 0; }                                 /* 29 */
-  virtual int32_t Reserved30() { return 0; }                                 /* 30 */
-  virtual void DeleteModel(int32_t index) = 0;                               /* 31 */
-  virtual void DeleteAll() = 0;                                              /* 32 */
+  virtual void GetModelFor(void* item, TModelObjIO** model) = 0; /* 28 */
+  virtual int32_t Reserved29() { return 0; }                     /* 29 */
+  virtual int32_t Reserved30() { return 0; }                     /* 30 */
+  virtual void DeleteModel(int32_t index) = 0;                   /* 31 */
+  virtual void DeleteAll() = 0;                                  /* 32 */
 
 protected:
   ~TModelListObjIO() = default;

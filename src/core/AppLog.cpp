@@ -29,13 +29,11 @@ std::string TAppLog::BuildLine(std::string_view text, const QDateTime& at) const
   }
   if (ShowDate || ShowTime) {
     std::string stamp;
-    if (ShowDate)
-      stamp += at.date().toString(QStringLiteral("MM/dd/yyyy")).toStdString() + Separator;
+    if (ShowDate) stamp += at.date().toString(QStringLiteral("MM/dd/yyyy")).toStdString() + Separator;
     if (ShowTime) {
       const QTime t = at.time();
-      stamp += Milliseconds
-                   ? Format("%2.2d:%2.2d:%2.2d.%3.3d", {t.hour(), t.minute(), t.second(), t.msec()})
-                   : t.toString(QStringLiteral("HH:mm:ss")).toStdString();
+      stamp += Milliseconds ? Format("%2.2d:%2.2d:%2.2d.%3.3d", {t.hour(), t.minute(), t.second(), t.msec()})
+                            : t.toString(QStringLiteral("HH:mm:ss")).toStdString();
       stamp += Separator;
     }
     line = StampFirst ? stamp + line : line + Separator + stamp;
@@ -56,7 +54,8 @@ namespace {
 // Whether the open file is still the one under the log's name: another
 // program may have removed or moved it away.
 bool StillNamed(std::FILE* file, const std::string& name) {
-  struct stat open {}, named {};
+  struct stat open {
+  }, named{};
   return fstat(fileno(file), &open) == 0 && stat(name.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
          open.st_ino == named.st_ino;
 }
@@ -89,8 +88,7 @@ bool TAppLog::RollOver() {
 
 bool TAppLog::Write(std::string_view text) noexcept {
   std::lock_guard lock(FLock);
-  if (!Enabled)
-    return true;
+  if (!Enabled) return true;
   try {
     const std::string line = BuildLine(text, QDateTime::currentDateTime()) + "\n";
     if (!OpenFile()) return false;

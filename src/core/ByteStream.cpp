@@ -7,9 +7,7 @@
 
 // ---------------------------------------------------------------------------
 
-int64_t TByteReader::Remaining() const {
-  return std::max<int64_t>(0, FStream.Size() - FStream.Position());
-}
+int64_t TByteReader::Remaining() const { return std::max<int64_t>(0, FStream.Size() - FStream.Position()); }
 
 void TByteReader::CheckCount(int64_t Count, int64_t ElementSize, std::string_view What) const {
   if (Count < 0 || ElementSize < 0)
@@ -50,9 +48,7 @@ std::string TByteReader::ReadCountedText(int64_t Length, std::string_view What) 
   return CutAtZero(Text);
 }
 
-std::string TByteReader::ReadFixedText(int64_t Width, std::string_view What) {
-  return ReadCountedText(Width, What);
-}
+std::string TByteReader::ReadFixedText(int64_t Width, std::string_view What) { return ReadCountedText(Width, What); }
 
 std::string TByteReader::ReadShortString(std::string_view What) {
   const int64_t Start = FStream.Position();
@@ -102,9 +98,7 @@ void TByteWriter::WriteTextWithZero(std::string_view Text) {
 namespace {
 
 // Length field of a string form: the text and its closing zero.
-uint64_t StoredLength(std::string_view Text) {
-  return Text.size() + ((Text.empty() || Text.back() != '\0') ? 1 : 0);
-}
+uint64_t StoredLength(std::string_view Text) { return Text.size() + ((Text.empty() || Text.back() != '\0') ? 1 : 0); }
 
 }  // namespace
 

@@ -24,11 +24,24 @@
 ZEV_DECLARE_EXCEPTION(EReadError, EDPSOutOfRange);
 
 namespace ByteStreamDetail {
-template <size_t N> struct UnsignedOfSize;
-template <> struct UnsignedOfSize<1> { using Type = uint8_t; };
-template <> struct UnsignedOfSize<2> { using Type = uint16_t; };
-template <> struct UnsignedOfSize<4> { using Type = uint32_t; };
-template <> struct UnsignedOfSize<8> { using Type = uint64_t; };
+template <size_t N>
+struct UnsignedOfSize;
+template <>
+struct UnsignedOfSize<1> {
+  using Type = uint8_t;
+};
+template <>
+struct UnsignedOfSize<2> {
+  using Type = uint16_t;
+};
+template <>
+struct UnsignedOfSize<4> {
+  using Type = uint32_t;
+};
+template <>
+struct UnsignedOfSize<8> {
+  using Type = uint64_t;
+};
 }  // namespace ByteStreamDetail
 
 // The value stored little-endian at P (integers, float, double).

@@ -40,9 +40,7 @@ public:
   static const TClassDescriptor& StaticClass();
   virtual const TClassDescriptor& ClassType() const { return StaticClass(); }
   const std::string& ClassName() const { return ClassType().ClassName(); }
-  bool InheritsFrom(const TClassDescriptor& ancestor) const {
-    return ClassType().InheritsFrom(ancestor);
-  }
+  bool InheritsFrom(const TClassDescriptor& ancestor) const { return ClassType().InheritsFrom(ancestor); }
 };
 
 // The descriptor of a class T whose parent descriptor is of type Base (the
@@ -67,16 +65,15 @@ private:
 // Inside a class body: the class-level entry points. Family is the type of the
 // class's descriptor (TClassDescriptor, or a family such as the layer classes
 // that answers more class-level questions).
-#define ZEV_CLASS(Family)                                                    \
-public:                                                                      \
-  static const Family& StaticClass();                                        \
+#define ZEV_CLASS(Family)             \
+public:                               \
+  static const Family& StaticClass(); \
   const TClassDescriptor& ClassType() const override { return StaticClass(); }
 
 // In the class's source file: its descriptor, created on first use.
-#define ZEV_DEFINE_CLASS(Name, Parent, Family, ... /* descriptor type */)     \
-  const Family& Name::StaticClass() {                                        \
-    static const __VA_ARGS__ descriptor(#Name, &Parent::StaticClass());      \
-    return descriptor;                                                       \
+#define ZEV_DEFINE_CLASS(Name, Parent, Family, ... /* descriptor type */) \
+  const Family& Name::StaticClass() {                                     \
+    static const __VA_ARGS__ descriptor(#Name, &Parent::StaticClass());   \
+    return descriptor;                                                    \
   }
-#define ZEV_DEFINE_PLAIN_CLASS(Name, Parent) \
-  ZEV_DEFINE_CLASS(Name, Parent, TClassDescriptor, TClassOf<Name>)
+#define ZEV_DEFINE_PLAIN_CLASS(Name, Parent) ZEV_DEFINE_CLASS(Name, Parent, TClassDescriptor, TClassOf<Name>)

@@ -22,12 +22,18 @@ size_t Utf8SequenceLength(std::string_view Text, size_t At) {
   if (Lead < 0x80) return 1;
   size_t Length = 0;
   unsigned char Min = 0x80, Max = 0xBF;  // bounds of the first continuation byte
-  if (Lead >= 0xC2 && Lead <= 0xDF) Length = 2;
-  else if (Lead == 0xE0) Length = 3, Min = 0xA0;
-  else if (Lead >= 0xE1 && Lead <= 0xEF) Length = 3, Max = Lead == 0xED ? 0x9F : 0xBF;
-  else if (Lead == 0xF0) Length = 4, Min = 0x90;
-  else if (Lead >= 0xF1 && Lead <= 0xF4) Length = 4, Max = Lead == 0xF4 ? 0x8F : 0xBF;
-  else return 0;
+  if (Lead >= 0xC2 && Lead <= 0xDF)
+    Length = 2;
+  else if (Lead == 0xE0)
+    Length = 3, Min = 0xA0;
+  else if (Lead >= 0xE1 && Lead <= 0xEF)
+    Length = 3, Max = Lead == 0xED ? 0x9F : 0xBF;
+  else if (Lead == 0xF0)
+    Length = 4, Min = 0x90;
+  else if (Lead >= 0xF1 && Lead <= 0xF4)
+    Length = 4, Max = Lead == 0xF4 ? 0x8F : 0xBF;
+  else
+    return 0;
   if (At + Length > Text.size() || Byte(At + 1) < Min || Byte(At + 1) > Max) return 0;
   for (size_t I = 2; I < Length; ++I)
     if (Byte(At + I) < 0x80 || Byte(At + I) > 0xBF) return 0;
@@ -158,8 +164,8 @@ std::optional<std::string> CodePageOfMapInfoCharset(std::string_view Charset) {
   for (const auto& [MapInfo, CodePage] : Names)
     if (SameText(Name, MapInfo)) return std::string(CodePage);
   // "ISO8859_5" → "ISO-8859-5", "CodePage437" → "CP437".
-  for (const auto& [Prefix, Target] : {std::pair<std::string_view, std::string_view>{"ISO8859_", "ISO-8859-"},
-                                       {"CodePage", "CP"}}) {
+  for (const auto& [Prefix, Target] :
+       {std::pair<std::string_view, std::string_view>{"ISO8859_", "ISO-8859-"}, {"CodePage", "CP"}}) {
     if (Name.size() <= Prefix.size() || !SameText(Name.substr(0, Prefix.size()), Prefix)) continue;
     const std::string_view Number = Name.substr(Prefix.size());
     if (std::all_of(Number.begin(), Number.end(), [](char C) { return C >= '0' && C <= '9'; }))
@@ -172,16 +178,16 @@ std::optional<std::string> CodePageOfDbfLanguageDriver(uint8_t Driver) {
   // The language driver ids of dBASE and of the shapefile's attribute
   // table, with the code page each stands for.
   static constexpr std::pair<uint8_t, std::string_view> Drivers[] = {
-      {0x01, "CP437"}, {0x02, "CP850"}, {0x03, "CP1252"}, {0x04, "MACINTOSH"}, {0x08, "CP865"}, {0x09, "CP437"},
-      {0x0A, "CP850"}, {0x0B, "CP437"}, {0x0D, "CP437"},  {0x0E, "CP850"},     {0x0F, "CP437"}, {0x10, "CP850"},
-      {0x11, "CP437"}, {0x12, "CP850"}, {0x13, "CP932"},  {0x14, "CP850"},     {0x15, "CP437"}, {0x16, "CP850"},
-      {0x17, "CP865"}, {0x18, "CP437"}, {0x19, "CP437"},  {0x1A, "CP850"},     {0x1B, "CP437"}, {0x1C, "CP863"},
-      {0x1D, "CP850"}, {0x1F, "CP852"}, {0x22, "CP852"},  {0x23, "CP852"},     {0x24, "CP860"}, {0x25, "CP850"},
-      {0x26, "CP866"}, {0x37, "CP850"}, {0x40, "CP852"},  {0x4D, "CP936"},     {0x4E, "CP949"}, {0x4F, "CP950"},
-      {0x50, "CP874"}, {0x57, "CP1252"}, {0x58, "CP1252"}, {0x59, "CP1252"},   {0x64, "CP852"}, {0x65, "CP866"},
-      {0x66, "CP865"}, {0x67, "CP861"}, {0x6A, "CP737"},  {0x6B, "CP857"},     {0x6C, "CP863"}, {0x78, "CP950"},
-      {0x79, "CP949"}, {0x7A, "CP936"}, {0x7B, "CP932"},  {0x7C, "CP874"},     {0x86, "CP737"}, {0x87, "CP852"},
-      {0x88, "CP857"}, {0xC8, "CP1250"}, {0xC9, "CP1251"}, {0xCA, "CP1254"},   {0xCB, "CP1253"}, {0xCC, "CP1257"},
+      {0x01, "CP437"}, {0x02, "CP850"},  {0x03, "CP1252"}, {0x04, "MACINTOSH"}, {0x08, "CP865"},  {0x09, "CP437"},
+      {0x0A, "CP850"}, {0x0B, "CP437"},  {0x0D, "CP437"},  {0x0E, "CP850"},     {0x0F, "CP437"},  {0x10, "CP850"},
+      {0x11, "CP437"}, {0x12, "CP850"},  {0x13, "CP932"},  {0x14, "CP850"},     {0x15, "CP437"},  {0x16, "CP850"},
+      {0x17, "CP865"}, {0x18, "CP437"},  {0x19, "CP437"},  {0x1A, "CP850"},     {0x1B, "CP437"},  {0x1C, "CP863"},
+      {0x1D, "CP850"}, {0x1F, "CP852"},  {0x22, "CP852"},  {0x23, "CP852"},     {0x24, "CP860"},  {0x25, "CP850"},
+      {0x26, "CP866"}, {0x37, "CP850"},  {0x40, "CP852"},  {0x4D, "CP936"},     {0x4E, "CP949"},  {0x4F, "CP950"},
+      {0x50, "CP874"}, {0x57, "CP1252"}, {0x58, "CP1252"}, {0x59, "CP1252"},    {0x64, "CP852"},  {0x65, "CP866"},
+      {0x66, "CP865"}, {0x67, "CP861"},  {0x6A, "CP737"},  {0x6B, "CP857"},     {0x6C, "CP863"},  {0x78, "CP950"},
+      {0x79, "CP949"}, {0x7A, "CP936"},  {0x7B, "CP932"},  {0x7C, "CP874"},     {0x86, "CP737"},  {0x87, "CP852"},
+      {0x88, "CP857"}, {0xC8, "CP1250"}, {0xC9, "CP1251"}, {0xCA, "CP1254"},    {0xCB, "CP1253"}, {0xCC, "CP1257"},
   };
   if (Driver == 0) return std::string();
   for (const auto& [Id, CodePage] : Drivers)
@@ -192,7 +198,8 @@ std::optional<std::string> CodePageOfDbfLanguageDriver(uint8_t Driver) {
 std::string CodePageOfCpgText(std::string_view Text) {
   std::string Name = Trim(Text);
   if (Name.size() > 5 && SameText(Name.substr(0, 5), "ANSI ")) Name = Trim(Name.substr(5));
-  const bool Digits = !Name.empty() && std::all_of(Name.begin(), Name.end(), [](char C) { return C >= '0' && C <= '9'; });
+  const bool Digits =
+      !Name.empty() && std::all_of(Name.begin(), Name.end(), [](char C) { return C >= '0' && C <= '9'; });
   if (!Digits) return Name;
   // "88591" .. "885915": ISO 8859 parts; other numbers are Windows or DOS
   // code pages.

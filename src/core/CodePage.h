@@ -36,8 +36,8 @@ private:
   class TConverter;
   std::string FCodePage;
   bool FAvailable = true;
-  std::unique_ptr<TConverter> FConverter;   // null: UTF-8 or neutral text
-  std::unique_ptr<TConverter> FFallback;    // Windows Latin 1 for neutral text that is no UTF-8
+  std::unique_ptr<TConverter> FConverter;  // null: UTF-8 or neutral text
+  std::unique_ptr<TConverter> FFallback;   // Windows Latin 1 for neutral text that is no UTF-8
   size_t FReplaced = 0;
 };
 

@@ -14,8 +14,7 @@ std::string FontRecordName(const TOverlayFontRec& record) {
 QFont FontFromRecord(const TOverlayFontRec& record) {
   QFont font;
   font.setFamily(QString::fromStdString(FontRecordName(record)));
-  if (record.Size > 0)
-    font.setPointSize(record.Size);
+  if (record.Size > 0) font.setPointSize(record.Size);
   font.setBold(record.Style & ZEV_FONT_BOLD);
   font.setItalic(record.Style & ZEV_FONT_ITALIC);
   font.setUnderline(record.Style & ZEV_FONT_UNDERLINE);

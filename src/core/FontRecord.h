@@ -1,10 +1,10 @@
 #pragma once
 // The host's 22-byte font record <-> QFont. The record's colour is not part of
 // a QFont: callers read it from the record and pass it back in.
+#include <zevAveveve.h>
 #include <QFont>
 #include <cstdint>
 #include <string>
-#include <zevAveveve.h>
 
 // Face (the name up to its first zero, at most 16 bytes, as UTF-8), point
 // size (0 keeps the default size) and style bits (bold, italic, underline,

@@ -12,15 +12,13 @@
 #include "core/Exceptions.h"
 
 uint64_t TFormatArg::Bits() const {
-  if (FKind == TKind::Unsigned)
-    return FUnsigned;
+  if (FKind == TKind::Unsigned) return FUnsigned;
   const auto raw = static_cast<uint64_t>(FSigned);
   return FBits == 32 ? (raw & 0xFFFFFFFFu) : raw;
 }
 
 uint64_t TFormatArg::Magnitude() const {
-  if (FKind == TKind::Unsigned)
-    return FUnsigned;
+  if (FKind == TKind::Unsigned) return FUnsigned;
   // Negate in unsigned arithmetic so that the smallest int64 survives.
   return FSigned < 0 ? 0 - static_cast<uint64_t>(FSigned) : static_cast<uint64_t>(FSigned);
 }
@@ -38,10 +36,8 @@ struct TDecimal {
 };
 
 void StripTrailingZeros(TDecimal& d) {
-  while (!d.Digits.empty() && d.Digits.back() == '0')
-    d.Digits.pop_back();
-  if (d.Digits.empty())
-    d.Exponent = 0;
+  while (!d.Digits.empty() && d.Digits.back() == '0') d.Digits.pop_back();
+  if (d.Digits.empty()) d.Exponent = 0;
 }
 
 // The value's digits as to_chars writes them in scientific form: the
@@ -49,8 +45,7 @@ void StripTrailingZeros(TDecimal& d) {
 TDecimal DecimalOf(double value, std::optional<int> digits) {
   TDecimal d;
   d.Negative = std::signbit(value);
-  if (value == 0)
-    return d;
+  if (value == 0) return d;
   char buf[64];
   const double magnitude = std::fabs(value);
   const std::to_chars_result end =
@@ -59,8 +54,7 @@ TDecimal DecimalOf(double value, std::optional<int> digits) {
   *end.ptr = '\0';
   char* exponent = std::strchr(buf, 'e');
   d.Digits.push_back(buf[0]);
-  if (buf[1] == '.')
-    d.Digits.append(buf + 2, exponent);
+  if (buf[1] == '.') d.Digits.append(buf + 2, exponent);
   d.Exponent = std::atoi(exponent + 1) + 1;
   StripTrailingZeros(d);
   return d;
@@ -71,8 +65,7 @@ TDecimal ToDecimal(double value) { return DecimalOf(value, MaxDigits); }
 
 // Keeps the first `count` digits, rounding half away from zero.
 void RoundToDigits(TDecimal& d, int count) {
-  if (count >= static_cast<int>(d.Digits.size()))
-    return;
+  if (count >= static_cast<int>(d.Digits.size())) return;
   if (count < 0) {
     d.Digits.clear();
     d.Exponent = 0;
@@ -82,8 +75,7 @@ void RoundToDigits(TDecimal& d, int count) {
   d.Digits.resize(count);
   if (up) {
     int i = count - 1;
-    while (i >= 0 && d.Digits[i] == '9')
-      d.Digits[i--] = '0';
+    while (i >= 0 && d.Digits[i] == '9') d.Digits[i--] = '0';
     if (i >= 0) {
       ++d.Digits[i];
     } else {
@@ -103,8 +95,7 @@ std::string Sign(const TDecimal& d) { return d.Negative && !d.Digits.empty() ? "
 std::string GroupThousands(const std::string& whole) {
   std::string out;
   for (size_t i = 0; i < whole.size(); ++i) {
-    if (i > 0 && (whole.size() - i) % 3 == 0)
-      out.push_back(',');
+    if (i > 0 && (whole.size() - i) % 3 == 0) out.push_back(',');
     out.push_back(whole[i]);
   }
   return out;
@@ -120,8 +111,7 @@ TDecimal FixedDecimal(double value, int decimals) {
   TDecimal d = DecimalOf(value, std::nullopt);
   const int position = d.Exponent + decimals;
   const bool tie = position >= 0 && static_cast<size_t>(position) + 1 == d.Digits.size() && d.Digits.back() == '5';
-  if (d.Digits.size() > SafeDigits || position > static_cast<int>(SafeDigits) || tie)
-    return ToDecimal(value);
+  if (d.Digits.size() > SafeDigits || position > static_cast<int>(SafeDigits) || tie) return ToDecimal(value);
   return d;
 }
 
@@ -141,17 +131,14 @@ bool TryAppendFixedDirect(std::string& out, double value, int decimals) {
     }
     return powers;
   }();
-  if (decimals < 0 || decimals >= static_cast<int>(PowersOfTen.size()))
-    return false;
+  if (decimals < 0 || decimals >= static_cast<int>(PowersOfTen.size())) return false;
   const double magnitude = std::fabs(value);
   const double scale = static_cast<double>(PowersOfTen[decimals]);
   const double product = magnitude * scale;
-  if (!(product < 0x1p50))
-    return false;
+  if (!(product < 0x1p50)) return false;
   const auto whole = static_cast<uint64_t>(product);  // the floor: product is not negative
   const double fraction = (product - static_cast<double>(whole)) + std::fma(magnitude, scale, -product);
-  if (std::fabs(fraction - 0.5) < 0.01)
-    return false;
+  if (std::fabs(fraction - 0.5) < 0.01) return false;
   uint64_t rounded = whole + (fraction > 0.5 ? 1 : 0);
   const bool negative = std::signbit(value) && rounded != 0;
   // Digits from the last backwards, two at a time; at least one before the
@@ -175,46 +162,36 @@ bool TryAppendFixedDirect(std::string& out, double value, int decimals) {
     *--first = static_cast<char>('0' + rounded % 10);
     rounded /= 10;
   };
-  for (int place = 0; place + 2 <= decimals; place += 2)
-    takePair();
-  if (decimals % 2 == 1)
-    takeDigit();
-  if (decimals > 0)
-    *--first = '.';
-  while (rounded >= 100)
-    takePair();
+  for (int place = 0; place + 2 <= decimals; place += 2) takePair();
+  if (decimals % 2 == 1) takeDigit();
+  if (decimals > 0) *--first = '.';
+  while (rounded >= 100) takePair();
   if (rounded >= 10)
     takePair();
   else
     takeDigit();
-  if (negative)
-    *--first = '-';
+  if (negative) *--first = '-';
   out.append(first, std::end(text));
   return true;
 }
 
 void AppendFixedText(std::string& out, double value, int decimals, bool thousands) {
-  if (!thousands && TryAppendFixedDirect(out, value, decimals))
-    return;
+  if (!thousands && TryAppendFixedDirect(out, value, decimals)) return;
   TDecimal d = FixedDecimal(value, decimals);
   RoundToDigits(d, d.Exponent + decimals);
-  if (d.Negative && !d.Digits.empty())
-    out.push_back('-');
+  if (d.Negative && !d.Digits.empty()) out.push_back('-');
   if (d.Exponent <= 0) {
     out.push_back('0');
   } else if (thousands) {
     std::string whole;
-    for (int i = 0; i < d.Exponent; ++i)
-      whole.push_back(DigitAt(d, i));
+    for (int i = 0; i < d.Exponent; ++i) whole.push_back(DigitAt(d, i));
     out += GroupThousands(whole);
   } else {
-    for (int i = 0; i < d.Exponent; ++i)
-      out.push_back(DigitAt(d, i));
+    for (int i = 0; i < d.Exponent; ++i) out.push_back(DigitAt(d, i));
   }
   if (decimals > 0) {
     out.push_back('.');
-    for (int k = 0; k < decimals; ++k)
-      out.push_back(DigitAt(d, d.Exponent + k));
+    for (int k = 0; k < decimals; ++k) out.push_back(DigitAt(d, d.Exponent + k));
   }
 }
 
@@ -231,8 +208,7 @@ std::string ScientificText(double value, int digits) {
   out.push_back(DigitAt(d, 0));
   if (digits > 1) {
     out.push_back('.');
-    for (int i = 1; i < digits; ++i)
-      out.push_back(DigitAt(d, i));
+    for (int i = 1; i < digits; ++i) out.push_back(DigitAt(d, i));
   }
   const int exponent = d.Digits.empty() ? 0 : d.Exponent - 1;
   char buf[16];
@@ -243,28 +219,22 @@ std::string ScientificText(double value, int digits) {
 std::string GeneralText(double value, int digits) {
   TDecimal d = ToDecimal(value);
   RoundToDigits(d, digits);
-  if (d.Digits.empty())
-    return "0";
+  if (d.Digits.empty()) return "0";
   const int count = static_cast<int>(d.Digits.size());
   std::string out = Sign(d);
   if (d.Exponent > digits || d.Exponent < -3) {
     out.push_back(d.Digits[0]);
-    if (count > 1)
-      out += "." + d.Digits.substr(1);
+    if (count > 1) out += "." + d.Digits.substr(1);
     return out + "E" + std::to_string(d.Exponent - 1);
   }
-  if (d.Exponent <= 0)
-    return out + "0." + std::string(-d.Exponent, '0') + d.Digits;
-  for (int i = 0; i < d.Exponent; ++i)
-    out.push_back(DigitAt(d, i));
-  if (count > d.Exponent)
-    out += "." + d.Digits.substr(d.Exponent);
+  if (d.Exponent <= 0) return out + "0." + std::string(-d.Exponent, '0') + d.Digits;
+  for (int i = 0; i < d.Exponent; ++i) out.push_back(DigitAt(d, i));
+  if (count > d.Exponent) out += "." + d.Digits.substr(d.Exponent);
   return out;
 }
 
 std::string NonFiniteText(double value) {
-  if (std::isnan(value))
-    return "NAN";
+  if (std::isnan(value)) return "NAN";
   return value < 0 ? "-INF" : "INF";
 }
 
@@ -274,10 +244,8 @@ std::string WholeText(uint64_t magnitude, int base, bool negative, int minDigits
   std::string digits(buf, end);
   if (base == 16)
     for (char& c : digits)
-      if (c >= 'a' && c <= 'f')
-        c = static_cast<char>(c - 'a' + 'A');
-  if (minDigits > static_cast<int>(digits.size()))
-    digits.insert(0, minDigits - digits.size(), '0');
+      if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+  if (minDigits > static_cast<int>(digits.size())) digits.insert(0, minDigits - digits.size(), '0');
   return negative ? "-" + digits : digits;
 }
 
@@ -309,8 +277,8 @@ private:
   // FormatMaxOutput bytes.
   void Reserve(size_t length) const {
     if (length > FormatMaxOutput - FOut.size())
-      throw EConvertError("Format '" + std::string(FFmt) + "' would give more than " +
-                          std::to_string(FormatMaxOutput) + " characters");
+      throw EConvertError("Format '" + std::string(FFmt) + "' would give more than " + std::to_string(FormatMaxOutput) +
+                          " characters");
   }
 
   void Append(std::string_view text) {
@@ -319,8 +287,7 @@ private:
   }
 
   const TFormatArg& NextArg() {
-    if (FArgIndex >= FArgs.size())
-      Fail();
+    if (FArgIndex >= FArgs.size()) Fail();
     return FArgs.begin()[FArgIndex++];
   }
 
@@ -329,8 +296,7 @@ private:
     if (FPos < FFmt.size() && FFmt[FPos] == '*') {
       ++FPos;
       const TFormatArg& a = NextArg();
-      if (!a.IsWhole() || a.Magnitude() > MaxCount)
-        Fail();
+      if (!a.IsWhole() || a.Magnitude() > MaxCount) Fail();
       const auto m = static_cast<int64_t>(a.Magnitude());
       return a.IsNegative() ? -m : m;
     }
@@ -338,11 +304,9 @@ private:
     int64_t value = 0;
     while (FPos < FFmt.size() && FFmt[FPos] >= '0' && FFmt[FPos] <= '9') {
       value = value * 10 + (FFmt[FPos++] - '0');
-      if (value > MaxCount)
-        Fail();
+      if (value > MaxCount) Fail();
     }
-    if (FPos == start)
-      return std::nullopt;
+    if (FPos == start) return std::nullopt;
     return value;
   }
 
@@ -351,8 +315,7 @@ private:
     std::optional<int64_t> width = Count();
     if (width && FPos < FFmt.size() && FFmt[FPos] == ':') {
       ++FPos;
-      if (*width < 0)
-        Fail();
+      if (*width < 0) Fail();
       FArgIndex = static_cast<size_t>(*width);
       width.reset();
     }
@@ -373,42 +336,45 @@ private:
       const std::optional<int64_t> p = Count();
       precision = p ? static_cast<int>(std::max<int64_t>(*p, -1)) : 0;
     }
-    if (FPos >= FFmt.size())
-      Fail();
+    if (FPos >= FFmt.size()) Fail();
     const char type = FFmt[FPos++];
     const std::string text = Convert(type, NextArg(), precision);
     const size_t padding = width && static_cast<size_t>(*width) > text.size() ? *width - text.size() : 0;
     Reserve(text.size() + padding);
-    if (!left)
-      FOut.append(padding, ' ');
+    if (!left) FOut.append(padding, ' ');
     FOut += text;
-    if (left)
-      FOut.append(padding, ' ');
+    if (left) FOut.append(padding, ' ');
   }
 
   std::string Convert(char type, const TFormatArg& a, int precision) const {
     switch (type) {
-      case 'd': case 'D':
-        if (!a.IsWhole())
-          Fail();
+      case 'd':
+      case 'D':
+        if (!a.IsWhole()) Fail();
         return WholeText(a.Magnitude(), 10, a.IsNegative(), precision);
-      case 'u': case 'U':
-        if (!a.IsWhole())
-          Fail();
+      case 'u':
+      case 'U':
+        if (!a.IsWhole()) Fail();
         return WholeText(a.Bits(), 10, false, precision);
-      case 'x': case 'X':
-        if (!a.IsWhole())
-          Fail();
+      case 'x':
+      case 'X':
+        if (!a.IsWhole()) Fail();
         return WholeText(a.Bits(), 16, false, precision);
-      case 's': case 'S': {
-        if (a.Kind() != TFormatArg::TKind::Text && a.Kind() != TFormatArg::TKind::Char)
-          Fail();
+      case 's':
+      case 'S': {
+        if (a.Kind() != TFormatArg::TKind::Text && a.Kind() != TFormatArg::TKind::Char) Fail();
         const std::string_view text = a.AsText();
         return std::string(precision >= 0 ? text.substr(0, precision) : text);
       }
-      case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'n': case 'N':
-        if (a.Kind() != TFormatArg::TKind::Float)
-          Fail();
+      case 'e':
+      case 'E':
+      case 'f':
+      case 'F':
+      case 'g':
+      case 'G':
+      case 'n':
+      case 'N':
+        if (a.Kind() != TFormatArg::TKind::Float) Fail();
         return FloatText(type, a.AsDouble(), precision);
       default:
         Fail();
@@ -416,12 +382,13 @@ private:
   }
 
   static std::string FloatText(char type, double value, int precision) {
-    if (!std::isfinite(value))
-      return NonFiniteText(value);
+    if (!std::isfinite(value)) return NonFiniteText(value);
     switch (type) {
-      case 'e': case 'E':
+      case 'e':
+      case 'E':
         return ScientificText(value, std::clamp(precision < 0 ? 15 : precision, 1, MaxDigits));
-      case 'g': case 'G':
+      case 'g':
+      case 'G':
         return GeneralText(value, std::clamp(precision < 0 ? 15 : precision, 1, MaxDigits));
       default: {
         const int decimals = std::min(precision < 0 ? 2 : precision, MaxDigits);
@@ -439,9 +406,7 @@ private:
 
 }  // namespace
 
-std::string Format(std::string_view fmt, std::initializer_list<TFormatArg> args) {
-  return TFormatter(fmt, args).Run();
-}
+std::string Format(std::string_view fmt, std::initializer_list<TFormatArg> args) { return TFormatter(fmt, args).Run(); }
 
 void AppendFixed(std::string& out, double value, int decimals) {
   if (!std::isfinite(value)) {

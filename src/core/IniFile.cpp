@@ -18,9 +18,9 @@ TMemIniFile::TMemIniFile(std::filesystem::path fileName) : FFileName(std::move(f
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   const size_t binary = FindBinaryByte(text);
   if (binary != std::string_view::npos)
-    throw EDPSFile(Format("File \"%s\" is not an INI file: it holds the byte %d at offset %d",
-                          {FFileName.string(), static_cast<int>(static_cast<uint8_t>(text[binary])),
-                           static_cast<int64_t>(binary)}));
+    throw EDPSFile(Format(
+        "File \"%s\" is not an INI file: it holds the byte %d at offset %d",
+        {FFileName.string(), static_cast<int>(static_cast<uint8_t>(text[binary])), static_cast<int64_t>(binary)}));
   SetText(text);
 }
 
@@ -110,7 +110,8 @@ int64_t TMemIniFile::ReadInt64(std::string_view section, std::string_view key, i
 
 void TMemIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   std::string oneLine(value);
-  std::replace_if(oneLine.begin(), oneLine.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  std::replace_if(
+      oneLine.begin(), oneLine.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   TSection& s = Ensure(section);
   for (TEntry& e : s.Entries)
     if (SameText(e.Key, key)) {
@@ -130,6 +131,5 @@ void TMemIniFile::EraseSection(std::string_view section) {
 
 void TMemIniFile::DeleteKey(std::string_view section, std::string_view key) {
   const size_t i = IndexOf(section);
-  if (i < FSections.size())
-    std::erase_if(FSections[i].Entries, [&](const TEntry& e) { return SameText(e.Key, key); });
+  if (i < FSections.size()) std::erase_if(FSections[i].Entries, [&](const TEntry& e) { return SameText(e.Key, key); });
 }

@@ -82,8 +82,7 @@ template <class TItem>
 bool TIntKeyedList<TItem>::Find(int32_t V, int& Index) const {
   const bool Descending = FSortState == TSortState::Descending;
   return FindInSorted(
-      FCount,
-      [&](int I) { return Descending ? CompareValues(V, FItems[I].Value) : CompareValues(FItems[I].Value, V); },
+      FCount, [&](int I) { return Descending ? CompareValues(V, FItems[I].Value) : CompareValues(FItems[I].Value, V); },
       Index);
 }
 

@@ -14,8 +14,8 @@
 
 #include "core/ClassDescriptor.h"
 #include "core/Exceptions.h"
-#include "core/Stream.h"
 #include "core/ListSupport.h"
+#include "core/Stream.h"
 
 ZEV_DECLARE_EXCEPTION(EIntTagListError, Exception);
 

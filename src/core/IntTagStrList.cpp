@@ -4,9 +4,7 @@
 
 ZEV_DEFINE_PLAIN_CLASS(TIntTagStrList, TObject)
 
-void TIntTagStrList::Error(std::string_view Msg, int Data) const {
-  throw EIntTagStrListError(Format(Msg, {Data}));
-}
+void TIntTagStrList::Error(std::string_view Msg, int Data) const { throw EIntTagStrListError(Format(Msg, {Data})); }
 
 void TIntTagStrList::SetString(int Index, std::string_view S) {
   ChangeItem(Index, [&](TIntTagStrItem& Item) { Item.Str = S; });

@@ -63,7 +63,8 @@ int TIntegerArray::IndexOf(int32_t V) const {
 }
 
 bool TIntegerArray::Find(int32_t V, int& Index) const {
-  return FindInSorted(FCount, [&](int I) { return CompareValues(FItems[I], V); }, Index);
+  return FindInSorted(
+      FCount, [&](int I) { return CompareValues(FItems[I], V); }, Index);
 }
 
 void TIntegerArray::Sort() {

@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "core/ClassDescriptor.h"
-#include "core/Stream.h"
 #include "core/ListSupport.h"
-
+#include "core/Stream.h"
 
 class TArray : public TObject {
   ZEV_CLASS(TClassDescriptor)

@@ -27,5 +27,4 @@ private:
   const char* FData = nullptr;
   size_t FSize = 0;
   size_t FReleased = 0;  // bytes from the start let go of
-
 };

@@ -16,9 +16,9 @@ void Log(std::string_view kind, std::string_view text, std::string_view answer =
   std::string line(kind);
   line += ": ";
   line += text;
-  std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-  if (!answer.empty())
-    line += std::string(" -> ") + std::string(answer);
+  std::replace_if(
+      line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  if (!answer.empty()) line += std::string(" -> ") + std::string(answer);
   WriteLog(line);
 }
 

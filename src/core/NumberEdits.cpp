@@ -6,8 +6,7 @@
 
 bool EditToFloat(std::string& editText, double& value, std::string_view name) {
   const bool ok = TryTextToFloat(editText, value);
-  if (!ok && !IsBlank(name))
-    throw EDPSInvalidFloat(Format("The %s is not a valid float number.", {name}));
+  if (!ok && !IsBlank(name)) throw EDPSInvalidFloat(Format("The %s is not a valid float number.", {name}));
   editText = FloatToStr(value);
   return ok;
 }

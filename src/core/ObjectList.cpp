@@ -20,8 +20,7 @@ void TObjectList::CheckIndex(int Index) const {
 
 void TObjectList::CheckClass(const TObject* Obj) const {
   if (Obj && !Obj->InheritsFrom(*FItemClass))
-    throw EDPSClassTypeMismatch(
-        Format("Class type mismatch %s with %s", {FItemClass->ClassName(), Obj->ClassName()}));
+    throw EDPSClassTypeMismatch(Format("Class type mismatch %s with %s", {FItemClass->ClassName(), Obj->ClassName()}));
 }
 
 void TObjectList::FreeObject(TObject* Obj) const {

@@ -8,7 +8,7 @@
 
 template <class TKey, class TValue, size_t Kept = 16>
 class TRecentValues {
- public:
+public:
   // The value made from a key Same as Key, or Make(Key) kept for the next
   // time. Valid until the next call.
   template <class TLookup, class TSame, class TMake>
@@ -20,6 +20,6 @@ class TRecentValues {
     return FValues.back().second;
   }
 
- private:
+private:
   std::vector<std::pair<TKey, TValue>> FValues;
 };

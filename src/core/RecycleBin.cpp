@@ -25,11 +25,9 @@ void UndoStrayTrash(const fs::path& original, const fs::path& stray) {
 
 bool SystemTrash(const fs::path& file, fs::path& trashedAs) {
   // Without a data folder there is no home trash; do not let Qt improvise.
-  if (!QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).exists())
-    return false;
+  if (!QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).exists()) return false;
   QString inTrash;
-  if (!QFile::moveToTrash(QFile::decodeName(file.c_str()), &inTrash))
-    return false;
+  if (!QFile::moveToTrash(QFile::decodeName(file.c_str()), &inTrash)) return false;
   const fs::path where(QFile::encodeName(inTrash).toStdString());
   if (where.is_relative()) {
     UndoStrayTrash(file, where);
@@ -59,12 +57,10 @@ bool MoveToTrashFolder(const fs::path& file, fs::path& trashedAs) {
   std::error_code ec;
   const fs::path folder = TrashFolderOf(file.parent_path());
   fs::create_directories(folder, ec);
-  if (ec)
-    return false;
+  if (ec) return false;
   const fs::path target = FreeName(folder, file.filename());
   fs::rename(file, target, ec);
-  if (ec)
-    return false;
+  if (ec) return false;
   trashedAs = target;
   return true;
 }
@@ -74,8 +70,7 @@ bool MoveToTrashFolder(const fs::path& file, fs::path& trashedAs) {
 bool RecycleFile(const fs::path& file, fs::path& recycledTo) {
   std::error_code ec;
   const fs::path absolute = fs::absolute(file, ec).lexically_normal();
-  if (ec || absolute.filename().empty() || !fs::exists(fs::symlink_status(absolute, ec)))
-    return false;
+  if (ec || absolute.filename().empty() || !fs::exists(fs::symlink_status(absolute, ec))) return false;
   return Strategy()(absolute, recycledTo) || MoveToTrashFolder(absolute, recycledTo);
 }
 
@@ -90,8 +85,7 @@ void EmptyTrashFolder(const fs::path& folder) {
 }
 
 TTrashStrategy SetTrashStrategy(TTrashStrategy strategy) {
-  if (!strategy)
-    strategy = SystemTrash;
+  if (!strategy) strategy = SystemTrash;
   Strategy().swap(strategy);
   return strategy;
 }

@@ -14,8 +14,7 @@
 #include "core/Exceptions.h"
 
 void TStream::WriteBuffer(const void* Buffer, int64_t Count) {
-  if (Write(Buffer, Count) != Count)
-    throw EInOutError("Stream write error");
+  if (Write(Buffer, Count) != Count) throw EInOutError("Stream write error");
 }
 
 void TStream::CopyFrom(TStream& Source) {
@@ -39,8 +38,7 @@ int64_t TStream::SeekTarget(int64_t Offset, TSeekOrigin Origin) const {
     throw EInOutError("Seek beyond the largest stream position (" + std::to_string(Base) + " + " +
                       std::to_string(Offset) + ")");
   const int64_t Target = Base + Offset;
-  if (Target < 0)
-    throw EInOutError("Seek before the start of the stream (position " + std::to_string(Target) + ")");
+  if (Target < 0) throw EInOutError("Seek before the start of the stream (position " + std::to_string(Target) + ")");
   return Target;
 }
 
@@ -103,9 +101,12 @@ namespace {
 
 const char* ModeText(TFileMode Mode) {
   switch (Mode) {
-    case TFileMode::Create: return "wb+";
-    case TFileMode::OpenRead: return "rb";
-    case TFileMode::OpenReadWrite: return "rb+";
+    case TFileMode::Create:
+      return "wb+";
+    case TFileMode::OpenRead:
+      return "rb";
+    case TFileMode::OpenReadWrite:
+      return "rb+";
   }
   return "rb";
 }
@@ -131,8 +132,7 @@ TFileStream::TFileStream(const std::filesystem::path& FileName, TFileMode Mode)
   if (Mode != TFileMode::Create && !std::filesystem::exists(FileName, Error))
     throw EDPSFileNotExists("File " + Quoted(FileName) + " does not exist");
   // A folder opens fine with stdio on Linux and only fails at the first read.
-  if (std::filesystem::is_directory(FileName, Error))
-    throw EInOutError(Action + Quoted(FileName) + ": it is a folder");
+  if (std::filesystem::is_directory(FileName, Error)) throw EInOutError(Action + Quoted(FileName) + ": it is a folder");
   FFile = std::fopen(FileName.c_str(), ModeText(Mode));
   if (!FFile) throw EInOutError(Action + Quoted(FileName) + ": " + std::strerror(errno));
   struct stat Info {};

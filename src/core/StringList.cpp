@@ -134,7 +134,8 @@ void TStringList::Move(int CurIndex, int NewIndex) {
 }
 
 bool TStringList::Find(std::string_view S, int& Index) const {
-  return FindInSorted(Count(), [&](int I) { return CompareStrings(FItems[I].Str, S); }, Index);
+  return FindInSorted(
+      Count(), [&](int I) { return CompareStrings(FItems[I].Str, S); }, Index);
 }
 
 int TStringList::IndexOf(std::string_view S) const {
@@ -309,4 +310,3 @@ void TStringList::Changing() {
 int TStringList::CompareStrings(std::string_view S1, std::string_view S2) const {
   return FCaseSensitive ? CompareValues(S1, S2) : CompareText(S1, S2);
 }
-

@@ -14,15 +14,11 @@ char ToUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' +
 char ToLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 int HexDigitValue(char c) {
-  if (IsDigit(c))
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
+  if (IsDigit(c)) return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return static_cast<unsigned char>(c);
 }
-
 
 // Digits, optionally with one "." between or around them; at least one
 // digit, else Length is 0. The digits are also read as a whole number,
@@ -39,14 +35,12 @@ TMantissa ScanMantissa(std::string_view text) {
   const char* const end = begin + text.size();
   const char* p = begin;
   uint64_t whole = 0;
-  for (; p != end && IsDigit(*p); ++p)
-    whole = whole * 10 + static_cast<uint64_t>(*p - '0');
+  for (; p != end && IsDigit(*p); ++p) whole = whole * 10 + static_cast<uint64_t>(*p - '0');
   const size_t wholeDigits = static_cast<size_t>(p - begin);
   size_t decimals = 0;
   if (p != end && *p == '.') {
     const char* const first = ++p;
-    for (; p != end && IsDigit(*p); ++p)
-      whole = whole * 10 + static_cast<uint64_t>(*p - '0');
+    for (; p != end && IsDigit(*p); ++p) whole = whole * 10 + static_cast<uint64_t>(*p - '0');
     decimals = static_cast<size_t>(p - first);
   }
   const size_t digits = wholeDigits + decimals;
@@ -59,8 +53,7 @@ TMantissa ScanMantissa(std::string_view text) {
 bool TryShortMantissa(const TMantissa& m, double& value) {
   static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  if (m.Digits > 15)
-    return false;
+  if (m.Digits > 15) return false;
   value = static_cast<double>(m.Whole) / PowersOfTen[m.Decimals];
   return true;
 }
@@ -68,10 +61,8 @@ bool TryShortMantissa(const TMantissa& m, double& value) {
 }  // namespace
 
 std::string_view TrimView(std::string_view text) {
-  while (!text.empty() && IsBlankChar(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && IsBlankChar(text.back()))
-    text.remove_suffix(1);
+  while (!text.empty() && IsBlankChar(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlankChar(text.back())) text.remove_suffix(1);
   return text;
 }
 
@@ -99,9 +90,7 @@ int CompareText(std::string_view a, std::string_view b) {
   return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
-bool SameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && CompareText(a, b) == 0;
-}
+bool SameText(std::string_view a, std::string_view b) { return a.size() == b.size() && CompareText(a, b) == 0; }
 
 bool SameTextTrimmed(std::string_view a, std::string_view b) { return SameText(TrimView(a), TrimView(b)); }
 
@@ -111,8 +100,7 @@ std::string CutAtZero(std::string_view text) { return std::string(text.substr(0,
 
 std::string EnsureTrailingZero(std::string_view text) {
   std::string out(text);
-  if (out.empty() || out.back() != '\0')
-    out.push_back('\0');
+  if (out.empty() || out.back() != '\0') out.push_back('\0');
   return out;
 }
 
@@ -127,16 +115,14 @@ uint8_t HexPairToByte(char high, char low) {
 
 std::vector<uint8_t> HexTextToBytes(std::string_view text) {
   std::vector<uint8_t> bytes((text.size() + 1) / 3);
-  for (size_t i = 0; i < bytes.size(); ++i)
-    bytes[i] = HexPairToByte(text[3 * i], text[3 * i + 1]);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = HexPairToByte(text[3 * i], text[3 * i + 1]);
   return bytes;
 }
 
 std::string BytesToHexText(const std::vector<uint8_t>& bytes) {
   std::string out;
   for (size_t i = 0; i < bytes.size(); ++i) {
-    if (i > 0)
-      out.push_back(' ');
+    if (i > 0) out.push_back(' ');
     out += ByteToHex(bytes[i]);
   }
   return out;
@@ -146,19 +132,16 @@ std::string FileNameWithoutExt(std::string_view path) {
   const size_t slash = path.find_last_of("/\\");
   std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   const size_t dot = name.rfind('.');
-  if (dot != std::string_view::npos && dot > 0)
-    name = name.substr(0, dot);
+  if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
   return std::string(name);
 }
 
 std::string FieldAt(std::string_view text, int n, char separator) {
-  if (n < 1)
-    return {};
+  if (n < 1) return {};
   size_t start = 0;
   for (int i = 1; i < n; ++i) {
     const size_t sep = text.find(separator, start);
-    if (sep == std::string_view::npos)
-      return {};
+    if (sep == std::string_view::npos) return {};
     start = sep + 1;
   }
   const size_t end = text.find(separator, start);
@@ -184,55 +167,43 @@ size_t FindBinaryByte(std::string_view text) {
 }
 
 bool IsWholeNumber(std::string_view text) {
-  if (text.empty())
-    return false;
-  if (text.front() == '-')
-    text.remove_prefix(1);
+  if (text.empty()) return false;
+  if (text.front() == '-') text.remove_prefix(1);
   return std::all_of(text.begin(), text.end(), IsDigit);
 }
 
 bool IsDecimalNumber(std::string_view text) {
   std::string copy(text);
   const size_t dot = copy.find('.');
-  if (dot != std::string::npos)
-    copy.erase(dot, 1);
+  if (dot != std::string::npos) copy.erase(dot, 1);
   return IsWholeNumber(copy);
 }
 
 bool TryTextToFloat(std::string_view text, double& value) {
   text = TrimView(text);
   std::string_view body = text;
-  if (!body.empty() && (body.front() == '+' || body.front() == '-'))
-    body.remove_prefix(1);
+  if (!body.empty() && (body.front() == '+' || body.front() == '-')) body.remove_prefix(1);
   const TMantissa mantissa = ScanMantissa(body);
   size_t end = mantissa.Length;
-  if (end == 0)
-    return false;
+  if (end == 0) return false;
   if (end < body.size() && (body[end] == 'e' || body[end] == 'E')) {
     size_t i = end + 1;
-    if (i < body.size() && (body[i] == '+' || body[i] == '-'))
-      ++i;
+    if (i < body.size() && (body[i] == '+' || body[i] == '-')) ++i;
     const size_t digitsStart = i;
-    while (i < body.size() && IsDigit(body[i]))
-      ++i;
-    if (i == digitsStart)
-      return false;
+    while (i < body.size() && IsDigit(body[i])) ++i;
+    if (i == digitsStart) return false;
     end = i;
   }
-  if (end != body.size())
-    return false;
+  if (end != body.size()) return false;
   if (end == mantissa.Length && TryShortMantissa(mantissa, value)) {
-    if (text.front() == '-')
-      value = -value;
+    if (text.front() == '-') value = -value;
     return true;
   }
   // from_chars takes no "+", but does take a "-".
-  if (text.front() == '+')
-    text.remove_prefix(1);
+  if (text.front() == '+') text.remove_prefix(1);
   double parsed = 0;
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-  if (ec != std::errc() || ptr != text.data() + text.size())
-    return false;
+  if (ec != std::errc() || ptr != text.data() + text.size()) return false;
   value = parsed;
   return true;
 }
@@ -244,13 +215,11 @@ bool TryTextToInt(std::string_view text, int32_t& value) {
     negative = text.front() == '-';
     text.remove_prefix(1);
   }
-  if (text.empty() || !std::all_of(text.begin(), text.end(), IsDigit))
-    return false;
+  if (text.empty() || !std::all_of(text.begin(), text.end(), IsDigit)) return false;
   uint64_t magnitude = 0;
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
   const uint64_t limit = negative ? uint64_t{1} << 31 : std::numeric_limits<int32_t>::max();
-  if (ec != std::errc() || magnitude > limit)
-    return false;
+  if (ec != std::errc() || magnitude > limit) return false;
   value = negative ? static_cast<int32_t>(-static_cast<int64_t>(magnitude)) : static_cast<int32_t>(magnitude);
   return true;
 }
@@ -271,11 +240,9 @@ std::string_view TakeLine(std::string_view& rest) {
   size_t end = 0;
   for (uint64_t word = 0; end + 8 <= rest.size(); end += 8) {
     std::memcpy(&word, rest.data() + end, 8);
-    if (holds(word, '\n') || holds(word, '\r'))
-      break;
+    if (holds(word, '\n') || holds(word, '\r')) break;
   }
-  while (end < rest.size() && rest[end] != '\n' && rest[end] != '\r')
-    ++end;
+  while (end < rest.size() && rest[end] != '\n' && rest[end] != '\r') ++end;
   const std::string_view line = rest.substr(0, end);
   size_t next = end;
   if (next < rest.size()) next += (rest[next] == '\r' && next + 1 < rest.size() && rest[next + 1] == '\n') ? 2 : 1;
@@ -285,8 +252,7 @@ std::string_view TakeLine(std::string_view& rest) {
 
 std::vector<std::string_view> SplitLineViews(std::string_view text) {
   std::vector<std::string_view> lines;
-  if (text.empty())
-    return lines;
+  if (text.empty()) return lines;
   // Room for a line per LF (memchr counts them fast), so the list of a
   // large file never grows by copying itself.
   size_t count = 1;
@@ -306,14 +272,12 @@ std::vector<std::string> SplitLines(std::string_view text) {
 bool ReadNextLine(std::istream& in, std::string& line) {
   line.clear();
   std::istream::int_type c = in.get();
-  if (c == std::istream::traits_type::eof())
-    return false;
+  if (c == std::istream::traits_type::eof()) return false;
   while (c != std::istream::traits_type::eof() && c != '\n' && c != '\r') {
     line.push_back(static_cast<char>(c));
     c = in.get();
   }
-  if (c == '\r' && in.peek() == '\n')
-    in.get();
+  if (c == '\r' && in.peek() == '\n') in.get();
   return true;
 }
 
@@ -321,13 +285,11 @@ std::vector<std::filesystem::path> FilesBeginningWith(const std::filesystem::pat
   std::vector<std::filesystem::path> found;
   const std::string prefix = UpperCase(FileNameWithoutExt(file.filename().string()));
   std::filesystem::path folder = file.parent_path();
-  if (folder.empty())
-    folder = ".";
+  if (folder.empty()) folder = ".";
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (it->is_regular_file(ec) && UpperCase(name).starts_with(prefix))
-      found.push_back(it->path());
+    if (it->is_regular_file(ec) && UpperCase(name).starts_with(prefix)) found.push_back(it->path());
   }
   std::sort(found.begin(), found.end());
   return found;

@@ -6,8 +6,7 @@ void TUnitConverter::Convert() {
   CheckFromUnit(GetFromUnit());
   CheckToUnit(GetToUnit());
   const double to = FFactors[GetToUnit()];
-  if (to <= 1e-28)
-    return;
+  if (to <= 1e-28) return;
   Result = FFactors[GetFromUnit()] * Value / to;
 }
 
@@ -16,13 +15,11 @@ std::string TUnitConverter::UnitName(int n) const {
 }
 
 void TUnitConverter::CheckFromUnit(int unit) const {
-  if (unit < 0 || unit >= FUnitCount)
-    throw EUndefinedFromUnitException("Undefined 'From' Unit");
+  if (unit < 0 || unit >= FUnitCount) throw EUndefinedFromUnitException("Undefined 'From' Unit");
 }
 
 void TUnitConverter::CheckToUnit(int unit) const {
-  if (unit < 0 || unit >= FUnitCount)
-    throw EUndefinedToUnitException("Undefined 'To' Unit");
+  if (unit < 0 || unit >= FUnitCount) throw EUndefinedToUnitException("Undefined 'To' Unit");
 }
 
 namespace {

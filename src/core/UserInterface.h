@@ -63,9 +63,7 @@ bool AskConfirm(std::string_view text);
 bool AskAbortRetry(std::string_view text);
 TModalResult AskYesNoCancel(std::string_view text);
 int ShowTimedInfo(std::string_view text, int milliseconds);
-bool PickOpenFile(std::string& fileName, std::string_view filter, std::string_view defaultExt,
-                  std::string_view title);
-bool PickSaveFile(std::string& fileName, std::string_view filter, std::string_view defaultExt,
-                  std::string_view title);
+bool PickOpenFile(std::string& fileName, std::string_view filter, std::string_view defaultExt, std::string_view title);
+bool PickSaveFile(std::string& fileName, std::string_view filter, std::string_view defaultExt, std::string_view title);
 bool AskMapUnit(TMapUnitAnswer& answer, int batchSize);
 void ShowProgress(std::string_view status, int percent);

@@ -44,10 +44,8 @@ QColor FromBgr(uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr
 }  // namespace
 
 QColor ColorFromWin(uint32_t color) {
-  if (color == clNone)
-    return QColor(0, 0, 0, 0);
-  if (color == clDefault)
-    return QColor();
+  if (color == clNone) return QColor(0, 0, 0, 0);
+  if (color == clDefault) return QColor();
   if (color & clSystemColor) {
     const uint32_t index = color & 0xFFFFFF;
     return FromBgr(index < SystemColors.size() ? SystemColors[index] : clBlack);
@@ -56,10 +54,8 @@ QColor ColorFromWin(uint32_t color) {
 }
 
 uint32_t WinFromColor(const QColor& color) {
-  if (!color.isValid())
-    return clDefault;
-  if (color.alpha() == 0)
-    return clNone;
+  if (!color.isValid()) return clDefault;
+  if (color.alpha() == 0) return clNone;
   const QRgb rgb = color.rgb();
   return static_cast<uint32_t>(qRed(rgb)) | static_cast<uint32_t>(qGreen(rgb)) << 8 |
          static_cast<uint32_t>(qBlue(rgb)) << 16;

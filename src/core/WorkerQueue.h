@@ -23,7 +23,7 @@
 
 template <class TItem>
 class TWorkerQueue {
- public:
+public:
   explicit TWorkerQueue(std::function<void(TItem&)> Take, size_t BatchSize = 512, size_t BatchesInFlight = 4)
       : FTake(std::move(Take)), FBatchSize(BatchSize), FBatchesInFlight(BatchesInFlight) {
     FFilling.reserve(FBatchSize);
@@ -60,7 +60,7 @@ class TWorkerQueue {
     if (FFault) std::rethrow_exception(FFault);
   }
 
- private:
+private:
   void Send() {
     if (FFilling.empty()) return;
     std::unique_lock Lock(FMutex);

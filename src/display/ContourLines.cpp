@@ -52,13 +52,32 @@ void ContourSquare(const double (&Z)[4], const TPoint2D (&Corner)[4], const std:
     const auto Add = [&](int E1, int E2) { Out.push_back({*It, Edge(E1), Edge(E2)}); };
     // Edges: 0 north, 1 east, 2 south, 3 west.
     switch (Case) {
-      case 1: case 14: Add(3, 0); break;
-      case 2: case 13: Add(0, 1); break;
-      case 4: case 11: Add(1, 2); break;
-      case 8: case 7: Add(2, 3); break;
-      case 3: case 12: Add(3, 1); break;
-      case 6: case 9: Add(0, 2); break;
-      case 5: case 10: {
+      case 1:
+      case 14:
+        Add(3, 0);
+        break;
+      case 2:
+      case 13:
+        Add(0, 1);
+        break;
+      case 4:
+      case 11:
+        Add(1, 2);
+        break;
+      case 8:
+      case 7:
+        Add(2, 3);
+        break;
+      case 3:
+      case 12:
+        Add(3, 1);
+        break;
+      case 6:
+      case 9:
+        Add(0, 2);
+        break;
+      case 5:
+      case 10: {
         // Saddle: the diagonal whose corners lie above stays joined when the
         // mean lies above too.
         const bool MeanAbove = (Z[0] + Z[1] + Z[2] + Z[3]) / 4 >= Level;
@@ -71,7 +90,8 @@ void ContourSquare(const double (&Z)[4], const TPoint2D (&Corner)[4], const std:
         }
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
 }

@@ -11,7 +11,7 @@ namespace {
 
 // The colours of cell values, asked again only when the value changes.
 class TValueColours {
- public:
+public:
   explicit TValueColours(const TValueColourFunc& ColourOf) : FColourOf(ColourOf) {}
   // False for cells without a value or whose value has no colour.
   bool Of(int32_t Value, uint32_t& Colour) {
@@ -25,7 +25,7 @@ class TValueColours {
     return FLastColoured;
   }
 
- private:
+private:
   const TValueColourFunc& FColourOf;
   bool FHasLast = false, FLastColoured = false;
   int32_t FLastValue = 0;
@@ -116,8 +116,8 @@ int32_t OverviewFactor(double CellsPerPixel) {
 // Values thinned by Factor. Along a stretch of the row the cell places move
 // by the same step from pixel to pixel; exact stretches (next to places
 // without an answer) go through the transformation pixel by pixel.
-void CellValuesOfRow(const TPixelPlaces& Places, int Y, const TGridGeometry& Grid, const TGrid& Values,
-                     int32_t Factor, std::vector<TPixelPlaces::TSpan>& Spans, std::span<int32_t> Cells) {
+void CellValuesOfRow(const TPixelPlaces& Places, int Y, const TGridGeometry& Grid, const TGrid& Values, int32_t Factor,
+                     std::vector<TPixelPlaces::TSpan>& Spans, std::span<int32_t> Cells) {
   const double PerCell = 1 / (Grid.CellSize * Factor);
   Places.RowSpans(Y, Spans);
   for (const TPixelPlaces::TSpan& Span : Spans) {
@@ -130,9 +130,8 @@ void CellValuesOfRow(const TPixelPlaces& Places, int Y, const TGridGeometry& Gri
       }
       continue;
     }
-    Values.GatherLine((Span.Start.X - Grid.Left) * PerCell, (Grid.Top - Span.Start.Y) * PerCell,
-                      Span.Step.X * PerCell, -Span.Step.Y * PerCell,
-                      Cells.subspan(size_t(Span.First), size_t(Span.End - Span.First)));
+    Values.GatherLine((Span.Start.X - Grid.Left) * PerCell, (Grid.Top - Span.Start.Y) * PerCell, Span.Step.X * PerCell,
+                      -Span.Step.Y * PerCell, Cells.subspan(size_t(Span.First), size_t(Span.End - Span.First)));
   }
 }
 

@@ -53,7 +53,7 @@ void RasterizeGrid(const TdgtViewPort& ViewPort, const TGridValueFunc& ValueOf, 
 // centres in another coordinate system (Transform goes from that system into
 // the view's).
 class TPlacedRows {
- public:
+public:
   TPlacedRows(const TdgtViewPort& ViewPort, const TCoordTransform& Transform, const QImage& Target);
   ~TPlacedRows();
   int Width() const { return FWidth; }
@@ -66,7 +66,7 @@ class TPlacedRows {
   // The places themselves, for callers that walk the stretches of a row.
   const TPixelPlaces& Places() const { return *FPlaces; }
 
- private:
+private:
   int FWidth = 0, FHeight = 0;
   std::unique_ptr<TPixelPlaces> FPlaces;
   std::vector<double> FX, FY;

@@ -46,9 +46,7 @@ struct TSun {
   }
   // East minus west, and south minus north, Horn-weighted: four times the
   // height difference across the window.
-  static double EastRise(const std::array<double, 9>& Z) {
-    return (Z[2] + 2 * Z[5] + Z[8]) - (Z[0] + 2 * Z[3] + Z[6]);
-  }
+  static double EastRise(const std::array<double, 9>& Z) { return (Z[2] + 2 * Z[5] + Z[8]) - (Z[0] + 2 * Z[3] + Z[6]); }
   static double SouthRise(const std::array<double, 9>& Z) {
     return (Z[6] + 2 * Z[7] + Z[8]) - (Z[0] + 2 * Z[1] + Z[2]);
   }
@@ -99,8 +97,7 @@ uint32_t ShadedColour(uint32_t Colour, double Shade, double Strength) {
   uint32_t Result = 0;
   // The products are not negative: adding a half and truncating rounds them
   // as lround does, without its call per channel.
-  for (int Shift = 0; Shift <= 16; Shift += 8)
-    Result |= uint32_t(((Colour >> Shift) & 0xFF) * Factor + 0.5) << Shift;
+  for (int Shift = 0; Shift <= 16; Shift += 8) Result |= uint32_t(((Colour >> Shift) & 0xFF) * Factor + 0.5) << Shift;
   return Result;
 }
 

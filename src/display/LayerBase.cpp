@@ -13,13 +13,13 @@ namespace {
 
 // Sets a flag for a scope and clears it on every exit path.
 class TFlagScope {
- public:
+public:
   explicit TFlagScope(bool& Flag) : FFlag(Flag) { FFlag = true; }
   ~TFlagScope() { FFlag = false; }
   TFlagScope(const TFlagScope&) = delete;
   TFlagScope& operator=(const TFlagScope&) = delete;
 
- private:
+private:
   bool& FFlag;
 };
 
@@ -92,9 +92,7 @@ double TdgtLayerAbstract::UnitFactor() const {
   return Converter.Result;
 }
 
-void TdgtLayerAbstract::SetProjection(std::unique_ptr<TProjection> Projection) {
-  FProjection = std::move(Projection);
-}
+void TdgtLayerAbstract::SetProjection(std::unique_ptr<TProjection> Projection) { FProjection = std::move(Projection); }
 
 void TdgtLayerAbstract::NotifyOwner(int32_t Code, intptr_t Data) {
   if (Notify) Notify(*this, Code, Data);

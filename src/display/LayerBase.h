@@ -22,7 +22,7 @@ inline constexpr int ShiftDoubleClick = 0x01000000;
 
 class TdgtLayerAbstract : public TdgtBaseLayerNode {
   ZEV_CLASS(TLayerClass)
- public:
+public:
   using TDrawEvent = std::function<void(TdgtViewPort&, TdgtLayerAbstract&)>;
   using TNotifyEvent = std::function<void(TdgtLayerAbstract&, int32_t Code, intptr_t Data)>;
   using TMousePointEvent = std::function<void(TdgtLayerAbstract&, const TPoint2D&)>;
@@ -73,7 +73,10 @@ class TdgtLayerAbstract : public TdgtBaseLayerNode {
   void SetViewport(TdgtViewPort* V);
   TdgtViewPort* Viewport() const { return FViewport; }
   TObject* Owner() const { return FOwner; }
-  void SetScaleRange(double MinScale, double MaxScale) { FMinScale = MinScale; FMaxScale = MaxScale; }
+  void SetScaleRange(double MinScale, double MaxScale) {
+    FMinScale = MinScale;
+    FMaxScale = MaxScale;
+  }
   double MinScale() const { return FMinScale; }
   double MaxScale() const { return FMaxScale; }
   void SetUseAlpha(bool Value) { FUseAlpha = Value; }
@@ -97,10 +100,10 @@ class TdgtLayerAbstract : public TdgtBaseLayerNode {
   TNotifyEvent Notify;
   TMousePointEvent OnMouseMovePoint;
 
- protected:
+protected:
   void SetLoaded(bool Value) { FLoaded = Value; }
 
- private:
+private:
   bool FUseAlpha = false;
   uint8_t FAlpha = 255;
   double FMinScale = 0.001;
@@ -117,7 +120,7 @@ class TdgtLayerAbstract : public TdgtBaseLayerNode {
 // Layers that paint raster data straight into the viewport's buffers.
 class TdgtLayerPixel : public TdgtLayerAbstract {
   ZEV_CLASS(TLayerClass)
- public:
+public:
   using TdgtLayerAbstract::TdgtLayerAbstract;
   void DoMessage(int32_t, int32_t, int32_t, int32_t) override {}
   void DoDraw(TdgtViewPort&) override {}
@@ -126,7 +129,7 @@ class TdgtLayerPixel : public TdgtLayerAbstract {
 // Layers that draw objects with line, fill, text and symbol styles.
 class TdgtLayerVector : public TdgtLayerAbstract {
   ZEV_CLASS(TLayerClass)
- public:
+public:
   using TDrawObjectEvent = std::function<void(TdgtViewPort&, TObject&)>;
   using TdgtLayerAbstract::TdgtLayerAbstract;
 
@@ -148,7 +151,7 @@ class TdgtLayerVector : public TdgtLayerAbstract {
   std::vector<std::unique_ptr<TObject>> Objects;
   TDrawObjectEvent OnDrawObject;
 
- private:
+private:
   template <class T>
   void Store(T& Field, const T& Value);
 

@@ -284,8 +284,7 @@ TdgtLayerManagerNode::~TdgtLayerManagerNode() {
 void TdgtLayerManagerNode::Clear() { RemoveAllLayers(); }
 
 void TdgtLayerManagerNode::SortChildren() {
-  std::stable_sort(Children().begin(), Children().end(),
-                   [](const auto& A, const auto& B) { return A->Tag < B->Tag; });
+  std::stable_sort(Children().begin(), Children().end(), [](const auto& A, const auto& B) { return A->Tag < B->Tag; });
 }
 
 void TdgtLayerManagerNode::Broadcast(int32_t Message, int32_t A, int32_t B, int32_t C) {

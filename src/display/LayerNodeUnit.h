@@ -22,7 +22,7 @@ enum TNodeCheckState : uint8_t { ncsUnchecked = 0, ncsChecked = 2, ncsMixed = 4 
 
 class TdgtVTNode : public TObject {
   ZEV_CLASS(TClassDescriptor)
- public:
+public:
   using TCheckEvent = std::function<void(TdgtVTNode&, const std::string& Caption, bool Checked, TObject* Item)>;
   using TChangeEvent = std::function<void(TdgtVTNode&, intptr_t Argument)>;
 
@@ -73,11 +73,11 @@ class TdgtVTNode : public TObject {
   int32_t Tag = 0;
   int32_t SwatchWidth = 0;
 
- protected:
+protected:
   void StoreCheckState(uint8_t State) { FCheckState = State; }
   std::vector<std::unique_ptr<TdgtVTNode>>& Children() { return FChildren; }
 
- private:
+private:
   int32_t FUpdateCount = 0;
   TCheckEvent FOnCheck;
   TChangeEvent FOnChange;
@@ -91,20 +91,20 @@ class TdgtVTNode : public TObject {
 // Holds an update bracket open for its lifetime, so an exception cannot leave
 // the count raised.
 class TNodeUpdateGuard {
- public:
+public:
   explicit TNodeUpdateGuard(TdgtVTNode& Node) : FNode(Node) { FNode.BeginUpdate(); }
   ~TNodeUpdateGuard();
   TNodeUpdateGuard(const TNodeUpdateGuard&) = delete;
   TNodeUpdateGuard& operator=(const TNodeUpdateGuard&) = delete;
 
- private:
+private:
   TdgtVTNode& FNode;
 };
 
 // One range of a legend: its text and colour swatch.
 class TdgtBaseLegend : public TdgtVTNode {
   ZEV_CLASS(TClassDescriptor)
- public:
+public:
   TdgtBaseLegend(const std::string& Caption, uint32_t Color);
   int ImageIndex() const override { return -1; }
   std::string KindName() const override { return "Legend"; }
@@ -113,7 +113,7 @@ class TdgtBaseLegend : public TdgtVTNode {
 // The legend of a layer, or of one field of it: a title and its ranges.
 class TdgtBaseLegends : public TdgtVTNode {
   ZEV_CLASS(TClassDescriptor)
- public:
+public:
   explicit TdgtBaseLegends(const std::string& Caption);
   int ImageIndex() const override { return 295; }
   std::string KindName() const override { return Caption(); }
@@ -123,7 +123,7 @@ class TdgtBaseLegends : public TdgtVTNode {
 
 class TdgtBaseLayerNode : public TdgtVTNode {
   ZEV_CLASS(TLayerClass)
- public:
+public:
   TdgtBaseLayerNode();
 
   int ImageIndex() const override { return 288; }
@@ -147,11 +147,11 @@ class TdgtBaseLayerNode : public TdgtVTNode {
   static int32_t ClassLayerDrawOrder();
   static std::string ClassLayerTypeName() { return "Base Layer"; }
 
- protected:
+protected:
   // Called by derived constructors, when the class is known.
   void SetLayerCode(int32_t Code) { FLayerCode = Code; }
 
- private:
+private:
   int32_t FLayerCode = 0;
   uint8_t FVisible = 0;
 };
@@ -162,7 +162,7 @@ TLayerGroupKind GroupKind(int32_t LayerCode);
 
 class TdgtLayerGroupNode : public TdgtVTNode {
   ZEV_CLASS(TClassDescriptor)
- public:
+public:
   TdgtLayerGroupNode(const std::string& Caption, int32_t DrawOrder, int32_t LayerCode);
 
   int ImageIndex() const override { return 290; }
@@ -187,7 +187,7 @@ class TdgtLayerGroupNode : public TdgtVTNode {
   // Check state from the layers' visibility: all 2, none 0, some 4.
   void UpdateCheckState();
 
- private:
+private:
   TdgtLayerAbstract& NamedLayer(const std::string& Caption) const;
   int32_t FLayerCode;
 };
@@ -196,7 +196,7 @@ class TdgtLayerGroupNode : public TdgtVTNode {
 // layer manager cannot know the model classes, the models layer answers for
 // them.
 class TModelsLayerContent {
- public:
+public:
   virtual int32_t ModelListCode() const = 0;
   // Whether Model is a model of this layer's list.
   virtual bool AcceptsModel(const TObject& Model) const = 0;
@@ -207,23 +207,23 @@ class TModelsLayerContent {
   virtual void RemoveAllModels() = 0;
   virtual int ModelCount() const = 0;
 
- protected:
+protected:
   ~TModelsLayerContent() = default;
 };
 
 // What the layer manager asks of a theme it shows: the data type that picks
 // its layer class (themes live above this unit).
 class TThemeLayerOwner {
- public:
+public:
   virtual int32_t ThemeDataType() const = 0;
 
- protected:
+protected:
   ~TThemeLayerOwner() = default;
 };
 
 class TdgtLayerManagerNode : public TdgtVTNode {
   ZEV_CLASS(TClassDescriptor)
- public:
+public:
   using TManagerEvent = std::function<void(TdgtLayerManagerNode&)>;
   using TLayerEvent = std::function<void(TdgtLayerManagerNode&, TdgtLayerAbstract&)>;
   using TStatusEvent = std::function<void(TdgtLayerManagerNode&, const std::string&)>;
@@ -292,7 +292,7 @@ class TdgtLayerManagerNode : public TdgtVTNode {
   TNotifyEvent Notify;
   TChangeEvent LayerChangeHandler;
 
- private:
+private:
   // Whether the map may be shown; Adopted tells that its system was taken,
   // ShowRect the rectangle to show then (EmptyRect2D: all layers). A map of
   // an earth system beside maps of another is shown through a

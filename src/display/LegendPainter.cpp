@@ -35,19 +35,19 @@ constexpr int TextLeft = 50;
 
 // Restores the painter on every way out.
 class TPainterState {
- public:
+public:
   explicit TPainterState(QPainter& Painter) : FPainter(Painter) { FPainter.save(); }
   ~TPainterState() { FPainter.restore(); }
   TPainterState(const TPainterState&) = delete;
   TPainterState& operator=(const TPainterState&) = delete;
 
- private:
+private:
   QPainter& FPainter;
 };
 
 // Draws the body row by row from its top.
 class TLegendBody {
- public:
+public:
   TLegendBody(QPainter& Painter, const QRect& Area, const TLegendLook& Look)
       : FPainter(Painter), FArea(Area), FLook(Look), FTop(Area.top()) {}
 
@@ -80,7 +80,7 @@ class TLegendBody {
     FTop += Height;
   }
 
- private:
+private:
   int Left() const { return FArea.left(); }
 
   void DrawText(int Indent, int Height, const std::string& Text) {

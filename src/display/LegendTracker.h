@@ -9,7 +9,7 @@
 enum TLegendDragMode : int { ldmNone = 0, ldmMoving = 1, ldmResizing = 2, ldmControlPress = 4 };
 
 class TLegendTracker {
- public:
+public:
   static constexpr int MinSide = 20;
   // Presses this close to the right and bottom edges resize.
   static constexpr int ResizeGrip = 16;
@@ -28,7 +28,7 @@ class TLegendTracker {
   // Width and height at least MinSide.
   static QSize Bounded(const QSize& Size);
 
- private:
+private:
   TLegendDragMode FMode = ldmNone;
   QPoint FPressPoint;
   QSize FCornerDistance;

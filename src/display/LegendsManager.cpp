@@ -94,13 +94,13 @@ int TEventLegend::AddEvent(const std::string& Name, const std::string& PictureFi
 
 // Holds the updating flag for one change, also when it raises.
 class TLegendsManager::TUpdating {
- public:
+public:
   explicit TUpdating(TLegendsManager& Manager) : FManager(Manager) { ++FManager.FUpdating; }
   ~TUpdating() { --FManager.FUpdating; }
   TUpdating(const TUpdating&) = delete;
   TUpdating& operator=(const TUpdating&) = delete;
 
- private:
+private:
   TLegendsManager& FManager;
 };
 

@@ -24,7 +24,7 @@ struct TEntryLegend {
 };
 
 class TThemeLegend {
- public:
+public:
   explicit TThemeLegend(int32_t TypeCode) : FTypeCode(TypeCode) {}
 
   int32_t TypeCode() const { return FTypeCode; }
@@ -49,7 +49,7 @@ class TThemeLegend {
   // an earlier layer already brought counts that layer in and adds nothing.
   void RebuildEntries();
 
- private:
+private:
   void MergeField(const TFieldInfo& Field);
 
   int32_t FTypeCode;
@@ -61,7 +61,7 @@ class TThemeLegend {
 
 // Named pictures under the theme legends: a label and a picture file each.
 class TEventLegend {
- public:
+public:
   TEventLegend();
 
   // Adds Name with its picture unless Name is present; answers its position.
@@ -74,14 +74,14 @@ class TEventLegend {
   bool Visible() const { return FVisible; }
   void SetVisible(bool Value) { FVisible = Value; }
 
- private:
+private:
   std::string FCaption = "Events";
   bool FVisible = false;
   std::vector<std::pair<std::string, std::string>> FItems;
 };
 
 class TLegendsManager {
- public:
+public:
   // The theme legend that now holds the layer; none for a layer without a
   // theme type. A new theme legend is captioned with the name registered
   // for its type code.
@@ -107,7 +107,7 @@ class TLegendsManager {
   TEventLegend& Events() { return FEvents; }
   const TEventLegend& Events() const { return FEvents; }
 
- private:
+private:
   class TUpdating;
 
   std::vector<std::unique_ptr<TThemeLegend>> FLegends;

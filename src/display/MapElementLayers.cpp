@@ -30,14 +30,14 @@ constexpr size_t ProgressStep = 64;
 
 // Puts the context's options back when the drawing ends, also on an error.
 class TOptionsGuard {
- public:
+public:
   explicit TOptionsGuard(TRenderContext& Context) : FContext(Context), FSaved(Context.Options()) {}
   ~TOptionsGuard() { FContext.SetOptions(FSaved); }
   TOptionsGuard(const TOptionsGuard&) = delete;
   TOptionsGuard& operator=(const TOptionsGuard&) = delete;
   const TdgtDCOptions& Saved() const { return FSaved; }
 
- private:
+private:
   TRenderContext& FContext;
   TdgtDCOptions FSaved;
 };
@@ -45,16 +45,23 @@ class TOptionsGuard {
 // The pen and fill of elements that carry them.
 const TdgtPenAttrib* PenOf(const TdgtObject& E) {
   switch (E.GetObjType()) {
-    case otLine: return &static_cast<const TdgtLine&>(E).Pen;
+    case otLine:
+      return &static_cast<const TdgtLine&>(E).Pen;
     case otRectangle:
     case otRoundRect:
-    case otEllipse: return &static_cast<const TdgtBoxElement&>(E).Pen;
-    case otArc: return &static_cast<const TdgtArc&>(E).Pen;
-    case otPolyLine: return &static_cast<const TdgtPolyLine&>(E).Pen;
-    case otPolygon: return &static_cast<const TdgtPolygon&>(E).Pen;
+    case otEllipse:
+      return &static_cast<const TdgtBoxElement&>(E).Pen;
+    case otArc:
+      return &static_cast<const TdgtArc&>(E).Pen;
+    case otPolyLine:
+      return &static_cast<const TdgtPolyLine&>(E).Pen;
+    case otPolygon:
+      return &static_cast<const TdgtPolygon&>(E).Pen;
     case otPLines:
-    case otRegion: return &static_cast<const TdgtPartsElement&>(E).Pen;
-    default: return nullptr;
+    case otRegion:
+      return &static_cast<const TdgtPartsElement&>(E).Pen;
+    default:
+      return nullptr;
   }
 }
 
@@ -62,7 +69,8 @@ const TdgtBrushAttrib* BrushOf(const TdgtObject& E) {
   switch (E.GetObjType()) {
     case otRectangle:
     case otRoundRect:
-    case otEllipse: return &static_cast<const TdgtBoxElement&>(E).Brush;
+    case otEllipse:
+      return &static_cast<const TdgtBoxElement&>(E).Brush;
     case otArc: {
       const auto& Arc = static_cast<const TdgtArc&>(E);
       return Arc.Filled ? &Arc.Brush : nullptr;
@@ -71,20 +79,25 @@ const TdgtBrushAttrib* BrushOf(const TdgtObject& E) {
       const auto& Line = static_cast<const TdgtPolyLine&>(E);
       return Line.Closed ? &Line.Brush : nullptr;
     }
-    case otPolygon: return &static_cast<const TdgtPolygon&>(E).Brush;
-    case otRegion: return &static_cast<const TdgtRegion&>(E).Brush;
-    default: return nullptr;
+    case otPolygon:
+      return &static_cast<const TdgtPolygon&>(E).Brush;
+    case otRegion:
+      return &static_cast<const TdgtRegion&>(E).Brush;
+    default:
+      return nullptr;
   }
 }
 
 const TdgtFontAttrib* FontOf(const TdgtObject& E) {
   switch (E.GetObjType()) {
-    case otText: return &static_cast<const TdgtText&>(E).Font;
-    case otRectText: return &static_cast<const TdgtRectText&>(E).Font;
-    default: return nullptr;
+    case otText:
+      return &static_cast<const TdgtText&>(E).Font;
+    case otRectText:
+      return &static_cast<const TdgtRectText&>(E).Font;
+    default:
+      return nullptr;
   }
 }
-
 
 }  // namespace
 
@@ -114,8 +127,7 @@ const TElementMapContents* TdgtElementLayer::LoadedElements() const {
 
 void TdgtElementLayer::DoDraw(TdgtViewPort& Viewport) {
   if (Viewport.Scale() <= 0 || !DrawsAtScale(Viewport)) return;
-  if (const TMapContents* Contents = FContents ? FContents->Contents.get() : nullptr)
-    DrawElements(Viewport, *Contents);
+  if (const TMapContents* Contents = FContents ? FContents->Contents.get() : nullptr) DrawElements(Viewport, *Contents);
   TdgtLayerVector::DoDraw(Viewport);  // the graphic entities the layer holds itself
 }
 
@@ -145,8 +157,7 @@ const TdgtElementLayer::TElements* TdgtElementLayer::PlacedElements(const TdgtVi
 TMapQuery TdgtElementLayer::ViewQuery(TdgtViewPort& Viewport) {
   const double Margin = Viewport.WorldOf(DrawReachPixels);
   const TRect2D& View = Viewport.ViewRect();
-  TMapQuery Query{{View.Left - Margin, View.Top + Margin, View.Right + Margin, View.Bottom - Margin},
-                  Viewport.Scale()};
+  TMapQuery Query{{View.Left - Margin, View.Top + Margin, View.Right + Margin, View.Bottom - Margin}, Viewport.Scale()};
   if (const TCoordTransform* Transform = FPlacement.Into(Viewport)) {
     const TRect2D InMap = Transform->InverseRect(Query.Rect);
     Query.Rect = InMap.Left <= InMap.Right ? InMap : FContents->Contents->Extent();
@@ -171,9 +182,8 @@ void TdgtElementLayer::DrawElements(TdgtViewPort& Viewport, const TMapContents& 
   Base.Painter = &Canvas;
 
   class TDrawer : public TMapAnswer {
-   public:
-    TDrawer(TdgtElementLayer& Layer, TdgtViewPort& Viewport, QPainter& Canvas, const TdgtDCOptions& Base,
-            size_t Count)
+  public:
+    TDrawer(TdgtElementLayer& Layer, TdgtViewPort& Viewport, QPainter& Canvas, const TdgtDCOptions& Base, size_t Count)
         : FLayer(Layer), FViewport(Viewport), FCanvas(Canvas), FBase(Base), FCount(Count) {}
     void Element(uint32_t Number, const TdgtObject& Shown) override { Show(Number, &Shown); }
     bool Stopped() const override { return CurrentRenderContext().Cancelled(); }
@@ -187,7 +197,7 @@ void TdgtElementLayer::DrawElements(TdgtViewPort& Viewport, const TMapContents& 
       FViewport.DrawElement(*Shown, vbDraw, &FCanvas);
     }
 
-   private:
+  private:
     TdgtElementLayer& FLayer;
     TdgtViewPort& FViewport;
     QPainter& FCanvas;

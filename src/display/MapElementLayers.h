@@ -30,7 +30,7 @@ class TdgtObject;
 // style that overrides the elements' when switched on, progress and abort.
 class TdgtElementLayer : public TdgtLayerVector {
   ZEV_CLASS(TLayerClass)
- public:
+public:
   using TProgressEvent = std::function<void(TdgtElementLayer&, int Percent)>;
 
   // Owner is the map shown, or null for a layer without a map.
@@ -52,7 +52,7 @@ class TdgtElementLayer : public TdgtLayerVector {
   void SetByLayer(bool Value);
   TProgressEvent OnProgress;
 
- protected:
+protected:
   // How far, in pixels, what an element draws may reach beyond its extent
   // (wide pens, symbols): elements that lie this
   // close to the view are still drawn.
@@ -66,10 +66,9 @@ class TdgtElementLayer : public TdgtLayerVector {
   virtual void PrepareElement(QPainter& /*Canvas*/, const DigitalMapElements::TdgtObject& /*Element*/) {}
   // The options that draw Element: Base (the layer's line and fill) unless
   // it carries its own style and the layer does not force its own.
-  virtual TdgtDCOptions ElementOptions(const DigitalMapElements::TdgtObject& Element,
-                                       const TdgtDCOptions& Base) const;
+  virtual TdgtDCOptions ElementOptions(const DigitalMapElements::TdgtObject& Element, const TdgtDCOptions& Base) const;
 
- private:
+private:
   // The layer's line and fill as drawing options.
   TdgtDCOptions LayerOptions() const;
   using TElements = std::vector<std::unique_ptr<DigitalMapElements::TdgtObject>>;
@@ -98,7 +97,7 @@ class TdgtElementLayer : public TdgtLayerVector {
 
 class TdgtCosmeticLyr : public TdgtElementLayer {
   ZEV_CLASS(TLayerClass)
- public:
+public:
   explicit TdgtCosmeticLyr(TObject* Owner);
   static int32_t ClassLayerType() { return 0x400; }
   static int32_t ClassLayerDrawOrder() { return 255; }
@@ -108,7 +107,7 @@ class TdgtCosmeticLyr : public TdgtElementLayer {
 // Building outlines filled in the colour of their height's class.
 class TdgtBuildVecLyr : public TdgtElementLayer {
   ZEV_CLASS(TLayerClass)
- public:
+public:
   // Takes the building classes of the global options, or the map's own
   // when the global options have not been made.
   explicit TdgtBuildVecLyr(TObject* Owner);
@@ -124,11 +123,10 @@ class TdgtBuildVecLyr : public TdgtElementLayer {
   // One entry per class, stating the rule drawing uses.
   void BuildLegend() override;
 
- protected:
-  TdgtDCOptions ElementOptions(const DigitalMapElements::TdgtObject& Element,
-                               const TdgtDCOptions& Base) const override;
+protected:
+  TdgtDCOptions ElementOptions(const DigitalMapElements::TdgtObject& Element, const TdgtDCOptions& Base) const override;
 
- private:
+private:
   std::vector<TBuildColorRec> FBuildColors;
 };
 
@@ -136,7 +134,7 @@ class TdgtBuildVecLyr : public TdgtElementLayer {
 // Layer" is on, and only within the scale range when that is switched on.
 class TdgtTexterLyr : public TdgtElementLayer {
   ZEV_CLASS(TLayerClass)
- public:
+public:
   explicit TdgtTexterLyr(TObject* Owner);
   static int32_t ClassLayerType() { return 0x406; }
   static int32_t ClassLayerDrawOrder() { return 236; }
@@ -146,23 +144,22 @@ class TdgtTexterLyr : public TdgtElementLayer {
   bool DisplayWithinRange() const { return FDisplayWithinRange; }
   void SetDisplayWithinRange(bool Value);
 
- protected:
+protected:
   bool DrawsAtScale(const TdgtViewPort& Viewport) const override;
   // The layer's font when it forces its style; else each label with a style
   // of its own takes its font's name and size, the others the canvas font.
   void PrepareCanvas(QPainter& Canvas) override;
   void PrepareElement(QPainter& Canvas, const DigitalMapElements::TdgtObject& Element) override;
-  TdgtDCOptions ElementOptions(const DigitalMapElements::TdgtObject& Element,
-                               const TdgtDCOptions& Base) const override;
+  TdgtDCOptions ElementOptions(const DigitalMapElements::TdgtObject& Element, const TdgtDCOptions& Base) const override;
 
- private:
+private:
   bool FDisplayWithinRange = false;
   QFont FCanvasFont;
 };
 
 class TdgtVectorLyr : public TdgtElementLayer {
   ZEV_CLASS(TLayerClass)
- public:
+public:
   explicit TdgtVectorLyr(TObject* Owner);
   static int32_t ClassLayerType() { return 0x407; }
   static int32_t ClassLayerDrawOrder() { return 235; }

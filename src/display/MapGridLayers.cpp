@@ -106,8 +106,7 @@ void TdgtHeightLyr::SetHeightColors(std::vector<THeightColorRec> Steps) {
   FElevationTable.assign(size_t(HighestHeight - LowestHeight + 1), 0);
   const uint32_t Lowest = FHeightColors.empty() ? 0 : FHeightColors.front().Color;
   for (int32_t Height = LowestHeight; Height <= HighestHeight; ++Height)
-    FElevationTable[size_t(Height - LowestHeight)] =
-        Height <= -10000 ? Lowest : HeightStepColor(FHeightColors, Height);
+    FElevationTable[size_t(Height - LowestHeight)] = Height <= -10000 ? Lowest : HeightStepColor(FHeightColors, Height);
   FElevationTable[size_t(VoidHeight - LowestHeight)] = VoidHeightColor;
 }
 
@@ -116,8 +115,7 @@ uint32_t TdgtHeightLyr::ElevationColor(int32_t Height) const {
 }
 
 bool TdgtHeightLyr::DrawsCells() const {
-  return DrawMode == TdgtHeightMap::dmNormal || DrawMode == TdgtHeightMap::dmStep ||
-         DrawMode == TdgtHeightMap::dmAlpha;
+  return DrawMode == TdgtHeightMap::dmNormal || DrawMode == TdgtHeightMap::dmStep || DrawMode == TdgtHeightMap::dmAlpha;
 }
 
 void TdgtHeightLyr::DoDraw(TdgtViewPort& Viewport) {
@@ -166,8 +164,8 @@ void TdgtHeightLyr::DrawContours(TdgtViewPort& Viewport, const std::shared_ptr<c
   } else {
     Segments = ContoursOnView(*Grid, DrawnGeometry(*Grid), Levels, Viewport, Viewport.DrawBuffer(), RenderCancelled);
   }
-  DrawContourSegments(Segments, [this](int32_t Height) { return ElevationColor(Height); }, Viewport,
-                      Viewport.DrawBuffer());
+  DrawContourSegments(
+      Segments, [this](int32_t Height) { return ElevationColor(Height); }, Viewport, Viewport.DrawBuffer());
 }
 
 void TdgtHeightLyr::BuildLegend() {

@@ -24,7 +24,7 @@ struct TMapContentsCell;
 // the cells on view, one colour per value.
 class TdgtGridLayer : public TdgtLayerPixel {
   ZEV_CLASS(TLayerClass)
- public:
+public:
   // Owner is the grid map shown, or null for a layer without a map.
   explicit TdgtGridLayer(TObject* Owner);
 
@@ -35,7 +35,7 @@ class TdgtGridLayer : public TdgtLayerPixel {
   // pixel's place in the grid's system.
   void DoDraw(TdgtViewPort& Viewport) override;
 
- protected:
+protected:
   // The colour of a cell value; false when the value is not drawn.
   virtual bool ValueColour(int32_t Value, uint32_t& Colour) const = 0;
   // Whether the current settings draw through ValueColour at all.
@@ -48,7 +48,7 @@ class TdgtGridLayer : public TdgtLayerPixel {
   // when coordinates carry over.
   const TCoordTransform* TransformInto(const TdgtViewPort& Viewport) { return FPlacement.Into(Viewport); }
 
- private:
+private:
   TRect2D FMapExtent = EmptyRect2D;
   TMapPlacement FPlacement;
   TGridGeometry FGeometry;
@@ -57,7 +57,7 @@ class TdgtGridLayer : public TdgtLayerPixel {
 
 class TdgtHeightLyr : public TdgtGridLayer {
   ZEV_CLASS(TLayerClass)
- public:
+public:
   explicit TdgtHeightLyr(TObject* Owner);
   static int32_t ClassLayerType() { return 0x401; }
   static int32_t ClassLayerDrawOrder() { return 0; }
@@ -89,11 +89,11 @@ class TdgtHeightLyr : public TdgtGridLayer {
   // "Heights", one entry per colour step, in mode "Normal" only.
   void BuildLegend() override;
 
- protected:
+protected:
   bool ValueColour(int32_t Value, uint32_t& Colour) const override;
   bool DrawsCells() const override;
 
- private:
+private:
   // The colour "Normal" mode gives a height; shading darkens it.
   uint32_t NormalColor(int32_t Value) const;
   void DrawShading(TdgtViewPort& Viewport, const TGrid& Grid);
@@ -140,7 +140,7 @@ struct TClutterClassColor {
 
 class TdgtClutterLyr : public TdgtGridLayer {
   ZEV_CLASS(TLayerClass)
- public:
+public:
   // Takes the classes of the clutter terrain group of the map's geo set.
   explicit TdgtClutterLyr(TObject* Owner);
   static int32_t ClassLayerType() { return 0x402; }
@@ -156,10 +156,10 @@ class TdgtClutterLyr : public TdgtGridLayer {
   // "Clutters", one entry per visible class: its name and colour.
   void BuildLegend() override;
 
- protected:
+protected:
   bool ValueColour(int32_t Value, uint32_t& Colour) const override;
 
- private:
+private:
   // Indexed by class code; hidden classes hold NoClassColor.
   std::vector<uint32_t> FColors;
   std::vector<TClutterClassColor> FClasses;
@@ -167,7 +167,7 @@ class TdgtClutterLyr : public TdgtGridLayer {
 
 class TdgtBuildingLyr : public TdgtGridLayer {
   ZEV_CLASS(TLayerClass)
- public:
+public:
   // Takes the building classes of the global options, or the map's own
   // when the global options have not been made.
   explicit TdgtBuildingLyr(TObject* Owner);
@@ -181,7 +181,7 @@ class TdgtBuildingLyr : public TdgtGridLayer {
   // exchanged.
   void BuildLegend() override;
 
- protected:
+protected:
   bool ValueColour(int32_t Value, uint32_t& Colour) const override;
 };
 

@@ -64,7 +64,8 @@ void TdgtRasterLyr::DoDraw(TdgtViewPort& Viewport) {
   if (const TCoordTransform* Transform = FPlacement.Into(Viewport)) {
     const double PixelWidth = ImageWidth / Image.width(), PixelHeight = ImageHeight / Image.height();
     ForEachPlacedPixel(Viewport, *Transform, Target, [&](uchar* Line, int X, double MapX, double MapY) {
-      const double Column = std::floor((MapX - Place.Left) / PixelWidth), Row = std::floor((Place.Top - MapY) / PixelHeight);
+      const double Column = std::floor((MapX - Place.Left) / PixelWidth),
+                   Row = std::floor((Place.Top - MapY) / PixelHeight);
       if (!(Column >= 0 && Row >= 0 && Column < Image.width() && Row < Image.height())) return;
       PutPixel(Line + X * 3, ColourOf(PixelOf(Image, Palette, int(Column), int(Row))), Alpha(), UseAlpha());
     });

@@ -13,7 +13,7 @@ struct TMapContentsCell;
 
 class TdgtRasterLyr : public TdgtLayerPixel {
   ZEV_CLASS(TLayerClass)
- public:
+public:
   // Owner is the raster map shown, or null for a layer without a map.
   explicit TdgtRasterLyr(TObject* Owner);
   static int32_t ClassLayerType() { return 0x405; }
@@ -28,7 +28,7 @@ class TdgtRasterLyr : public TdgtLayerPixel {
   // pixel's place in the map's system.
   void DoDraw(TdgtViewPort& Viewport) override;
 
- private:
+private:
   TRect2D FMapExtent = EmptyRect2D;
   TMapPlacement FPlacement;
   std::shared_ptr<TMapContentsCell> FContents;

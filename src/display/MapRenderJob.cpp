@@ -58,8 +58,8 @@ QImage TMapRenderJob::Render() {
   Viewport.Projection().SetCoordSys(FSettings.CoordSys);
   Viewport.ZoomToRect(FSettings.ViewRect);
   RenderInto(Viewport);
-  QImage Picture = Viewport.DrawBuffer().copy(QRect(Viewport.MarginX(), Viewport.MarginY(), FSettings.Size.width(),
-                                                   FSettings.Size.height()));
+  QImage Picture = Viewport.DrawBuffer().copy(
+      QRect(Viewport.MarginX(), Viewport.MarginY(), FSettings.Size.width(), FSettings.Size.height()));
   Picture.setDotsPerMeterX(DotsPerMeter(FSettings.DotsPerInch));
   Picture.setDotsPerMeterY(DotsPerMeter(FSettings.DotsPerInch));
   return Picture;

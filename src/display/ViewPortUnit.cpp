@@ -384,7 +384,7 @@ void FillRun(QImage& Image, const QRect& Clip, int Y, int X1, int X2, uint32_t C
   for (int X = X1; X <= X2; ++X, Pixel += 3) {
     Pixel[0] = uchar(Colour >> 16);  // blue
     Pixel[1] = uchar(Colour >> 8);
-    Pixel[2] = uchar(Colour);        // red
+    Pixel[2] = uchar(Colour);  // red
   }
 }
 

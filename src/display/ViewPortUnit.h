@@ -27,8 +27,8 @@
 
 #include "geometry/Geometry2D.h"
 #include "io/DigitalMapElements.h"
-#include "io/WorldFile.h"
 #include "io/ElementDrawing.h"
+#include "io/WorldFile.h"
 
 class TProjection;
 class TDistanceConverter;
@@ -110,7 +110,10 @@ public:
   void RestoreCanvasTools(QPainter& Canvas) const;
   // Draws only when P lies in the buffer's clip rectangle.
   bool TextOutClipped(const QPoint& P, const std::string& Text, TViewBuffer Buffer);
-  void ResetLabelRegion() { FLabelRegion = QRegion(); FHasLabelRegion = false; }
+  void ResetLabelRegion() {
+    FLabelRegion = QRegion();
+    FHasLabelRegion = false;
+  }
 
   // Drawing services.
   // A vector map element (DigitalMapElements::TdgtObject or anything with

@@ -18,7 +18,7 @@ class TzirORI;
 class TdgtDrawLegend : public QWidget {
   Q_OBJECT
 
- public:
+public:
   using TPaintRequestEvent = std::function<void(TdgtDrawLegend&)>;
   // The legend, the mouse buttons and keys held, the point in the parent.
   using TTrackerEvent = std::function<void(TdgtDrawLegend&, Qt::KeyboardModifiers, const QPoint&)>;
@@ -45,7 +45,7 @@ class TdgtDrawLegend : public QWidget {
   TPaintRequestEvent OnPaintReQuest;
   TTrackerEvent OnTrackerEvent;
 
- protected:
+protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -53,7 +53,7 @@ class TdgtDrawLegend : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
- private:
+private:
   TLegendsManager FManager;
   TLegendLook FLook;
   TLegendTracker FTracker;

@@ -42,7 +42,9 @@ void GuardLegendUpdate(const std::function<void()>& update) {
 }  // namespace
 
 TzirORI::TzirORI(QWidget* parent)
-    : QWidget(parent), FViewport(std::make_unique<TdgtViewPort>()), FLayerManager(std::make_unique<TdgtLayerManagerNode>()) {
+    : QWidget(parent),
+      FViewport(std::make_unique<TdgtViewPort>()),
+      FLayerManager(std::make_unique<TdgtLayerManagerNode>()) {
   FLayerManager->SetViewport(FViewport.get());
   FLayerManager->SetOnChange([this](TdgtVTNode&, intptr_t) { LayersChanged(); });
   FViewport->OnChange = [this](TdgtViewPort&, bool hasExtent) { ViewChanged(hasExtent); };
@@ -292,9 +294,7 @@ void TzirORI::SetCurrOperator(TMouseOperator value) {
   FTools.SetOperator(value);
 }
 
-QPoint TzirORI::MapPoint(const QPointF& widgetPoint) const {
-  return widgetPoint.toPoint() - MapArea().topLeft();
-}
+QPoint TzirORI::MapPoint(const QPointF& widgetPoint) const { return widgetPoint.toPoint() - MapArea().topLeft(); }
 
 namespace {
 enum TMouseKind { mkDown, mkMove, mkUp };
@@ -391,11 +391,16 @@ QRegion RegionOf(const TSelectionShape& shape) {
 
 QRegion Combined(const QRegion& outline, const QRegion& shape, TCombinationMode mode) {
   switch (mode) {
-    case cmUnion: return outline.united(shape);
-    case cmIntersection: return outline.intersected(shape);
-    case cmDifference: return outline.subtracted(shape);
-    case cmExclusiveOr: return outline.xored(shape);
-    case cmReplace: break;
+    case cmUnion:
+      return outline.united(shape);
+    case cmIntersection:
+      return outline.intersected(shape);
+    case cmDifference:
+      return outline.subtracted(shape);
+    case cmExclusiveOr:
+      return outline.xored(shape);
+    case cmReplace:
+      break;
   }
   return shape;
 }
@@ -446,11 +451,14 @@ void TzirORI::ThemeRecord(TdgtGeoSet&, uint32_t message, const TThemeRecordMessa
   TdgtLayerAbstract* layer = group ? group->FindLayer(record.LayerCaption) : nullptr;
   if (!layer) return;
   if (message == gmSelectThemeRecord) {
-    layer->SelectRecordAt(*FViewport, record.Value1, [this](const TPoint2D& world) {
-      FViewport->CenterOn(world);
-      RedrawLayers(true);
-      update();
-    }, true);
+    layer->SelectRecordAt(
+        *FViewport, record.Value1,
+        [this](const TPoint2D& world) {
+          FViewport->CenterOn(world);
+          RedrawLayers(true);
+          update();
+        },
+        true);
   } else if (message == gmMoveToThemeRecord) {
     layer->MoveToRecord(*FViewport, record.Value1);
   }

@@ -25,8 +25,7 @@ std::unique_ptr<TDataSetWindows>& Windows() {
 }
 
 TDataSetWindows& RequireWindows(const char* window) {
-  if (!Windows())
-    throw Exception(Format("The %s window is not available in this version of the library", {window}));
+  if (!Windows()) throw Exception(Format("The %s window is not available in this version of the library", {window}));
   return *Windows();
 }
 
@@ -306,8 +305,11 @@ void TdgtDataSets::MergeInto(TdgtGeoSetItem& target, int32_t mode) const {
           existing.Changed();
           break;
         }
-        case TMergeStep::Remove: other->DataSets(present).Delete(); break;
-        case TMergeStep::Skip: break;
+        case TMergeStep::Remove:
+          other->DataSets(present).Delete();
+          break;
+        case TMergeStep::Skip:
+          break;
       }
     });
   }

@@ -15,7 +15,7 @@ class TByteReader;
 class TByteWriter;
 
 inline constexpr std::array<std::string_view, 7> FieldTypeNames = {"Char",     "Decimal", "Date",   "Integer",
-                                                                    "SmallInt", "Float",   "Boolean"};
+                                                                   "SmallInt", "Float",   "Boolean"};
 
 struct TFieldDef {
   static constexpr int64_t RecordSize = 40;

@@ -279,8 +279,7 @@ void TTVNodeItem::AssignWith(const TObject* source, int32_t /*mode*/) {
 void TTVNodeItem::ReadFromStream(TStream& stream) {
   TByteReader reader(stream);
   const std::string stored = reader.ReadLongString("class name");
-  if (!ClassType().ClassNameIs(Trim(stored)))
-    throw EInvalidCast("SInvalidCast");
+  if (!ClassType().ClassNameIs(Trim(stored))) throw EInvalidCast("SInvalidCast");
   ReadData(stream);
 }
 
@@ -461,15 +460,32 @@ void TTVNodeItem::BindMenu(TItemMenu& menu) {
 
 void TTVNodeItem::MenuClick(int32_t tag) {
   switch (tag) {
-    case ctNew: Maintain(false, 0); break;
-    case ctBrowse: Maintain(true, 1); break;
-    case ctEdit: Maintain(false, 2); break;
-    case ctDelete: DoDelete(); break;
-    case ctParams: EditParams(); break;
-    case ctShow: DoShow(); break;
-    case ctImport: DoImport(); break;
-    case ctExport: DoExport(); break;
-    default: break;
+    case ctNew:
+      Maintain(false, 0);
+      break;
+    case ctBrowse:
+      Maintain(true, 1);
+      break;
+    case ctEdit:
+      Maintain(false, 2);
+      break;
+    case ctDelete:
+      DoDelete();
+      break;
+    case ctParams:
+      EditParams();
+      break;
+    case ctShow:
+      DoShow();
+      break;
+    case ctImport:
+      DoImport();
+      break;
+    case ctExport:
+      DoExport();
+      break;
+    default:
+      break;
   }
 }
 

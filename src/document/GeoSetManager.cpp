@@ -48,9 +48,7 @@ std::string OpenErrorText(const std::exception& error, const fs::path& fileName)
 
 // --- Life ---------------------------------------------------------------------
 
-TdgtGeoSet::TdgtGeoSet(TObject* owner) : TTVRootItem(owner), FProjection(CreateProjection()) {
-  CreateManagers();
-}
+TdgtGeoSet::TdgtGeoSet(TObject* owner) : TTVRootItem(owner), FProjection(CreateProjection()) { CreateManagers(); }
 
 TdgtGeoSet::~TdgtGeoSet() {
   // The node goes first, while the managers whose nodes hang below it live.
@@ -301,16 +299,17 @@ void TdgtGeoSet::ReadManagers(TStream& stream) {
   const uint32_t count = reader.ReadUInt32("manager count");
   // A file may list fewer managers than are registered now, never more.
   if (count > FManagers.size())
-    throw EDPSInvalidGeoSet(Format("The %s file lists %u managers, but only %d are registered",
-                                   {GeoSetFileKind, count, ManagerCount()}));
+    throw EDPSInvalidGeoSet(
+        Format("The %s file lists %u managers, but only %d are registered", {GeoSetFileKind, count, ManagerCount()}));
   reader.CheckCount(count, 4, "manager indexes");
   std::vector<uint32_t> order;
   std::vector<bool> listed(FManagers.size(), false);
   for (uint32_t i = 0; i < count; ++i) {
     const uint32_t index = reader.ReadUInt32("manager index");
     if (index >= FManagers.size() || listed[index])
-      throw EDPSInvalidGeoSet(Format("The %s file lists manager index %u %s", {GeoSetFileKind, index,
-                                     index >= FManagers.size() ? "that does not exist" : "twice"}));
+      throw EDPSInvalidGeoSet(
+          Format("The %s file lists manager index %u %s",
+                 {GeoSetFileKind, index, index >= FManagers.size() ? "that does not exist" : "twice"}));
     listed[index] = true;
     order.push_back(index);
   }
@@ -518,6 +517,5 @@ void TdgtGeoSet::DiscardGraphicFile(const fs::path& fileName) {
 }
 
 void TdgtGeoSet::AddTempFile(const fs::path& fileName) {
-  if (std::find(FTempFiles.begin(), FTempFiles.end(), fileName) == FTempFiles.end())
-    FTempFiles.push_back(fileName);
+  if (std::find(FTempFiles.begin(), FTempFiles.end(), fileName) == FTempFiles.end()) FTempFiles.push_back(fileName);
 }

@@ -20,12 +20,12 @@ class TTVNodeItem;
 struct TCoordSys;
 
 enum TGeoSetMessage : uint32_t {
-  gmStateChanged = 1025,        // to the owner: TGeoSetStateFlags
-  gmEvent = 1026,               // to the owner: TGeoSetEvent
-  gmClosing = 1027,             // the geo set is about to close; refusable
-  gmRedrawFirst = 1028,         // 1028 to 1032: the layers need redrawing
-  gmRefresh = 1029,             // after gmManagersChanged
-  gmManagersChanged = 1032,     // the managers were told of a change
+  gmStateChanged = 1025,     // to the owner: TGeoSetStateFlags
+  gmEvent = 1026,            // to the owner: TGeoSetEvent
+  gmClosing = 1027,          // the geo set is about to close; refusable
+  gmRedrawFirst = 1028,      // 1028 to 1032: the layers need redrawing
+  gmRefresh = 1029,          // after gmManagersChanged
+  gmManagersChanged = 1032,  // the managers were told of a change
   gmRedrawLast = 1032,
   gmThemeFieldsChanged = 1033,  // the theme field descriptions changed
   gmSelectThemeRecord = 1034,   // TThemeRecordMessage: select a record
@@ -53,9 +53,7 @@ struct TGeoSetStateFlags {
   bool NeedsSave = false;
   bool IsNew = false;
 
-  int32_t LongParam() const {
-    return (Active ? 0xFF : 0) | (NeedsSave ? 0xFF00 : 0) | (IsNew ? 0xFF0000 : 0);
-  }
+  int32_t LongParam() const { return (Active ? 0xFF : 0) | (NeedsSave ? 0xFF00 : 0) | (IsNew ? 0xFF0000 : 0); }
   static TGeoSetStateFlags FromLongParam(int32_t value) {
     return {(value & 0xFF) != 0, (value & 0xFF00) != 0, (value & 0xFF0000) != 0};
   }

@@ -14,12 +14,18 @@ enum class TMergeStep { Skip, Add, Update, Remove };
 
 constexpr TMergeStep MergeStep(int32_t mode, bool present) {
   switch (mode) {
-    case mmReplace: return TMergeStep::Add;
-    case mmAddMissing: return present ? TMergeStep::Skip : TMergeStep::Add;
-    case mmUpdateExisting: return present ? TMergeStep::Update : TMergeStep::Skip;
-    case mmAddAndUpdate: return present ? TMergeStep::Update : TMergeStep::Add;
-    case mmRemove: return present ? TMergeStep::Remove : TMergeStep::Skip;
-    default: return TMergeStep::Skip;
+    case mmReplace:
+      return TMergeStep::Add;
+    case mmAddMissing:
+      return present ? TMergeStep::Skip : TMergeStep::Add;
+    case mmUpdateExisting:
+      return present ? TMergeStep::Update : TMergeStep::Skip;
+    case mmAddAndUpdate:
+      return present ? TMergeStep::Update : TMergeStep::Add;
+    case mmRemove:
+      return present ? TMergeStep::Remove : TMergeStep::Skip;
+    default:
+      return TMergeStep::Skip;
   }
 }
 

@@ -13,8 +13,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path StagingFolder(const fs::path& record) { return record.parent_path() / ("." + record.filename().string() + ".staging"); }
-fs::path CommitFolder(const fs::path& record) { return record.parent_path() / ("." + record.filename().string() + ".commit"); }
+fs::path StagingFolder(const fs::path& record) {
+  return record.parent_path() / ("." + record.filename().string() + ".staging");
+}
+fs::path CommitFolder(const fs::path& record) {
+  return record.parent_path() / ("." + record.filename().string() + ".commit");
+}
 
 [[noreturn]] void Fail(const std::string& action, const fs::path& path, int reason) {
   throw EInOutError(Format("%s \"%s\": %s", {action, path.string(), std::string(std::strerror(reason))}));
@@ -43,7 +47,8 @@ void ListTree(const fs::path& folder, std::vector<fs::path>& files, std::vector<
 void FinishCommit(const fs::path& commit, const fs::path& target, const fs::path& record) {
   std::vector<fs::path> files, folders;
   ListTree(commit, files, folders);
-  std::stable_partition(files.begin(), files.end(), [&](const fs::path& file) { return file != commit / record.filename(); });
+  std::stable_partition(files.begin(), files.end(),
+                        [&](const fs::path& file) { return file != commit / record.filename(); });
   std::vector<fs::path> touched;
   for (const fs::path& file : files) {
     const fs::path place = target / file.lexically_relative(commit);
@@ -82,8 +87,7 @@ void RecoverSave(const fs::path& recordFile) {
   fs::remove(partial, ec);
 }
 
-TSaveTransaction::TSaveTransaction(const fs::path& recordFile)
-    : FRecord(fs::absolute(recordFile).lexically_normal()) {
+TSaveTransaction::TSaveTransaction(const fs::path& recordFile) : FRecord(fs::absolute(recordFile).lexically_normal()) {
   FFolder = FRecord.parent_path();
   FStaging = StagingFolder(FRecord);
   RecoverSave(FRecord);

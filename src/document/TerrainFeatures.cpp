@@ -17,12 +17,12 @@ constexpr const char* DefaultFeatureNames[] = {"green", "wet",   "steet", "fores
 
 constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
 
-constexpr uint32_t TerrainPalette[] = {
-    Rgb(70, 130, 180),  Rgb(100, 149, 237), Rgb(176, 196, 222), Rgb(95, 158, 160),  Rgb(32, 178, 170),
-    Rgb(143, 188, 143), Rgb(85, 107, 47),   Rgb(107, 142, 35),  Rgb(46, 139, 87),   Rgb(189, 183, 107),
-    Rgb(210, 180, 140), Rgb(245, 222, 179), Rgb(222, 184, 135), Rgb(160, 82, 45),   Rgb(205, 133, 63),
-    Rgb(188, 143, 143), Rgb(112, 128, 144), Rgb(169, 169, 169), Rgb(105, 105, 105), Rgb(216, 191, 216),
-    Rgb(147, 112, 219), Rgb(72, 61, 139),   Rgb(0, 0, 128),     Rgb(128, 128, 128)};
+constexpr uint32_t TerrainPalette[] = {Rgb(70, 130, 180),  Rgb(100, 149, 237), Rgb(176, 196, 222), Rgb(95, 158, 160),
+                                       Rgb(32, 178, 170),  Rgb(143, 188, 143), Rgb(85, 107, 47),   Rgb(107, 142, 35),
+                                       Rgb(46, 139, 87),   Rgb(189, 183, 107), Rgb(210, 180, 140), Rgb(245, 222, 179),
+                                       Rgb(222, 184, 135), Rgb(160, 82, 45),   Rgb(205, 133, 63),  Rgb(188, 143, 143),
+                                       Rgb(112, 128, 144), Rgb(169, 169, 169), Rgb(105, 105, 105), Rgb(216, 191, 216),
+                                       Rgb(147, 112, 219), Rgb(72, 61, 139),   Rgb(0, 0, 128),     Rgb(128, 128, 128)};
 
 uint32_t PaletteColorOf(uint32_t seed) { return TerrainPalette[seed % std::size(TerrainPalette)]; }
 
@@ -31,8 +31,7 @@ uint32_t PaletteColorOf(uint32_t seed) { return TerrainPalette[seed % std::size(
 int TerrainPaletteCount() { return static_cast<int>(std::size(TerrainPalette)); }
 
 uint32_t TerrainPaletteColor(int index) {
-  if (index < 0 || index >= TerrainPaletteCount())
-    throw EListError(Format("List index out of bounds (%d)", {index}));
+  if (index < 0 || index >= TerrainPaletteCount()) throw EListError(Format("List index out of bounds (%d)", {index}));
   return TerrainPalette[index];
 }
 

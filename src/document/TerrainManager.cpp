@@ -186,8 +186,7 @@ std::unique_ptr<TdgtTerrain> TdgtTerrains::NewClass() { return NewItem<TdgtTerra
 
 void TdgtTerrains::CheckNameFree(const TdgtTerrain& cls) const {
   if (FindClass(cls.Name()) >= 0)
-    throw EDPSIdentifierCollision(
-        Format("The %s Identifier '%s' is already exists.", {"Terrain ", cls.Name()}));
+    throw EDPSIdentifierCollision(Format("The %s Identifier '%s' is already exists.", {"Terrain ", cls.Name()}));
 }
 
 int TdgtTerrains::Place(std::unique_ptr<TdgtTerrain> cls) {
@@ -277,7 +276,8 @@ void TdgtTerrains::LoadClassFile(const std::filesystem::path& fileName, bool app
   const std::vector<uint8_t> bytes = ReadClassFile(fileName, GetCaption());
   auto scratch = NewClass();
   try {
-    for (const std::string& line : SplitLines(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+    for (const std::string& line :
+         SplitLines(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
       TakeClassLine(*scratch, line, append, update);
   } catch (...) {
     Validate();
@@ -381,8 +381,11 @@ void TdgtTerrainManager::MergeInto(TdgtGeoSetItem& target, int32_t mode) const {
             existing.Changed();
             break;
           }
-          case TMergeStep::Remove: into->Classes(present).Delete(); break;
-          case TMergeStep::Skip: break;
+          case TMergeStep::Remove:
+            into->Classes(present).Delete();
+            break;
+          case TMergeStep::Skip:
+            break;
         }
       });
     }

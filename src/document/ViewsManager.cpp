@@ -28,9 +28,7 @@ void TdgtView::AssignTo(TTVNodeItem& dest) const {
   dynamic_cast<TdgtView&>(dest).CopyValues(*this);
 }
 
-void TdgtView::AssignFromSame(const TTVNodeItem& source, int32_t) {
-  CopyValues(dynamic_cast<const TdgtView&>(source));
-}
+void TdgtView::AssignFromSame(const TTVNodeItem& source, int32_t) { CopyValues(dynamic_cast<const TdgtView&>(source)); }
 
 void TdgtView::ReadData(TStream& stream) {
   TByteReader reader(stream);
@@ -127,8 +125,11 @@ void TdgtViews::MergeInto(TdgtGeoSetItem& target, int32_t mode) const {
           existing.Changed();
           break;
         }
-        case TMergeStep::Remove: other->RemoveView(present); break;
-        case TMergeStep::Skip: break;
+        case TMergeStep::Remove:
+          other->RemoveView(present);
+          break;
+        case TMergeStep::Skip:
+          break;
       }
     });
   }

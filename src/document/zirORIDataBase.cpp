@@ -26,18 +26,15 @@ public:
     return nullptr;
   }
   void Add(Entry entry) {
-    if (Find(entry.Code))
-      throw EDPSIdentifierCollision(Format(FDuplicateFormat, {static_cast<uint32_t>(entry.Code)}));
+    if (Find(entry.Code)) throw EDPSIdentifierCollision(Format(FDuplicateFormat, {static_cast<uint32_t>(entry.Code)}));
     FItems.push_back(std::move(entry));
   }
   void SortByCode() {
-    std::stable_sort(FItems.begin(), FItems.end(),
-                     [](const Entry& a, const Entry& b) { return a.Code < b.Code; });
+    std::stable_sort(FItems.begin(), FItems.end(), [](const Entry& a, const Entry& b) { return a.Code < b.Code; });
   }
   int Count() const { return static_cast<int>(FItems.size()); }
   const Entry& At(int index) const {
-    if (index < 0 || index >= Count())
-      throw EListError(Format("List index out of bounds (%d)", {index}));
+    if (index < 0 || index >= Count()) throw EListError(Format("List index out of bounds (%d)", {index}));
     return FItems[static_cast<size_t>(index)];
   }
 
@@ -95,8 +92,7 @@ void TzirORIDataBase::RegisterLayer(int32_t code, const TLayerClass& layerClass)
   std::string caption = layerClass.LayerTypeName();
   lists.Layers.Add({code, &layerClass});
   auto& groups = lists.LayerGroups;
-  if (std::none_of(groups.begin(), groups.end(),
-                   [&](const TGroupEntry& g) { return g.DrawOrder == drawOrder; }))
+  if (std::none_of(groups.begin(), groups.end(), [&](const TGroupEntry& g) { return g.DrawOrder == drawOrder; }))
     groups.push_back({drawOrder, std::move(caption)});
 }
 
@@ -130,8 +126,8 @@ void TzirORIDataBase::AddThemeCategory(int32_t code, std::string_view name) {
   Lists().ThemeCategories.Add({code, ShortName(name)});
 }
 
-void TzirORIDataBase::AddThemeIO(int32_t code, int32_t dataType, std::string_view name,
-                                 TZevCreateIOFunc createIO, TZevFreeIOFunc freeIO) {
+void TzirORIDataBase::AddThemeIO(int32_t code, int32_t dataType, std::string_view name, TZevCreateIOFunc createIO,
+                                 TZevFreeIOFunc freeIO) {
   Lists().ThemeIOs.Add({code, dataType, std::string(name), createIO, freeIO});
 }
 
@@ -203,9 +199,7 @@ int32_t TzirORIDataBase::GeoItemCode(int index) { return Lists().GeoItems.At(ind
 
 int TzirORIDataBase::ThemeCategoryCount() { return Lists().ThemeCategories.Count(); }
 int32_t TzirORIDataBase::ThemeCategoryCode(int index) { return Lists().ThemeCategories.At(index).Code; }
-const std::string& TzirORIDataBase::ThemeCategoryName(int index) {
-  return Lists().ThemeCategories.At(index).Name;
-}
+const std::string& TzirORIDataBase::ThemeCategoryName(int index) { return Lists().ThemeCategories.At(index).Name; }
 
 int TzirORIDataBase::TerrainKindCount() { return Lists().TerrainKinds.Count(); }
 int32_t TzirORIDataBase::TerrainKindCode(int index) { return Lists().TerrainKinds.At(index).Code; }
@@ -303,11 +297,16 @@ int32_t TzirORIDataBase::MapLayerDrawOrder(const TObject& map) { return MapLayer
 
 int32_t TzirORIDataBase::ThemeLayerCode(int32_t themeKind) {
   switch (themeKind) {
-    case 0: return 0x482;  // vector
-    case 1: return 0x481;  // raster
-    case 2: return 0x483;  // grid
-    case 3: return 0x484;  // symbol
-    default: return -1;
+    case 0:
+      return 0x482;  // vector
+    case 1:
+      return 0x481;  // raster
+    case 2:
+      return 0x483;  // grid
+    case 3:
+      return 0x484;  // symbol
+    default:
+      return -1;
   }
 }
 
@@ -324,8 +323,7 @@ std::unique_ptr<TObject> TzirORIDataBase::CreateModelsLayer(int32_t code) {
   const TLayerClass* cls = LayerClassByCode(ModelsLayerCode);
   if (!cls) throw Exception("UnSupport Model Type");
   std::unique_ptr<TObject> layer = cls->CreateForOwner(nullptr);
-  if (auto* binding = dynamic_cast<TModelListBinding*>(layer.get()))
-    binding->BindModelList(code, ModelsIOName(code));
+  if (auto* binding = dynamic_cast<TModelListBinding*>(layer.get())) binding->BindModelList(code, ModelsIOName(code));
   return layer;
 }
 

@@ -48,11 +48,10 @@ public:
   static void RegisterGeoItem(int32_t code, const TClassDescriptor& managerClass);
   static void RegisterTerrainKind(int32_t code, std::string_view name);
   static void AddThemeCategory(int32_t code, std::string_view name);
-  static void AddThemeIO(int32_t code, int32_t dataType, std::string_view name,
-                         TZevCreateIOFunc createIO, TZevFreeIOFunc freeIO);
+  static void AddThemeIO(int32_t code, int32_t dataType, std::string_view name, TZevCreateIOFunc createIO,
+                         TZevFreeIOFunc freeIO);
   static void AddModelIO(int32_t code, int32_t value1, int32_t value2);
-  static void AddModelsIO(int32_t code, std::string_view name, TZevCreateIOFunc createIO,
-                          TZevFreeIOFunc freeIO);
+  static void AddModelsIO(int32_t code, std::string_view name, TZevCreateIOFunc createIO, TZevFreeIOFunc freeIO);
 
   // Layers and their groups (one group per draw order, captioned by the first
   // class registered with it).

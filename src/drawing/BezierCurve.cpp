@@ -14,8 +14,10 @@ namespace {
 QPointF SpanPoint(const QPoint* c, int n, double t) {
   const double u = 1.0 - t;
   switch (n) {
-    case 1: return u * QPointF(c[0]) + t * QPointF(c[1]);
-    case 2: return u * u * QPointF(c[0]) + 2 * u * t * QPointF(c[1]) + t * t * QPointF(c[2]);
+    case 1:
+      return u * QPointF(c[0]) + t * QPointF(c[1]);
+    case 2:
+      return u * u * QPointF(c[0]) + 2 * u * t * QPointF(c[1]) + t * t * QPointF(c[2]);
     default:
       return u * u * u * QPointF(c[0]) + 3 * u * u * t * QPointF(c[1]) + 3 * u * t * t * QPointF(c[2]) +
              t * t * t * QPointF(c[3]);
@@ -31,8 +33,7 @@ int PiecesPerSpan(const TBezierOptions& options, int spans) {
 }
 
 void DrawHandle(QPainter& p, const QPoint& at, const QColor& color) {
-  p.fillRect(at.x() - BezierHandleSize / 2, at.y() - BezierHandleSize / 2, BezierHandleSize,
-             BezierHandleSize, color);
+  p.fillRect(at.x() - BezierHandleSize / 2, at.y() - BezierHandleSize / 2, BezierHandleSize, BezierHandleSize, color);
 }
 
 }  // namespace

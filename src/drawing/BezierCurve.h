@@ -10,8 +10,8 @@ class QPainter;
 
 #pragma pack(push, 1)
 struct TBezierOptions {
-  uint32_t CurveColor;   // Windows colour value
-  uint32_t Flags;        // BezierMarkAll: a handle at every control point
+  uint32_t CurveColor;  // Windows colour value
+  uint32_t Flags;       // BezierMarkAll: a handle at every control point
   uint32_t HandleColor;
   uint32_t MaxSegments;  // upper bound of straight pieces for the whole curve
   float Step;            // curve parameter step per span; 0.1 gives 10 pieces

@@ -36,7 +36,6 @@ void dgtPolyPolygon(const QPoint* Points, const int* Counts, int PartCount) {
   CurrentRenderContext().PolyPolygon(Points, Counts, PartCount);
 }
 
-void dgtPolyPolygonAndLine(const QPoint* Points, const int* Counts, const uint8_t* Closed,
-                           int PartCount) {
+void dgtPolyPolygonAndLine(const QPoint* Points, const int* Counts, const uint8_t* Closed, int PartCount) {
   CurrentRenderContext().PolyPolygonAndLine(Points, Counts, Closed, PartCount);
 }

@@ -19,13 +19,13 @@ class QPainter;
 
 struct TdgtDCOptions {
   QPainter* Painter = nullptr;
-  int16_t BackMode = 0;       // 0: pattern gaps show what lies below; 1: they take BackColor
-  int16_t PenWidth = 1;       // pixels; below 1 counts as 1
-  uint32_t PenColor = 0;      // Windows colour values 0x00BBGGRR
+  int16_t BackMode = 0;   // 0: pattern gaps show what lies below; 1: they take BackColor
+  int16_t PenWidth = 1;   // pixels; below 1 counts as 1
+  uint32_t PenColor = 0;  // Windows colour values 0x00BBGGRR
   uint32_t FillColor = 0;
   uint32_t BackColor = 0xFFFFFF;
-  int16_t LineStyle = 1;      // line pattern number (docs/patterns.md)
-  int16_t FillPattern = 0;    // fill pattern number; 0 solid
+  int16_t LineStyle = 1;    // line pattern number (docs/patterns.md)
+  int16_t FillPattern = 0;  // fill pattern number; 0 solid
 
   bool operator==(const TdgtDCOptions&) const = default;
 };
@@ -59,5 +59,4 @@ void dgtPolyPolyline(const QPoint* Points, const int* Counts, int PartCount);
 void dgtPolyPolygon(const QPoint* Points, const int* Counts, int PartCount);
 // As dgtPolyPolygon for the parts whose Closed flag is set (filled and
 // outlined); parts with the flag clear are drawn as open lines.
-void dgtPolyPolygonAndLine(const QPoint* Points, const int* Counts, const uint8_t* Closed,
-                           int PartCount);
+void dgtPolyPolygonAndLine(const QPoint* Points, const int* Counts, const uint8_t* Closed, int PartCount);

@@ -51,13 +51,13 @@ void DrawFillPattern(TRenderContext& Context, int Index, uint32_t Fore, uint32_t
   if (State & SampleSelected) DrawFrame(*p, Rect, FrameWidth, FrameColor);
 }
 
-void DrawLinePattern(int Index, uint32_t Color, const QRect& Rect, int Inset, int PenWidth, int Scale,
-                     uint32_t State, int FrameWidth) {
+void DrawLinePattern(int Index, uint32_t Color, const QRect& Rect, int Inset, int PenWidth, int Scale, uint32_t State,
+                     int FrameWidth) {
   DrawLinePattern(CurrentRenderContext(), Index, Color, Rect, Inset, PenWidth, Scale, State, FrameWidth);
 }
 
-void DrawFillPattern(int Index, uint32_t Fore, uint32_t Back, int Inset, int OutlineWidth, int Scale,
-                     uint32_t State, int FrameWidth, const QRect& Rect, uint32_t FrameColor) {
+void DrawFillPattern(int Index, uint32_t Fore, uint32_t Back, int Inset, int OutlineWidth, int Scale, uint32_t State,
+                     int FrameWidth, const QRect& Rect, uint32_t FrameColor) {
   DrawFillPattern(CurrentRenderContext(), Index, Fore, Back, Inset, OutlineWidth, Scale, State, FrameWidth, Rect,
                   FrameColor);
 }

@@ -14,15 +14,15 @@ inline constexpr uint32_t SampleSelected = 1;
 // Inset pixels in from its left and right edges, PenWidth wide, its dashes
 // stretched by Scale. A selected item also gets a frame of FrameWidth along
 // Rect in the options' pen colour.
-void DrawLinePattern(int Index, uint32_t Color, const QRect& Rect, int Inset, int PenWidth, int Scale,
-                     uint32_t State, int FrameWidth);
+void DrawLinePattern(int Index, uint32_t Color, const QRect& Rect, int Inset, int PenWidth, int Scale, uint32_t State,
+                     int FrameWidth);
 
 // Rect shrunk by Inset, filled with pattern Index in Fore on Back (each
 // pattern bit Scale x Scale pixels) and outlined OutlineWidth wide in the
 // options' pen colour (0: no outline). A selected item also gets a frame of
 // FrameWidth along Rect in FrameColor.
-void DrawFillPattern(int Index, uint32_t Fore, uint32_t Back, int Inset, int OutlineWidth, int Scale,
-                     uint32_t State, int FrameWidth, const QRect& Rect, uint32_t FrameColor);
+void DrawFillPattern(int Index, uint32_t Fore, uint32_t Back, int Inset, int OutlineWidth, int Scale, uint32_t State,
+                     int FrameWidth, const QRect& Rect, uint32_t FrameColor);
 
 void DrawLinePattern(TRenderContext& Context, int Index, uint32_t Color, const QRect& Rect, int Inset, int PenWidth,
                      int Scale, uint32_t State, int FrameWidth);

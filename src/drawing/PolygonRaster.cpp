@@ -82,8 +82,7 @@ void Sort(T* first, T* last, TLess less) {
 template <class TWriter>
 class TOutline {
 public:
-  explicit TOutline(const TWriter& Writer)
-      : FWriter(Writer), FXMax(Writer.Width() + 1), FYMax(Writer.Height() + 1) {}
+  explicit TOutline(const TWriter& Writer) : FWriter(Writer), FXMax(Writer.Width() + 1), FYMax(Writer.Height() + 1) {}
 
   // A ring that repeats its first point at its end starts by joining onto
   // the line that arrives there: the last but one point's for a polygon, and
@@ -272,8 +271,8 @@ private:
       }
       FDirection = direction;
       FAxisAligned = axisAligned;
-      if (s.Vertical)
-        do FWriter.Dot(v >> 16, u), v += inc;
+      if (s.Vertical) do
+          FWriter.Dot(v >> 16, u), v += inc;
         while (++u < us);
       else
         do FWriter.Dot(u, v >> 16), v += inc;
@@ -331,10 +330,17 @@ bool PixelTargetOf(QPainter& Painter, TPixelTarget& Target) {
   switch (image->format()) {
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied: Target.Layout = TPixelTarget::Argb32; break;
-    case QImage::Format_RGB888: Target.Layout = TPixelTarget::Rgb888; break;
-    case QImage::Format_BGR888: Target.Layout = TPixelTarget::Bgr888; break;
-    default: return false;
+    case QImage::Format_ARGB32_Premultiplied:
+      Target.Layout = TPixelTarget::Argb32;
+      break;
+    case QImage::Format_RGB888:
+      Target.Layout = TPixelTarget::Rgb888;
+      break;
+    case QImage::Format_BGR888:
+      Target.Layout = TPixelTarget::Bgr888;
+      break;
+    default:
+      return false;
   }
   if (image->devicePixelRatio() != 1.0) return false;
   // The painter writes into these very bytes, shared with copies or not;
@@ -369,9 +375,15 @@ bool TPolygonRaster::DrawPolyline(const TPixelTarget& Target, const QPoint* Poin
   bounds.Add(Points, Count);
   if (!bounds.Within(Target)) return false;
   switch (Target.Layout) {
-    case TPixelTarget::Argb32: DrawPolylineIn<TPixelTarget::Argb32>(Target, Points, Count, Pen); break;
-    case TPixelTarget::Rgb888: DrawPolylineIn<TPixelTarget::Rgb888>(Target, Points, Count, Pen); break;
-    case TPixelTarget::Bgr888: DrawPolylineIn<TPixelTarget::Bgr888>(Target, Points, Count, Pen); break;
+    case TPixelTarget::Argb32:
+      DrawPolylineIn<TPixelTarget::Argb32>(Target, Points, Count, Pen);
+      break;
+    case TPixelTarget::Rgb888:
+      DrawPolylineIn<TPixelTarget::Rgb888>(Target, Points, Count, Pen);
+      break;
+    case TPixelTarget::Bgr888:
+      DrawPolylineIn<TPixelTarget::Bgr888>(Target, Points, Count, Pen);
+      break;
   }
   return true;
 }
@@ -387,9 +399,15 @@ bool TPolygonRaster::DrawStored(const TPixelTarget& Target, bool AsPath, const T
   for (const TRing& ring : FRings) bounds.Add(ring.Points, ring.Count);
   if (!bounds.Within(Target)) return false;
   switch (Target.Layout) {
-    case TPixelTarget::Argb32: DrawIn<TPixelTarget::Argb32>(Target, AsPath, bounds.Rect(), Style); break;
-    case TPixelTarget::Rgb888: DrawIn<TPixelTarget::Rgb888>(Target, AsPath, bounds.Rect(), Style); break;
-    case TPixelTarget::Bgr888: DrawIn<TPixelTarget::Bgr888>(Target, AsPath, bounds.Rect(), Style); break;
+    case TPixelTarget::Argb32:
+      DrawIn<TPixelTarget::Argb32>(Target, AsPath, bounds.Rect(), Style);
+      break;
+    case TPixelTarget::Rgb888:
+      DrawIn<TPixelTarget::Rgb888>(Target, AsPath, bounds.Rect(), Style);
+      break;
+    case TPixelTarget::Bgr888:
+      DrawIn<TPixelTarget::Bgr888>(Target, AsPath, bounds.Rect(), Style);
+      break;
   }
   return true;
 }

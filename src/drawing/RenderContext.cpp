@@ -47,8 +47,7 @@ void DrawSegments(QPainter& p, const QPoint* points, int count) {
   }
 }
 
-void AddParts(QPainterPath& path, const QPoint* points, const int* counts, const uint8_t* closed,
-              int partCount) {
+void AddParts(QPainterPath& path, const QPoint* points, const int* counts, const uint8_t* closed, int partCount) {
   for (int i = 0; i < partCount; ++i) {
     const int n = std::max(counts[i], 0);
     if (n >= 2 && (!closed || closed[i])) {
@@ -286,8 +285,7 @@ void TRenderContext::PolyPolygon(const QPoint* Points, const int* Counts, int Pa
   PolyPolygonAndLine(Points, Counts, nullptr, PartCount);
 }
 
-void TRenderContext::PolyPolygonAndLine(const QPoint* Points, const int* Counts, const uint8_t* Closed,
-                                        int PartCount) {
+void TRenderContext::PolyPolygonAndLine(const QPoint* Points, const int* Counts, const uint8_t* Closed, int PartCount) {
   if (!Points || !Counts) return;
   QPainter* p = ActivePainter();
   if (!p) return;

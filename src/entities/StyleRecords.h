@@ -68,7 +68,7 @@ struct TRegionStyleRec {
 struct TTextStyleRec {
   static constexpr int Size = 46;
   TFontNameField FontName = MakeFontNameField("Tahoma");
-  int16_t FontSize = 8;  // points
+  int16_t FontSize = 8;   // points
   uint8_t FontStyle = 0;  // TFontStyleBit set
   uint8_t Shadow = 0;
   uint32_t FontColor = clBlack;
@@ -93,7 +93,7 @@ struct TSymbolStyleRec {
   uint32_t BackColor = clNone;
   TBackType Background = btNone;
   std::array<uint8_t, 5> Reserved{};  // kept byte for byte
-  uint32_t SymbolChar = 'a';  // character drawn as the symbol
+  uint32_t SymbolChar = 'a';          // character drawn as the symbol
 
   static TSymbolStyleRec Read(TByteReader& reader);
   void Write(TByteWriter& writer) const;

@@ -89,8 +89,7 @@ ZEV_API int32_t RegisterModelIO(int32_t code, int32_t value1, int32_t value2) {
   });
 }
 
-ZEV_API int32_t RegisterModelsIO(int32_t code, const char* name, TZevCreateIOFunc createIO,
-                                 TZevFreeIOFunc freeIO) {
+ZEV_API int32_t RegisterModelsIO(int32_t code, const char* name, TZevCreateIOFunc createIO, TZevFreeIOFunc freeIO) {
   return GuardedCall([&] {
     TzirORIDataBase::AddModelsIO(code, RequiredText(name, "model list reader name"),
                                  RequiredFunction(createIO, "CreateIO"), RequiredFunction(freeIO, "FreeIO"));

@@ -17,8 +17,7 @@ int IDistance(int x1, int y1, int x2, int y2) {
 }
 
 bool CheckRectSize(const QPoint& P1, const QPoint& P2) {
-  return std::abs(int64_t(P2.x()) - P1.x()) >= MinDragPixels &&
-         std::abs(int64_t(P2.y()) - P1.y()) >= MinDragPixels;
+  return std::abs(int64_t(P2.x()) - P1.x()) >= MinDragPixels && std::abs(int64_t(P2.y()) - P1.y()) >= MinDragPixels;
 }
 
 bool CheckCircleSize(const QPoint& P1, const QPoint& P2) {
@@ -37,6 +36,6 @@ void Encompass4(QRect& R, const QPoint& P) {
 }
 
 bool IsRectCross2(const QRect& A, const QRect& B) {
-  return A.isValid() && B.isValid() && A.left() <= B.right() && B.left() <= A.right() &&
-         A.top() <= B.bottom() && B.top() <= A.bottom();
+  return A.isValid() && B.isValid() && A.left() <= B.right() && B.left() <= A.right() && A.top() <= B.bottom() &&
+         B.top() <= A.bottom();
 }

@@ -7,13 +7,10 @@ TPoint2D Point2D(double X, double Y) { return TPoint2D{X, Y}; }
 
 TPoint2D APoint2D(const TPoint3D& P) { return TPoint2D{P.X, P.Y}; }
 
-TRect2D Rectangle2(double Left, double Top, double Right, double Bottom) {
-  return TRect2D{Left, Top, Right, Bottom};
-}
+TRect2D Rectangle2(double Left, double Top, double Right, double Bottom) { return TRect2D{Left, Top, Right, Bottom}; }
 
 void Rectangle3(const TPoint2D& P1, const TPoint2D& P2, TRect2D& R) {
-  R = TRect2D{std::min(P1.X, P2.X), std::max(P1.Y, P2.Y), std::max(P1.X, P2.X),
-              std::min(P1.Y, P2.Y)};
+  R = TRect2D{std::min(P1.X, P2.X), std::max(P1.Y, P2.Y), std::max(P1.X, P2.X), std::min(P1.Y, P2.Y)};
 }
 
 void MidPoint2D(const TPoint2D& P1, const TPoint2D& P2, TPoint2D& M) {
@@ -59,8 +56,8 @@ void RectangleOr2(const TRect2D* Rects, int HighIndex, TRect2D& Union) {
 }
 
 bool RectangleAnd1(const TRect2D& A, const TRect2D& B, TRect2D& Intersection) {
-  Intersection = TRect2D{std::max(A.Left, B.Left), std::min(A.Top, B.Top),
-                         std::min(A.Right, B.Right), std::max(A.Bottom, B.Bottom)};
+  Intersection = TRect2D{std::max(A.Left, B.Left), std::min(A.Top, B.Top), std::min(A.Right, B.Right),
+                         std::max(A.Bottom, B.Bottom)};
   return RectangleValid2(Intersection);
 }
 
@@ -99,18 +96,16 @@ bool Point2DInRectangle(const TPoint2D& P, const TRect2D& R) { return PointInRec
 bool PointInRectangle3(const TPoint3D& P, const TRect2D& R) { return PointInRectangle2(P.X, P.Y, R); }
 
 bool IsRectCross1(const TRect2D& A, const TRect2D& B) {
-  return RectangleValid2(A) && RectangleValid2(B) && A.Left <= B.Right && B.Left <= A.Right &&
-         A.Bottom <= B.Top && B.Bottom <= A.Top;
+  return RectangleValid2(A) && RectangleValid2(B) && A.Left <= B.Right && B.Left <= A.Right && A.Bottom <= B.Top &&
+         B.Bottom <= A.Top;
 }
 
 bool RectangleIn1(const TRect2D& Inner, const TRect2D& Outer) {
-  return RectangleValid2(Inner) && RectangleValid2(Outer) && Outer.Left <= Inner.Left &&
-         Inner.Right <= Outer.Right && Outer.Bottom <= Inner.Bottom && Inner.Top <= Outer.Top;
+  return RectangleValid2(Inner) && RectangleValid2(Outer) && Outer.Left <= Inner.Left && Inner.Right <= Outer.Right &&
+         Outer.Bottom <= Inner.Bottom && Inner.Top <= Outer.Top;
 }
 
-bool RectangleInRectangle(const TRect2D& Inner, const TRect2D& Outer) {
-  return RectangleIn1(Inner, Outer);
-}
+bool RectangleInRectangle(const TRect2D& Inner, const TRect2D& Outer) { return RectangleIn1(Inner, Outer); }
 
 namespace {
 
@@ -126,6 +121,6 @@ bool RectangleNearPoint(const TRect2D& R, const TPoint2D& P, double Distance) {
 }
 
 bool CheckRect2D(const TRect2D& R) {
-  return std::isfinite(R.Left) && std::isfinite(R.Top) && std::isfinite(R.Right) &&
-         std::isfinite(R.Bottom) && R.Left < R.Right && R.Bottom < R.Top;
+  return std::isfinite(R.Left) && std::isfinite(R.Top) && std::isfinite(R.Right) && std::isfinite(R.Bottom) &&
+         R.Left < R.Right && R.Bottom < R.Top;
 }

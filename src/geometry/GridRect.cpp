@@ -18,8 +18,7 @@ bool CellSpan(double low, double high, double cellSize, int count, int& first, i
 
 }  // namespace
 
-bool RectInfo(const TPoint2D& Origin, double CellSize, int Columns, int Rows, const TRect2D& View,
-              QRect& Cells) {
+bool RectInfo(const TPoint2D& Origin, double CellSize, int Columns, int Rows, const TRect2D& View, QRect& Cells) {
   Cells = QRect();
   if (!(CellSize > 0.0) || Columns <= 0 || Rows <= 0 || !RectangleValid2(View)) return false;
   int c1, c2, r1, r2;

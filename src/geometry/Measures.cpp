@@ -9,9 +9,7 @@ double CalcDistance3(const TPoint2D& P1, const TPoint2D& P2) { return distance2D
 
 double CalcDistance4(const TPoint2D& P1, const TPoint2D& P2) { return distance2D(P1, P2); }
 
-double CalcArea5(const TPoint2D& P1, const TPoint2D& P2) {
-  return std::fabs((P2.X - P1.X) * (P2.Y - P1.Y));
-}
+double CalcArea5(const TPoint2D& P1, const TPoint2D& P2) { return std::fabs((P2.X - P1.X) * (P2.Y - P1.Y)); }
 
 double CalcArea6(const TPoint2D* Points, int Count) {
   if (!Points || Count < 3) return 0.0;
@@ -26,16 +24,26 @@ double CalcArea6(const TPoint2D* Points, int Count) {
 double MetersPerUnits(int UnitCode) {
   constexpr double EquatorMetersPerDegree = 6378137.0 * 2.0 * std::numbers::pi / 360.0;
   switch (UnitCode) {
-    case 0: return EquatorMetersPerDegree;
-    case 1: return 1.0;
-    case 2: return 1000.0;
-    case 3: return 0.001;
-    case 4: return 0.01;
-    case 5: return 1609.344;
-    case 6: return 0.9144;
-    case 7: return 0.3048;
-    case 8: return 0.0254;
-    default: return 0.0;
+    case 0:
+      return EquatorMetersPerDegree;
+    case 1:
+      return 1.0;
+    case 2:
+      return 1000.0;
+    case 3:
+      return 0.001;
+    case 4:
+      return 0.01;
+    case 5:
+      return 1609.344;
+    case 6:
+      return 0.9144;
+    case 7:
+      return 0.3048;
+    case 8:
+      return 0.0254;
+    default:
+      return 0.0;
   }
 }
 
@@ -49,8 +57,8 @@ double NormalAngle(double a) {
 
 }  // namespace
 
-bool MakeArc(const TPoint2D& P1, const TPoint2D& P2, const TPoint2D& P3, TPoint2D& Center,
-             double& Radius, double& StartAngle, double& SweepAngle) {
+bool MakeArc(const TPoint2D& P1, const TPoint2D& P2, const TPoint2D& P3, TPoint2D& Center, double& Radius,
+             double& StartAngle, double& SweepAngle) {
   const double bx = P2.X - P1.X, by = P2.Y - P1.Y;
   const double cx = P3.X - P1.X, cy = P3.Y - P1.Y;
   const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;

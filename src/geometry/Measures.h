@@ -23,5 +23,5 @@ double MetersPerUnits(int UnitCode);
 // SweepAngle the signed angle to P3 (positive counter-clockwise with Y up).
 // False, with the outputs untouched, when the points lie on one line or two
 // of them coincide.
-bool MakeArc(const TPoint2D& P1, const TPoint2D& P2, const TPoint2D& P3, TPoint2D& Center,
-             double& Radius, double& StartAngle, double& SweepAngle);
+bool MakeArc(const TPoint2D& P1, const TPoint2D& P2, const TPoint2D& P3, TPoint2D& Center, double& Radius,
+             double& StartAngle, double& SweepAngle);

@@ -23,8 +23,7 @@ void CheckFinite(const gpc_polygon* polygon, double& maxAbs) {
     const gpc_vertex_list& list = polygon->contour[c];
     for (int v = 0; v < list.num_vertices; ++v) {
       const gpc_vertex& p = list.vertex[v];
-      if (!std::isfinite(p.x) || !std::isfinite(p.y))
-        throw ERangeError("Polygon vertex is not a finite number");
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) throw ERangeError("Polygon vertex is not a finite number");
       maxAbs = std::max({maxAbs, std::fabs(p.x), std::fabs(p.y)});
     }
   }
@@ -75,8 +74,7 @@ void AppendTree(const ClipperLib::PolyNode& node, double scale, gpc_polygon* res
     const ClipperLib::Path& path = child->Contour;
     const int count = int(path.size());
     gpc_vertex* vertices = Grow<gpc_vertex>(nullptr, std::max(count, 1));
-    for (int i = 0; i < count; ++i)
-      vertices[i] = gpc_vertex{double(path[i].X) / scale, double(path[i].Y) / scale};
+    for (int i = 0; i < count; ++i) vertices[i] = gpc_vertex{double(path[i].X) / scale, double(path[i].Y) / scale};
     AdoptContour(result, vertices, count, child->IsHole() ? 1 : 0);
     AppendTree(*child, scale, result);
   }
@@ -84,10 +82,14 @@ void AppendTree(const ClipperLib::PolyNode& node, double scale, gpc_polygon* res
 
 ClipperLib::ClipType ClipTypeOf(gpc_op op) {
   switch (op) {
-    case GPC_DIFF: return ClipperLib::ctDifference;
-    case GPC_INT: return ClipperLib::ctIntersection;
-    case GPC_XOR: return ClipperLib::ctXor;
-    case GPC_UNION: return ClipperLib::ctUnion;
+    case GPC_DIFF:
+      return ClipperLib::ctDifference;
+    case GPC_INT:
+      return ClipperLib::ctIntersection;
+    case GPC_XOR:
+      return ClipperLib::ctXor;
+    case GPC_UNION:
+      return ClipperLib::ctUnion;
   }
   throw ERangeError("Polygon clip operation is out of range");
 }
@@ -95,8 +97,7 @@ ClipperLib::ClipType ClipTypeOf(gpc_op op) {
 }  // namespace
 
 void gpc_add_contour(gpc_polygon* Polygon, const gpc_vertex_list* Contour, int Hole) {
-  if (!Polygon || !Contour || Contour->num_vertices < 0 ||
-      (Contour->num_vertices > 0 && !Contour->vertex))
+  if (!Polygon || !Contour || Contour->num_vertices < 0 || (Contour->num_vertices > 0 && !Contour->vertex))
     throw ERangeError("Polygon contour is not valid");
   const int count = Contour->num_vertices;
   gpc_vertex* vertices = Grow<gpc_vertex>(nullptr, std::max(count, 1));
@@ -104,8 +105,7 @@ void gpc_add_contour(gpc_polygon* Polygon, const gpc_vertex_list* Contour, int H
   AdoptContour(Polygon, vertices, count, Hole);
 }
 
-void gpc_polygon_clip(gpc_op Op, const gpc_polygon* Subject, const gpc_polygon* Clip,
-                      gpc_polygon* Result) {
+void gpc_polygon_clip(gpc_op Op, const gpc_polygon* Subject, const gpc_polygon* Clip, gpc_polygon* Result) {
   if (!Result) throw ERangeError("Polygon clip has no result");
   *Result = gpc_polygon{0, nullptr, nullptr};
   const ClipperLib::ClipType type = ClipTypeOf(Op);

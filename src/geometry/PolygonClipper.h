@@ -35,7 +35,6 @@ void gpc_add_contour(gpc_polygon* Polygon, const gpc_vertex_list* Contour, int H
 // 3 union). Contours of fewer than three vertices take no part. Raises
 // ERangeError for another operation or a vertex that is not a finite number;
 // Result is then empty.
-void gpc_polygon_clip(gpc_op Op, const gpc_polygon* Subject, const gpc_polygon* Clip,
-                      gpc_polygon* Result);
+void gpc_polygon_clip(gpc_op Op, const gpc_polygon* Subject, const gpc_polygon* Clip, gpc_polygon* Result);
 
 void gpc_free_polygon(gpc_polygon* Polygon);

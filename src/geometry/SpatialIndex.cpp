@@ -31,7 +31,6 @@ double CellsPerUnit(double Low, double High) {
   return Span > 0 && std::isfinite(Span) ? GridMax / Span : 0;
 }
 
-
 // Four levels of the curve in one step: the state is the turn the levels
 // above put on the cells below (mirrored both ways, x and y swapped), and a
 // step takes four bits of x and of y to eight bits of the place and the

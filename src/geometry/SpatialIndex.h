@@ -36,7 +36,7 @@
 uint32_t HilbertIndex(uint32_t X, uint32_t Y);
 
 class TSpatialIndex {
- public:
+public:
   static constexpr uint32_t FanOutBits = 4;
   static constexpr uint32_t FanOut = 1u << FanOutBits;
 
@@ -63,7 +63,7 @@ class TSpatialIndex {
   // The same elements, ascending.
   std::vector<uint32_t> SearchNear(const TPoint2D& P, double Distance) const;
 
- private:
+private:
   // How much of a node a query takes: none of it, part of it (its children
   // must be looked at) or the whole of it.
   enum class TReach { None, Part, Whole };

@@ -89,10 +89,17 @@ void TACADFileReader::ReadSections() {
 
 void TACADFileReader::Count(const TdgtObject& Element) {
   switch (Element.GetObjType()) {
-    case otText: ++Counts.Texts; break;
-    case otPoint: ++Counts.Points; break;
-    case otRegion: ++Counts.Polygons; break;
-    default: ++Counts.Polylines;
+    case otText:
+      ++Counts.Texts;
+      break;
+    case otPoint:
+      ++Counts.Points;
+      break;
+    case otRegion:
+      ++Counts.Polygons;
+      break;
+    default:
+      ++Counts.Polylines;
   }
 }
 

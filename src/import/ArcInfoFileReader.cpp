@@ -89,8 +89,7 @@ bool TArcInfoFileReader::Import() {
 
 void TArcInfoFileReader::TakeProjectionFile() {
   FMetresPerUnit = 1;
-  const fs::path Prj =
-      TFolderNames().ResolveFile(SourceFile().parent_path(), SourceFile().stem().string() + ".prj");
+  const fs::path Prj = TFolderNames().ResolveFile(SourceFile().parent_path(), SourceFile().stem().string() + ".prj");
   if (Prj.empty()) return;
   try {
     const TCoordSysInUnit Read = CoordSysFromTextInUnit(ReadProjectionText(Prj), Prj.filename().string());

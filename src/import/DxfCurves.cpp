@@ -101,13 +101,14 @@ constexpr int32_t MaxSplineDegree = 25;
 
 bool IsSpline(int32_t Degree, const std::vector<double>& Knots, const std::vector<TPoint3D>& Controls,
               const std::vector<double>& Weights) {
-  if (Degree < 1 || Degree > MaxSplineDegree || Controls.size() <= static_cast<size_t>(Degree) || Knots.size() != Controls.size() + Degree + 1)
+  if (Degree < 1 || Degree > MaxSplineDegree || Controls.size() <= static_cast<size_t>(Degree) ||
+      Knots.size() != Controls.size() + Degree + 1)
     return false;
   if (!Weights.empty() && Weights.size() != Controls.size()) return false;
   const auto Usable = [](double W) { return std::isfinite(W) && W > 0; };
-  return std::is_sorted(Knots.begin(), Knots.end()) && std::all_of(Knots.begin(), Knots.end(), [](double K) {
-           return std::isfinite(K);
-         }) && std::all_of(Weights.begin(), Weights.end(), Usable);
+  return std::is_sorted(Knots.begin(), Knots.end()) &&
+         std::all_of(Knots.begin(), Knots.end(), [](double K) { return std::isfinite(K); }) &&
+         std::all_of(Weights.begin(), Weights.end(), Usable);
 }
 
 }  // namespace

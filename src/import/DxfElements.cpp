@@ -95,12 +95,18 @@ std::vector<TPoint3D> SplineCurve(const TDxfEntity& Spline) {
 
 std::vector<TPoint3D> EdgePoints(const TDxfEntity& Edge) {
   switch (Edge.Kind) {
-    case TDxfEntityKind::Line: return Edge.Points;
-    case TDxfEntityKind::Arc: return ArcEdgePoints(Edge);
-    case TDxfEntityKind::Ellipse: return EllipseEdgePoints(Edge);
-    case TDxfEntityKind::Spline: return SplineCurve(Edge);
-    case TDxfEntityKind::LwPolyline: return BulgedPolyline(Edge.Points, Edge.Bulges, true);
-    default: return {};
+    case TDxfEntityKind::Line:
+      return Edge.Points;
+    case TDxfEntityKind::Arc:
+      return ArcEdgePoints(Edge);
+    case TDxfEntityKind::Ellipse:
+      return EllipseEdgePoints(Edge);
+    case TDxfEntityKind::Spline:
+      return SplineCurve(Edge);
+    case TDxfEntityKind::LwPolyline:
+      return BulgedPolyline(Edge.Points, Edge.Bulges, true);
+    default:
+      return {};
   }
 }
 
@@ -150,10 +156,14 @@ private:
         return Point;
       }
       case TDxfEntityKind::Circle:
-      case TDxfEntityKind::Arc: return CircleOf(E);
-      case TDxfEntityKind::Ellipse: return EllipseOf(E);
-      case TDxfEntityKind::Spline: return SplineOf(E);
-      case TDxfEntityKind::Hatch: return RegionOf(E);
+      case TDxfEntityKind::Arc:
+        return CircleOf(E);
+      case TDxfEntityKind::Ellipse:
+        return EllipseOf(E);
+      case TDxfEntityKind::Spline:
+        return SplineOf(E);
+      case TDxfEntityKind::Hatch:
+        return RegionOf(E);
       case TDxfEntityKind::Text:
       case TDxfEntityKind::MText: {
         auto Text = std::make_unique<TdgtText>();
@@ -162,7 +172,8 @@ private:
         Text->Font.Angle = E.Rotation;
         return Text;
       }
-      case TDxfEntityKind::Insert: break;
+      case TDxfEntityKind::Insert:
+        break;
     }
     return nullptr;
   }
@@ -171,15 +182,18 @@ private:
     const bool Arc = E.Kind == TDxfEntityKind::Arc;
     if (!(E.Radius > 0) || !std::isfinite(E.Radius)) return Skip(Arc ? "ARC" : "CIRCLE", "without a radius above 0");
     std::vector<TPoint3D> Points;
-    if (Arc) AppendArc(Points, E.Points[0], E.Radius, Radians(E.StartAngle), CounterclockwiseSweep(E.StartAngle, E.EndAngle));
-    else AppendArc(Points, E.Points[0], E.Radius, 0, TwoPi);
+    if (Arc)
+      AppendArc(Points, E.Points[0], E.Radius, Radians(E.StartAngle), CounterclockwiseSweep(E.StartAngle, E.EndAngle));
+    else
+      AppendArc(Points, E.Points[0], E.Radius, 0, TwoPi);
     const TDxfPlacement World = ObjectToWorld(E.Extrusion);
     for (TPoint3D& P : Points) P = World.Apply(P);
     return PolylineOf(std::move(Points), !Arc);
   }
 
   std::unique_ptr<TdgtObject> EllipseOf(const TDxfEntity& E) {
-    const TPoint3D N = TDxfObjectAxes::IsWorld(E.Extrusion) ? TPoint3D{0, 0, 1} : ObjectToWorld(E.Extrusion).ApplyLinear({0, 0, 1});
+    const TPoint3D N =
+        TDxfObjectAxes::IsWorld(E.Extrusion) ? TPoint3D{0, 0, 1} : ObjectToWorld(E.Extrusion).ApplyLinear({0, 0, 1});
     TPoint3D Minor = Cross(N, E.Axis);
     Minor = {Minor.X * E.Ratio, Minor.Y * E.Ratio, Minor.Z * E.Ratio};
     if (!Finite(Minor) || (E.Axis.X == 0 && E.Axis.Y == 0 && E.Axis.Z == 0))
@@ -320,8 +334,8 @@ TDxfPlacement TDxfPlacement::After(const TDxfPlacement& Inner) const {
   TDxfPlacement Result;
   for (int I = 0; I < 3; ++I)
     for (int J = 0; J < 3; ++J)
-      Result.Linear[I][J] = Linear[I][0] * Inner.Linear[0][J] + Linear[I][1] * Inner.Linear[1][J] +
-                            Linear[I][2] * Inner.Linear[2][J];
+      Result.Linear[I][J] =
+          Linear[I][0] * Inner.Linear[0][J] + Linear[I][1] * Inner.Linear[1][J] + Linear[I][2] * Inner.Linear[2][J];
   Result.Offset = Apply(Inner.Offset);
   return Result;
 }
@@ -332,7 +346,8 @@ TDxfPlacement TDxfPlacement::After(const TDxfPlacement& Inner) const {
 TDxfPlacement InsertPlacement(const TDxfEntity& Insert, const TPoint3D& Base, int32_t Column, int32_t Row) {
   const double A = Radians(Insert.Rotation), C = std::cos(A), S = std::sin(A);
   TDxfPlacement Local;
-  Local.Linear = {{{C * Insert.Scale.X, -S * Insert.Scale.Y, 0}, {S * Insert.Scale.X, C * Insert.Scale.Y, 0},
+  Local.Linear = {{{C * Insert.Scale.X, -S * Insert.Scale.Y, 0},
+                   {S * Insert.Scale.X, C * Insert.Scale.Y, 0},
                    {0, 0, Insert.Scale.Z}}};
   const TPoint3D At = Insert.Points.empty() ? TPoint3D{0, 0, 0} : Insert.Points[0];
   const double Dx = Column * Insert.ColumnSpacing, Dy = Row * Insert.RowSpacing;

@@ -29,8 +29,8 @@ class TdgtMap;
 class TdgtMaps;
 
 // Distance units of unit-less sources, by CoordUnit index.
-inline constexpr const char* ImportUnitNames[] = {"Degrees", "Meters",  "Kilometers", "Millimeters", "Centimeters",
-                                                  "Miles",   "Yards",   "Feet",       "Inches"};
+inline constexpr const char* ImportUnitNames[] = {"Degrees", "Meters", "Kilometers", "Millimeters", "Centimeters",
+                                                  "Miles",   "Yards",  "Feet",       "Inches"};
 
 // Objects made so far, by kind, for the progress frames.
 struct TImportCounts {

@@ -56,8 +56,8 @@ const TImportDriver& ImportDriverOf(const fs::path& File) {
 void CheckImportSource(const TImportDriver& Driver, const fs::path& File) {
   std::error_code error;
   if (!fs::is_regular_file(File, error))
-    throw EDPSFileNotExists(Format(Driver.MissingFileWithBang ? "File %s is not existing!" : "File %s is not existing",
-                                   {File.string()}));
+    throw EDPSFileNotExists(
+        Format(Driver.MissingFileWithBang ? "File %s is not existing!" : "File %s is not existing", {File.string()}));
   if (Driver.Identify && !Driver.Identify(HeadOf(File)))
     throw EDPSInvalid(Format("The file %s is not a %s file", {File.string(), Driver.FormatName}));
 }

@@ -13,8 +13,8 @@
 #include "core/Format.h"
 #include "core/Stream.h"
 #include "core/WorkerQueue.h"
-#include "import/MapInfoDatums.h"
 #include "import/AttributeOutputs.h"
+#include "import/MapInfoDatums.h"
 #include "io/PropertyFields.h"
 #include "io/VectorFileSet.h"
 #include "maps/ElementMaps.h"
@@ -98,7 +98,14 @@ void TakeProjectionParams(const TMifCoordSys& C, TCoordParams& P) {
     case 1:
       return;
     case 2:
-    case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
       P.CentralMeridian = Angle(0);
       return;
     case 3:
@@ -112,7 +119,10 @@ void TakeProjectionParams(const TMifCoordSys& C, TCoordParams& P) {
       P.FalseNorthing = Param(C, 5);
       if (Type == 3 || Type == 19) P.ScaleFactor = 1;
       return;
-    case 4: case 5: case 28: case 29:
+    case 4:
+    case 5:
+    case 28:
+    case 29:
       CentreAndOrigin();
       P.SetExtraParameter(Param(C, 2));
       return;
@@ -123,13 +133,19 @@ void TakeProjectionParams(const TMifCoordSys& C, TCoordParams& P) {
       P.FalseEasting = Param(C, 4);
       P.FalseNorthing = Param(C, 5);
       return;
-    case 8: case 20: case 21: case 22: case 23: case 24:
+    case 8:
+    case 20:
+    case 21:
+    case 22:
+    case 23:
+    case 24:
       CentreAndOrigin();
       P.ScaleFactor = Param(C, 2);
       P.FalseEasting = Param(C, 3);
       P.FalseNorthing = Param(C, 4);
       return;
-    case 18: case 25:
+    case 18:
+    case 25:
       CentreAndOrigin();
       P.ScaleFactor = 1;
       P.FalseEasting = Param(C, 2);
@@ -139,7 +155,8 @@ void TakeProjectionParams(const TMifCoordSys& C, TCoordParams& P) {
       P.StandardParallel1 = Angle(0);
       P.StandardParallel2 = Angle(1);
       return;
-    case 27: case 30:
+    case 27:
+    case 30:
       CentreAndOrigin();
       P.FalseEasting = Param(C, 2);
       P.FalseNorthing = Param(C, 3);
@@ -161,26 +178,57 @@ TPoint3D Mid(const TPoint3D& A, const TPoint3D& B) { return {(A.X + B.X) / 2, (A
 
 int MifProjectionNumber(int Type) {
   switch (Type) {
-    case 2: return 12;
-    case 3: case 19: return 71;
-    case 4: case 29: return 58;
-    case 5: case 28: return 56;
-    case 6: return 67;
-    case 7: case 8: case 18: case 21: case 22: case 23: case 24: case 31: return 7;
-    case 9: return 65;
-    case 10: case 26: return 5;
-    case 11: return 16;
-    case 12: return 44;
-    case 13: return 39;
-    case 14: return 25;
-    case 15: return 27;
-    case 16: return 45;
-    case 17: return 9;
-    case 20: return 52;
-    case 25: return 6;
-    case 27: return 72;
-    case 30: return 4;
-    default: throw EDPSException("Unknown Mapinfo Projection Type");
+    case 2:
+      return 12;
+    case 3:
+    case 19:
+      return 71;
+    case 4:
+    case 29:
+      return 58;
+    case 5:
+    case 28:
+      return 56;
+    case 6:
+      return 67;
+    case 7:
+    case 8:
+    case 18:
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+    case 31:
+      return 7;
+    case 9:
+      return 65;
+    case 10:
+    case 26:
+      return 5;
+    case 11:
+      return 16;
+    case 12:
+      return 44;
+    case 13:
+      return 39;
+    case 14:
+      return 25;
+    case 15:
+      return 27;
+    case 16:
+      return 45;
+    case 17:
+      return 9;
+    case 20:
+      return 52;
+    case 25:
+      return 6;
+    case 27:
+      return 72;
+    case 30:
+      return 4;
+    default:
+      throw EDPSException("Unknown Mapinfo Projection Type");
   }
 }
 
@@ -363,8 +411,7 @@ void TMapinfoMifReader::TakeCoordSys(const TMifCoordSys& CoordSys) {
   if (CoordSys.Earth && CoordSys.ProjectionType >= 2) {
     const std::unique_ptr<TProjection> projection = CreateProjection();
     projection->SetFromMapInfo(CoordParams);
-    if (!projection->IsSet())
-      throw EProjectionError("The coordinate system cannot be used: " + projection->Problem());
+    if (!projection->IsSet()) throw EProjectionError("The coordinate system cannot be used: " + projection->Problem());
   }
 }
 
@@ -386,8 +433,8 @@ TFieldEntries TMapinfoMifReader::FieldsOf(const TMifObject& Object) const {
     }
     TFieldEntry Entry;
     const size_t Value = FColumnSources[I];
-    TFieldEntry::FromText(FColumns[I].Name, Type, Value < Object.Values.size() ? Object.Values[Value] : std::string_view(),
-                          Entry);
+    TFieldEntry::FromText(FColumns[I].Name, Type,
+                          Value < Object.Values.size() ? Object.Values[Value] : std::string_view(), Entry);
     Group.push_back(std::move(Entry));
   }
   return Group;
@@ -522,18 +569,20 @@ void TMapinfoMifReader::WriteKept(TStream& GeometryFile, TStream& AttributeFile,
     Number += static_cast<int32_t>(FKeptNumbers[I]);
   }
   std::future<void> Attributes = std::async(std::launch::async, [&] {
-    WriteInPieces(AttributeFile, FKept.Count(), [&](size_t I, std::string& Text) { FKept.AppendAttributeBlock(I, Text); },
-                  [](size_t) {});
+    WriteInPieces(
+        AttributeFile, FKept.Count(), [&](size_t I, std::string& Text) { FKept.AppendAttributeBlock(I, Text); },
+        [](size_t) {});
   });
   const size_t Step = std::max<size_t>(1, (FKept.Count() + 49) / 50);
   int Percent = 0;
-  WriteInPieces(GeometryFile, FKept.Count(), [&](size_t I, std::string& Text) { FKept.AppendGeometryBlock(I, Text); },
-                [&](size_t Done) {
-                  if (Done % Step != 0) return;
-                  Percent = std::min(100, Percent + 2);
-                  DoProgress(Percent, Abort);
-                  if (Abort) Aborted = true;
-                });
+  WriteInPieces(
+      GeometryFile, FKept.Count(), [&](size_t I, std::string& Text) { FKept.AppendGeometryBlock(I, Text); },
+      [&](size_t Done) {
+        if (Done % Step != 0) return;
+        Percent = std::min(100, Percent + 2);
+        DoProgress(Percent, Abort);
+        if (Abort) Aborted = true;
+      });
   Attributes.get();
 }
 
@@ -567,11 +616,13 @@ bool TMapinfoMifReader::Import() {
 
 std::string TMapinfoMifReader::NothingToImport() const {
   const std::string File = SourceFile().string();
-  if (FNoneCount == FObjectCount) return Format("%s has nothing to import: its %d objects are all NONE", {File, FObjectCount});
+  if (FNoneCount == FObjectCount)
+    return Format("%s has nothing to import: its %d objects are all NONE", {File, FObjectCount});
   if (FParsed.empty())
     return Format("%s has nothing to import: of its %d objects, %d are NONE and the others could not be read",
                   {File, FObjectCount, FNoneCount});
-  return Format("%s has nothing to import: none of its %d objects is a kind the vector map keeps (arcs, ellipses and "
-                "rounded rectangles are not kept)",
-                {File, FObjectCount});
+  return Format(
+      "%s has nothing to import: none of its %d objects is a kind the vector map keeps (arcs, ellipses and "
+      "rounded rectangles are not kept)",
+      {File, FObjectCount});
 }

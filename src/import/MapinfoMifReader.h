@@ -24,7 +24,6 @@
 #include "io/ElementTranslation.h"
 #include "io/MifRecords.h"
 
-
 class TAttributeOutputs;
 class TStream;
 

@@ -12,9 +12,12 @@ namespace {
 TFieldEntryType EntryType(const TDbfField& Field) {
   switch (Field.Type) {
     case 'N':
-    case 'F': return Field.Decimals == 0 && Field.Length <= 9 ? fetInteger : fetFloat;
-    case 'L': return fetBoolean;
-    default: return fetText;
+    case 'F':
+      return Field.Decimals == 0 && Field.Length <= 9 ? fetInteger : fetFloat;
+    case 'L':
+      return fetBoolean;
+    default:
+      return fetText;
   }
 }
 

@@ -31,9 +31,7 @@ public:
 
   const std::vector<std::string>& Items() const { return FItems; }
   // The last failure's text, or `Fallback` when GDAL gave none.
-  std::string LastFailure(const std::string& Fallback) const {
-    return FLastFailure.empty() ? Fallback : FLastFailure;
-  }
+  std::string LastFailure(const std::string& Fallback) const { return FLastFailure.empty() ? Fallback : FLastFailure; }
 
 private:
   static void CPL_STDCALL Collect(CPLErr Class, CPLErrorNum, const char* Message) {
@@ -55,8 +53,7 @@ using TDataset = std::unique_ptr<void, TDatasetCloser>;
 void WriteMif(GDALDatasetH Source, const fs::path& Mif, TGdalMessages& Messages) {
   const char* Args[] = {"-f", "MapInfo File", "-dsco", "FORMAT=MIF", nullptr};
   GDALVectorTranslateOptions* Options = Gdal().GDALVectorTranslateOptionsNew(const_cast<char**>(Args), nullptr);
-  if (!Options)
-    throw EDPSException("The table converter cannot be set up: " + Messages.LastFailure("no reason given"));
+  if (!Options) throw EDPSException("The table converter cannot be set up: " + Messages.LastFailure("no reason given"));
   int UsageError = 0;
   TDataset Written(Gdal().GDALVectorTranslate(Mif.c_str(), nullptr, 1, &Source, Options, &UsageError));
   Gdal().GDALVectorTranslateOptionsFree(Options);

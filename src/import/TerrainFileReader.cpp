@@ -49,17 +49,17 @@ void TTerrainFileReader::ReadHeader() {
 // Tiles are laid out in degrees of longitude and latitude on WGS 84; one
 // whose extent cannot be degrees is left in a plane rather than misplaced.
 void TTerrainFileReader::TakeCoordSys(const TTerrainHeader& h) {
-  const bool degrees = std::fabs(h.Left) <= 360 && std::fabs(h.Right) <= 360 && std::fabs(h.Top) <= 90 &&
-                       std::fabs(h.Bottom) <= 90;
+  const bool degrees =
+      std::fabs(h.Left) <= 360 && std::fabs(h.Right) <= 360 && std::fabs(h.Top) <= 90 && std::fabs(h.Bottom) <= 90;
   TCoordSys system;
   if (degrees) {
     FillDefaultCoordSys(system);
   } else {
     FillNoneEarthCoord(system);
-    Warn(Format("%s: the tile's extent (%s, %s to %s, %s) is no longitude and latitude; it is imported without a "
-                "coordinate system",
-                {SourceFile().string(), FloatToStr(h.Left), FloatToStr(h.Bottom), FloatToStr(h.Right),
-                 FloatToStr(h.Top)}));
+    Warn(Format(
+        "%s: the tile's extent (%s, %s to %s, %s) is no longitude and latitude; it is imported without a "
+        "coordinate system",
+        {SourceFile().string(), FloatToStr(h.Left), FloatToStr(h.Bottom), FloatToStr(h.Right), FloatToStr(h.Top)}));
   }
   CoordParams = system.Params;
   CoordKind = CoordParams.CoordType;

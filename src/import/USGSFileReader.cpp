@@ -50,8 +50,9 @@ void TUSGSFileReader::ReadHeader() {
   CellSizeY = grid.CellSizeY * scale;
   // A height map has one cell size for both directions.
   if (std::fabs(CellSizeX - CellSizeY) > 1e-9 * CellSizeX)
-    throw EUSGSFile_Read_Error(Format("%s: the DEM's cells are %s by %s ground units; height maps hold square cells only",
-                                      {SourceFile().string(), FloatToStr(grid.CellSizeX), FloatToStr(grid.CellSizeY)}));
+    throw EUSGSFile_Read_Error(
+        Format("%s: the DEM's cells are %s by %s ground units; height maps hold square cells only",
+               {SourceFile().string(), FloatToStr(grid.CellSizeX), FloatToStr(grid.CellSizeY)}));
   CoordParams = system.Params;
   CoordKind = CoordParams.CoordType;
   // The header's corners are cell centres; the map spans the cells' edges so

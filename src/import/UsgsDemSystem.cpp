@@ -72,7 +72,8 @@ TUsgsDemSystem Geographic(const TUsgsDemHeader& H, const TDatumRow& Datum, const
   else if (H.GroundUnits == Radians)
     S.GroundToMap = 180 / std::numbers::pi;
   else
-    Refuse(Source, Format("a geographic DEM gives its ground units as %d (not arc-seconds or radians)", {H.GroundUnits}));
+    Refuse(Source,
+           Format("a geographic DEM gives its ground units as %d (not arc-seconds or radians)", {H.GroundUnits}));
   TCoordSys LongLat;
   FillDefaultCoordSys(LongLat);
   S.Params = LongLat.Params;
@@ -122,9 +123,15 @@ TUsgsDemSystem UsgsDemSystem(const TUsgsDemHeader& Header, const std::string& So
   const TDatumRow& Datum = DatumOf(Header, Source, Warnings);
   TUsgsDemSystem S;
   switch (Header.PlanimetricSystem) {
-    case GeographicSystem: S = Geographic(Header, Datum, Source); break;
-    case UTMSystem: S = UTM(Header, Datum, Source); break;
-    default: S = StatePlane(Header, Datum, Source); break;
+    case GeographicSystem:
+      S = Geographic(Header, Datum, Source);
+      break;
+    case UTMSystem:
+      S = UTM(Header, Datum, Source);
+      break;
+    default:
+      S = StatePlane(Header, Datum, Source);
+      break;
   }
   if (S.Params.CoordType != ctLongLat) S.Params.UnitIndex = Header.GroundUnits == Feet ? FootUSSurvey : 0;
   return S;

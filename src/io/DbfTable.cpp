@@ -125,8 +125,8 @@ TDbfTable ReadDbfTable(std::span<const uint8_t> Bytes, std::string_view Source, 
     if (Options.OnProgress && Percent != LastPercent) Options.OnProgress(LastPercent = Percent);
   }
   if (Decoder.Replaced() > 0)
-    Warnings.Add(0, Format("%u bytes that are no character of the code page were replaced by U+FFFD",
-                           {Decoder.Replaced()}));
+    Warnings.Add(
+        0, Format("%u bytes that are no character of the code page were replaced by U+FFFD", {Decoder.Replaced()}));
   Warnings.Log();
   T.Warnings = Warnings.Items();
   return T;

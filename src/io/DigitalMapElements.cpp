@@ -30,20 +30,34 @@ TPoint3D Mean(const TPoint3D& A, const TPoint3D& B) { return {(A.X + B.X) / 2, (
 
 std::unique_ptr<TdgtObject> CreateElement(int Code) {
   switch (Code) {
-    case otPoint: return std::make_unique<TdgtPoint>();
-    case otLine: return std::make_unique<TdgtLine>();
-    case otRectangle: return std::make_unique<TdgtRectangle>();
-    case otArc: return std::make_unique<TdgtArc>();
-    case otPolyLine: return std::make_unique<TdgtPolyLine>();
-    case otPolygon: return std::make_unique<TdgtPolygon>();
-    case otRoundRect: return std::make_unique<TdgtRoundRect>();
-    case otText: return std::make_unique<TdgtText>();
-    case otEllipse: return std::make_unique<TdgtEllipse>();
-    case otRectText: return std::make_unique<TdgtRectText>();
-    case otMultiPoints: return std::make_unique<TdgtMultiPoints>();
-    case otPLines: return std::make_unique<TdgtPLines>();
-    case otRegion: return std::make_unique<TdgtRegion>();
-    default: return nullptr;
+    case otPoint:
+      return std::make_unique<TdgtPoint>();
+    case otLine:
+      return std::make_unique<TdgtLine>();
+    case otRectangle:
+      return std::make_unique<TdgtRectangle>();
+    case otArc:
+      return std::make_unique<TdgtArc>();
+    case otPolyLine:
+      return std::make_unique<TdgtPolyLine>();
+    case otPolygon:
+      return std::make_unique<TdgtPolygon>();
+    case otRoundRect:
+      return std::make_unique<TdgtRoundRect>();
+    case otText:
+      return std::make_unique<TdgtText>();
+    case otEllipse:
+      return std::make_unique<TdgtEllipse>();
+    case otRectText:
+      return std::make_unique<TdgtRectText>();
+    case otMultiPoints:
+      return std::make_unique<TdgtMultiPoints>();
+    case otPLines:
+      return std::make_unique<TdgtPLines>();
+    case otRegion:
+      return std::make_unique<TdgtRegion>();
+    default:
+      return nullptr;
   }
 }
 

@@ -97,18 +97,25 @@ private:
 
 // Sets the coordinate of a plane point that codes Base and Base + 10 give.
 bool TakePlaneCoordinate(const TGroupReader& G, int Base, TPoint3D& Point) {
-  if (G.Code == Base) Point.X = G.Real();
-  else if (G.Code == Base + 10) Point.Y = G.Real();
-  else return false;
+  if (G.Code == Base)
+    Point.X = G.Real();
+  else if (G.Code == Base + 10)
+    Point.Y = G.Real();
+  else
+    return false;
   return true;
 }
 
 // Sets the coordinate of a point that codes Base, Base + 10 and Base + 20 give.
 bool TakeCoordinate(const TGroupReader& G, int Base, TPoint3D& Point) {
-  if (G.Code == Base) Point.X = G.Real();
-  else if (G.Code == Base + 10) Point.Y = G.Real();
-  else if (G.Code == Base + 20) Point.Z = G.Real();
-  else return false;
+  if (G.Code == Base)
+    Point.X = G.Real();
+  else if (G.Code == Base + 10)
+    Point.Y = G.Real();
+  else if (G.Code == Base + 20)
+    Point.Z = G.Real();
+  else
+    return false;
   return true;
 }
 
@@ -138,9 +145,12 @@ public:
       G.Next();
       const std::string_view Name = TrimView(G.Value);
       if (G.Code != 2) G.PushBack();
-      if (G.Code == 2 && Name == "HEADER") ReadHeader();
-      else if (G.Code == 2 && (Name == "ENTITIES" || Name == "BLOCKS")) ReadEntities();
-      else SkipSection();
+      if (G.Code == 2 && Name == "HEADER")
+        ReadHeader();
+      else if (G.Code == 2 && (Name == "ENTITIES" || Name == "BLOCKS"))
+        ReadEntities();
+      else
+        SkipSection();
     }
     if (!SectionSeen) R.Warnings.Add(0, "no SECTION found: not a DXF drawing");
     for (const auto& [Kind, Count] : FSkipped)
@@ -165,11 +175,16 @@ private:
       G.Next();
       if (G.AtEnd()) return WarnUnclosedSection();
       if (G.Is(0, "ENDSEC")) return;
-      if (G.Code == 9) Variable = TrimView(G.Value);
-      else if (Variable == "$ACADVER") SetVersion(TrimView(G.Value));
-      else if (Variable == "$EXTMIN") R.HasExtents |= TakeCoordinate(G, 10, R.ExtMin);
-      else if (Variable == "$EXTMAX") R.HasExtents |= TakeCoordinate(G, 10, R.ExtMax);
-      else if (Variable == "$CECOLOR" && G.Code == 62) R.ColorByLayer = G.Integer() == DxfColorByLayer;
+      if (G.Code == 9)
+        Variable = TrimView(G.Value);
+      else if (Variable == "$ACADVER")
+        SetVersion(TrimView(G.Value));
+      else if (Variable == "$EXTMIN")
+        R.HasExtents |= TakeCoordinate(G, 10, R.ExtMin);
+      else if (Variable == "$EXTMAX")
+        R.HasExtents |= TakeCoordinate(G, 10, R.ExtMax);
+      else if (Variable == "$CECOLOR" && G.Code == 62)
+        R.ColorByLayer = G.Integer() == DxfColorByLayer;
     }
   }
 
@@ -245,9 +260,12 @@ private:
   template <class F>
   void ReadGroups(TEntityDraft& Draft, F&& Take) {
     Draft.Complete = ForGroups([&] {
-      if (G.Code == 8) Draft.Layer = G.Value;
-      else if (G.Code == 62) Draft.Entity.Color = G.Integer();
-      else if (!TakeCoordinate(G, 210, Draft.Extrusion)) Take();
+      if (G.Code == 8)
+        Draft.Layer = G.Value;
+      else if (G.Code == 62)
+        Draft.Entity.Color = G.Integer();
+      else if (!TakeCoordinate(G, 210, Draft.Extrusion))
+        Take();
     });
   }
 
@@ -259,8 +277,10 @@ private:
   int32_t ReadBlockName() {
     TDxfBlock Block;
     ForGroups([&] {
-      if (G.Code == 2) Block.Name = CleanText(G.Value);
-      else TakeCoordinate(G, 10, Block.Base);
+      if (G.Code == 2)
+        Block.Name = CleanText(G.Value);
+      else
+        TakeCoordinate(G, 10, Block.Base);
     });
     R.Blocks.push_back(std::move(Block));
     return static_cast<int32_t>(R.Blocks.size());
@@ -287,8 +307,10 @@ private:
     D.Entity.Kind = TDxfEntityKind::Polyline;
     TPoint3D Origin{0, 0, 0};
     ReadGroups(D, [&] {
-      if (G.Code == 70) D.Entity.Flags = G.Integer();
-      else TakeCoordinate(G, 10, Origin);
+      if (G.Code == 70)
+        D.Entity.Flags = G.Integer();
+      else
+        TakeCoordinate(G, 10, Origin);
     });
     // 2-D polylines lie at the elevation of their dummy point.
     const bool Flat = (D.Entity.Flags & (8 | 16 | 64)) == 0;
@@ -309,9 +331,12 @@ private:
       double Bulge = 0;
       int32_t VertexFlags = 0;
       ReadGroups(V, [&] {
-        if (G.Code == 42) Bulge = G.Real();
-        else if (G.Code == 70) VertexFlags = G.Integer();
-        else TakeCoordinate(G, 10, Point);
+        if (G.Code == 42)
+          Bulge = G.Real();
+        else if (G.Code == 70)
+          VertexFlags = G.Integer();
+        else
+          TakeCoordinate(G, 10, Point);
       });
       D.Complete = V.Complete;
       // Spline frame control points and the face records of polyface meshes
@@ -339,8 +364,12 @@ private:
           // Every vertex takes at least four lines, eight bytes, of what is left.
           if (Count > 0) D.Entity.Points.reserve(std::min<size_t>(Count, (FSize - G.Consumed()) / 8));
           break;
-        case 70: D.Entity.Flags = G.Integer(); break;
-        case 38: Elevation = G.Real(); break;
+        case 70:
+          D.Entity.Flags = G.Integer();
+          break;
+        case 38:
+          Elevation = G.Real();
+          break;
         case 10:
           D.Entity.Points.push_back({G.Real(), 0, 0});
           Bulges.push_back(0);
@@ -370,16 +399,25 @@ private:
     TPoint3D Insertion{0, 0, 0}, Direction{0, 0, 0};
     bool HasInsertion = false;
     ReadGroups(D, [&] {
-      if (TakeCoordinate(G, 10, Insertion)) HasInsertion = true;
-      else if (MText && TakeCoordinate(G, 11, Direction)) E.Rotation = Degrees(std::atan2(Direction.Y, Direction.X));
-      else if (!MText && TakeCoordinate(G, 11, E.Alignment)) E.HasAlignment = true;
-      else if (G.Code == 1 || (MText && G.Code == 3)) E.Text += CleanText(G.Value);
-      else if (G.Code == 40) E.Height = G.Real();
+      if (TakeCoordinate(G, 10, Insertion))
+        HasInsertion = true;
+      else if (MText && TakeCoordinate(G, 11, Direction))
+        E.Rotation = Degrees(std::atan2(Direction.Y, Direction.X));
+      else if (!MText && TakeCoordinate(G, 11, E.Alignment))
+        E.HasAlignment = true;
+      else if (G.Code == 1 || (MText && G.Code == 3))
+        E.Text += CleanText(G.Value);
+      else if (G.Code == 40)
+        E.Height = G.Real();
       // Both kinds write degrees here.
-      else if (G.Code == 50) E.Rotation = G.Real();
-      else if (MText && G.Code == 71) E.Justification = G.Integer();
-      else if (!MText && G.Code == 72) E.Justification = (E.Justification & ~15) | (G.Integer() & 15);
-      else if (!MText && G.Code == 73) E.Justification = (E.Justification & 15) | ((G.Integer() & 15) << 4);
+      else if (G.Code == 50)
+        E.Rotation = G.Real();
+      else if (MText && G.Code == 71)
+        E.Justification = G.Integer();
+      else if (!MText && G.Code == 72)
+        E.Justification = (E.Justification & ~15) | (G.Integer() & 15);
+      else if (!MText && G.Code == 73)
+        E.Justification = (E.Justification & 15) | ((G.Integer() & 15) << 4);
     });
     if (!HasInsertion)
       return Incomplete(D, MText ? "MTEXT without an insertion point" : "TEXT without an insertion point");
@@ -405,10 +443,14 @@ private:
     TPoint3D Center{0, 0, 0};
     bool HasCenter = false;
     ReadGroups(D, [&] {
-      if (TakeCoordinate(G, 10, Center)) HasCenter = true;
-      else if (G.Code == 40) E.Radius = G.Real();
-      else if (Arc && G.Code == 50) E.StartAngle = G.Real();
-      else if (Arc && G.Code == 51) E.EndAngle = G.Real();
+      if (TakeCoordinate(G, 10, Center))
+        HasCenter = true;
+      else if (G.Code == 40)
+        E.Radius = G.Real();
+      else if (Arc && G.Code == 50)
+        E.StartAngle = G.Real();
+      else if (Arc && G.Code == 51)
+        E.EndAngle = G.Real();
     });
     if (!HasCenter) return Incomplete(D, Arc ? "ARC without its centre" : "CIRCLE without its centre");
     E.Points = {Center};
@@ -423,11 +465,16 @@ private:
     TPoint3D Center{0, 0, 0};
     bool HasCenter = false, HasAxis = false;
     ReadGroups(D, [&] {
-      if (TakeCoordinate(G, 10, Center)) HasCenter = true;
-      else if (TakeCoordinate(G, 11, E.Axis)) HasAxis = true;
-      else if (G.Code == 40) E.Ratio = G.Real();
-      else if (G.Code == 41) E.StartAngle = G.Real();
-      else if (G.Code == 42) E.EndAngle = G.Real();
+      if (TakeCoordinate(G, 10, Center))
+        HasCenter = true;
+      else if (TakeCoordinate(G, 11, E.Axis))
+        HasAxis = true;
+      else if (G.Code == 40)
+        E.Ratio = G.Real();
+      else if (G.Code == 41)
+        E.StartAngle = G.Real();
+      else if (G.Code == 42)
+        E.EndAngle = G.Real();
     });
     if (!HasCenter || !HasAxis) return Incomplete(D, "ELLIPSE without its centre and major axis");
     E.Points = {Center};
@@ -440,12 +487,24 @@ private:
     E.Kind = TDxfEntityKind::Spline;
     ReadGroups(D, [&] {
       switch (G.Code) {
-        case 70: E.Flags = G.Integer(); break;
-        case 71: E.Degree = G.Integer(); break;
-        case 40: E.Knots.push_back(G.Real()); break;
-        case 41: E.Weights.push_back(G.Real()); break;
-        case 10: E.Points.push_back({G.Real(), 0, 0}); break;
-        case 11: E.FitPoints.push_back({G.Real(), 0, 0}); break;
+        case 70:
+          E.Flags = G.Integer();
+          break;
+        case 71:
+          E.Degree = G.Integer();
+          break;
+        case 40:
+          E.Knots.push_back(G.Real());
+          break;
+        case 41:
+          E.Weights.push_back(G.Real());
+          break;
+        case 10:
+          E.Points.push_back({G.Real(), 0, 0});
+          break;
+        case 11:
+          E.FitPoints.push_back({G.Real(), 0, 0});
+          break;
         default:
           if (!E.Points.empty()) TakeCoordinate(G, 10, E.Points.back());
           if (!E.FitPoints.empty()) TakeCoordinate(G, 11, E.FitPoints.back());
@@ -462,16 +521,35 @@ private:
     TPoint3D At{0, 0, 0};
     ReadGroups(D, [&] {
       switch (G.Code) {
-        case 2: E.BlockName = CleanText(G.Value); break;
-        case 41: E.Scale.X = G.Real(); break;
-        case 42: E.Scale.Y = G.Real(); break;
-        case 43: E.Scale.Z = G.Real(); break;
-        case 50: E.Rotation = G.Real(); break;
-        case 70: E.Columns = G.Integer(); break;
-        case 71: E.Rows = G.Integer(); break;
-        case 44: E.ColumnSpacing = G.Real(); break;
-        case 45: E.RowSpacing = G.Real(); break;
-        default: TakeCoordinate(G, 10, At);
+        case 2:
+          E.BlockName = CleanText(G.Value);
+          break;
+        case 41:
+          E.Scale.X = G.Real();
+          break;
+        case 42:
+          E.Scale.Y = G.Real();
+          break;
+        case 43:
+          E.Scale.Z = G.Real();
+          break;
+        case 50:
+          E.Rotation = G.Real();
+          break;
+        case 70:
+          E.Columns = G.Integer();
+          break;
+        case 71:
+          E.Rows = G.Integer();
+          break;
+        case 44:
+          E.ColumnSpacing = G.Real();
+          break;
+        case 45:
+          E.RowSpacing = G.Real();
+          break;
+        default:
+          TakeCoordinate(G, 10, At);
       }
     });
     if (E.BlockName.empty()) return Incomplete(D, "INSERT without a block name");
@@ -489,8 +567,10 @@ private:
     TPoint3D Elevation{0, 0, 0};
     ReadGroups(D, [&] {
       // Its 10 and 20 are always 0; seed points reuse them.
-      if (G.Code == 91) ReadBoundaryPaths(E, G.Integer());
-      else if (G.Code == 30) Elevation.Z = G.Real();
+      if (G.Code == 91)
+        ReadBoundaryPaths(E, G.Integer());
+      else if (G.Code == 30)
+        Elevation.Z = G.Real();
     });
     if (E.Boundaries.empty()) return Incomplete(D, "HATCH without boundary paths");
     E.Points = {Elevation};
@@ -529,7 +609,9 @@ private:
     std::vector<double> Bulges;
     ForPathGroups([&] {
       switch (G.Code) {
-        case 73: Ring.Flags = G.Integer() ? 1 : 0; break;
+        case 73:
+          Ring.Flags = G.Integer() ? 1 : 0;
+          break;
         case 10:
           Ring.Points.push_back({G.Real(), 0, 0});
           Bulges.push_back(0);
@@ -540,7 +622,8 @@ private:
         case 42:
           if (!Bulges.empty()) Bulges.back() = G.Real();
           break;
-        case 97: return false;
+        case 97:
+          return false;
       }
       return true;
     });
@@ -562,8 +645,10 @@ private:
         return true;
       }
       if (G.Code == 97 && FitCountRead) return false;
-      if (G.Code == 97) FitCountRead = true;
-      else if (!Edges.empty()) TakeEdgeGroup(Edges.back());
+      if (G.Code == 97)
+        FitCountRead = true;
+      else if (!Edges.empty())
+        TakeEdgeGroup(Edges.back());
       return true;
     });
     std::erase_if(Edges, [](const TDxfEntity& Edge) { return Edge.Points.empty() && Edge.FitPoints.empty(); });
@@ -592,21 +677,33 @@ private:
         if (Edge.Points.empty()) Edge.Points.assign(1, TPoint3D{0, 0, 0});
         if (TakePlaneCoordinate(G, 10, Edge.Points[0])) break;
         if (Edge.Kind == TDxfEntityKind::Ellipse && TakePlaneCoordinate(G, 11, Edge.Axis)) break;
-        if (G.Code == 40) (Edge.Kind == TDxfEntityKind::Arc ? Edge.Radius : Edge.Ratio) = G.Real();
-        else if (G.Code == 50) Edge.StartAngle = G.Real();
-        else if (G.Code == 51) Edge.EndAngle = G.Real();
-        else if (G.Code == 73) Edge.Flags = G.Integer() ? 1 : 0;
+        if (G.Code == 40)
+          (Edge.Kind == TDxfEntityKind::Arc ? Edge.Radius : Edge.Ratio) = G.Real();
+        else if (G.Code == 50)
+          Edge.StartAngle = G.Real();
+        else if (G.Code == 51)
+          Edge.EndAngle = G.Real();
+        else if (G.Code == 73)
+          Edge.Flags = G.Integer() ? 1 : 0;
         break;
       case TDxfEntityKind::Spline:
-        if (G.Code == 94) Edge.Degree = G.Integer();
-        else if (G.Code == 40) Edge.Knots.push_back(G.Real());
-        else if (G.Code == 42) Edge.Weights.push_back(G.Real());
-        else if (G.Code == 10) Edge.Points.push_back({G.Real(), 0, 0});
-        else if (G.Code == 20 && !Edge.Points.empty()) Edge.Points.back().Y = G.Real();
-        else if (G.Code == 11) Edge.FitPoints.push_back({G.Real(), 0, 0});
-        else if (G.Code == 21 && !Edge.FitPoints.empty()) Edge.FitPoints.back().Y = G.Real();
+        if (G.Code == 94)
+          Edge.Degree = G.Integer();
+        else if (G.Code == 40)
+          Edge.Knots.push_back(G.Real());
+        else if (G.Code == 42)
+          Edge.Weights.push_back(G.Real());
+        else if (G.Code == 10)
+          Edge.Points.push_back({G.Real(), 0, 0});
+        else if (G.Code == 20 && !Edge.Points.empty())
+          Edge.Points.back().Y = G.Real();
+        else if (G.Code == 11)
+          Edge.FitPoints.push_back({G.Real(), 0, 0});
+        else if (G.Code == 21 && !Edge.FitPoints.empty())
+          Edge.FitPoints.back().Y = G.Real();
         break;
-      default: break;
+      default:
+        break;
     }
   }
 
@@ -622,7 +719,8 @@ private:
   void Keep(TEntityDraft&& D, int32_t Block, std::string_view Name) {
     if (!D.Complete) return R.Warnings.Add(FEntityLine, Format("%s cut off by the end of the file: skipped", {Name}));
     if (!D.Problem.empty()) return R.Warnings.Add(FEntityLine, Format("%s: skipped", {D.Problem}));
-    if (KeepsObjectCoordinates(D.Entity.Kind)) D.Entity.Extrusion = D.Extrusion;
+    if (KeepsObjectCoordinates(D.Entity.Kind))
+      D.Entity.Extrusion = D.Extrusion;
     else if (InObjectCoordinates(D.Entity) && !TDxfObjectAxes::IsWorld(D.Extrusion)) {
       ToWorld(D.Entity, TDxfObjectAxes(D.Extrusion));
       if (!AllFinite(D.Entity)) {
@@ -644,8 +742,10 @@ private:
       case TDxfEntityKind::Arc:
       case TDxfEntityKind::Ellipse:
       case TDxfEntityKind::Hatch:
-      case TDxfEntityKind::Insert: return true;
-      default: return false;
+      case TDxfEntityKind::Insert:
+        return true;
+      default:
+        return false;
     }
   }
 
@@ -653,9 +753,12 @@ private:
   static bool InObjectCoordinates(const TDxfEntity& E) {
     switch (E.Kind) {
       case TDxfEntityKind::LwPolyline:
-      case TDxfEntityKind::Text: return true;
-      case TDxfEntityKind::Polyline: return (E.Flags & (8 | 16 | 64)) == 0;
-      default: return false;
+      case TDxfEntityKind::Text:
+        return true;
+      case TDxfEntityKind::Polyline:
+        return (E.Flags & (8 | 16 | 64)) == 0;
+      default:
+        return false;
     }
   }
 
@@ -688,8 +791,10 @@ private:
 
   void CountSkipped(std::string_view Kind) {
     const auto It = std::find_if(FSkipped.begin(), FSkipped.end(), [&](const auto& S) { return S.first == Kind; });
-    if (It != FSkipped.end()) ++It->second;
-    else FSkipped.emplace_back(std::string(Kind), 1);
+    if (It != FSkipped.end())
+      ++It->second;
+    else
+      FSkipped.emplace_back(std::string(Kind), 1);
   }
 
   void Report(int Percent) {
@@ -843,9 +948,12 @@ std::string PlainMText(std::string_view Text) {
       continue;
     }
     const char Code = Text[++I];
-    if (Code == 'P') Plain += '\n';
-    else if (Code == '~') Plain += ' ';
-    else if (Code == 'U') I = TakeUnicodeEscape(Text, I, Plain);
+    if (Code == 'P')
+      Plain += '\n';
+    else if (Code == '~')
+      Plain += ' ';
+    else if (Code == 'U')
+      I = TakeUnicodeEscape(Text, I, Plain);
     else if (std::string_view("ACcFfHQTWpS").find(Code) != std::string_view::npos) {
       // A switch with a value up to ";": font, height, colour, ... or the
       // parts of a stacked fraction, which stay as "1/2".
@@ -856,7 +964,8 @@ std::string PlainMText(std::string_view Text) {
     }
     // Underline, overline, strike-through and column breaks have no text;
     // any other character after "\" is itself ("\\", "\{", "\}").
-    else if (std::string_view("LlOoKkNX").find(Code) == std::string_view::npos) Plain += Code;
+    else if (std::string_view("LlOoKkNX").find(Code) == std::string_view::npos)
+      Plain += Code;
   }
   return Plain;
 }

@@ -19,7 +19,20 @@
 // A value that does not convert, or a file that is no ASCII DXF.
 ZEV_DECLARE_EXCEPTION(EACADFile_Read_Error, EDPSFile);
 
-enum class TDxfEntityKind { Line, Polyline, LwPolyline, Text, MText, Point, Circle, Arc, Ellipse, Spline, Hatch, Insert };
+enum class TDxfEntityKind {
+  Line,
+  Polyline,
+  LwPolyline,
+  Text,
+  MText,
+  Point,
+  Circle,
+  Arc,
+  Ellipse,
+  Spline,
+  Hatch,
+  Insert
+};
 
 // Colour numbers of code 62.
 constexpr int32_t DxfColorByBlock = 0;

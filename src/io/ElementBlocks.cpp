@@ -173,9 +173,9 @@ void ReadClause(const TAttributeBlock& Block, size_t Index, std::string_view Nam
                 bool (*Parse)(std::string_view, TRecord&), TRecord& Record, TFileWarnings& Warnings) {
   const std::string_view* Line = Block.Clause(Index);
   if (Parse(Line ? *Line : "", Record)) return;
-  Warnings.Add(ClauseLine(Block, Index), Line ? Format("%s clause not read in full; defaults taken: \"%s\"",
-                                                       {Name, LineExcerpt(*Line)})
-                                              : Format("%s clause missing; defaults taken", {Name}));
+  Warnings.Add(ClauseLine(Block, Index),
+               Line ? Format("%s clause not read in full; defaults taken: \"%s\"", {Name, LineExcerpt(*Line)})
+                    : Format("%s clause missing; defaults taken", {Name}));
 }
 
 }  // namespace

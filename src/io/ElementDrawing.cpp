@@ -148,13 +148,15 @@ bool TdgtLine::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, cons
 
 bool TdgtPolyLine::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const {
   const TCanvasDrawing Drawing(Canvas, ViewRect, Scale, Origin);
-  return DrawPath(Canvas, Drawing, PointCount(), [this](int I) -> const TPoint3D& { return PointAt(I); }, Closed);
+  return DrawPath(
+      Canvas, Drawing, PointCount(), [this](int I) -> const TPoint3D& { return PointAt(I); }, Closed);
 }
 
 bool TdgtPolygon::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const {
   const TCanvasDrawing Drawing(Canvas, ViewRect, Scale, Origin);
-  return DrawPath(Canvas, Drawing, static_cast<int>(Points.size()),
-                  [this](int I) -> const TPoint3D& { return Points[size_t(I)]; }, true);
+  return DrawPath(
+      Canvas, Drawing, static_cast<int>(Points.size()), [this](int I) -> const TPoint3D& { return Points[size_t(I)]; },
+      true);
 }
 
 // Each point as a square of the pen width.
@@ -181,8 +183,8 @@ bool DeviceParts(QPainter& Canvas, const TCanvasDrawing& Drawing,
   bool Reaches = false;
   for (const auto& Line : Parts) {
     if (!Line) continue;
-    Reaches |= DevicePath(Canvas, Drawing, Line->PointCount(),
-                          [&Line](int I) -> const TPoint3D& { return Line->PointAt(I); }, Part);
+    Reaches |= DevicePath(
+        Canvas, Drawing, Line->PointCount(), [&Line](int I) -> const TPoint3D& { return Line->PointAt(I); }, Part);
     Points.insert(Points.end(), Part.begin(), Part.end());
     Counts.push_back(static_cast<int>(Part.size()));
   }
@@ -238,8 +240,8 @@ bool TdgtRoundRect::Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale,
   Canvas.setRenderHint(QPainter::Antialiasing, false);
   Canvas.setPen(Pen);
   Canvas.setBrush(Drawing.Fill());
-  Canvas.drawRoundedRect(CanvasBox(Drawing.Device(Corner1), Drawing.Device(Corner2), Pen),
-                         std::abs(Width) / 2.0, std::abs(Height) / 2.0);
+  Canvas.drawRoundedRect(CanvasBox(Drawing.Device(Corner1), Drawing.Device(Corner2), Pen), std::abs(Width) / 2.0,
+                         std::abs(Height) / 2.0);
   Canvas.restore();
   return true;
 }

@@ -104,8 +104,8 @@ void TElementStore::Fill(size_t I, TdgtObject& Element, bool StyleRead) const {
   Block.NoStyle = Record.NoStyle != 0;
   Block.Clauses.assign(FBlocks[Record.Block].begin(), FBlocks[Record.Block].end());
   TFileWarnings Warnings;
-  const bool Read = StyleRead ? Element.ReadGeometry(PointBuffer, Block, Warnings)
-                              : Element.ReadBlocks(PointBuffer, Block, Warnings);
+  const bool Read =
+      StyleRead ? Element.ReadGeometry(PointBuffer, Block, Warnings) : Element.ReadBlocks(PointBuffer, Block, Warnings);
   if (!Read || !Warnings.Empty()) Warnings.Log();
   Element.ID = Record.ID;
   Element.Name = FNames[Record.Name];
@@ -118,7 +118,8 @@ void TElementStore::Fill(size_t I, TdgtObject& Element, bool StyleRead) const {
 void TElementStore::AppendGeometryBlock(size_t I, std::string& Text) const {
   const TRecord& Record = FRecords.at(I);
   const uint64_t End = PointsEnd(I);
-  (Text += FormatGeometryHeader(Record.ID, FNames[Record.Name], static_cast<int32_t>(End - Record.FirstPoint))) += "\r\n";
+  (Text += FormatGeometryHeader(Record.ID, FNames[Record.Name], static_cast<int32_t>(End - Record.FirstPoint))) +=
+      "\r\n";
   for (uint64_t P = Record.FirstPoint; P < End; ++P) {
     AppendCoordinate(Text, FPoints[P].X, FPoints[P].Y);
     Text += "\r\n";

@@ -27,7 +27,7 @@ namespace DigitalMapElements {
 struct TAttributeBlock;
 
 class TElementStore {
- public:
+public:
   // Keeps the element; false, keeping nothing, for one the files cannot
   // hold (an element without a block of its own).
   bool Append(const TdgtObject& Element);
@@ -62,10 +62,10 @@ class TElementStore {
   // until the next call with the same Scratch.
   const TdgtObject& Refill(size_t I, TScratch& Scratch) const;
 
- private:
+private:
   struct TRecord {
-    uint8_t Code;         // the element class (otPoint, ...)
-    uint8_t NoStyle;      // the attribute header's style mark
+    uint8_t Code;     // the element class (otPoint, ...)
+    uint8_t NoStyle;  // the attribute header's style mark
     int32_t ID;
     uint32_t Name;        // into FNames; 0 is the empty name
     uint32_t Block;       // into FBlocks

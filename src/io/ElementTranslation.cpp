@@ -56,7 +56,7 @@ std::unique_ptr<TdgtObject> ElementOfPair(const TGeometryBlock& Geometry, const 
 // by that block: the next pair with the same block reads only its geometry
 // into it, as the store refills its elements.
 class TPairElements {
- public:
+public:
   // The element of the pair, valid until the next call, or null (with a
   // warning) when the pair makes none.
   const TdgtObject* Make(const TGeometryBlock& Geometry, const TAttributeBlock& Attributes, TFileWarnings& Warnings) {
@@ -72,7 +72,7 @@ class TPairElements {
     return Named(Element, Geometry, Attributes);
   }
 
- private:
+private:
   // Beyond this many blocks (a map whose every element is styled its own
   // way) new blocks are not kept.
   static constexpr size_t MaxKept = 4096;
@@ -90,7 +90,8 @@ class TPairElements {
     return Named(*FByBlock.emplace(FKey, std::move(Element)).first->second, Geometry, Attributes);
   }
 
-  static const TdgtObject* Named(TdgtObject& Element, const TGeometryBlock& Geometry, const TAttributeBlock& Attributes) {
+  static const TdgtObject* Named(TdgtObject& Element, const TGeometryBlock& Geometry,
+                                 const TAttributeBlock& Attributes) {
     Element.ID = Attributes.ID;
     Element.Name = Geometry.Name;
     return &Element;

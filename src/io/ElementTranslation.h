@@ -17,7 +17,7 @@ namespace DigitalMapElements {
 // read on the caller's: a sink touches only what is its own until the load
 // returns.
 class TElementSink {
- public:
+public:
   virtual ~TElementSink() = default;
   virtual void Take(const TdgtObject& Element, const TGeometryBlock& Geometry, const TAttributeBlock& Block) = 0;
 };

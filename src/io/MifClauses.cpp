@@ -31,9 +31,7 @@ int32_t IntOr(const std::vector<TClauseValue>& Values, size_t Index, int32_t Def
   return IntAt(Values, Index, Value) ? Value : Default;
 }
 
-int16_t Clamp16(int32_t Value) {
-  return static_cast<int16_t>(std::clamp<int32_t>(Value, INT16_MIN, INT16_MAX));
-}
+int16_t Clamp16(int32_t Value) { return static_cast<int16_t>(std::clamp<int32_t>(Value, INT16_MIN, INT16_MAX)); }
 
 }  // namespace
 
@@ -56,12 +54,12 @@ int MifPenWidth(int Width) {
 
 int MifBrushStyle(int Pattern) {
   auto In = [Pattern](int Low, int High) { return Pattern >= Low && Pattern <= High; };
-  if (Pattern == 1) return 1;                                   // clear
-  if (Pattern == 3 || In(19, 23)) return 2;                     // horizontal
-  if (Pattern == 4 || In(24, 28)) return 3;                     // vertical
-  if (Pattern == 5 || In(29, 33)) return 5;                     // backward diagonal
-  if (Pattern == 6 || In(34, 38)) return 4;                     // forward diagonal
-  if (Pattern == 7 || In(39, 43) || In(56, 60)) return 6;       // cross
+  if (Pattern == 1) return 1;                                               // clear
+  if (Pattern == 3 || In(19, 23)) return 2;                                 // horizontal
+  if (Pattern == 4 || In(24, 28)) return 3;                                 // vertical
+  if (Pattern == 5 || In(29, 33)) return 5;                                 // backward diagonal
+  if (Pattern == 6 || In(34, 38)) return 4;                                 // forward diagonal
+  if (Pattern == 7 || In(39, 43) || In(56, 60)) return 6;                   // cross
   if (Pattern == 8 || In(44, 52) || Pattern == 55 || In(61, 70)) return 7;  // diagonal cross
   if (Pattern == 53) return 61;
   return 0;
@@ -105,9 +103,14 @@ TSymbolClause ParseMifSymbol(std::string_view Line) {
       Clause.Symbol1.Size = Clamp16(IntOr(*Values, 2, 1));
       break;
     }
-    case 2: Clause.Symbol2.Color = MifColorToWin(Clause.Symbol2.Color); break;
-    case 3: Clause.Symbol3.Color = MifColorToWin(Clause.Symbol3.Color); break;
-    default: break;
+    case 2:
+      Clause.Symbol2.Color = MifColorToWin(Clause.Symbol2.Color);
+      break;
+    case 3:
+      Clause.Symbol3.Color = MifColorToWin(Clause.Symbol3.Color);
+      break;
+    default:
+      break;
   }
   return Clause;
 }

@@ -8,10 +8,10 @@
 #include <optional>
 
 #include "core/CodePage.h"
-#include "core/MappedFile.h"
-#include "core/RecentValues.h"
 #include "core/Exceptions.h"
 #include "core/Format.h"
+#include "core/MappedFile.h"
+#include "core/RecentValues.h"
 #include "core/StringUtils.h"
 #include "io/FileWarnings.h"
 #include "io/VectorFileSyntax.h"
@@ -38,10 +38,10 @@ std::string_view ClauseKeyword(std::string_view Line) {
 
 std::optional<TMifObjectKind> ObjectKind(std::string_view Word) {
   static constexpr std::pair<std::string_view, TMifObjectKind> Kinds[] = {
-      {"none", TMifObjectKind::None},     {"point", TMifObjectKind::Point},
-      {"line", TMifObjectKind::Line},     {"pline", TMifObjectKind::PLine},
-      {"region", TMifObjectKind::Region}, {"arc", TMifObjectKind::Arc},
-      {"text", TMifObjectKind::Text},     {"rect", TMifObjectKind::Rect},
+      {"none", TMifObjectKind::None},           {"point", TMifObjectKind::Point},
+      {"line", TMifObjectKind::Line},           {"pline", TMifObjectKind::PLine},
+      {"region", TMifObjectKind::Region},       {"arc", TMifObjectKind::Arc},
+      {"text", TMifObjectKind::Text},           {"rect", TMifObjectKind::Rect},
       {"roundrect", TMifObjectKind::RoundRect}, {"ellipse", TMifObjectKind::Ellipse},
   };
   for (const auto& [Name, Kind] : Kinds)
@@ -263,10 +263,17 @@ private:
         Object.FirstAngle = V[4];
         Object.SecondAngle = V[5];
         break;
-      case TMifObjectKind::Text: ReadText(Object, Rest); break;
-      case TMifObjectKind::PLine: ReadPLine(Object, Rest); break;
-      case TMifObjectKind::Region: ReadRegion(Object, Rest); break;
-      case TMifObjectKind::None: break;
+      case TMifObjectKind::Text:
+        ReadText(Object, Rest);
+        break;
+      case TMifObjectKind::PLine:
+        ReadPLine(Object, Rest);
+        break;
+      case TMifObjectKind::Region:
+        ReadRegion(Object, Rest);
+        break;
+      case TMifObjectKind::None:
+        break;
     }
   }
 
@@ -418,8 +425,8 @@ private:
     if (!Closed) Warn(0, Format("MID row %d opens a quote that no later row closes", {FMidLine}));
     if (Object.Values.size() != FResult.Columns.size()) {
       if (FBadRows++ == 0)
-        Warn(0, Format("MID row %d has %d values for %d columns", {FMidLine, static_cast<int>(Object.Values.size()),
-                                                                    static_cast<int>(FResult.Columns.size())}));
+        Warn(0, Format("MID row %d has %d values for %d columns",
+                       {FMidLine, static_cast<int>(Object.Values.size()), static_cast<int>(FResult.Columns.size())}));
       Object.Values.resize(FResult.Columns.size());
     }
   }

@@ -68,15 +68,15 @@ struct TMifObject {
   // corners of the box as written.
   TPoint2D P1{0, 0};
   TPoint2D P2{0, 0};
-  double Corner = 0;       // RoundRect: the corner value
-  double FirstAngle = 0;   // Arc: the two angles as written (degrees)
+  double Corner = 0;      // RoundRect: the corner value
+  double FirstAngle = 0;  // Arc: the two angles as written (degrees)
   double SecondAngle = 0;
-  std::string Text;        // Text: without quotes, "\n" turned into CR LF
+  std::string Text;  // Text: without quotes, "\n" turned into CR LF
   // Style clauses that followed the object (each a copy of the current
   // record after the clause was read).
   std::optional<TdgtPenAttrib> Pen;
   std::optional<TdgtBrushAttrib> Brush;
-  TSymbolClause Symbol;    // Form 0: no symbol clause
+  TSymbolClause Symbol;                // Form 0: no symbol clause
   std::optional<TdgtFontAttrib> Font;  // Angle from a following "Angle" line
   // One value per column, trimmed, quotes removed; empty when the object
   // has no MID row.

@@ -73,14 +73,19 @@ bool TextToBytes(std::string_view Text, std::vector<uint8_t>& Bytes) {
 
 TFieldEntry::TValue ZeroValue(TFieldEntryType Type) {
   switch (Type) {
-    case fetText: return std::string();
+    case fetText:
+      return std::string();
     case fetInteger:
-    case fetSmallint: return int32_t{0};
+    case fetSmallint:
+      return int32_t{0};
     case fetDecimal:
     case fetFloat:
-    case fetDate: return 0.0;
-    case fetBoolean: return false;
-    case fetBinary: return std::vector<uint8_t>();
+    case fetDate:
+      return 0.0;
+    case fetBoolean:
+      return false;
+    case fetBinary:
+      return std::vector<uint8_t>();
   }
   return std::string();
 }
@@ -95,7 +100,9 @@ bool TFieldEntry::FromText(std::string Name, TFieldEntryType Type, std::string_v
   Entry = TFieldEntry(std::move(Name), Type, ZeroValue(Type));
   bool Converted = true;
   switch (Type) {
-    case fetText: Entry.FValue = Trimmed; break;
+    case fetText:
+      Entry.FValue = Trimmed;
+      break;
     case fetInteger: {
       int32_t Value = 0;
       Converted = TryTextToInt(Trimmed, Value);

@@ -101,8 +101,7 @@ TRasterTab ReadRasterTab(std::string_view Text, const std::string& Source) {
   const std::optional<std::string> Image = QuotedValue(Lines[FileLine]);
   if (!Image) throw EDPSFile("Table File Format Error!");
   Table.ImageFile = *Image;
-  const std::optional<std::string> Type =
-      FileLine + 1 < Lines.size() ? QuotedValue(Lines[FileLine + 1]) : std::nullopt;
+  const std::optional<std::string> Type = FileLine + 1 < Lines.size() ? QuotedValue(Lines[FileLine + 1]) : std::nullopt;
   if (!Type) throw EDPSFile("Layer Type Format Error!");
   Table.LayerType = *Type;
   if (!SameText(Table.LayerType, "RASTER") || !PictureExtensionSupported(Table.ImageFile))

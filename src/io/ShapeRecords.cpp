@@ -133,8 +133,8 @@ void ReadMultiPart(TContent& C, TShapeRecord& R) {
   // Both counts below 2^31, so the sum cannot overflow.
   const size_t Needed = PartCount * (Patch ? 8 : 4) + PointCount * 16;
   if (Needed > C.Remaining())
-    throw TBadRecord{Format("its %u parts and %u points do not fit its content of %u bytes",
-                            {PartCount, PointCount, C.Size()})};
+    throw TBadRecord{
+        Format("its %u parts and %u points do not fit its content of %u bytes", {PartCount, PointCount, C.Size()})};
   std::vector<int32_t> Starts(PartCount);
   for (int32_t& S : Starts) S = C.Int32();
   SetParts(R, Starts, PointCount);
@@ -199,7 +199,8 @@ public:
     FWarnings.Log();
     FResult.Warnings = FWarnings.Items();
     if (FWarnings.Count() > FResult.Warnings.size())
-      FResult.Warnings.push_back(Format("%u further warnings not listed", {FWarnings.Count() - FResult.Warnings.size()}));
+      FResult.Warnings.push_back(
+          Format("%u further warnings not listed", {FWarnings.Count() - FResult.Warnings.size()}));
     return std::move(FResult);
   }
 
@@ -269,7 +270,8 @@ private:
   void NoteMixedType(int32_t ShapeType) {
     if (ShapeType == FResult.Header.ShapeType || FMixedTypeNoted) return;
     FMixedTypeNoted = true;
-    FWarnings.Add(0, Format("records of shape type %d in a file of shape type %d", {ShapeType, FResult.Header.ShapeType}));
+    FWarnings.Add(0,
+                  Format("records of shape type %d in a file of shape type %d", {ShapeType, FResult.Header.ShapeType}));
   }
 
   void Progress(size_t Offset) {
@@ -320,9 +322,7 @@ bool ShapeTypeHasZ(int32_t ShapeType) {
   return ShapeKindOf(ShapeType) != TShapeKind::Unknown && (ShapeType / 10 == 1 || ShapeType == 31);
 }
 
-bool ShapeTypeMayHaveM(int32_t ShapeType) {
-  return ShapeKindOf(ShapeType) != TShapeKind::Unknown && ShapeType >= 11;
-}
+bool ShapeTypeMayHaveM(int32_t ShapeType) { return ShapeKindOf(ShapeType) != TShapeKind::Unknown && ShapeType >= 11; }
 
 TShapeFile ReadShapeRecords(std::span<const uint8_t> Bytes, std::string_view Source, const TShapeReadOptions& Options) {
   return TShapeReader(Bytes, Source, Options).Read();

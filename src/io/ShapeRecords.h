@@ -50,10 +50,10 @@ bool ShapeTypeHasZ(int32_t ShapeType);  // Z types and the multipatch
 bool ShapeTypeMayHaveM(int32_t ShapeType);
 
 struct TShapeHeader {
-  int32_t FileCode = 0;           // 9994
-  int64_t FileLengthBytes = 0;    // the header's length in 16-bit words, times 2
-  int32_t Version = 0;            // 1000
-  int32_t ShapeType = 0;          // of every non-null record
+  int32_t FileCode = 0;         // 9994
+  int64_t FileLengthBytes = 0;  // the header's length in 16-bit words, times 2
+  int32_t Version = 0;          // 1000
+  int32_t ShapeType = 0;        // of every non-null record
   double XMin = 0, YMin = 0, XMax = 0, YMax = 0;
   double ZMin = 0, ZMax = 0, MMin = 0, MMax = 0;
 };
@@ -67,9 +67,9 @@ struct TShapePart {
 };
 
 struct TShapeRecord {
-  int32_t Number = 0;      // the record number stored in the file
-  uint32_t Index = 0;      // position among all records (the attribute row)
-  int32_t ShapeType = 0;   // as stored in the record
+  int32_t Number = 0;     // the record number stored in the file
+  uint32_t Index = 0;     // position among all records (the attribute row)
+  int32_t ShapeType = 0;  // as stored in the record
   // The record's bounding box; for a single point the point itself.
   double XMin = 0, YMin = 0, XMax = 0, YMax = 0;
   // Polylines, polygons and multipatches: one part per ring or line;

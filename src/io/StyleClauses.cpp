@@ -160,7 +160,8 @@ TSymbolClause ParseSymbolClause(std::string_view Line) {
       Reader.Number<int16_t>(2, Clause.Symbol3.Size, 1);
       Reader.Number<int16_t>(3, Clause.Symbol3.CustomStyle, 0);
       break;
-    default: return Clause;
+    default:
+      return Clause;
   }
   Clause.Clean = Reader.Clean();
   return Clause;

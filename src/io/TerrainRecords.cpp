@@ -124,15 +124,16 @@ TTerrainFile ReadTerrain(std::span<const uint8_t> bytes, std::string_view source
   const uint64_t columnBytes = 2 * uint64_t(h.RowCount);
   const uint64_t needed = columnBytes * h.ColumnCount;
   if (h.DataOffset > bytes.size() || needed > bytes.size() - h.DataOffset)
-    throw EUSGSFile_Read_Error(Format("%s: the header promises %d x %d heights from byte %d, the file has %d bytes",
-                                      {std::string(source), h.ColumnCount, h.RowCount, h.DataOffset,
-                                       static_cast<unsigned long long>(bytes.size())}));
+    throw EUSGSFile_Read_Error(Format(
+        "%s: the header promises %d x %d heights from byte %d, the file has %d bytes",
+        {std::string(source), h.ColumnCount, h.RowCount, h.DataOffset, static_cast<unsigned long long>(bytes.size())}));
   file.Heights.resize(static_cast<size_t>(h.ColumnCount) * h.RowCount);
   const uint8_t* data = bytes.data() + h.DataOffset;
   int reported = -1;
   for (int c = 0; c < h.ColumnCount; ++c) {
     const size_t first = static_cast<size_t>(c) * h.RowCount;
-    for (size_t r = 0; r < static_cast<size_t>(h.RowCount); ++r) file.Heights[first + r] = GetLE<int16_t>(data + 2 * (first + r));
+    for (size_t r = 0; r < static_cast<size_t>(h.RowCount); ++r)
+      file.Heights[first + r] = GetLE<int16_t>(data + 2 * (first + r));
     const int percent = 100 * (c + 1) / h.ColumnCount;
     if (options.OnProgress && percent != reported) options.OnProgress(reported = percent);
   }

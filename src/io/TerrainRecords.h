@@ -15,7 +15,7 @@
 inline constexpr int16_t TerrainNoData = -9999;
 
 struct TTerrainHeader {
-  int Variant = 0;  // 0, 1 or 2: the first layout whose own check passes
+  int Variant = 0;           // 0, 1 or 2: the first layout whose own check passes
   std::vector<uint8_t> Raw;  // the variant's header bytes
   uint32_t DataOffset = 0;
   int ColumnCount = 0;

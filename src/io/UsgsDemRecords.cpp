@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "core/Format.h"
 #include "core/ByteStream.h"
+#include "core/Format.h"
 #include "core/Stream.h"
 #include "core/StringUtils.h"
 #include "io/FileWarnings.h"
@@ -43,7 +43,9 @@ public:
   }
 
 private:
-  std::string_view Field(size_t at, size_t width) const { return at < FRecord.size() ? FRecord.substr(at, width) : std::string_view(); }
+  std::string_view Field(size_t at, size_t width) const {
+    return at < FRecord.size() ? FRecord.substr(at, width) : std::string_view();
+  }
   void Refuse(std::string_view field, std::string_view what) const {
     FWarnings.Add(0, Format("%s \"%s\" is no number, read as 0", {std::string(what), std::string(TrimView(field))}));
   }
@@ -191,7 +193,8 @@ private:
 size_t FirstProfileAt(const TUsgsDemHeader& h, std::string_view text) {
   if (h.ProfileRows != 1 || h.ProfileColumns != 1) return UsgsDemBlockSize;
   int32_t row = 0;
-  if (text.size() >= UsgsDemBlockSize + ProfileHeaderSize && TryTextToInt(text.substr(UsgsDemBlockSize, 6), row) && row == 1)
+  if (text.size() >= UsgsDemBlockSize + ProfileHeaderSize && TryTextToInt(text.substr(UsgsDemBlockSize, 6), row) &&
+      row == 1)
     return UsgsDemBlockSize;
   return UsgsDemHeaderSize;
 }
@@ -203,7 +206,8 @@ bool TryFortranReal(std::string_view field, double& value) {
   if (field.empty() || field.size() > 64) return false;
   char text[64];
   std::copy(field.begin(), field.end(), text);
-  std::replace_if(text, text + field.size(), [](char c) { return c == 'D' || c == 'd'; }, 'E');
+  std::replace_if(
+      text, text + field.size(), [](char c) { return c == 'D' || c == 'd'; }, 'E');
   return TryTextToFloat(std::string_view(text, field.size()), value);
 }
 
@@ -222,8 +226,9 @@ bool IsUsgsDemFile(std::string_view fileName, std::span<const uint8_t> head) {
 TUsgsDemFile ReadUsgsDem(std::span<const uint8_t> bytes, std::string_view source, const TUsgsDemReadOptions& options) {
   const std::string_view text = TextOf(bytes);
   if (text.size() < UsgsDemHeaderSize)
-    throw EUSGSFile_Read_Error(Format("%s: %d bytes are too short for a DEM header of %d",
-                                      {std::string(source), static_cast<int>(text.size()), static_cast<int>(UsgsDemHeaderSize)}));
+    throw EUSGSFile_Read_Error(
+        Format("%s: %d bytes are too short for a DEM header of %d",
+               {std::string(source), static_cast<int>(text.size()), static_cast<int>(UsgsDemHeaderSize)}));
   TFileWarnings warnings;
   warnings.SetSource(std::string(source));
   TUsgsDemFile dem;

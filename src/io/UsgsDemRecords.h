@@ -28,7 +28,7 @@ struct TUsgsDemHeader {
   int LevelCode = 0;
   int Pattern = 0;
   int PlanimetricSystem = 0;  // 0 geographic, 1 UTM, 2 state plane
-  int Zone = 0;  // UTM: negative in the southern hemisphere; state plane: FIPS code
+  int Zone = 0;               // UTM: negative in the southern hemisphere; state plane: FIPS code
   std::array<double, 15> ProjectionParams{};
   int GroundUnits = 0;     // 0 radians, 1 feet, 2 meters, 3 arc-seconds
   int ElevationUnits = 0;  // 1 feet, 2 meters
@@ -63,7 +63,7 @@ struct TUsgsDemGrid {
 };
 
 struct TUsgsDemProfile {
-  int Row = 0;     // identifiers as written
+  int Row = 0;  // identifiers as written
   int Column = 0;
   int DeclaredCount = 0;  // elevations the record announces
   TUsgsDemPoint First;    // ground position of the first elevation

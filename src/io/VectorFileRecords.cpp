@@ -168,7 +168,8 @@ bool ScanGeometryBlock(TLineCursor& Lines, TGeometryBlock& Block, TFileWarnings&
   TPoint3D Point{};
   while (Block.Points.size() < Count && TakeCoordinate(Lines, Point)) Block.Points.push_back(Point);
   if (Block.Points.size() < Count)
-    Warnings.Add(Block.Line, Format("the block ends after %u of its %u coordinate lines", {Block.Points.size(), Count}));
+    Warnings.Add(Block.Line,
+                 Format("the block ends after %u of its %u coordinate lines", {Block.Points.size(), Count}));
   return true;
 }
 

@@ -120,8 +120,7 @@ TVectorMapContents ReadVectorMapLines(const TLineViews& Main, const TLineViews* 
   TLineCursor MainLines(Main);
   std::optional<TLineCursor> AttributeLines;
   if (Attributes) AttributeLines.emplace(*Attributes);
-  return ReadMapLines(MainLines, AttributeLines ? &*AttributeLines : nullptr, Kind, Warnings, MainName,
-                      AttributesName);
+  return ReadMapLines(MainLines, AttributeLines ? &*AttributeLines : nullptr, Kind, Warnings, MainName, AttributesName);
 }
 
 TVectorMapContents ReadVectorMapLines(const TLines& Main, const TLines* Attributes, TVectorMapKind Kind,

@@ -182,8 +182,7 @@ bool ParseCoordinate(std::string_view Line, TPoint3D& Point) {
   while (Split < Trimmed.size() && Trimmed[Split] != ' ' && Trimmed[Split] != '\t' && Trimmed[Split] != ',') ++Split;
   if (Split == Trimmed.size()) return false;
   double X = 0, Y = 0;
-  if (!TryTextToFloat(Trimmed.substr(0, Split), X) || !TryTextToFloat(Trimmed.substr(Split + 1), Y))
-    return false;
+  if (!TryTextToFloat(Trimmed.substr(0, Split), X) || !TryTextToFloat(Trimmed.substr(Split + 1), Y)) return false;
   Point = {X, Y, 0};
   return true;
 }

@@ -16,9 +16,7 @@ std::string LastToken(std::string_view line) {
   return space == std::string::npos ? trimmed : trimmed.substr(space + 1);
 }
 
-bool ReadHeader(std::string_view line, int32_t& count) {
-  return TryTextToInt(LastToken(line), count) && count >= 1;
-}
+bool ReadHeader(std::string_view line, int32_t& count) { return TryTextToInt(LastToken(line), count) && count >= 1; }
 
 bool ReadPoint(std::string_view line, TPoint2D& point) {
   const std::string trimmed = Trim(line);

@@ -60,7 +60,7 @@ TElementMapContents::TElementMapContents(DigitalMapElements::TVectorMapContents 
 }
 
 class TElementMapContents::TLoadSink : public DigitalMapElements::TElementSink {
- public:
+public:
   TLoadSink(TElementMapContents& contents, std::vector<TRect2D>& extents) : FContents(contents), FExtents(extents) {}
   void Take(const DigitalMapElements::TdgtObject& element, const DigitalMapElements::TGeometryBlock& geometry,
             const DigitalMapElements::TAttributeBlock& block) override {
@@ -68,13 +68,12 @@ class TElementMapContents::TLoadSink : public DigitalMapElements::TElementSink {
     FExtents.push_back(ElementExtent(element));
   }
 
- private:
+private:
   TElementMapContents& FContents;
   std::vector<TRect2D>& FExtents;
 };
 
-std::unique_ptr<TElementMapContents> TElementMapContents::Load(const TVectorFileSetPaths& files,
-                                                               TVectorMapKind kind) {
+std::unique_ptr<TElementMapContents> TElementMapContents::Load(const TVectorFileSetPaths& files, TVectorMapKind kind) {
   std::unique_ptr<TElementMapContents> contents(new TElementMapContents());
   std::vector<TRect2D> extents;
   TLoadSink sink(*contents, extents);

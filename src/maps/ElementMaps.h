@@ -18,7 +18,7 @@
 
 class TdgtKESTMap : public TdgtMap {
   ZEV_CLASS(TMapItemClass)
- public:
+public:
   explicit TdgtKESTMap(TObject* owner);
   static int32_t ClassMapKind() { return 0; }
   static std::string ClassMapKindName() { return "Internal"; }
@@ -29,7 +29,7 @@ class TdgtKESTMap : public TdgtMap {
 // when the map opens and again after every change of the list. Elements the
 // files cannot hold are not kept.
 class TElementMapContents : public TMapContents {
- public:
+public:
   // Takes the elements one by one, letting go of each once it is kept.
   explicit TElementMapContents(DigitalMapElements::TVectorMapContents contents);
   // Takes a store filled elsewhere (by an import), with the extent of each
@@ -69,7 +69,7 @@ class TElementMapContents : public TMapContents {
     return FIndex.SearchNear(point, distance);
   }
 
- private:
+private:
   class TLoadSink;
   TElementMapContents();
   // Keeps the elements of a list beside those a load handed over (whose
@@ -98,7 +98,7 @@ int32_t BuildingHeight(const DigitalMapElements::TdgtObject& element);
 
 class TdgtBuildvecMap : public TdgtMap {
   ZEV_CLASS(TMapItemClass)
- public:
+public:
   explicit TdgtBuildvecMap(TObject* owner);
   static int32_t ClassMapKind() { return 4; }
   static std::string ClassMapKindName() { return "buildvec"; }
@@ -118,19 +118,19 @@ class TdgtBuildvecMap : public TdgtMap {
   void ReadData(TStream& stream) override;
   void WriteData(TStream& stream) override;
 
- protected:
+protected:
   void CopyFields(const TdgtMap& source) override;
   void LoadContents(TMapContentsCell& cell) override;
   void CompanionsCommitted() override;
 
- private:
+private:
   std::string FCompanion;
   std::array<uint8_t, 9> FReserved{};
 };
 
 class TdgtTexterMap : public TdgtMap {
   ZEV_CLASS(TMapItemClass)
- public:
+public:
   explicit TdgtTexterMap(TObject* owner);
   static int32_t ClassMapKind() { return 6; }
   static std::string ClassMapKindName() { return "text"; }
@@ -145,14 +145,14 @@ class TdgtTexterMap : public TdgtMap {
   void ReadData(TStream& stream) override;
   void WriteData(TStream& stream) override;
 
- protected:
+protected:
   void CopyFields(const TdgtMap& source) override;
   void LoadContents(TMapContentsCell& cell) override;
 };
 
 class TdgtVectorMap : public TdgtMap {
   ZEV_CLASS(TMapItemClass)
- public:
+public:
   explicit TdgtVectorMap(TObject* owner);
   static int32_t ClassMapKind() { return 7; }
   static std::string ClassMapKindName() { return "vector"; }
@@ -176,11 +176,11 @@ class TdgtVectorMap : public TdgtMap {
   void ReadData(TStream& stream) override;
   void WriteData(TStream& stream) override;
 
- protected:
+protected:
   void CopyFields(const TdgtMap& source) override;
   void LoadContents(TMapContentsCell& cell) override;
   void CompanionsCommitted() override;
 
- private:
+private:
   std::string FAttributeFile;
 };

@@ -24,7 +24,7 @@ class TdgtMaps;
 
 // What an open map has loaded, asked through the one query of MapQuery.h.
 class TMapContents {
- public:
+public:
   virtual ~TMapContents() = default;
   // The extent of what was loaded, in the map's own coordinates;
   // EmptyRect2D when nothing was.
@@ -39,14 +39,14 @@ struct TMapContentsCell {
 // Class-level facts of the map kinds: the registry's questions and a factory
 // that creates a map fully (state, then the stored block).
 class TMapItemClass : public TMapClass {
- public:
+public:
   using TMapClass::TMapClass;
   virtual std::unique_ptr<TdgtMap> CreateMap(TObject* owner, TStream* stream) const;
 };
 
 template <class T>
 class TMapItemClassOf final : public TClassOf<T, TMapItemClass> {
- public:
+public:
   using TClassOf<T, TMapItemClass>::TClassOf;
   int32_t MapKind() const override { return T::ClassMapKind(); }
   std::string MapKindName() const override { return T::ClassMapKindName(); }
@@ -73,7 +73,7 @@ class TdgtMap : public TTVNItem {
   // The group copies maps without the change reports of the public setters.
   friend class TdgtMaps;
 
- public:
+public:
   explicit TdgtMap(TObject* owner);
   ~TdgtMap() override;
 
@@ -154,7 +154,7 @@ class TdgtMap : public TTVNItem {
   // longer names them. Then the map is clean.
   void Commit() override;
 
- protected:
+protected:
   void SetMapKind(int32_t kind) { FMapKind = kind; }
   // For values derived while the record is read, which report no change.
   TMapCoordBlock& MutableCoordBlock() { return FCoordBlock; }
@@ -169,7 +169,7 @@ class TdgtMap : public TTVNItem {
   // the group folder.
   std::filesystem::path StoredCompanionPath(const std::string& stored) const;
 
- private:
+private:
   void CommitPendingSource();
   int32_t FMapKind = -1;
   std::string FFileName;

@@ -86,7 +86,8 @@ void TGrid::GatherLine(double column, double row, double columnStep, double rowS
     // Lines read one after another (a picture's rows) run side by side: the
     // cells a few rows on and a little ahead of each place are asked for
     // while it is read, so that the next lines find them in the cache.
-    const size_t ahead = size_t((dr >= 0 ? 1 : -1) * PrefetchRows * int64_t(stride) + (dc >= 0 ? 1 : -1) * PrefetchCells);
+    const size_t ahead =
+        size_t((dr >= 0 ? 1 : -1) * PrefetchRows * int64_t(stride) + (dc >= 0 ? 1 : -1) * PrefetchCells);
     for (int32_t& value : out) {
       const size_t cell = size_t(r >> FixedBits) * stride + size_t(c >> FixedBits);
       value = values[cell];
@@ -145,8 +146,8 @@ TGridLoad ReadGrid(TStream& stream, int32_t columnCount, int32_t rowCount, std::
   } catch (const Exception& e) {
     failure = e.Message();
   }
-  TGridLoad load{std::make_shared<const TGrid>(columnCount, rowCount, static_cast<int32_t>(rowsRead), std::move(values)),
-                 {}};
+  TGridLoad load{
+      std::make_shared<const TGrid>(columnCount, rowCount, static_cast<int32_t>(rowsRead), std::move(values)), {}};
   if (rowsRead < rowCount)
     load.Warning = Format("Grid %s holds %d of its %d rows; the others have no value",
                           {name, static_cast<int32_t>(rowsRead), rowCount});

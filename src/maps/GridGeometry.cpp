@@ -20,7 +20,6 @@ double RoundedCount(double quotient) {
   return static_cast<double>(Round(quotient));
 }
 
-
 }  // namespace
 
 int32_t GridCellSizeOf(std::string_view description) {
@@ -87,8 +86,7 @@ TSampleLattice LatticeOf(std::span<const int32_t> pixelCells) {
   lattice.Cells.push_back(inner.back() + lastStep);
   for (size_t i = 0; i < pixelCells.size(); ++i)
     if (pixelCells[i] >= 0)
-      lattice.NodeOfPixel[i] =
-          int32_t(std::lower_bound(inner.begin(), inner.end(), pixelCells[i]) - inner.begin()) + 1;
+      lattice.NodeOfPixel[i] = int32_t(std::lower_bound(inner.begin(), inner.end(), pixelCells[i]) - inner.begin()) + 1;
   return lattice;
 }
 

@@ -106,8 +106,7 @@ TSampleLattice LatticeOf(std::span<const int32_t> pixelCells);
 
 // Fills `out` with the values of grid row `row` at `columns` (any of them
 // may lie off the grid), NoGridValue where a cell has none.
-using TLatticeRowFetch =
-    std::function<void(int32_t row, std::span<const int32_t> columns, std::span<int32_t> out)>;
+using TLatticeRowFetch = std::function<void(int32_t row, std::span<const int32_t> columns, std::span<int32_t> out)>;
 // One inner lattice row (node index 1 .. InnerCount) with its neighbours to
 // the north and south, each holding a value per lattice column.
 using TLatticeRowVisit = std::function<void(int32_t rowNode, std::span<const int32_t> north,

@@ -16,7 +16,7 @@
 // The contents of an open grid map: its grid, and the extent the map placed
 // it on.
 class TGridContents : public TMapContents {
- public:
+public:
   explicit TGridContents(std::shared_ptr<const TGrid> grid, const TRect2D& extent = EmptyRect2D)
       : Grid(std::move(grid)), FExtent(extent) {}
   const std::shared_ptr<const TGrid> Grid;
@@ -25,13 +25,13 @@ class TGridContents : public TMapContents {
   // The grid, whatever the rectangle: the drawing reads only the cells on view.
   void Query(const TMapQuery& query, TMapAnswer& answer) const override;
 
- private:
+private:
   TRect2D FExtent;
 };
 
 class TdgtGridMap : public TdgtMap {
   ZEV_CLASS(TMapItemClass)
- public:
+public:
   using TdgtMap::TdgtMap;
 
   int32_t ColumnCount() const { return FColumnCount; }
@@ -52,11 +52,11 @@ class TdgtGridMap : public TdgtMap {
   void ReadData(TStream& stream) override;
   void WriteData(TStream& stream) override;
 
- protected:
+protected:
   void CopyFields(const TdgtMap& source) override;
   void LoadContents(TMapContentsCell& cell) override;
 
- private:
+private:
   int32_t FColumnCount = 0;
   int32_t FRowCount = 0;
   // The record's cell size, and the one the geometry uses.
@@ -68,7 +68,7 @@ class TdgtGridMap : public TdgtMap {
 
 class TdgtHeightMap : public TdgtGridMap {
   ZEV_CLASS(TMapItemClass)
- public:
+public:
   explicit TdgtHeightMap(TObject* owner);
   static int32_t ClassMapKind() { return 1; }
   static std::string ClassMapKindName() { return "height"; }
@@ -90,16 +90,16 @@ class TdgtHeightMap : public TdgtGridMap {
   void ReadData(TStream& stream) override;
   void WriteData(TStream& stream) override;
 
- protected:
+protected:
   void CopyFields(const TdgtMap& source) override;
 
- private:
+private:
   std::array<uint8_t, 4> FReserved{};
 };
 
 class TdgtClutterMap : public TdgtGridMap {
   ZEV_CLASS(TMapItemClass)
- public:
+public:
   explicit TdgtClutterMap(TObject* owner);
   static int32_t ClassMapKind() { return 2; }
   static std::string ClassMapKindName() { return "clutter"; }
@@ -109,16 +109,16 @@ class TdgtClutterMap : public TdgtGridMap {
   void ReadData(TStream& stream) override;
   void WriteData(TStream& stream) override;
 
- protected:
+protected:
   void CopyFields(const TdgtMap& source) override;
 
- private:
+private:
   std::array<uint8_t, 4> FReserved{};
 };
 
 class TdgtBuildingMap : public TdgtGridMap {
   ZEV_CLASS(TMapItemClass)
- public:
+public:
   explicit TdgtBuildingMap(TObject* owner);
   static int32_t ClassMapKind() { return 3; }
   static std::string ClassMapKindName() { return "building"; }
@@ -128,10 +128,10 @@ class TdgtBuildingMap : public TdgtGridMap {
   void ReadData(TStream& stream) override;
   void WriteData(TStream& stream) override;
 
- protected:
+protected:
   void CopyFields(const TdgtMap& source) override;
 
- private:
+private:
   int32_t FReservedValue = 0;
   uint8_t FReservedFlag = 0;
 };

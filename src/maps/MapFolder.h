@@ -12,13 +12,13 @@
 // Resolves names below folders, reading each folder's entries once (an index
 // of thousands of lines looks into one folder thousands of times).
 class TFolderNames {
- public:
+public:
   // The existing regular file that `relative` names below `folder`: the exact
   // path when it exists, else the entries whose names equal each part of it
   // ignoring case. Empty when there is none.
   std::filesystem::path ResolveFile(const std::filesystem::path& folder, std::string_view relative);
 
- private:
+private:
   using TListing = std::unordered_map<std::string, std::string>;  // lower case -> name
   const TListing& Listing(const std::filesystem::path& folder);
 

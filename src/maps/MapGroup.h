@@ -27,7 +27,7 @@ class TdgtMaps : public TTVNItem {
   ZEV_CLASS(TTreeItemClass)
   friend class TMapIndexReader;
 
- public:
+public:
   explicit TdgtMaps(TObject* owner);
   ~TdgtMaps() override;
 
@@ -112,11 +112,11 @@ class TdgtMaps : public TTVNItem {
   void DoDelete() override;
   void DoImport() override;
 
- // Takes the class list ("menu" beside the index file) of a clutter or
+  // Takes the class list ("menu" beside the index file) of a clutter or
   // vector folder into the geo set's terrain group of that kind.
   void ImportTerrainClasses(const std::filesystem::path& indexFile);
 
- private:
+private:
   // The document the group belongs to, through its manager; null without.
   const TTVRootItem* DocumentRoot() const;
   void SetMapKind(int32_t kind) { FMapKind = kind; }

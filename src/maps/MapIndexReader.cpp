@@ -45,7 +45,7 @@ TCoordSys ReadProjectionFile(const fs::path& file, const std::string& groupCapti
 
 // One pass over an index file's lines, with the group's maps found by name.
 class TMapIndexReader {
- public:
+public:
   TMapIndexReader(TdgtMaps& group, const fs::path& indexFile, const TCoordSys& coordSys, bool append, bool update)
       : FGroup(group),
         FIndexFile(indexFile),
@@ -99,7 +99,7 @@ class TMapIndexReader {
     return false;
   }
 
- private:
+private:
   std::unique_ptr<TdgtMap> MakeScratch(const TIndexLine& line, const fs::path& source) {
     // Without a group, so that setting it up reports to no document.
     std::unique_ptr<TdgtMap> map = CreateMap(nullptr, nullptr, FGroup.MapKind());

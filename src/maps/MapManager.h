@@ -17,7 +17,7 @@
 
 class TdgtMapManager : public TdgtGeoSetItem, public TGeoSetMapCatalog {
   ZEV_CLASS(TTreeItemClass)
- public:
+public:
   static constexpr int32_t Code = 0;
   // Makes one group per registered map kind, in registry order.
   explicit TdgtMapManager(TObject* owner);
@@ -74,7 +74,7 @@ class TdgtMapManager : public TdgtGeoSetItem, public TGeoSetMapCatalog {
   // Deletes the map: its files go at the next commit.
   void RemoveMap(TTVNodeItem& map) override;
 
- private:
+private:
   struct TFolderLoad {
     int Folders = 0;      // kind folders with an index file
     int Added = 0;        // maps added

@@ -26,7 +26,7 @@ struct TMapQuery {
 // What a map hands over, one call per thing found. A layer overrides the
 // calls for the kinds of map it draws; the others find nothing.
 class TMapAnswer {
- public:
+public:
   virtual ~TMapAnswer() = default;
   // An element crossing the rectangle, with its number in the map's list;
   // elements come in list order. Element may be made for the call alone:

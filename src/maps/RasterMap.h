@@ -14,7 +14,7 @@ class TProjection;
 
 // The picture of an open raster map, and the world rectangle it covers.
 class TRasterImageContents : public TMapContents {
- public:
+public:
   explicit TRasterImageContents(QImage image, const TRect2D& extent = EmptyRect2D)
       : Image(std::move(image)), FExtent(extent) {}
   const QImage Image;
@@ -23,13 +23,13 @@ class TRasterImageContents : public TMapContents {
   // The whole picture, whatever the rectangle.
   void Query(const TMapQuery& query, TMapAnswer& answer) const override;
 
- private:
+private:
   TRect2D FExtent;
 };
 
 class TdgtRasterMap : public TdgtMap {
   ZEV_CLASS(TMapItemClass)
- public:
+public:
   explicit TdgtRasterMap(TObject* owner);
   static int32_t ClassMapKind() { return 5; }
   static std::string ClassMapKindName() { return "raster"; }
@@ -55,11 +55,11 @@ class TdgtRasterMap : public TdgtMap {
   void ReadData(TStream& stream) override;
   void WriteData(TStream& stream) override;
 
- protected:
+protected:
   void CopyFields(const TdgtMap& source) override;
   void LoadContents(TMapContentsCell& cell) override;
 
- private:
+private:
   struct TPlacement {
     double PixelSizeX;
     double PixelSizeY;

@@ -71,8 +71,8 @@ int TdgtModels::AddModel(std::unique_ptr<TdgtModel> model) {
   if (!model) return -1;
   if (model->GetOwner() != this) throw EInvalidArgument("A model joins the group that made it");
   CheckCollision(*model);
-  const auto same = std::find_if(FModels.begin(), FModels.end(),
-                                 [&](const auto& held) { return held->Object() == model->Object(); });
+  const auto same =
+      std::find_if(FModels.begin(), FModels.end(), [&](const auto& held) { return held->Object() == model->Object(); });
   int index;
   if (same != FModels.end()) {
     (*same)->AssignWith(model.get(), 0);

@@ -23,13 +23,13 @@ class TdgtModels;
 // as hint. Checked nodes are drawn.
 class TdgtBaseModelNode : public TdgtVTNode {
   ZEV_CLASS(TClassDescriptor)
- public:
+public:
   explicit TdgtBaseModelNode(TdgtModel& Model);
   TdgtModel& Model() const { return *FModel; }
   int ImageIndex() const override { return 302; }
   std::string KindName() const override { return "Model"; }
 
- private:
+private:
   TdgtModel* FModel;
 };
 
@@ -38,7 +38,7 @@ TNetworkDrawParams DrawParamsOf(const TNetworkDisplaySettings& Settings);
 
 class TdgtModelsLyr : public TdgtLayerVector, public TModelListBinding, public TModelsLayerContent {
   ZEV_CLASS(TLayerClass)
- public:
+public:
   explicit TdgtModelsLyr(TObject* Owner);
   ~TdgtModelsLyr() override;
 
@@ -81,7 +81,7 @@ class TdgtModelsLyr : public TdgtLayerVector, public TModelListBinding, public T
   void RemoveAllModels() override;
   int ModelCount() const override { return ChildCount(); }
 
- private:
+private:
   // Runs Call with a view on the viewport's draw buffer.
   void WithView(const std::function<void(TZevView&)>& Call) const;
   TPoint2D WorldPositionOf(const TdgtModel& Model) const;

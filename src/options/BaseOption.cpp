@@ -12,9 +12,7 @@ int32_t TdgtBaseOption::ClassOptionCode() {
   throw Exception(Format("\"%s\" Option Order not implmention", {StaticClass().ClassName()}));
 }
 
-int32_t TdgtBaseOption::OptionCode() const {
-  return static_cast<const TOptionClass&>(ClassType()).OptionCode();
-}
+int32_t TdgtBaseOption::OptionCode() const { return static_cast<const TOptionClass&>(ClassType()).OptionCode(); }
 
 void TdgtBaseOption::Changed() {
   if (!FModified) return;

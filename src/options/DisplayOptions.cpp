@@ -113,9 +113,7 @@ std::vector<uint8_t> TdgtThemeFieldsOption::DefinitionFileFields() const {
   return none;
 }
 
-int32_t TdgtThemeFieldsOption::FieldCount() const {
-  return FData.size() < 4 ? 0 : GetLE<int32_t>(FData.data());
-}
+int32_t TdgtThemeFieldsOption::FieldCount() const { return FData.size() < 4 ? 0 : GetLE<int32_t>(FData.data()); }
 
 // Walks the block to find its end, then takes its bytes.
 std::vector<uint8_t> TdgtThemeFieldsOption::ReadBlock(TStream& stream) {
@@ -156,7 +154,8 @@ void TdgtNetworkOption::SaveToStream(TStream& stream) const { WriteBlock(stream,
 void TdgtGeoGraphOption::SetDefaults() {
   TGeoGraphBlock b{};
   for (size_t i = 1; i <= 6; ++i) b[i] = 1;
-  const std::pair<int, uint32_t> colors[] = {{12, 0x00FF00}, {16, 0x808080}, {20, 0x0000FF}, {24, 0x0000FF}, {28, 0xFFFF}};
+  const std::pair<int, uint32_t> colors[] = {
+      {12, 0x00FF00}, {16, 0x808080}, {20, 0x0000FF}, {24, 0x0000FF}, {28, 0xFFFF}};
   for (const auto& [offset, color] : colors) PutLE(&b[static_cast<size_t>(offset)], color);
   PutLE<int16_t>(&b[32], 50);
   b[34] = 1;

@@ -28,9 +28,7 @@ public:
   }
 
 protected:
-  void AssignFrom(const TdgtBaseOption& other) override {
-    SetData(static_cast<const TdgtValueOption&>(other).FData);
-  }
+  void AssignFrom(const TdgtBaseOption& other) override { SetData(static_cast<const TdgtValueOption&>(other).FData); }
   TData FData{};
 };
 

@@ -70,9 +70,10 @@ int TdgtOptionCollect::LoadFromStream(TStream& stream) {
     try {
       option.LoadFromStream(stream);
     } catch (const Exception& e) {
-      WriteLog(Format("Option file \"%s\": the block of option %d (%s) cannot be read at byte %d: %s; "
-                      "it and the options after it take their defaults",
-                      {FFileName.string(), option.OptionCode(), option.ClassName(), stream.Position(), e.what()}));
+      WriteLog(
+          Format("Option file \"%s\": the block of option %d (%s) cannot be read at byte %d: %s; "
+                 "it and the options after it take their defaults",
+                 {FFileName.string(), option.OptionCode(), option.ClassName(), stream.Position(), e.what()}));
       LoadDefaultsFrom(i);
       return i;
     }

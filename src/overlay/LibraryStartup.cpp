@@ -3,8 +3,8 @@
 #include <mutex>
 
 #include "core/Stream.h"
-#include "display/MapGridLayers.h"
 #include "display/MapElementLayers.h"
+#include "display/MapGridLayers.h"
 #include "display/MapRasterLayer.h"
 #include "document/TerrainAndViewKinds.h"
 #include "document/zirORIDataBase.h"

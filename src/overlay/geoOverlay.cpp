@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "core/Stream.h"
+#include "display/LayerNodeUnit.h"
+#include "display/gisDrawLegends.h"
+#include "display/gisdesigner.h"
 #include "document/GeoSetManager.h"
 #include "document/zirORIDataBase.h"
 #include "geometry/Geometry2D.h"
@@ -11,14 +14,11 @@
 #include "maps/GeoMap.h"
 #include "maps/MapManager.h"
 #include "models/ModelManager.h"
-#include "themes/ThemeGroup.h"
-#include "themes/ThemeManager.h"
 #include "overlay/HostBoundary.h"
 #include "overlay/ModelsZoom.h"
+#include "themes/ThemeGroup.h"
+#include "themes/ThemeManager.h"
 #include "windows/ApplicationHost.h"
-#include "display/LayerNodeUnit.h"
-#include "display/gisDrawLegends.h"
-#include "display/gisdesigner.h"
 #include "windows/frmOverlayWin.h"
 
 namespace {

@@ -21,8 +21,8 @@ inline constexpr uint8_t ctUTMLocalGrid = 4;
 inline constexpr uint8_t ctNationalGrid = 5;
 
 // Datum numbers with a fixed meaning besides the codes of the datum list.
-inline constexpr int32_t DatumWGS84 = 221;            // also used for non-earth systems
-inline constexpr int32_t DatumCustomShift = 10001;    // three shifts in the further parameters
+inline constexpr int32_t DatumWGS84 = 221;              // also used for non-earth systems
+inline constexpr int32_t DatumCustomShift = 10001;      // three shifts in the further parameters
 inline constexpr int32_t DatumCustomBursaWolf = 10002;  // shifts, rotations, scale, prime meridian
 
 struct TCoordParams {
@@ -49,7 +49,7 @@ struct TCoordParams {
   int32_t DatumNumber = 0;
   int32_t ZoneWidth = 0;  // Gauss-Krueger zones: 3, 6 or 9 degrees; 0 custom
   std::array<uint8_t, 4> Unused220{};
-  int32_t ZoneIndex = 0;  // zone or sub-type (UTM local grid: datum list row)
+  int32_t ZoneIndex = 0;               // zone or sub-type (UTM local grid: datum list row)
   std::array<uint8_t, 68> Further2{};  // offsets 228 to 295
 
   void Read(TByteReader& Reader);

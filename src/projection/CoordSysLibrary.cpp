@@ -51,8 +51,10 @@ void ReadCoordSys(const std::filesystem::path& FileName, TCoordSys& CoordSys) {
   else if (Size == TCoordParams::Size)
     Result.Params = TCoordParams::FromBytes(Bytes);
   else
-    throw EDPSInvalid("The projection file holds neither a coordinate system record nor a WKT definition or PROJ "
-                      "string (" + std::to_string(Size) + " bytes)");
+    throw EDPSInvalid(
+        "The projection file holds neither a coordinate system record nor a WKT definition or PROJ "
+        "string (" +
+        std::to_string(Size) + " bytes)");
   CoordSys = Result;
 }
 

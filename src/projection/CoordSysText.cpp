@@ -150,13 +150,20 @@ constexpr std::array<std::pair<int, TSlot>, 13> ParameterSlots = {{
 
 double& FieldOf(TCoordParams& P, TSlot Slot) {
   switch (Slot) {
-    case TSlot::Origin: return P.OriginLatitude;
-    case TSlot::CentralMeridian: return P.CentralMeridian;
-    case TSlot::Scale: return P.ScaleFactor;
-    case TSlot::FalseEasting: return P.FalseEasting;
-    case TSlot::FalseNorthing: return P.FalseNorthing;
-    case TSlot::Parallel1: return P.StandardParallel1;
-    case TSlot::Parallel2: return P.StandardParallel2;
+    case TSlot::Origin:
+      return P.OriginLatitude;
+    case TSlot::CentralMeridian:
+      return P.CentralMeridian;
+    case TSlot::Scale:
+      return P.ScaleFactor;
+    case TSlot::FalseEasting:
+      return P.FalseEasting;
+    case TSlot::FalseNorthing:
+      return P.FalseNorthing;
+    case TSlot::Parallel1:
+      return P.StandardParallel1;
+    case TSlot::Parallel2:
+      return P.StandardParallel2;
   }
   return P.ScaleFactor;
 }
@@ -373,11 +380,16 @@ private:
 
   static std::string KindOf(PJ_TYPE Type) {
     switch (Type) {
-      case PJ_TYPE_GEOCENTRIC_CRS: return "a geocentric system";
-      case PJ_TYPE_VERTICAL_CRS: return "a vertical system";
-      case PJ_TYPE_ENGINEERING_CRS: return "an engineering system";
-      case PJ_TYPE_TEMPORAL_CRS: return "a temporal system";
-      default: return "no horizontal coordinate system";
+      case PJ_TYPE_GEOCENTRIC_CRS:
+        return "a geocentric system";
+      case PJ_TYPE_VERTICAL_CRS:
+        return "a vertical system";
+      case PJ_TYPE_ENGINEERING_CRS:
+        return "an engineering system";
+      case PJ_TYPE_TEMPORAL_CRS:
+        return "a temporal system";
+      default:
+        return "no horizontal coordinate system";
     }
   }
 
@@ -477,8 +489,7 @@ private:
     TPJ Axes(proj_create_ellipsoidal_2D_cs(Ctx(), PJ_ELLPS2D_LATITUDE_LONGITUDE, nullptr, 0));
     TPJ Source(proj_create_geographic_crs_from_datum(Ctx(), "source", Datum, Axes.get()));
     TPJ Target(proj_create(Ctx(), "EPSG:4326"));
-    TProjFactory Factory(
-        proj_create_operation_factory_context(Ctx(), nullptr));
+    TProjFactory Factory(proj_create_operation_factory_context(Ctx(), nullptr));
     if (!Source || !Target || !Factory) return std::nullopt;
     proj_operation_factory_context_set_spatial_criterion(Ctx(), Factory.get(),
                                                          PROJ_SPATIAL_CRITERION_PARTIAL_INTERSECTION);
@@ -486,8 +497,7 @@ private:
     if (const std::optional<TArea> Area = AreaOf(Crs))
       proj_operation_factory_context_set_area_of_interest(Ctx(), Factory.get(), Area->West, Area->South, Area->East,
                                                           Area->North);
-    TProjList Operations(
-        proj_create_operations(Ctx(), Source.get(), Target.get(), Factory.get()));
+    TProjList Operations(proj_create_operations(Ctx(), Source.get(), Target.get(), Factory.get()));
     const int Count = Operations ? proj_list_get_count(Operations.get()) : 0;
     for (int I = 0; I < Count; ++I) {
       TPJ Operation(proj_list_get(Ctx(), Operations.get(), I));
@@ -556,7 +566,8 @@ private:
 
   void ApplyRule(TRule Rule, const std::string& Method, TCoordParams& P, const std::string& EllipsoidName) const {
     switch (Rule) {
-      case TRule::Plain: return;
+      case TRule::Plain:
+        return;
       case TRule::TransverseMercator:
         if (const int Zone = UTMZoneOf(P)) {
           P.CoordType = ctUTM;
@@ -565,7 +576,9 @@ private:
           P.ZoneIndex = Zone - 1;
         }
         return;
-      case TRule::OneParallel: P.StandardParallel1 = P.StandardParallel2 = P.OriginLatitude; return;
+      case TRule::OneParallel:
+        P.StandardParallel1 = P.StandardParallel2 = P.OriginLatitude;
+        return;
       case TRule::AtPole:
         if (std::fabs(std::fabs(P.OriginLatitude) - std::numbers::pi / 2) > 1e-10)
           Refuse("gives the method '" + Method + "' an origin away from the pole");

@@ -39,7 +39,8 @@ std::vector<TPoint2D> ComparisonPlaces(const TCoordParams& Source) {
   }
   const double ToDegrees = 180 / std::numbers::pi;
   const double Lon0 = std::isfinite(Source.CentralMeridian) ? Source.CentralMeridian * ToDegrees : 0;
-  const double Lat0 = std::isfinite(Source.OriginLatitude) ? std::clamp(Source.OriginLatitude * ToDegrees, -80.0, 80.0) : 0;
+  const double Lat0 =
+      std::isfinite(Source.OriginLatitude) ? std::clamp(Source.OriginLatitude * ToDegrees, -80.0, 80.0) : 0;
   for (const double DLon : {-2.0, -1.0, 0.0, 1.0, 2.0})
     for (const double DLat : {-2.0, -1.0, 0.0, 1.0, 2.0}) Places.push_back({Lon0 + DLon, Lat0 + DLat});
   return Places;
@@ -69,8 +70,7 @@ bool PlaceEveryPointAlike(const TCoordSys& Source, const TProjection& A, const T
   return Compared > 0;
 }
 
-TSystemRelation Relate(const TCoordSys& Source, const TCoordSys& Target, const TProjection& A,
-                       const TProjection& B) {
+TSystemRelation Relate(const TCoordSys& Source, const TCoordSys& Target, const TProjection& A, const TProjection& B) {
   if (Source.Params == Target.Params) return TSystemRelation::Same;
   const bool PlaneA = A.IsSet() && !A.IsEarth(), PlaneB = B.IsSet() && !B.IsEarth();
   if (PlaneA && PlaneB) return TSystemRelation::Same;
@@ -93,8 +93,9 @@ TCoordTransform::TCoordTransform(const TCoordSys& Source, const TCoordSys& Targe
     : FSource(Source), FTarget(Target), FFrom(ProjectionOf(Source)), FTo(ProjectionOf(Target)) {
   const TSystemRelation Relation = Relate(FSource, FTarget, *FFrom, *FTo);
   if (Relation == TSystemRelation::Unrelated)
-    throw EProjectionError("The coordinate systems cannot be related: a plane beside an earth system, or a system "
-                           "that cannot be used");
+    throw EProjectionError(
+        "The coordinate systems cannot be related: a plane beside an earth system, or a system "
+        "that cannot be used");
   FIdentity = Relation == TSystemRelation::Same;
 }
 

@@ -18,8 +18,7 @@ double Wrapped(double Longitude) { return std::remainder(Longitude, 2 * Pi); }
 
 }  // namespace
 
-TEquidistantCylindrical::TEquidistantCylindrical(const TCoordParams& P, double StandardParallel,
-                                                 std::string Definition)
+TEquidistantCylindrical::TEquidistantCylindrical(const TCoordParams& P, double StandardParallel, std::string Definition)
     : FA(P.SemiMajorAxis),
       FE2(1 - (P.SemiMinorAxis * P.SemiMinorAxis) / (P.SemiMajorAxis * P.SemiMajorAxis)),
       FCentralMeridian(P.CentralMeridian),

@@ -16,9 +16,9 @@ struct TGeoEllipsoid {
 
 struct TGeoDatum {
   int32_t Code = 0;
-  double SemiMajorAxis = 0;  // of the datum's ellipsoid
-  double Flattening = 0;     // (a - b) / a of the datum's ellipsoid
-  double DX = 0, DY = 0, DZ = 0;   // metres, from the datum to WGS 84
+  double SemiMajorAxis = 0;         // of the datum's ellipsoid
+  double Flattening = 0;            // (a - b) / a of the datum's ellipsoid
+  double DX = 0, DY = 0, DZ = 0;    // metres, from the datum to WGS 84
   std::array<double, 4> Further{};  // rotations and scale; all 0 in our table
 };
 

@@ -12,7 +12,7 @@ namespace {
 constexpr int MaxIterations = 50;
 constexpr int MaxDampings = 30;
 constexpr double MinDamping = 1e-9;
-constexpr double Tolerance = 1e-6;        // metres
+constexpr double Tolerance = 1e-6;       // metres
 constexpr double DerivativeStep = 1e-7;  // degrees, about a centimetre
 
 struct TBounds {

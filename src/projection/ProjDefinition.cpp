@@ -157,75 +157,148 @@ TStep ProjectedStep(const TBuilder& B) {
   const double Deg2Rad = std::numbers::pi / 180;
   const double WinkelParallel = std::acos(2 / std::numbers::pi);
   switch (P.ProjectionNumber) {
-    case 0: case 1: case 2: case 7: case 10: return B.Make("tmerc");
-    case 3: return TOwnEquidistantCylindrical{P.StandardParallel1};
-    case 4: return B.Make("cass");
-    case 5: return B.Make("merc", P.StandardParallel1 != 0 ? B.LatTs(P.StandardParallel1) : "");
-    case 6: return B.Make("somerc");
-    case 8: return B.Make("gall");
-    case 9: return B.Make("cea", B.LatTs(45 * Deg2Rad));
-    case 11: return B.Make("cea", B.LatTs(50 * Deg2Rad));
-    case 12: return B.Make("cea", B.LatTs(30 * Deg2Rad));
-    case 13: return B.Braun();
-    case 14: return B.Make("cea", B.LatTs(44.138 * Deg2Rad));
-    case 15: return B.Make("cea");
-    case 16: return B.Make("mill");
-    case 17: return B.Make("cea", B.LatTs(37.4 * Deg2Rad));
-    case 18: return TOwnEquidistantCylindrical{0};
-    case 19: return B.Make("cea", B.LatTs(P.StandardParallel1));
-    case 20: return B.Make("collg");
-    case 21: return B.Make("crast");
-    case 22: return B.Make("eck1");
-    case 23: return B.Make("eck2");
-    case 24: return B.Make("eck3");
-    case 25: return B.Make("eck4");
-    case 26: return B.Make("eck5");
-    case 27: case 28: return B.Make("eck6");
-    case 29: return B.Make("fahey");
-    case 30: return B.Make("fouc");
-    case 31: return B.Make("fouc_s", " +n=0.5");
-    case 32: return B.Make("loxim", " +lat_1=" + Deg(P.OriginLatitude));
-    case 33: case 36: return B.Make("mbt_s");
-    case 34: return B.Make("mbtfpp");
-    case 35: return B.Make("mbtfpq");
-    case 37: return B.Make("mbt_fps");
-    case 38: return B.Make("mbtfps");
-    case 39: case 40: return B.Make("moll");
-    case 41: return B.Make("nell");
-    case 42: return B.Make("putp2");
-    case 43: return B.Make("qua_aut");
-    case 44: return B.Make("robin");
-    case 45: return B.Make("sinu");
-    case 46: return B.Make("wag1");
-    case 47: return B.Make("wag2");
-    case 48: return B.Make("wag3", B.LatTs(P.StandardParallel1));
-    case 49: return B.Make("wag4");
-    case 50: return B.Make("wag6");
-    case 51: return B.Make("ortho");
-    case 52: case 55: return B.Stereographic();
-    case 53: return B.Make("gnom");
-    case 54: return B.Make("nsper", " +h=" + Num(B.PerspectiveHeight()));
-    case 56: return B.Make("aeqd");
-    case 57: case 58: return B.Make("laea");
-    case 59: return B.Make("hammer");
-    case 60: return B.Make("urmfps", " +n=0.5");
-    case 61: return B.Make("urm5", " +n=0.8 +q=0.33");
-    case 62: return B.Make("wink1", B.LatTs(B.FirstParallelOr(WinkelParallel)));
-    case 63: return B.Make("wink2", " +lat_1=" + Deg(B.FirstParallelOr(WinkelParallel)));
-    case 64: return B.Make("wag7");
-    case 65: return B.Conic("aea", B.Make("cea"));
+    case 0:
+    case 1:
+    case 2:
+    case 7:
+    case 10:
+      return B.Make("tmerc");
+    case 3:
+      return TOwnEquidistantCylindrical{P.StandardParallel1};
+    case 4:
+      return B.Make("cass");
+    case 5:
+      return B.Make("merc", P.StandardParallel1 != 0 ? B.LatTs(P.StandardParallel1) : "");
+    case 6:
+      return B.Make("somerc");
+    case 8:
+      return B.Make("gall");
+    case 9:
+      return B.Make("cea", B.LatTs(45 * Deg2Rad));
+    case 11:
+      return B.Make("cea", B.LatTs(50 * Deg2Rad));
+    case 12:
+      return B.Make("cea", B.LatTs(30 * Deg2Rad));
+    case 13:
+      return B.Braun();
+    case 14:
+      return B.Make("cea", B.LatTs(44.138 * Deg2Rad));
+    case 15:
+      return B.Make("cea");
+    case 16:
+      return B.Make("mill");
+    case 17:
+      return B.Make("cea", B.LatTs(37.4 * Deg2Rad));
+    case 18:
+      return TOwnEquidistantCylindrical{0};
+    case 19:
+      return B.Make("cea", B.LatTs(P.StandardParallel1));
+    case 20:
+      return B.Make("collg");
+    case 21:
+      return B.Make("crast");
+    case 22:
+      return B.Make("eck1");
+    case 23:
+      return B.Make("eck2");
+    case 24:
+      return B.Make("eck3");
+    case 25:
+      return B.Make("eck4");
+    case 26:
+      return B.Make("eck5");
+    case 27:
+    case 28:
+      return B.Make("eck6");
+    case 29:
+      return B.Make("fahey");
+    case 30:
+      return B.Make("fouc");
+    case 31:
+      return B.Make("fouc_s", " +n=0.5");
+    case 32:
+      return B.Make("loxim", " +lat_1=" + Deg(P.OriginLatitude));
+    case 33:
+    case 36:
+      return B.Make("mbt_s");
+    case 34:
+      return B.Make("mbtfpp");
+    case 35:
+      return B.Make("mbtfpq");
+    case 37:
+      return B.Make("mbt_fps");
+    case 38:
+      return B.Make("mbtfps");
+    case 39:
+    case 40:
+      return B.Make("moll");
+    case 41:
+      return B.Make("nell");
+    case 42:
+      return B.Make("putp2");
+    case 43:
+      return B.Make("qua_aut");
+    case 44:
+      return B.Make("robin");
+    case 45:
+      return B.Make("sinu");
+    case 46:
+      return B.Make("wag1");
+    case 47:
+      return B.Make("wag2");
+    case 48:
+      return B.Make("wag3", B.LatTs(P.StandardParallel1));
+    case 49:
+      return B.Make("wag4");
+    case 50:
+      return B.Make("wag6");
+    case 51:
+      return B.Make("ortho");
+    case 52:
+    case 55:
+      return B.Stereographic();
+    case 53:
+      return B.Make("gnom");
+    case 54:
+      return B.Make("nsper", " +h=" + Num(B.PerspectiveHeight()));
+    case 56:
+      return B.Make("aeqd");
+    case 57:
+    case 58:
+      return B.Make("laea");
+    case 59:
+      return B.Make("hammer");
+    case 60:
+      return B.Make("urmfps", " +n=0.5");
+    case 61:
+      return B.Make("urm5", " +n=0.8 +q=0.33");
+    case 62:
+      return B.Make("wink1", B.LatTs(B.FirstParallelOr(WinkelParallel)));
+    case 63:
+      return B.Make("wink2", " +lat_1=" + Deg(B.FirstParallelOr(WinkelParallel)));
+    case 64:
+      return B.Make("wag7");
+    case 65:
+      return B.Conic("aea", B.Make("cea"));
     case 66: {
       const double Parallel = P.StandardParallel1 != 0 ? P.StandardParallel1 : P.OriginLatitude;
       // Bonne on the equator is the sinusoidal.
       return Parallel == 0 ? B.Make("sinu") : B.Make("bonne", " +lat_1=" + Deg(Parallel));
     }
-    case 67: return B.Conic("eqdc", TOwnEquidistantCylindrical{0});
-    case 68: return B.Make("vandg");
-    case 69: return B.Make("kav5");
-    case 70: return B.Make("kav7");
-    case 71: return B.Conic("lcc", B.Make("merc"));
-    case 72: return B.Make("poly");
-    default: throw EDPSInvalid("Unknown projection number " + std::to_string(P.ProjectionNumber));
+    case 67:
+      return B.Conic("eqdc", TOwnEquidistantCylindrical{0});
+    case 68:
+      return B.Make("vandg");
+    case 69:
+      return B.Make("kav5");
+    case 70:
+      return B.Make("kav7");
+    case 71:
+      return B.Conic("lcc", B.Make("merc"));
+    case 72:
+      return B.Make("poly");
+    default:
+      throw EDPSInvalid("Unknown projection number " + std::to_string(P.ProjectionNumber));
   }
 }
 
@@ -269,8 +342,8 @@ TShift ShiftOf(const TCoordParams& P) {
       Shift.Values = Published.Values;
       return Shift;
     }
-  Shift.Values = {Datum->DX, Datum->DY, Datum->DZ, Datum->Further[0], Datum->Further[1], Datum->Further[2],
-                  Datum->Further[3]};
+  Shift.Values = {Datum->DX,         Datum->DY,         Datum->DZ,        Datum->Further[0],
+                  Datum->Further[1], Datum->Further[2], Datum->Further[3]};
   return Shift;
 }
 
@@ -287,8 +360,8 @@ std::string DatumShiftDefinition(const TCoordParams& Params) {
   if (Shift.Rotates())
     Helmert += " +rx=" + Num(V[3]) + " +ry=" + Num(V[4]) + " +rz=" + Num(V[5]) + " +s=" + Num(V[6]) +
                " +convention=coordinate_frame";
-  return "+proj=pipeline +step +proj=cart +ellps=WGS84" + Helmert + " +step +inv +proj=cart +a=" +
-         Num(Params.SemiMajorAxis) + " +b=" + Num(Params.SemiMinorAxis);
+  return "+proj=pipeline +step +proj=cart +ellps=WGS84" + Helmert +
+         " +step +inv +proj=cart +a=" + Num(Params.SemiMajorAxis) + " +b=" + Num(Params.SemiMinorAxis);
 }
 
 std::unique_ptr<TPlaneProjection> CreatePlaneProjection(const TCoordParams& Params) {

@@ -25,12 +25,11 @@ TPoint2D TProjOperation::Run(bool Backward, const TPoint2D& In, bool AngularIn, 
   const double InFactor = AngularIn ? Deg2Rad : 1.0, OutFactor = AngularOut ? 1 / Deg2Rad : 1.0;
   PJ* P = FOperation.get();
   proj_errno_reset(P);
-  const PJ_COORD Out =
-      proj_trans(P, Backward ? PJ_INV : PJ_FWD, proj_coord(In.X * InFactor, In.Y * InFactor, 0, 0));
+  const PJ_COORD Out = proj_trans(P, Backward ? PJ_INV : PJ_FWD, proj_coord(In.X * InFactor, In.Y * InFactor, 0, 0));
   if (!std::isfinite(Out.xy.x) || !std::isfinite(Out.xy.y)) {
     const int Error = proj_errno(P);
-    throw EProjectionError(std::string(What) + " " + PointText(In) + " failed: " +
-                           (Error ? proj_context_errno_string(FContext.get(), Error) : "no result"));
+    throw EProjectionError(std::string(What) + " " + PointText(In) +
+                           " failed: " + (Error ? proj_context_errno_string(FContext.get(), Error) : "no result"));
   }
   return {Out.xy.x * OutFactor, Out.xy.y * OutFactor};
 }

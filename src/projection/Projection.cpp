@@ -140,8 +140,7 @@ void TProjection::WriteToStream(TStream& Stream) const {
 void TProjection::ReadFromStream(TStream& Stream) {
   TByteReader Reader(Stream);
   const uint32_t Version = Reader.ReadUInt32("projection block version");
-  if (Version != StreamVersion)
-    throw EDPSInvalid("Unknown projection block version " + std::to_string(Version));
+  if (Version != StreamVersion) throw EDPSInvalid("Unknown projection block version " + std::to_string(Version));
   const uint8_t HasSystem = Reader.ReadUInt8("projection block flag");
   if (HasSystem > 1) throw EDPSInvalid("Damaged projection block (flag " + std::to_string(HasSystem) + ")");
   TCoordSys System;

@@ -116,10 +116,14 @@ const TMask& CategoryMask(int Category) {
       MaskOf({{3, 4}, {6, 9}, {11, 11}, {13, 27}, {29, 32}, {34, 38}, {40, 43}, {46, 54}, {59, 72}});
   static const TMask None;
   switch (Category) {
-    case WorldCategory: return World;
-    case AzimuthalCategory: return Azimuthal;
-    case GeneralCategory: return General;
-    default: return None;
+    case WorldCategory:
+      return World;
+    case AzimuthalCategory:
+      return Azimuthal;
+    case GeneralCategory:
+      return General;
+    default:
+      return None;
   }
 }
 

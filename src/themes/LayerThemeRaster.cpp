@@ -97,8 +97,8 @@ void TdgtLayerThemeRaster::DoDraw(TdgtViewPort& Viewport) {
     if (Pixels.isEmpty()) return;
     const int Width = Pixels.right() + 1, Height = Pixels.bottom() + 1;
     const TRect2D Picture = PictureWorldRect(Viewport, Target);
-    const std::vector<int32_t> PixelColumns = CellsUnderPixels(
-        Picture.Left - Grid.Left, (Picture.Right - Picture.Left) / Width, Width, CellSize, Columns);
+    const std::vector<int32_t> PixelColumns =
+        CellsUnderPixels(Picture.Left - Grid.Left, (Picture.Right - Picture.Left) / Width, Width, CellSize, Columns);
     const std::vector<int32_t> PixelRows =
         CellsUnderPixels(Grid.Top - Picture.Top, (Picture.Top - Picture.Bottom) / Height, Height, CellSize, Rows);
     const int32_t Field = CellField();
@@ -111,8 +111,7 @@ void TdgtLayerThemeRaster::DoDraw(TdgtViewPort& Viewport) {
         if (Column < 0) continue;
         const int32_t Value = Reader->SeekCell(Column, Row) ? Reader->GetCellValue(Field) : NoCellValue;
         uint32_t Pixel = 0;
-        if (CellPixel(First->Profiles, Value, Pixel))
-          PutPixel(Line + X * 3, PixelColour(Pixel), Alpha(), UseAlpha());
+        if (CellPixel(First->Profiles, Value, Pixel)) PutPixel(Line + X * 3, PixelColour(Pixel), Alpha(), UseAlpha());
       }
     }
   } catch (...) {
@@ -127,9 +126,9 @@ namespace {
 // Paints cells of a grid reader into a 24-bit picture, blending as the grid
 // layer does, and reuses the colour of the previous value.
 class TCellPainter {
- public:
-  TCellPainter(TThemeGridObjIO& Reader, const TThemeFieldProfiles& Profiles, int32_t Field, bool Blend,
-               uint8_t Alpha, QImage& Target)
+public:
+  TCellPainter(TThemeGridObjIO& Reader, const TThemeFieldProfiles& Profiles, int32_t Field, bool Blend, uint8_t Alpha,
+               QImage& Target)
       : FReader(Reader), FProfiles(Profiles), FField(Field), FBlend(Blend), FAlpha(Alpha), FTarget(Target) {}
 
   // The pixel value of a cell; false when it is not painted.
@@ -152,7 +151,7 @@ class TCellPainter {
     for (int i = 0; i < 3; ++i) P[i] = FBlend ? uchar((P[i] * FAlpha + New[i] * (255 - FAlpha)) >> 8) : New[i];
   }
 
- private:
+private:
   TThemeGridObjIO& FReader;
   const TThemeFieldProfiles& FProfiles;
   int32_t FField;

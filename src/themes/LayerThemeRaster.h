@@ -12,7 +12,7 @@
 // field of the first one.
 class TdgtLayerThemeCells : public TdgtLayerPixel {
   ZEV_CLASS(TLayerClass)
- public:
+public:
   explicit TdgtLayerThemeCells(TObject* Owner);
 
   int ImageIndex() const override { return 342; }
@@ -26,7 +26,7 @@ class TdgtLayerThemeCells : public TdgtLayerPixel {
   void BuildLegend() override { RebuildFieldTables(); }
   void SetDisplayFields(const TThemeDisplayFields& Fields);
 
- protected:
+protected:
   // The reader when the theme is open and of DataType, else null.
   TThemeObjIO* ReaderOf(int32_t DataType) const;
   // The first display field, or null when there is none.
@@ -35,13 +35,13 @@ class TdgtLayerThemeCells : public TdgtLayerPixel {
   // field's theme field (its own field number without one).
   int32_t CellField() const;
 
- private:
+private:
   TThemeLayerBinding FBinding;
 };
 
 class TdgtLayerThemeRaster : public TdgtLayerThemeCells {
   ZEV_CLASS(TLayerClass)
- public:
+public:
   explicit TdgtLayerThemeRaster(TObject* Owner);
   static int32_t ClassLayerType() { return 0x481; }
   static int32_t ClassLayerDrawOrder() { return 19; }
@@ -53,13 +53,13 @@ class TdgtLayerThemeRaster : public TdgtLayerThemeCells {
   // UseAlpha and Alpha say.
   void DoDraw(TdgtViewPort& Viewport) override;
 
- private:
+private:
   TThemeRasterObjIO* RasterReader() const;
 };
 
 class TdgtLayerThemeSpGrid : public TdgtLayerThemeCells {
   ZEV_CLASS(TLayerClass)
- public:
+public:
   explicit TdgtLayerThemeSpGrid(TObject* Owner);
   static int32_t ClassLayerType() { return 0x483; }
   static int32_t ClassLayerDrawOrder() { return 18; }
@@ -72,6 +72,6 @@ class TdgtLayerThemeSpGrid : public TdgtLayerThemeCells {
   // (old x Alpha + new x (255 - Alpha)) >> 8.
   void DoDraw(TdgtViewPort& Viewport) override;
 
- private:
+private:
   TThemeGridObjIO* GridReader() const;
 };

@@ -8,7 +8,7 @@
 
 class TdgtLayerThemeSymbol : public TdgtLayerVector {
   ZEV_CLASS(TLayerClass)
- public:
+public:
   // Owner is the theme shown.
   explicit TdgtLayerThemeSymbol(TObject* Owner);
 
@@ -32,7 +32,7 @@ class TdgtLayerThemeSymbol : public TdgtLayerVector {
   void DoDraw(TdgtViewPort& Viewport) override;
   void ComputeExtent() override;
 
- private:
+private:
   TThemeSymbolObjIO* SymbolReader() const;
   void DrawRecords(TdgtViewPort& Viewport, TThemeSymbolObjIO& Reader, bool PerDraw);
 

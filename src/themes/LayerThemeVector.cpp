@@ -132,8 +132,8 @@ void TdgtLayerThemeVector::DoDraw(TdgtViewPort& Viewport) {
     }
 }
 
-void TdgtLayerThemeVector::DrawRecords(TdgtViewPort& Viewport, TThemeVectorObjIO& Reader, int32_t First,
-                                       int32_t Last, TDrawState& State) {
+void TdgtLayerThemeVector::DrawRecords(TdgtViewPort& Viewport, TThemeVectorObjIO& Reader, int32_t First, int32_t Last,
+                                       TDrawState& State) {
   const size_t Fields = FieldTable().size();
   for (int32_t i = First; i <= Last; ++i) {
     QPoint P;
@@ -166,8 +166,8 @@ void TdgtLayerThemeVector::DrawRecord(TdgtViewPort& Viewport, const QPoint& P, b
   State.HasPrevious = true;
 }
 
-void TdgtLayerThemeVector::DrawField(TdgtViewPort& Viewport, size_t Field, const QPoint& P, int32_t Value,
-                                     bool Marked, TDrawState& State) {
+void TdgtLayerThemeVector::DrawField(TdgtViewPort& Viewport, size_t Field, const QPoint& P, int32_t Value, bool Marked,
+                                     TDrawState& State) {
   const TThemeFieldEntry& Entry = FieldTable()[Field];
   const QPoint Mark = MarkPoint(P, Entry.MarkOffset);
   uint32_t Pixel = 0;
@@ -304,8 +304,8 @@ void TdgtLayerThemeVector::MoveToRecord(TdgtViewPort& Viewport, int32_t Index) {
   if (FollowRecord)
     Viewport.CenterOn(World);
   else
-    Viewport.ZoomToRect(Rectangle2(World.X - MoveHalfSide, World.Y + MoveHalfSide, World.X + MoveHalfSide,
-                                   World.Y - MoveHalfSide));
+    Viewport.ZoomToRect(
+        Rectangle2(World.X - MoveHalfSide, World.Y + MoveHalfSide, World.X + MoveHalfSide, World.Y - MoveHalfSide));
   FHighlightIndex = Reader->GetSelectedIndex();
 }
 

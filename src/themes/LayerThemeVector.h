@@ -21,7 +21,7 @@ class QPainter;
 
 class TdgtLayerThemeVector : public TdgtLayerVector {
   ZEV_CLASS(TLayerClass)
- public:
+public:
   using TProgressEvent = std::function<void(TdgtLayerThemeVector&, int Percent)>;
 
   // Owner is the theme shown.
@@ -76,20 +76,18 @@ class TdgtLayerThemeVector : public TdgtLayerVector {
   bool FollowRecord = false;
   TProgressEvent OnProgress;
 
- protected:
+protected:
   TThemeVectorObjIO* PointReader() const;
   // Toggles the xor highlight of a record on the draw and display buffers.
   void Highlight(TdgtViewPort& Viewport, int32_t Index, int32_t Mode);
   // The per-field crosses of the selected record.
   void DrawCrosses(QPainter& Painter, const QPoint& P) const;
 
- private:
+private:
   struct TDrawState;
-  void DrawRecords(TdgtViewPort& Viewport, TThemeVectorObjIO& Reader, int32_t First, int32_t Last,
-                   TDrawState& State);
+  void DrawRecords(TdgtViewPort& Viewport, TThemeVectorObjIO& Reader, int32_t First, int32_t Last, TDrawState& State);
   void DrawRecord(TdgtViewPort& Viewport, const QPoint& P, bool SamePoint, bool Marked, TDrawState& State);
-  void DrawField(TdgtViewPort& Viewport, size_t Field, const QPoint& P, int32_t Value, bool Marked,
-                 TDrawState& State);
+  void DrawField(TdgtViewPort& Viewport, size_t Field, const QPoint& P, int32_t Value, bool Marked, TDrawState& State);
   bool DeviceRecordPoint(TdgtViewPort& Viewport, TThemeVectorObjIO& Reader, int32_t Index, QPoint& P) const;
 
   TThemeLayerBinding FBinding;

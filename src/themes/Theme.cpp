@@ -35,8 +35,8 @@ void TThemeDisplayField::Read(TByteReader& reader) {
 
 void TThemeDisplayField::Write(TByteWriter& writer) const {
   writer.WriteUInt32(FieldCode);
-  for (uint8_t byte : {FieldPos, Shown, static_cast<uint8_t>(DX), static_cast<uint8_t>(DY), MarkShape, MarkSize,
-                       ShowText, TextMode})
+  for (uint8_t byte :
+       {FieldPos, Shown, static_cast<uint8_t>(DX), static_cast<uint8_t>(DY), MarkShape, MarkSize, ShowText, TextMode})
     writer.WriteUInt8(byte);
   writer.WriteBytes(Reserved);
 }
@@ -102,9 +102,12 @@ TdgtTheme::~TdgtTheme() { BeforeDestruction(); }
 
 std::unique_ptr<TdgtTheme> TdgtTheme::CreateTheme(TObject* group, int32_t dataType, TStream* stream) {
   switch (dataType) {
-    case ThemeDataVector: return NewItem<TdgtThemeVector>(group, stream);
-    case ThemeDataRaster: return NewItem<TdgtThemeRaster>(group, stream);
-    default: throw EDPSType(Format("unsupport data type %d", {dataType}));
+    case ThemeDataVector:
+      return NewItem<TdgtThemeVector>(group, stream);
+    case ThemeDataRaster:
+      return NewItem<TdgtThemeRaster>(group, stream);
+    default:
+      throw EDPSType(Format("unsupport data type %d", {dataType}));
   }
 }
 
@@ -294,8 +297,7 @@ void TdgtTheme::Commit() {
       WriteLog(Format("Closing the deleted theme %s failed: %s", {GetName(), std::string(e.what())}));
       return;
     }
-    if (!AskConfirm(Format("%s\r\nRemove the theme %s from the geo set?", {std::string(e.what()), GetName()})))
-      throw;
+    if (!AskConfirm(Format("%s\r\nRemove the theme %s from the geo set?", {std::string(e.what()), GetName()}))) throw;
     Delete();
   }
 }

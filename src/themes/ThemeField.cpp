@@ -15,9 +15,7 @@ ZEV_DEFINE_PLAIN_CLASS(TdgtThemeField, TObject)
 
 namespace {
 
-uint32_t SwapRedBlue(uint32_t color) {
-  return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
-}
+uint32_t SwapRedBlue(uint32_t color) { return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF); }
 
 }  // namespace
 

@@ -25,10 +25,14 @@ const char* Deliver(std::string text) {
 
 const char* RangeText(const char* fmt, int32_t low, int32_t high, int32_t scale, int32_t kind) {
   switch (kind) {
-    case 0: return Deliver(" <  " + Value(fmt, high, scale));
-    case 1: return Deliver(Value(fmt, low, scale) + "  -  " + Value(fmt, high, scale));
-    case 2: return Deliver(" >=  " + Value(fmt, high, scale));
-    default: return Deliver({});
+    case 0:
+      return Deliver(" <  " + Value(fmt, high, scale));
+    case 1:
+      return Deliver(Value(fmt, low, scale) + "  -  " + Value(fmt, high, scale));
+    case 2:
+      return Deliver(" >=  " + Value(fmt, high, scale));
+    default:
+      return Deliver({});
   }
 }
 

@@ -111,9 +111,7 @@ void TThemeFieldDesc::CheckFormatFromFile() {
   if (!IsSingleFloatFormat(FixedText(FieldFmt))) SetFixedText(FieldFmt, DefaultFieldFormat);
 }
 
-int32_t ClampToInt32(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
+int32_t ClampToInt32(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 std::string FieldCodeText(uint32_t code) { return LowerCase(Format("%.8x", {code})); }
 

@@ -106,22 +106,14 @@ void WriteField(TdgtXML& xml, const TdgtThemeField& field) {
   const TThemeFieldDesc& d = field.Description();
   xml.WriteBeginTag("FieldStruct", 2);
   const std::pair<const char*, std::string> values[] = {
-      {"FieldName", FixedText(d.FieldName)},
-      {"FieldFmt", FixedText(d.FieldFmt)},
-      {"FieldUnit", FixedText(d.FieldUnit)},
-      {"FieldTag", FieldCodeText(d.FieldCode)},
-      {"FieldIndex", IntText(d.FieldIndex)},
-      {"FieldKind", IntText(d.FieldKind)},
-      {"FieldSize", IntText(d.FieldSize)},
-      {"FieldOffset", IntText(d.FieldOffset)},
-      {"FieldScale", IntText(d.FieldScale)},
-      {"FieldMax", IntText(d.FieldMax)},
-      {"FieldMin", IntText(d.FieldMin)},
-      {"FieldType", IntText(d.FieldType)},
-      {"FieldProperty", IntText(d.FieldProperty)},
-      {"FieldColor", IntText(d.FieldColor)},
-      {"FieldMaxColor", IntText(d.FieldMaxColor)},
-      {"ProfilesCount", IntText(field.ProfileCount())}};
+      {"FieldName", FixedText(d.FieldName)},       {"FieldFmt", FixedText(d.FieldFmt)},
+      {"FieldUnit", FixedText(d.FieldUnit)},       {"FieldTag", FieldCodeText(d.FieldCode)},
+      {"FieldIndex", IntText(d.FieldIndex)},       {"FieldKind", IntText(d.FieldKind)},
+      {"FieldSize", IntText(d.FieldSize)},         {"FieldOffset", IntText(d.FieldOffset)},
+      {"FieldScale", IntText(d.FieldScale)},       {"FieldMax", IntText(d.FieldMax)},
+      {"FieldMin", IntText(d.FieldMin)},           {"FieldType", IntText(d.FieldType)},
+      {"FieldProperty", IntText(d.FieldProperty)}, {"FieldColor", IntText(d.FieldColor)},
+      {"FieldMaxColor", IntText(d.FieldMaxColor)}, {"ProfilesCount", IntText(field.ProfileCount())}};
   for (const auto& [name, value] : values) xml.WriteValue(name, value, 3);
   if (field.ProfileCount() > 0) {
     xml.WriteBeginTag("Profiles", 3);

@@ -68,9 +68,8 @@ void TdgtThemes::FollowFields() {
   RefreshFields();
   TThemeDisplayFields kept = FDefaultDisplayFields;
   std::erase_if(kept, [&](const TThemeDisplayField& shown) {
-    return std::none_of(FFields.begin(), FFields.end(), [&](const TdgtThemeField* field) {
-      return field->Description().FieldCode == shown.FieldCode;
-    });
+    return std::none_of(FFields.begin(), FFields.end(),
+                        [&](const TdgtThemeField* field) { return field->Description().FieldCode == shown.FieldCode; });
   });
   SetDefaultDisplayFields(kept);
   EnsureDefaultDisplayField();

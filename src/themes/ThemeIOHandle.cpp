@@ -16,9 +16,7 @@ constexpr int32_t PointRecords = 0;
 }  // namespace
 
 TThemeIOHandle::TThemeIOHandle(int32_t code)
-    : FCode(code),
-      FDataType(TzirORIDataBase::ThemeIODataType(code)),
-      FFreeIO(TzirORIDataBase::ThemeIOFreeFunc(code)) {
+    : FCode(code), FDataType(TzirORIDataBase::ThemeIODataType(code)), FFreeIO(TzirORIDataBase::ThemeIOFreeFunc(code)) {
   const TZevCreateIOFunc createIO = TzirORIDataBase::ThemeIOCreateFunc(code);
   if (!createIO || !FFreeIO) throw EDPSException(Format("No theme reader is registered for type code %.4x", {code}));
   void* made = nullptr;

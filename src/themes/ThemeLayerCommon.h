@@ -73,7 +73,7 @@ void FillLegends(TdgtBaseLayerNode& Layer, const TThemeFieldTable& Table);
 // The theme a layer shows, with its own copy of the display fields and the
 // table built from them.
 class TThemeLayerBinding {
- public:
+public:
   // Owner is the theme (or anything else, which makes a layer without one).
   explicit TThemeLayerBinding(TObject* Owner);
 
@@ -90,7 +90,7 @@ class TThemeLayerBinding {
   // Caption, extent and display fields of Layer from the theme.
   void Bind(TdgtLayerAbstract& Layer);
 
- private:
+private:
   TdgtTheme* FTheme;
   TThemeDisplayFields FDisplayFields;
   TThemeFieldTable FTable;

@@ -21,7 +21,9 @@ TdgtThemeManager::TFieldsSource& FieldsSource() {
 
 void TdgtThemeManager::SetFieldsSource(TFieldsSource source) { FieldsSource() = std::move(source); }
 
-void RegisterThemeManager() { TzirORIDataBase::RegisterGeoItem(TdgtThemeManager::Code, TdgtThemeManager::StaticClass()); }
+void RegisterThemeManager() {
+  TzirORIDataBase::RegisterGeoItem(TdgtThemeManager::Code, TdgtThemeManager::StaticClass());
+}
 
 TdgtThemeManager::TdgtThemeManager(TObject* owner) : TdgtGeoSetItem(owner) {
   LoadDefaultFields();
@@ -139,10 +141,17 @@ namespace {
 void MergeTheme(const TdgtTheme& theme, TdgtThemes& target, int32_t mode) {
   const int found = target.IndexOfName(theme.GetName());
   switch (MergeStep(mode, found >= 0)) {
-    case TMergeStep::Add: target.AddCopy(theme); break;
-    case TMergeStep::Update: target.Theme(found).AssignWith(&theme, 0); break;
-    case TMergeStep::Remove: target.DeleteTheme(found); break;
-    case TMergeStep::Skip: break;
+    case TMergeStep::Add:
+      target.AddCopy(theme);
+      break;
+    case TMergeStep::Update:
+      target.Theme(found).AssignWith(&theme, 0);
+      break;
+    case TMergeStep::Remove:
+      target.DeleteTheme(found);
+      break;
+    case TMergeStep::Skip:
+      break;
   }
 }
 

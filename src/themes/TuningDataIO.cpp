@@ -24,8 +24,8 @@ char SeparatorOf(std::string_view firstLine) {
 // than wrapping into an unrelated number.
 int16_t ValueField(std::string_view text) {
   const double value = std::trunc(TextToFloatDef(text, 0));
-  return static_cast<int16_t>(std::clamp(value, double{std::numeric_limits<int16_t>::min()},
-                                         double{std::numeric_limits<int16_t>::max()}));
+  return static_cast<int16_t>(
+      std::clamp(value, double{std::numeric_limits<int16_t>::min()}, double{std::numeric_limits<int16_t>::max()}));
 }
 
 // Trimmed in place: no copy per record.

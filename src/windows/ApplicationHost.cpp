@@ -15,11 +15,16 @@ QtMessageHandler HostMessageHandler = nullptr;
 
 const char* MessageKind(QtMsgType type) {
   switch (type) {
-    case QtDebugMsg: return "debug";
-    case QtInfoMsg: return "info";
-    case QtWarningMsg: return "warning";
-    case QtCriticalMsg: return "critical";
-    case QtFatalMsg: return "fatal";
+    case QtDebugMsg:
+      return "debug";
+    case QtInfoMsg:
+      return "info";
+    case QtWarningMsg:
+      return "warning";
+    case QtCriticalMsg:
+      return "critical";
+    case QtFatalMsg:
+      return "fatal";
   }
   return "message";
 }
@@ -34,7 +39,8 @@ void EnsureApplication() {
   if (QCoreApplication* host = QCoreApplication::instance()) {
     // Widgets on a console application would end the host's process.
     if (!qobject_cast<QApplication*>(host))
-      throw EInvalidArgument("The host's Qt application object has no widget support: the overlay needs a QApplication");
+      throw EInvalidArgument(
+          "The host's Qt application object has no widget support: the overlay needs a QApplication");
     return;
   }
   HostMessageHandler = qInstallMessageHandler(LogQtMessage);

@@ -20,8 +20,8 @@ QMessageBox::StandardButton Ask(QMessageBox::Icon icon, std::string_view text, Q
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-bool PickFile(QFileDialog::AcceptMode mode, std::string& fileName, std::string_view filter,
-              std::string_view defaultExt, std::string_view title) {
+bool PickFile(QFileDialog::AcceptMode mode, std::string& fileName, std::string_view filter, std::string_view defaultExt,
+              std::string_view title) {
   QFileDialog dialog(ActiveWindow(), Text(title), Text(fileName), QtFileFilter(filter));
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -51,9 +51,12 @@ bool TQtUserInterface::AskAbortRetry(std::string_view text) {
 
 TModalResult TQtUserInterface::AskYesNoCancel(std::string_view text) {
   switch (Ask(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
-    case QMessageBox::Yes: return mrYes;
-    case QMessageBox::No: return mrNo;
-    default: return mrCancel;
+    case QMessageBox::Yes:
+      return mrYes;
+    case QMessageBox::No:
+      return mrNo;
+    default:
+      return mrCancel;
   }
 }
 

@@ -55,8 +55,8 @@ TfrmReportOverlay::~TfrmReportOverlay() {
 
 void TfrmReportOverlay::SetSize(int32_t width, int32_t height) {
   if (width <= 0 || height <= 0 || width > MaxPictureSide || height > MaxPictureSide)
-    throw EInvalidArgument(Format("Invalid picture size %d x %d (each side must be 1 to %d pixels)",
-                                  {width, height, MaxPictureSide}));
+    throw EInvalidArgument(
+        Format("Invalid picture size %d x %d (each side must be 1 to %d pixels)", {width, height, MaxPictureSide}));
   resize(width, height);
   // The window is never shown, so no layout runs: the map control is placed here.
   FMapControl->SetBounds(QRect(0, 0, width, height));
@@ -129,10 +129,14 @@ std::string GdalSideFile(const std::string& wkt) {
   if (wkt.empty()) return "";
   std::string escaped;
   for (const char c : wkt) {
-    if (c == '&') escaped += "&amp;";
-    else if (c == '<') escaped += "&lt;";
-    else if (c == '>') escaped += "&gt;";
-    else escaped += c;
+    if (c == '&')
+      escaped += "&amp;";
+    else if (c == '<')
+      escaped += "&lt;";
+    else if (c == '>')
+      escaped += "&gt;";
+    else
+      escaped += c;
   }
   return "<PAMDataset>\n  <SRS dataAxisToSRSAxisMapping=\"1,2\">" + escaped + "</SRS>\n</PAMDataset>\n";
 }

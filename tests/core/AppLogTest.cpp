@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/TempDir.h"
 #include "core/AppLog.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -145,8 +145,7 @@ TEST(AppLog, AFileThatCannotBeOpenedIsReportedNotThrown) {
 }
 
 TEST(AppLog, AFullDiskIsReportedNotThrown) {
-  if (!std::filesystem::exists("/dev/full"))
-    GTEST_SKIP() << "no /dev/full here";
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   TAppLog log;
   log.FileName = "/dev/full";
   EXPECT_FALSE(log.Write("lost"));

@@ -35,13 +35,18 @@ TEST(ByteStreamTest, WritesEachTypeLittleEndian) {
       {"single", [](TByteWriter& W) { W.WriteSingle(1.0f); }, {0x00, 0x00, 0x80, 0x3F}},
       {"double", [](TByteWriter& W) { W.WriteDouble(-2.5); }, {0, 0, 0, 0, 0, 0, 0x04, 0xC0}},
       {"short string", [](TByteWriter& W) { W.WriteShortString("ab"); }, {3, 0, 'a', 'b', 0}},
-      {"short string with its zero", [](TByteWriter& W) { W.WriteShortString(std::string("ab\0", 3)); },
+      {"short string with its zero",
+       [](TByteWriter& W) { W.WriteShortString(std::string("ab\0", 3)); },
        {3, 0, 'a', 'b', 0}},
       {"empty short string", [](TByteWriter& W) { W.WriteShortString(""); }, {1, 0, 0}},
       {"long string", [](TByteWriter& W) { W.WriteLongString("ab"); }, {3, 0, 0, 0, 'a', 'b', 0}},
       {"fixed text padded", [](TByteWriter& W) { W.WriteFixedText("ab", 4); }, {'a', 'b', 0, 0}},
       {"fixed text cut", [](TByteWriter& W) { W.WriteFixedText("abcdef", 3); }, {'a', 'b', 'c'}},
-      {"bytes", [](TByteWriter& W) { W.WriteBytes(TBytes{9, 8}); }, {9, 8}},
+      {"bytes",
+       [](TByteWriter& W) {
+         W.WriteBytes(TBytes{9, 8});
+       },
+       {9, 8}},
   };
   for (const TCase& C : Cases) EXPECT_EQ(Written(C.Fill), C.Expected) << C.Name;
 }

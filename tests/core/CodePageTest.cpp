@@ -21,11 +21,11 @@ TEST(CodePage, DecodesToUtf8AndReplacesWhatIsNoCharacter) {
       {"CP1251", "\xC0\xE1\xE2", "Абв", 0},
       {"CP936", "\xD6\xD0\xCE\xC4", "中文", 0},
       {"CP932", "\x95\x5C", "表", 0},
-      {"CP936", "a\xD6", "a\xEF\xBF\xBD", 1},          // a lead byte cut off at the end
-      {"CP1252", "\x81x", "\xEF\xBF\xBDx", 1},         // a byte CP1252 leaves undefined
+      {"CP936", "a\xD6", "a\xEF\xBF\xBD", 1},   // a lead byte cut off at the end
+      {"CP1252", "\x81x", "\xEF\xBF\xBDx", 1},  // a byte CP1252 leaves undefined
       {"UTF-8", "ok \xC3\xA9 \xFF", "ok é \xEF\xBF\xBD", 1},
-      {"", "caf\xC3\xA9", "café", 0},                   // neutral and valid UTF-8: kept
-      {"", "caf\xE9", "café", 0},                       // neutral, no UTF-8: Windows Latin 1
+      {"", "caf\xC3\xA9", "café", 0},  // neutral and valid UTF-8: kept
+      {"", "caf\xE9", "café", 0},      // neutral, no UTF-8: Windows Latin 1
       {"NO-SUCH-CODE-PAGE", "caf\xE9", "café", 0},
   };
   for (const TDecodeCase& Case : Cases) {
@@ -48,9 +48,9 @@ TEST(CodePage, ValidUtf8) {
 // language driver ids of the shapefile attribute table, ".cpg" texts.
 TEST(CodePage, SourcesNameTheirCodePages) {
   const std::pair<const char*, const char*> Charsets[] = {
-      {"WindowsLatin1", "CP1252"},  {"WindowsCyrillic", "CP1251"},    {"WindowsSimpChinese", "CP936"},
-      {"WindowsTradChinese", "CP950"}, {"WindowsJapanese", "CP932"}, {"WindowsBalticRim", "CP1257"},
-      {"ISO8859_2", "ISO-8859-2"}, {"CodePage437", "CP437"},           {"Neutral", ""},
+      {"WindowsLatin1", "CP1252"},     {"WindowsCyrillic", "CP1251"}, {"WindowsSimpChinese", "CP936"},
+      {"WindowsTradChinese", "CP950"}, {"WindowsJapanese", "CP932"},  {"WindowsBalticRim", "CP1257"},
+      {"ISO8859_2", "ISO-8859-2"},     {"CodePage437", "CP437"},      {"Neutral", ""},
       {"windowslatin2", "CP1250"}};
   for (const auto& [Charset, CodePage] : Charsets) EXPECT_EQ(CodePageOfMapInfoCharset(Charset), CodePage) << Charset;
   EXPECT_FALSE(CodePageOfMapInfoCharset("Klingon"));

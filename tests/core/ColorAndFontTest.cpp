@@ -59,8 +59,7 @@ TEST(FontRecord, FontToRecord) {
   EXPECT_EQ(record.Color, clTeal);
   EXPECT_EQ(record.Size, 12);
   EXPECT_EQ(record.Style, ZEV_FONT_ITALIC | ZEV_FONT_STRIKEOUT);
-  for (size_t i = 5; i < sizeof record.Name; ++i)
-    EXPECT_EQ(record.Name[i], '\0') << i;
+  for (size_t i = 5; i < sizeof record.Name; ++i) EXPECT_EQ(record.Name[i], '\0') << i;
 }
 
 TEST(FontRecord, LongNamesAreCutOnACharacterBoundary) {

@@ -207,8 +207,7 @@ TEST(Format, InvalidOrMistypedArgumentsRaise) {
 TEST(Format, TheWholeResultIsBounded) {
   // A short format that repeats a large width through an argument index.
   std::string bomb;
-  while (bomb.size() < 1000)
-    bomb += "%0:999999d";
+  while (bomb.size() < 1000) bomb += "%0:999999d";
   EXPECT_EQ(RaisedMessage<EConvertError>([&] { Format(bomb, {1}); }),
             "Format '" + bomb + "' would give more than 4194304 characters");
   EXPECT_THROW(Format("%0:999999d%0:999999d%0:999999d%0:999999d%0:999999d", {1}), EConvertError);
@@ -225,11 +224,20 @@ TEST(Round, HalvesGoToTheEvenNeighbour) {
   const struct {
     double Value;
     int64_t Expected;
-  } cases[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},   {3.5, 4},     {-0.5, 0},       {-1.5, -2},
-               {-2.5, -2}, {2.4, 2},   {2.6, 3},   {-2.6, -3},   {0.49999999999999994, 0},
-               {4503599627370497.0, 4503599627370497}, {-9223372036854775808.0, std::numeric_limits<int64_t>::min()}};
-  for (const auto& c : cases)
-    EXPECT_EQ(Round(c.Value), c.Expected) << c.Value;
+  } cases[] = {{0.5, 0},
+               {1.5, 2},
+               {2.5, 2},
+               {3.5, 4},
+               {-0.5, 0},
+               {-1.5, -2},
+               {-2.5, -2},
+               {2.4, 2},
+               {2.6, 3},
+               {-2.6, -3},
+               {0.49999999999999994, 0},
+               {4503599627370497.0, 4503599627370497},
+               {-9223372036854775808.0, std::numeric_limits<int64_t>::min()}};
+  for (const auto& c : cases) EXPECT_EQ(Round(c.Value), c.Expected) << c.Value;
 }
 
 TEST(Round, ValuesWithoutAWholeNumberRaise) {

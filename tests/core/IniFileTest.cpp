@@ -13,8 +13,9 @@ namespace {
 
 TEST(MemIniFile, ReadsSectionsKeysAndValues) {
   TMemIniFile ini("");
-  ini.SetText("stray=1\r\n; note\r\n[One]\r\n  Key = some value \r\nEmpty=\r\nNoEquals\r\n\r\n[two]\nA=1\n[ONE]\nb=2\n"
-              "[Bad\nx=1\n");
+  ini.SetText(
+      "stray=1\r\n; note\r\n[One]\r\n  Key = some value \r\nEmpty=\r\nNoEquals\r\n\r\n[two]\nA=1\n[ONE]\nb=2\n"
+      "[Bad\nx=1\n");
   EXPECT_EQ(ini.Sections(), (std::vector<std::string>{"One", "two"}));
   EXPECT_EQ(ini.Keys("one"), (std::vector<std::string>{"Key", "Empty", "NoEquals", "b", "[Bad", "x"}));
   EXPECT_EQ(ini.ReadString("ONE", "key", "def"), "some value");
@@ -28,9 +29,8 @@ TEST(MemIniFile, ReadsSectionsKeysAndValues) {
 TEST(MemIniFile, NumbersFallBackToTheDefault) {
   TMemIniFile ini("");
   ini.SetText("[n]\na=-42\nb=+7\nc=9223372036854775807\nd=9223372036854775808\ne=12x\nf=\ng=0x10\nh= -3 \n");
-  const std::pair<const char*, int64_t> cases[] = {{"a", -42}, {"b", 7}, {"c", INT64_MAX}, {"d", 99},
-                                                   {"e", 99},  {"f", 99}, {"g", 99},        {"h", -3},
-                                                   {"z", 99}};
+  const std::pair<const char*, int64_t> cases[] = {{"a", -42}, {"b", 7},  {"c", INT64_MAX}, {"d", 99}, {"e", 99},
+                                                   {"f", 99},  {"g", 99}, {"h", -3},        {"z", 99}};
   for (const auto& [key, value] : cases) EXPECT_EQ(ini.ReadInt64("n", key, 99), value) << key;
 }
 
@@ -54,7 +54,9 @@ TEST(MemIniFile, WritesInPlaceAndKeepsWhatItWasNotAskedToChange) {
 // None of these is read: /dev/zero would never end.
 TEST(MemIniFile, RefusesWhatIsNoTextFile) {
   TTempDir dir;
-  const auto binary = dir.WriteFile("b.ini", std::string("[a]\nk=v\n\x7f" "ELF\0\x02", 14));
+  const auto binary = dir.WriteFile("b.ini", std::string("[a]\nk=v\n\x7f"
+                                                         "ELF\0\x02",
+                                                         14));
   const std::pair<std::filesystem::path, std::string> cases[] = {
       {dir.Path(), "File \"" + dir.Path().string() + "\" is a folder"},
       {"/dev/zero", "File \"/dev/zero\" is not a regular file"},

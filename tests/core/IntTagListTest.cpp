@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/ByteStream.h"
-#include "support/TempDir.h"
 #include "support/RaisedMessage.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -71,7 +71,8 @@ TEST(IntTagListTest, AddFollowsSortStateAndDuplicatesPolicy) {
     Fill(L, C.State == TSortState::Descending ? std::vector<int32_t>{30, 20, 10} : Start, C.State);
     L.SetDuplicates(C.Dup);
     if (C.ExpectedIndex < 0) {
-      EXPECT_EQ(RaisedMessage<EIntTagListError>([&] { L.Add(C.Value); }), "Integer list does not allow duplicates") << C.Name;
+      EXPECT_EQ(RaisedMessage<EIntTagListError>([&] { L.Add(C.Value); }), "Integer list does not allow duplicates")
+          << C.Name;
     } else {
       EXPECT_EQ(L.Add(C.Value), C.ExpectedIndex) << C.Name;
     }
@@ -258,7 +259,8 @@ TEST(IntTagListTest, IndexAndCountErrors) {
   EXPECT_EQ(RaisedMessage<EIntTagListError>([&] { L.SetCount(-1); }), "List count out of bounds (-1)");
   EXPECT_EQ(RaisedMessage<EIntTagListError>([&] { L.SetCount(0x8000000); }), "List count out of bounds (134217728)");
   EXPECT_EQ(RaisedMessage<EIntTagListError>([&] { L.SetCapacity(0); }), "List capacity out of bounds (0)");
-  EXPECT_EQ(RaisedMessage<EIntTagListError>([&] { L.SetCapacity(0x8000000); }), "List capacity out of bounds (134217728)");
+  EXPECT_EQ(RaisedMessage<EIntTagListError>([&] { L.SetCapacity(0x8000000); }),
+            "List capacity out of bounds (134217728)");
   EXPECT_EQ(ValuesOf(L), std::vector<int32_t>{1});
 }
 

@@ -117,9 +117,7 @@ TEST(ObjectListTest, SortMoveAndTypedAccess) {
   int Destroyed = 0;
   TObjectList L(&TCounted::StaticClass());
   for (int Key : {3, 1, 2}) L.Add(new TCounted(&Destroyed, Key));
-  L.Sort([](TObject* A, TObject* B) {
-    return static_cast<TCounted*>(A)->Key - static_cast<TCounted*>(B)->Key;
-  });
+  L.Sort([](TObject* A, TObject* B) { return static_cast<TCounted*>(A)->Key - static_cast<TCounted*>(B)->Key; });
   EXPECT_EQ(L.ItemAs<TCounted>(0)->Key, 1);
   EXPECT_EQ(L.ItemAs<TCounted>(2)->Key, 3);
   L.Move(2, 0);

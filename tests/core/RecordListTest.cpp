@@ -41,10 +41,8 @@ TEST(RecordListTest, AddValueStoresTheValueBytesOnly) {
     TBytes Expected;
   };
   const TCase Cases[] = {
-      {1, 0x1234, {0x34}},
-      {2, -2, {0xFE, 0xFF}},
-      {4, 0x01020304, {4, 3, 2, 1}},
-      {8, 0x01020304, {4, 3, 2, 1, 0, 0, 0, 0}},
+      {1, 0x1234, {0x34}},           {2, -2, {0xFE, 0xFF}},
+      {4, 0x01020304, {4, 3, 2, 1}}, {8, 0x01020304, {4, 3, 2, 1, 0, 0, 0, 0}},
       {6, 0, {0, 0, 0, 0, 0, 0}},
   };
   for (const TCase& C : Cases) {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "support/TempDir.h"
 #include "core/RecycleBin.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -26,8 +26,7 @@ private:
 class TDesktopSetting {
 public:
   TDesktopSetting(const fs::path& dataHome, const fs::path& workingFolder) : FCwd(fs::current_path()) {
-    if (const char* saved = std::getenv("XDG_DATA_HOME"))
-      FSaved = saved;
+    if (const char* saved = std::getenv("XDG_DATA_HOME")) FSaved = saved;
     setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
     fs::current_path(workingFolder);
   }

@@ -69,7 +69,8 @@ void RefusesPositionsBeyondTheLimit(TStream& S) {
   const struct {
     int64_t Offset;
     TSeekOrigin Origin;
-  } Seeks[] = {{MaxInt64, TSeekOrigin::Current}, {MaxInt64 - 1, TSeekOrigin::Current}, {MaxInt64 - 2, TSeekOrigin::End}};
+  } Seeks[] = {
+      {MaxInt64, TSeekOrigin::Current}, {MaxInt64 - 1, TSeekOrigin::Current}, {MaxInt64 - 2, TSeekOrigin::End}};
   for (const auto& Seek : Seeks) {
     EXPECT_NE(RaisedMessage<EInOutError>([&] { S.Seek(Seek.Offset, Seek.Origin); }).find("largest stream position"),
               std::string::npos)

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/TempDir.h"
 #include "support/RaisedMessage.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -54,7 +54,8 @@ TEST(StringListTest, AddFollowsSortedFlagAndDuplicatesPolicy) {
     L.SetSorted(C.Sorted);
     L.SetDuplicates(C.Dup);
     if (C.ExpectedIndex < 0)
-      EXPECT_EQ(RaisedMessage<EStringListError>([&] { L.Add(C.Line); }), "String list does not allow duplicates") << C.Name;
+      EXPECT_EQ(RaisedMessage<EStringListError>([&] { L.Add(C.Line); }), "String list does not allow duplicates")
+          << C.Name;
     else
       EXPECT_EQ(L.Add(C.Line), C.ExpectedIndex) << C.Name;
     EXPECT_EQ(LinesOf(L), C.After) << C.Name;
@@ -119,9 +120,7 @@ TEST(StringListTest, MoveExchangeAndCustomSortOnAnUnsortedList) {
   EXPECT_EQ(L.IndexOfObject(&Tag), 3);
   L.Exchange(0, 3);
   EXPECT_EQ(L[0], "one");
-  L.CustomSort([](const TStringList& List, int I, int J) {
-    return CompareValues(List[I].size(), List[J].size());
-  });
+  L.CustomSort([](const TStringList& List, int I, int J) { return CompareValues(List[I].size(), List[J].size()); });
   // "one" and "two" are equal here; the quicksort leaves them swapped.
   EXPECT_EQ(LinesOf(L), (std::vector<std::string>{"two", "one", "four", "three"}));
 }
@@ -154,7 +153,8 @@ TEST(StringListTest, RefusedDuplicateWhileLoadingChangesNothing) {
   L.Add("kept");
   L.SetSorted(true);
   L.SetDuplicates(dupError);
-  EXPECT_EQ(RaisedMessage<EStringListError>([&] { L.SetText("x\r\ny\r\nX\r\n"); }), "String list does not allow duplicates");
+  EXPECT_EQ(RaisedMessage<EStringListError>([&] { L.SetText("x\r\ny\r\nX\r\n"); }),
+            "String list does not allow duplicates");
   EXPECT_EQ(LinesOf(L), std::vector<std::string>{"kept"});
   L.SetText("c\nb\na\n");
   EXPECT_EQ(LinesOf(L), (std::vector<std::string>{"a", "b", "c"}));

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "support/TempDir.h"
 #include "core/StringUtils.h"
+#include "support/TempDir.h"
 
 TEST(StringUtils, CaseAndBlanks) {
   EXPECT_EQ(Trim(" \t a b \r\n"), "a b");
@@ -67,14 +67,10 @@ TEST(StringUtils, FileNamesAndFields) {
 }
 
 TEST(StringUtils, NumberTests) {
-  for (const char* yes : {"0", "123", "-", "-42"})
-    EXPECT_TRUE(IsWholeNumber(yes)) << yes;
-  for (const char* no : {"", "+1", "1-", " 1", "1.0", "--1"})
-    EXPECT_FALSE(IsWholeNumber(no)) << no;
-  for (const char* yes : {"1.5", "-.5", "5.", "12", "-"})
-    EXPECT_TRUE(IsDecimalNumber(yes)) << yes;
-  for (const char* no : {"", ".", "1.2.3", "1,5", "1e3"})
-    EXPECT_FALSE(IsDecimalNumber(no)) << no;
+  for (const char* yes : {"0", "123", "-", "-42"}) EXPECT_TRUE(IsWholeNumber(yes)) << yes;
+  for (const char* no : {"", "+1", "1-", " 1", "1.0", "--1"}) EXPECT_FALSE(IsWholeNumber(no)) << no;
+  for (const char* yes : {"1.5", "-.5", "5.", "12", "-"}) EXPECT_TRUE(IsDecimalNumber(yes)) << yes;
+  for (const char* no : {"", ".", "1.2.3", "1,5", "1e3"}) EXPECT_FALSE(IsDecimalNumber(no)) << no;
 }
 
 TEST(StringUtils, TextToNumbers) {
@@ -82,11 +78,11 @@ TEST(StringUtils, TextToNumbers) {
     const char* Text;
     bool Ok;
     double Value;
-  } floats[] = {{"1.5", true, 1.5},     {" -2.25 ", true, -2.25}, {"+3", true, 3},     {".5", true, 0.5},
-                {"5.", true, 5},        {"1e3", true, 1000},      {"-1.5E-2", true, -0.015},
-                {"", false, 0},         {"1,5", false, 0},        {"abc", false, 0}, {"1e", false, 0},
-                {"inf", false, 0},      {"nan", false, 0},        {"0x10", false, 0}, {"1e999", false, 0},
-                {"1 2", false, 0},      {"-", false, 0},          {".", false, 0}};
+  } floats[] = {{"1.5", true, 1.5}, {" -2.25 ", true, -2.25}, {"+3", true, 3},           {".5", true, 0.5},
+                {"5.", true, 5},    {"1e3", true, 1000},      {"-1.5E-2", true, -0.015}, {"", false, 0},
+                {"1,5", false, 0},  {"abc", false, 0},        {"1e", false, 0},          {"inf", false, 0},
+                {"nan", false, 0},  {"0x10", false, 0},       {"1e999", false, 0},       {"1 2", false, 0},
+                {"-", false, 0},    {".", false, 0}};
   for (const auto& c : floats) {
     double value = -7;
     EXPECT_EQ(TryTextToFloat(c.Text, value), c.Ok) << c.Text;
@@ -160,8 +156,7 @@ TEST(StringUtils, Lines) {
   std::istringstream in("one\r\ntwo\rthree\n\nlast");
   std::string line;
   std::vector<std::string> read;
-  while (ReadNextLine(in, line))
-    read.push_back(line);
+  while (ReadNextLine(in, line)) read.push_back(line);
   EXPECT_EQ(read, (std::vector<std::string>{"one", "two", "three", "", "last"}));
 }
 
@@ -172,8 +167,7 @@ TEST(StringUtils, FilesBeginningWithTheNameIgnoreCase) {
   std::filesystem::create_directory(dir.Path() / "roads.dir");
   const auto found = FilesBeginningWith(dir.Path() / "roads.VEC");
   std::vector<std::string> names;
-  for (const auto& f : found)
-    names.push_back(f.filename().string());
+  for (const auto& f : found) names.push_back(f.filename().string());
   EXPECT_EQ(names, (std::vector<std::string>{"ROADSIDE.txt", "Roads.VEC", "roads.vaf"}));
   EXPECT_TRUE(FilesBeginningWith(dir.Path() / "missing" / "x.txt").empty());
 }

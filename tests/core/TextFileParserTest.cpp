@@ -2,15 +2,16 @@
 
 #include <sstream>
 
-#include "support/TempDir.h"
 #include "core/Exceptions.h"
 #include "core/TextFileParser.h"
 #include "support/RaisedMessage.h"
+#include "support/TempDir.h"
 
 TEST(TextFileParser, HeaderRecordsAndFields) {
   TTempDir dir;
   TTextFileParser parser;
-  parser.LoadFromFile(dir.WriteFile("datums.txt", "Name\tDx\tDy\r\nWGS84\t0\t0\r\nPulkovo\t25\t-141\nBeijing\t-12\t130\n"));
+  parser.LoadFromFile(
+      dir.WriteFile("datums.txt", "Name\tDx\tDy\r\nWGS84\t0\t0\r\nPulkovo\t25\t-141\nBeijing\t-12\t130\n"));
   EXPECT_EQ(parser.Count(), 4);
   EXPECT_EQ(parser.RecordCount(), 3);
   EXPECT_EQ(parser.CurrentRecord(), -1);
@@ -32,7 +33,8 @@ TEST(TextFileParser, BadFieldsRaiseAndChangeNothing) {
   parser.SetText("a\tb\n1\t2\n");
   parser.GotoRecord(0);
   EXPECT_EQ(RaisedMessage<ERangeError>([&] { parser.FieldByName("A"); }), "Field \"A\" is not within the valid range.");
-  EXPECT_EQ(RaisedMessage<ERangeError>([&] { parser.FieldByIndex(-1); }), "Field \"-1\" is not within the valid range.");
+  EXPECT_EQ(RaisedMessage<ERangeError>([&] { parser.FieldByIndex(-1); }),
+            "Field \"-1\" is not within the valid range.");
   EXPECT_EQ(RaisedMessage<ERangeError>([&] { parser.FieldByIndex(2); }), "Field \"2\" is not within the valid range.");
   EXPECT_EQ(parser.CurrentRecord(), 0);
   EXPECT_EQ(parser.FieldByIndex(1), "2");
@@ -64,7 +66,8 @@ TEST(TextFileParser, TablesOfOneColumn) {
     EXPECT_EQ(parser.RecordCount(), 2);
     parser.GotoRecord(1);
     EXPECT_EQ(parser.FieldByName("Height"), "-3") << int(delimiter);
-    EXPECT_EQ(RaisedMessage<ERangeError>([&] { parser.FieldByIndex(1); }), "Field \"1\" is not within the valid range.");
+    EXPECT_EQ(RaisedMessage<ERangeError>([&] { parser.FieldByIndex(1); }),
+              "Field \"1\" is not within the valid range.");
   }
 
   // Each line detects its own delimiter: one-field lines beside split ones.

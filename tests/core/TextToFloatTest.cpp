@@ -3,12 +3,12 @@
 // for bit.
 #include <gtest/gtest.h>
 
+#include <locale.h>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <locale.h>
 #include <random>
 #include <string>
 
@@ -47,26 +47,26 @@ std::string Mismatch(const TCLocale& C, const std::string& Text) {
 
 TEST(TextToFloat, HardCasesReadAsStrtodReadsThem) {
   const TCLocale C;
-  const char* Cases[] = {
-      // Halfway between two doubles at the 17th digit and beyond: ties go to even.
-      "9007199254740993", "9007199254740995", "-9007199254740993",
-      "1.00000000000000011102230246251565404236316680908203125",
-      "1.00000000000000011102230246251565404236316680908203126", "0.30000000000000004",
-      // The largest subnormal, the smallest normal and their neighbours.
-      "2.2250738585072011e-308", "2.2250738585072012e-308", "2.2250738585072014e-308",
-      // Subnormals down to the smallest, and just above half of it.
-      "4.9406564584124654e-324", "2.4703282292062328e-324", "1e-320", "-1e-310",
-      // The largest double, and a text above it that still rounds down to it.
-      "1.7976931348623157e308", "1.7976931348623158e308", "-1.7976931348623157e308",
-      // Exponent forms.
-      "1E5", "1e+5", "-1.5e-3", "1e0", "0e999999", "123.456e-2", "7.038531e-26", "2.5E-0",
-      // Exactly 15, 16 and 17 digits (the fast way takes up to 15).
-      "123456789012345", "0.123456789012345", "12345678.9012345", "999999999999999", "1234567890123456",
-      "9999999999999999", "0.1234567890123456", "12345678901234567", "99999999999999999", "1.2345678901234567",
-      // Leading zeros, which count as digits but add nothing.
-      "000000000000000000001.5", "-00.000001", "0000000000000000000000000000000000000.1", "007",
-      // Forms the files use.
-      "500014.820000", "-3400039.070000", "0.000000", "-0.000000"};
+  const char* Cases[] = {// Halfway between two doubles at the 17th digit and beyond: ties go to even.
+                         "9007199254740993", "9007199254740995", "-9007199254740993",
+                         "1.00000000000000011102230246251565404236316680908203125",
+                         "1.00000000000000011102230246251565404236316680908203126", "0.30000000000000004",
+                         // The largest subnormal, the smallest normal and their neighbours.
+                         "2.2250738585072011e-308", "2.2250738585072012e-308", "2.2250738585072014e-308",
+                         // Subnormals down to the smallest, and just above half of it.
+                         "4.9406564584124654e-324", "2.4703282292062328e-324", "1e-320", "-1e-310",
+                         // The largest double, and a text above it that still rounds down to it.
+                         "1.7976931348623157e308", "1.7976931348623158e308", "-1.7976931348623157e308",
+                         // Exponent forms.
+                         "1E5", "1e+5", "-1.5e-3", "1e0", "0e999999", "123.456e-2", "7.038531e-26", "2.5E-0",
+                         // Exactly 15, 16 and 17 digits (the fast way takes up to 15).
+                         "123456789012345", "0.123456789012345", "12345678.9012345", "999999999999999",
+                         "1234567890123456", "9999999999999999", "0.1234567890123456", "12345678901234567",
+                         "99999999999999999", "1.2345678901234567",
+                         // Leading zeros, which count as digits but add nothing.
+                         "000000000000000000001.5", "-00.000001", "0000000000000000000000000000000000000.1", "007",
+                         // Forms the files use.
+                         "500014.820000", "-3400039.070000", "0.000000", "-0.000000"};
   for (const char* Text : Cases) EXPECT_EQ(Mismatch(C, Text), "");
 }
 

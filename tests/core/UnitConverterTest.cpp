@@ -6,8 +6,7 @@ namespace {
 
 int UnitIndex(const TDistanceConverter& c, const std::string& name) {
   for (int n = 1; n <= c.UnitCount(); ++n)
-    if (c.UnitName(n) == name)
-      return n - 1;
+    if (c.UnitName(n) == name) return n - 1;
   ADD_FAILURE() << "no unit " << name;
   return 0;
 }

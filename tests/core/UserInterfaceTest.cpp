@@ -4,11 +4,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/ScriptedUserInterface.h"
-#include "support/TempDir.h"
 #include "core/AppLog.h"
 #include "core/NonInteractiveUserInterface.h"
 #include "core/UserInterface.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -111,12 +111,11 @@ TEST(UserInterface, FreeFunctionsReachTheCurrentService) {
   EXPECT_FALSE(PickSaveFile(name, "*.gsf", "gsf", "Save as"));
   EXPECT_EQ(name, "/data/in.mif");
 
-  const std::vector<TUiCall> kinds = {TUiCall::ShowError,     TUiCall::ShowWarning,    TUiCall::AskWarning,
-                                      TUiCall::AskConfirm,    TUiCall::AskAbortRetry,  TUiCall::AskYesNoCancel,
-                                      TUiCall::ShowTimedInfo, TUiCall::PickOpenFile,   TUiCall::PickSaveFile};
+  const std::vector<TUiCall> kinds = {TUiCall::ShowError,     TUiCall::ShowWarning,   TUiCall::AskWarning,
+                                      TUiCall::AskConfirm,    TUiCall::AskAbortRetry, TUiCall::AskYesNoCancel,
+                                      TUiCall::ShowTimedInfo, TUiCall::PickOpenFile,  TUiCall::PickSaveFile};
   ASSERT_EQ(scripted->Calls().size(), kinds.size());
-  for (size_t i = 0; i < kinds.size(); ++i)
-    EXPECT_EQ(scripted->Calls()[i].Kind, kinds[i]) << i;
+  for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(scripted->Calls()[i].Kind, kinds[i]) << i;
   EXPECT_EQ(scripted->Calls()[5].Text, "ync");
   EXPECT_EQ(scripted->Calls()[8].Text, "Save as");
 }

@@ -74,8 +74,21 @@ TEST(TdgtXML, DecodeTextOfAnyReference) {
 
 TEST(TdgtXML, ValuesAndNamesRoundTripThroughAFile) {
   const std::vector<std::string> values = {
-      "a<b & \"c\">", "&#", "&#26;", "&#41;", "line one\r\nline two", "\n", "\r", "end\r",
-      "  blanks kept  ", "", "it's", "\xE5\xAE\x8B\xE4\xBD\x93", "</Value>", "<value>x</value>", "a\0b"s,
+      "a<b & \"c\">",
+      "&#",
+      "&#26;",
+      "&#41;",
+      "line one\r\nline two",
+      "\n",
+      "\r",
+      "end\r",
+      "  blanks kept  ",
+      "",
+      "it's",
+      "\xE5\xAE\x8B\xE4\xBD\x93",
+      "</Value>",
+      "<value>x</value>",
+      "a\0b"s,
   };
   const std::vector<std::string> names = {"FieldName", "Profile_2", "a-b.c:d", "X", "fieldmaxcolor"};
   TTempDir dir;
@@ -159,16 +172,16 @@ TEST(TdgtXML, WritingAtAPositionOutsideTheDocument) {
 TEST(TdgtXML, FindElement) {
   TTempDir dir;
   TdgtXML xml = Document(dir,
-                         "<THEMEROOT>\n"                                // 0
-                         "  <FieldMaxColor>7</FieldMaxColor>\n"        // 1
-                         "  <fieldmax>\n"                              // 2
-                         "    <Value>1</Value>\n"                      // 3
-                         "  </FIELDMAX>\n"                             // 4
-                         "  <Empty></Empty>\n"                         // 5
-                         "  </Late><Late>\n"                           // 6
-                         "  </Late>\n"                                 // 7
-                         "  <Open>\n"                                  // 8
-                         "</THEMEROOT>\n");                            // 9
+                         "<THEMEROOT>\n"                         // 0
+                         "  <FieldMaxColor>7</FieldMaxColor>\n"  // 1
+                         "  <fieldmax>\n"                        // 2
+                         "    <Value>1</Value>\n"                // 3
+                         "  </FIELDMAX>\n"                       // 4
+                         "  <Empty></Empty>\n"                   // 5
+                         "  </Late><Late>\n"                     // 6
+                         "  </Late>\n"                           // 7
+                         "  <Open>\n"                            // 8
+                         "</THEMEROOT>\n");                      // 9
   const struct {
     std::string name;
     int position, first, last, to = std::numeric_limits<int>::max();
@@ -200,31 +213,24 @@ TEST(TdgtXML, FindElement) {
 TEST(TdgtXML, ReadValueOnlyFromOneLine) {
   TTempDir dir;
   TdgtXML xml = Document(dir,
-                         "<fieldname>x</fieldname>\r\n"                 // 0
-                         "<Split>first\r\n"                             // 1
-                         "</Split>\r\n"                                 // 2
-                         "<Cut>abc</Cu\r\n"                             // 3
-                         "<Open>abc\r\n"                                // 4
-                         "</Back><Back>\r\n"                           // 5
-                         "<Tag>a&#3c;b</Tag> <Tag>second</Tag>\r\n"     // 6
-                         "<Old>&#22;q&#22; &#26;#3c;</Old>\r\n"         // 7
-                         "<Empty></Empty>\r\n");                        // 8
+                         "<fieldname>x</fieldname>\r\n"              // 0
+                         "<Split>first\r\n"                          // 1
+                         "</Split>\r\n"                              // 2
+                         "<Cut>abc</Cu\r\n"                          // 3
+                         "<Open>abc\r\n"                             // 4
+                         "</Back><Back>\r\n"                         // 5
+                         "<Tag>a&#3c;b</Tag> <Tag>second</Tag>\r\n"  // 6
+                         "<Old>&#22;q&#22; &#26;#3c;</Old>\r\n"      // 7
+                         "<Empty></Empty>\r\n");                     // 8
   const struct {
     std::string name;
     int from, to;
     std::string value;
   } cases[] = {
-      {"FieldName", 0, 8, "x"},
-      {"Split", 0, 8, ""},
-      {"Cut", 0, 8, ""},
-      {"Open", 0, 8, ""},
-      {"Back", 0, 8, ""},  // the end tag stands before the begin tag
-      {"Tag", 0, 8, "a<b"},
-      {"Old", 0, 8, "\"q\" &#3c;"},
-      {"Empty", 0, 8, ""},
-      {"FieldName", 1, 8, ""},
-      {"Tag", -3, 99, "a<b"},
-      {"Tag", 0, 5, ""},
+      {"FieldName", 0, 8, "x"}, {"Split", 0, 8, ""},          {"Cut", 0, 8, ""},
+      {"Open", 0, 8, ""},       {"Back", 0, 8, ""},  // the end tag stands before the begin tag
+      {"Tag", 0, 8, "a<b"},     {"Old", 0, 8, "\"q\" &#3c;"}, {"Empty", 0, 8, ""},
+      {"FieldName", 1, 8, ""},  {"Tag", -3, 99, "a<b"},       {"Tag", 0, 5, ""},
       {"Tag", 6, 5, ""},
   };
   for (const auto& c : cases)

@@ -22,7 +22,7 @@ TEST(ContourLines, LevelsComeFromTheListOrEveryTenMetres) {
       {{}, 3, 35, {10, 20, 30}},
       {{}, -15, 10, {-10, 0, 10}},
       {{}, 11, 19, {}},
-      {{}, 5, 4, {}},  // a grid without heights
+      {{}, 5, 4, {}},                                    // a grid without heights
       {{{400, 1}, {10, 2}, {400, 3}}, 0, 0, {10, 400}},  // the list, sorted, each once, whatever the range
   };
   for (const auto& Case : Cases)
@@ -99,7 +99,8 @@ TEST(ContourLines, AHugeGridIsTracedAtThePicturesResolution) {
     EXPECT_NEAR(S.P1.X, 1000.5, 1e-9);  // between the centres of cells 999 and 1000 (and beyond)
     EXPECT_NEAR(S.P2.X, 1000.5, 1e-9);
   }
-  const int Drawn = DrawContourSegments(Segments, [](int32_t) { return 0x0000FFu; }, View, View.DrawBuffer());
+  const int Drawn = DrawContourSegments(
+      Segments, [](int32_t) { return 0x0000FFu; }, View, View.DrawBuffer());
   EXPECT_GT(Drawn, 0);
   EXPECT_LT(Drawn, int(Segments.size()));  // the ends beyond the picture are left out
   const QPoint Middle = View.WorldToDevice(1000.5, 1000);
@@ -117,7 +118,9 @@ TEST(ContourLines, SegmentsRepeatingThePreviousOnesDeviceEndsAreSkipped) {
       {10, {10, 20}, {20, 20}},
       {10, {10, 20}, {500, 20}},  // an end outside the picture
   };
-  EXPECT_EQ(DrawContourSegments(Segments, [](int32_t) { return 0u; }, View, View.DrawBuffer()), 2);
+  EXPECT_EQ(DrawContourSegments(
+                Segments, [](int32_t) { return 0u; }, View, View.DrawBuffer()),
+            2);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 // Counts what the base asks of a layer.
 class TCountingLayer : public TdgtLayerPixel {
   ZEV_CLASS(TLayerClass)
- public:
+public:
   TCountingLayer() : TdgtLayerPixel(nullptr) {}
   static int32_t ClassLayerType() { return 0x7101; }
   static int32_t ClassLayerDrawOrder() { return 101; }
@@ -173,8 +173,10 @@ TEST(LayerBaseTest, MouseMoveReportsThePoint) {
 namespace {
 
 class TVectorLayer : public TdgtLayerVector {
- public:
-  TVectorLayer() : TdgtLayerVector(nullptr) { SetOnChange([this](TdgtVTNode&, intptr_t) { ++Changes; }); }
+public:
+  TVectorLayer() : TdgtLayerVector(nullptr) {
+    SetOnChange([this](TdgtVTNode&, intptr_t) { ++Changes; });
+  }
   int Changes = 0;
 };
 

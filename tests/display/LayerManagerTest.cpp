@@ -20,7 +20,7 @@ std::vector<std::string> DrawLog;
 template <int32_t Code, int32_t Order>
 class TTestLayer : public TdgtLayerPixel {
   ZEV_CLASS(TLayerClass)
- public:
+public:
   explicit TTestLayer(TObject* Owner) : TdgtLayerPixel(Owner) {}
   static int32_t ClassLayerType() { return Code; }
   static int32_t ClassLayerDrawOrder() { return Order; }
@@ -42,15 +42,25 @@ using TFirstOfPair = TTestLayer<0x7201, 120>;
 using TSecondOfPair = TTestLayer<0x7202, 120>;
 
 template <>
-std::string THeightTestLayer::ClassLayerTypeName() { return "Height"; }
+std::string THeightTestLayer::ClassLayerTypeName() {
+  return "Height";
+}
 template <>
-std::string TVectorTestLayer::ClassLayerTypeName() { return "Vector"; }
+std::string TVectorTestLayer::ClassLayerTypeName() {
+  return "Vector";
+}
 template <>
-std::string TThemeTestLayer::ClassLayerTypeName() { return "Theme Vector"; }
+std::string TThemeTestLayer::ClassLayerTypeName() {
+  return "Theme Vector";
+}
 template <>
-std::string TFirstOfPair::ClassLayerTypeName() { return "First of pair"; }
+std::string TFirstOfPair::ClassLayerTypeName() {
+  return "First of pair";
+}
 template <>
-std::string TSecondOfPair::ClassLayerTypeName() { return "Second of pair"; }
+std::string TSecondOfPair::ClassLayerTypeName() {
+  return "Second of pair";
+}
 
 #define TEST_LAYER_CLASS(T) \
   template <>               \
@@ -79,7 +89,7 @@ TdgtHeightMap& HeightMap(TMaps& Maps, const std::string& Caption, const TRect2D&
 }
 
 class LayerManagerTest : public ::testing::Test {
- protected:
+protected:
   static void SetUpTestSuite() {
     RegisterOnce<THeightTestLayer>();
     RegisterOnce<TVectorTestLayer>();

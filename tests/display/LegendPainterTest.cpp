@@ -23,7 +23,7 @@ constexpr uint32_t MapGreen = 0x00308030;
 // row, then one row per profile with its swatch at x 21..40 (legend
 // coordinates), 3 pixels inside the row.
 class LegendPainterTest : public ::testing::Test {
- protected:
+protected:
   static constexpr QPoint Origin{10, 20};
   static constexpr int FirstSwatchRow = 18 + 2 * 16;
 
@@ -139,7 +139,7 @@ TEST_F(LegendPainterTest, EventPicturesAndAnUnloadableOneStopsThePainting) {
   EXPECT_THROW(PaintLegend(Painter, QRect(Origin, QSize(160, 240)), Look, Manager), EInOutError);
   Painter.end();
 
-  const int Row = 18 + 16;  // after the rule and the caption row
+  const int Row = 18 + 16;                              // after the rule and the caption row
   EXPECT_EQ(At(Picture, 80, 18), ColorFromWin(clRed));  // the rule
   EXPECT_EQ(At(Picture, 28, Row + 4), ColorFromWin(Teal));
   EXPECT_EQ(At(Picture, 28, Row + 15), ColorFromWin(MapGreen));

@@ -8,7 +8,7 @@
 #include "display/LayerBase.h"
 
 class TLegendTestLayer : public TdgtLayerVector {
- public:
+public:
   TLegendTestLayer(int32_t TypeCode, TFieldInfoList Fields)
       : TdgtLayerVector(nullptr), TypeCode(TypeCode), Fields(std::move(Fields)) {
     SetVisible(true);

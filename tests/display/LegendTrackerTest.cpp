@@ -14,12 +14,9 @@ TEST(LegendTrackerTest, ThePressChoosesTheDrag) {
     TLegendDragMode Mode;
   };
   const TCase Cases[] = {
-      {{150, 230}, false, ldmResizing},
-      {{144, 224}, false, ldmResizing},  // 16 pixels from both edges
-      {{143, 230}, false, ldmMoving},
-      {{150, 223}, false, ldmMoving},
-      {{10, 10}, false, ldmMoving},
-      {{150, 230}, true, ldmControlPress},
+      {{150, 230}, false, ldmResizing}, {{144, 224}, false, ldmResizing},  // 16 pixels from both edges
+      {{143, 230}, false, ldmMoving},   {{150, 223}, false, ldmMoving},
+      {{10, 10}, false, ldmMoving},     {{150, 230}, true, ldmControlPress},
   };
   for (const TCase& Case : Cases) {
     TLegendTracker Tracker;

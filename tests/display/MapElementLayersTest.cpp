@@ -47,11 +47,10 @@ std::unique_ptr<TdgtText> Label(const char* Text, TPoint3D At) {
   return Element;
 }
 
-
 // A 400 x 300 view of world (0, 300) - (400, 0) at one unit per pixel: world
 // (x, y) is pixel (x, 300 - y).
 class MapElementLayersTest : public ::testing::Test {
- protected:
+protected:
   static void SetUpTestSuite() { RegisterElementLayerKinds(); }
   MapElementLayersTest() {
     View.ZoomToRect(Rectangle2(0, 300, 400, 0));
@@ -320,14 +319,14 @@ TEST_F(MapElementLayersTest, GeographicMapsGoThroughTheViewsProjection) {
 // Hands over every element, wherever the query asks: what a layer would
 // draw without its map's index.
 class TUnindexedContents : public TMapContents {
- public:
+public:
   explicit TUnindexedContents(TVectorMapContents Contents) : FMap(std::move(Contents)) {}
   TRect2D Extent() const override { return FMap.Bounds; }
   void Query(const TMapQuery&, TMapAnswer& Answer) const override {
     for (size_t I = 0; I < FMap.Elements.size(); ++I) Answer.Element(uint32_t(I), *FMap.Elements[I]);
   }
 
- private:
+private:
   TVectorMapContents FMap;
 };
 
@@ -359,7 +358,9 @@ TVectorMapContents ElementsOfEveryReach() {
         Contents.Elements.push_back(std::move(Box));
         break;
       }
-      default: Contents.Elements.push_back(Label("a label of some length", {X, Y, 0})); break;
+      default:
+        Contents.Elements.push_back(Label("a label of some length", {X, Y, 0}));
+        break;
     }
     Contents.Elements.back()->ExpandBounds(Contents.Bounds);
   }

@@ -10,8 +10,8 @@
 
 #include "core/ByteStream.h"
 #include "display/GridRasterizer.h"
-#include "display/LayerFor.h"
 #include "display/HeightShading.h"
+#include "display/LayerFor.h"
 #include "display/MapGridLayers.h"
 #include "display/ViewPortUnit.h"
 #include "document/zirORIDataBase.h"
@@ -68,11 +68,10 @@ TBytes PixelAt(TdgtViewPort& View, double X, double Y) {
   return TBytes{Pixel[0], Pixel[1], Pixel[2]};
 }
 
-
 // A 3 x 2 grid of 10-unit cells over (0, 20) - (30, 0), viewed at one unit
 // per pixel: cell (c, r) covers pixels 10c ... 10c + 9, 280 + 10r ... 289 + 10r.
 class MapGridLayersTest : public ::testing::Test {
- protected:
+protected:
   static void SetUpTestSuite() { RegisterGridLayerKinds(); }
   MapGridLayersTest() {
     View.ZoomToRect(Rectangle2(0, 300, 400, 0));
@@ -299,7 +298,9 @@ TEST_F(MapGridLayersTest, AGridOfAnotherSystemLandsWherePROJPutsIt) {
   const struct {
     int Column, Row;
     double Easting, Northing;
-  } Centres[] = {{0, 0, 500556.375, 3868.552}, {3, 0, 503894.623, 3868.552}, {0, 3, 500556.375, 552.650},
+  } Centres[] = {{0, 0, 500556.375, 3868.552},
+                 {3, 0, 503894.623, 3868.552},
+                 {0, 3, 500556.375, 552.650},
                  {3, 3, 503894.624, 552.650}};
   for (const uint8_t Mode : {TdgtHeightMap::dmNormal, TdgtHeightMap::dmShading}) {
     SCOPED_TRACE(int(Mode));
@@ -417,8 +418,8 @@ TEST_F(MapGridLayersTest, ClutterCodesWithoutAVisibleColourLeaveTheBackground) {
   Layer->SetUseAlpha(true);
   Layer->SetAlpha(128);
   Layer->Draw(View);
-  EXPECT_EQ(Cell(1, 0), (TBytes{(255 * 127 + 0x33 * 128) >> 8, (255 * 127 + 0x66 * 128) >> 8,
-                                (255 * 127 + 0x99 * 128) >> 8}));
+  EXPECT_EQ(Cell(1, 0),
+            (TBytes{(255 * 127 + 0x33 * 128) >> 8, (255 * 127 + 0x66 * 128) >> 8, (255 * 127 + 0x99 * 128) >> 8}));
 }
 
 TEST_F(MapGridLayersTest, LayersSeeTheMapsGridOpenAndClosedAndUnreadRows) {

@@ -21,16 +21,14 @@ constexpr TBytes White{255, 255, 255};
 // A 2 x 2 picture over (0, 20) - (20, 0), seen at one unit per pixel: picture
 // pixel (x, y) covers device pixels 10x ... 10x + 9, 280 + 10y ... 289 + 10y.
 class MapRasterLayerTest : public ::testing::Test {
- protected:
+protected:
   MapRasterLayerTest() : Map(nullptr) {
     Map.AllocState();
     Map.SetExtent(Rectangle2(0, 20, 20, 0));
     View.ZoomToRect(Rectangle2(0, 300, 400, 0));
     View.ClearDrawBuffer();
   }
-  void Show(const QImage& Picture) {
-    Map.ContentsCell()->Contents = std::make_unique<TRasterImageContents>(Picture);
-  }
+  void Show(const QImage& Picture) { Map.ContentsCell()->Contents = std::make_unique<TRasterImageContents>(Picture); }
   std::unique_ptr<TdgtRasterLyr> Layer() {
     auto Layer = std::make_unique<TdgtRasterLyr>(&Map);
     Layer->SetVisible(true);
@@ -74,7 +72,7 @@ TEST_F(MapRasterLayerTest, PalettePicturesAndTrueColourPicturesAreResampledNeare
     EXPECT_EQ(Pixel(0, 0), (TBytes{0x33, 0x22, 0x11})) << Picture.format();
     EXPECT_EQ(Pixel(1, 0), (TBytes{0x33, 0x22, 0x11}));
     EXPECT_EQ(Pixel(1, 1), (TBytes{0xCC, 0xBB, 0xAA})) << Picture.format();
-    EXPECT_EQ(Pixel(2, 1), White);  // right of the picture
+    EXPECT_EQ(Pixel(2, 1), White);   // right of the picture
     EXPECT_EQ(Pixel(0, -1), White);  // above it
   }
 }

@@ -37,9 +37,9 @@ TEST_F(ViewPortDrawingTest, SymbolsAreWrittenStraightIntoTheRows) {
     int Shape;
     QPoint Inside, Outside;
   } Cases[] = {
-      {0, {3, 3}, {4, 0}},    // square of side 7
-      {1, {2, 1}, {2, 2}},    // diamond: |dx| + |dy| <= 3
-      {2, {3, 0}, {3, 3}},    // disc of radius 3
+      {0, {3, 3}, {4, 0}},  // square of side 7
+      {1, {2, 1}, {2, 2}},  // diamond: |dx| + |dy| <= 3
+      {2, {3, 0}, {3, 3}},  // disc of radius 3
       {2, {2, 2}, {0, 4}},
   };
   for (const auto& Case : Cases) {

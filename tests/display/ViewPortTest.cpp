@@ -69,8 +69,12 @@ TEST_F(ViewPortTest, WorldToDeviceRoundsHalvesToEvenAndClampsTo32Bits) {
   const struct {
     double X, Y;
     int DX, DY;
-  } Cases[] = {{2.5, 297.5, 2, 2},   {3.5, 296.5, 4, 4},        {-2.5, 302.5, -2, -2},
-               {0.49, 299.51, 0, 0}, {1e12, -1e12, INT_MAX, INT_MAX}, {-1e12, 1e12, INT_MIN, INT_MIN}};
+  } Cases[] = {{2.5, 297.5, 2, 2},
+               {3.5, 296.5, 4, 4},
+               {-2.5, 302.5, -2, -2},
+               {0.49, 299.51, 0, 0},
+               {1e12, -1e12, INT_MAX, INT_MAX},
+               {-1e12, 1e12, INT_MIN, INT_MIN}};
   for (const auto& Case : Cases) {
     EXPECT_EQ(View.WorldToDevice(Case.X, Case.Y), QPoint(Case.DX, Case.DY)) << Case.X << " " << Case.Y;
   }
@@ -140,8 +144,8 @@ TEST_F(ViewPortTest, ZoomAtKeepsThePointUnderTheCursor) {
   const struct {
     QPoint P;
     double Factor, Scale;
-  } Cases[] = {{{100, 50}, 0.5, 0.5}, {{0, 0}, 2, 2}, {{399, 299}, 0.5, 0.5}, {{37, 211}, 1000, 100},
-               {{37, 211}, 0.001, 0.01}};
+  } Cases[] = {
+      {{100, 50}, 0.5, 0.5}, {{0, 0}, 2, 2}, {{399, 299}, 0.5, 0.5}, {{37, 211}, 1000, 100}, {{37, 211}, 0.001, 0.01}};
   for (const auto& Case : Cases) {
     ShowUnitWorld();
     const TPoint2D Before = View.DeviceToWorld(Case.P);

@@ -15,9 +15,9 @@ TEST(MeasureTextsTest, LengthsInMetresAndKilometres) {
   const struct {
     double Metres;
     const char* Text;
-  } Cases[] = {{0, "D: 0m"},           {500.4, "D: 500m"},         {1000, "D: 1000m"},
-               {1000.4, "D: 1000m"},   {1234.5, "D: 1.235km"},     {25000, "D: 25.00km"},
-               {123456, "D: 123.5km"}, {9876543, "D: 9877km"},     {1001, "D: 1.001km"}};
+  } Cases[] = {{0, "D: 0m"},           {500.4, "D: 500m"},     {1000, "D: 1000m"},
+               {1000.4, "D: 1000m"},   {1234.5, "D: 1.235km"}, {25000, "D: 25.00km"},
+               {123456, "D: 123.5km"}, {9876543, "D: 9877km"}, {1001, "D: 1.001km"}};
   for (const auto& Case : Cases) EXPECT_EQ(LengthText("D", Case.Metres), Case.Text) << Case.Metres;
   EXPECT_EQ(LengthText("X", 300), "X: 300m");
 }

@@ -108,13 +108,11 @@ TEST(GeoDocument, LengthsInDeviceUnitsFollowTheStatus) {
     double length;
     int32_t units;
   } cases[] = {
-      {dsNormal, 2.5, 2},      // halves to even
-      {dsNormal, 3.5, 4},
-      {dsPreview, 0.2, 1},     // at least 1
-      {dsPrinting, 25.4, 300}, // an inch at 300 dots per inch
-      {dsPrinting, 0.5, 6},    // 5.9 dots
-      {dsPrinting, 0.01, 1},
-      {7, 40, 1},
+      {dsNormal, 2.5, 2},                            // halves to even
+      {dsNormal, 3.5, 4},      {dsPreview, 0.2, 1},  // at least 1
+      {dsPrinting, 25.4, 300},                       // an inch at 300 dots per inch
+      {dsPrinting, 0.5, 6},                          // 5.9 dots
+      {dsPrinting, 0.01, 1},   {7, 40, 1},
   };
   for (const auto& c : cases) {
     document.SetStatus(c.status);

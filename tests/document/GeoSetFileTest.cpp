@@ -91,8 +91,8 @@ TEST_F(GeoSetFile, LayoutOfASavedFile) {
   const size_t padded = (expected.size() + 7) / 8 * 8;
   ASSERT_EQ(size, padded + 8);
   EXPECT_TRUE(std::equal(expected.begin(), expected.end(), file.begin() + RecordStart));
-  EXPECT_TRUE(std::all_of(file.begin() + RecordStart + expected.size(), file.end() - 8,
-                          [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(
+      std::all_of(file.begin() + RecordStart + expected.size(), file.end() - 8, [](uint8_t b) { return b == 0; }));
 }
 
 TEST(GeoSetFileFrame, DaysSince1899) {

@@ -25,8 +25,8 @@ inline TBytes ReadFileBytes(const std::filesystem::path& file) {
 }
 
 inline void WriteFileBytes(const std::filesystem::path& file, const TBytes& bytes) {
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline TCoordSys DefaultCoordSys() {

@@ -1,6 +1,6 @@
 // The geo set with the library's own terrain, data set and views managers.
-#include "document/GeoSetFixture.h"
 #include "document/DataSets.h"
+#include "document/GeoSetFixture.h"
 #include "document/TerrainAndViewKinds.h"
 #include "document/TerrainManager.h"
 #include "document/ViewsManager.h"

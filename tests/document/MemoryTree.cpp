@@ -5,8 +5,7 @@
 
 #include "document/GeoNodeItems.h"
 
-TMemoryTreeNode::TMemoryTreeNode(TMemoryTreeNodes& nodes, TMemoryTreeNode* parent, std::string text,
-                                 TTVNodeItem* data)
+TMemoryTreeNode::TMemoryTreeNode(TMemoryTreeNodes& nodes, TMemoryTreeNode* parent, std::string text, TTVNodeItem* data)
     : Parent(parent), FNodes(nodes), FText(std::move(text)), FData(data) {}
 
 TMemoryTreeNode::~TMemoryTreeNode() {

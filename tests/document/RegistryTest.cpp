@@ -125,9 +125,8 @@ TEST(Registry, MapsAndTheirLayers) {
 }
 
 TEST(Registry, MapKindExtensions) {
-  const std::pair<int32_t, const char*> table[] = {{0, ".KGF"}, {1, ".HTS"}, {2, ".CLU"}, {3, ".BLD"},
-                                                   {4, ".BVC"}, {5, ".BMP"}, {6, ".LBL"}, {7, ".VEC"},
-                                                   {8, ".dat"}, {-1, ".dat"}};
+  const std::pair<int32_t, const char*> table[] = {{0, ".KGF"}, {1, ".HTS"}, {2, ".CLU"}, {3, ".BLD"}, {4, ".BVC"},
+                                                   {5, ".BMP"}, {6, ".LBL"}, {7, ".VEC"}, {8, ".dat"}, {-1, ".dat"}};
   for (const auto& [kind, ext] : table) EXPECT_EQ(TzirORIDataBase::MapKindExtension(kind), ext) << kind;
 }
 
@@ -175,8 +174,14 @@ TEST(Registry, ThemeCategoriesCutLongNamesAndRefuseDuplicates) {
 }
 
 TEST(Registry, HostReadersAndTheirAbsence) {
-  auto create = [](int32_t, void** reader) -> int32_t { *reader = nullptr; return 1; };
-  auto release = [](int32_t, void** reader) -> int32_t { *reader = nullptr; return 1; };
+  auto create = [](int32_t, void** reader) -> int32_t {
+    *reader = nullptr;
+    return 1;
+  };
+  auto release = [](int32_t, void** reader) -> int32_t {
+    *reader = nullptr;
+    return 1;
+  };
   TzirORIDataBase::AddThemeIO(0x7100100, 2, "Grid reader", create, release);
   EXPECT_EQ(TzirORIDataBase::ThemeIONameByCode(0x7100100), "Grid reader");
   EXPECT_EQ(TzirORIDataBase::ThemeIODataType(0x7100100), 2);
@@ -228,7 +233,8 @@ TEST(Registry, BuiltInCategoriesAndTerrainsRegisterOnce) {
   for (int i = 0; i < TzirORIDataBase::ThemeCategoryCount(); ++i)
     categories.emplace_back(TzirORIDataBase::ThemeCategoryCode(i), TzirORIDataBase::ThemeCategoryName(i));
   const std::vector<std::pair<int32_t, std::string>> expected{{1, "GSM"}, {2, "CDMA"}, {3, "UMTS"}, {6, "Tuning"}};
-  for (const auto& entry : expected) EXPECT_NE(std::find(categories.begin(), categories.end(), entry), categories.end());
+  for (const auto& entry : expected)
+    EXPECT_NE(std::find(categories.begin(), categories.end(), entry), categories.end());
   EXPECT_THROW(RegisterBuiltInCategoriesAndTerrains(), EDPSIdentifierCollision);
 }
 

@@ -29,7 +29,7 @@ void Write(const fs::path& file, const std::string& text) {
 
 // A document "world.gsf" with one map file, both in their old state.
 class SaveTransactionTest : public ::testing::Test {
- protected:
+protected:
   SaveTransactionTest() {
     Write(Record, "old record");
     Write(Map, "old map");

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,7 +44,8 @@ protected:
     FSaved.Assign(TerrainFeatures());
     TTerrainFeatures& features = TerrainFeatures();
     features.Clear();
-    features.Add(std::make_unique<TFeatureColors>("forest", std::initializer_list<uint32_t>{Forest1, Forest2, Forest3}));
+    features.Add(
+        std::make_unique<TFeatureColors>("forest", std::initializer_list<uint32_t>{Forest1, Forest2, Forest3}));
     features.Add(std::make_unique<TFeatureColors>("water", std::initializer_list<uint32_t>{Water}));
     features.Add(std::make_unique<TFeatureColors>("sand", std::initializer_list<uint32_t>{}));
     Manager = NewItem<TdgtTerrainManager>(Root.get());
@@ -162,7 +163,7 @@ TEST_F(TerrainTest, ClassifyingTakesTheColourOfTheFirstFeatureInTheNameCaseSensi
     std::vector<uint32_t> Allowed;  // empty: a palette colour
   };
   const std::vector<TCase> cases = {
-      {"Forest Park", {}},                // "forest" is written with a small f
+      {"Forest Park", {}},                 // "forest" is written with a small f
       {"old forest", {Forest1, Forest2}},  // never the last of several colours
       {"forest by the water", {Forest1, Forest2}},
       {"lake water", {Water}},
@@ -247,9 +248,8 @@ TEST_F(TerrainTest, ClassListLineWithoutANumberEndsTheImportWithAnError) {
   Clutter().Clear();
   EXPECT_FALSE(Manager->ImportClassFile(0, file, true, false));
   EXPECT_NE(TestLogContents().find("'Forest' is not a valid integer value"), std::string::npos);
-  EXPECT_EQ(RaisedMessage<EConvertError>([&] {
-              Clutter().LoadClassFile(Dir.WriteFile("big.txt", "40000 Too big\n"), true, false);
-            }),
+  EXPECT_EQ(RaisedMessage<EConvertError>(
+                [&] { Clutter().LoadClassFile(Dir.WriteFile("big.txt", "40000 Too big\n"), true, false); }),
             "The class code 40000 is out of range");
 
   // A missing file reads nothing; a kind without a group is an error.

@@ -165,8 +165,8 @@ TEST(TreeItemBinding, BindNodeTakesANewNode) {
 
 TEST(ItemMenu, NineCommandsWithTheirCaptions) {
   const TItemMenu menu;
-  const std::vector<std::string> captions = {"&New ...",    "&Browse ...", "&Edit ...",   "&Delete ...", "&Params ...",
-                                             "-",           "&Show ...",   "&Import ...", "&Export ..."};
+  const std::vector<std::string> captions = {"&New ...", "&Browse ...", "&Edit ...",   "&Delete ...", "&Params ...",
+                                             "-",        "&Show ...",   "&Import ...", "&Export ..."};
   for (int tag = 0; tag < TItemMenu::Count; ++tag) {
     EXPECT_EQ(menu[tag].Tag, tag);
     EXPECT_EQ(menu[tag].Caption, captions[tag]);
@@ -198,8 +198,9 @@ TEST(ItemMenu, TheItemShowsItsCommandsAndReceivesClicks) {
 }
 
 TEST(ItemMenu, MenuClickRunsTheCommandOfTheTag) {
-  const std::vector<std::string> expected = {"Maintain 0 0", "Maintain 1 1", "Maintain 0 2", "DoDelete", "EditParams",
-                                             "",             "DoShow",       "DoImport",     "DoExport", ""};
+  const std::vector<std::string> expected = {
+      "Maintain 0 0", "Maintain 1 1", "Maintain 0 2", "DoDelete", "EditParams", "",
+      "DoShow",       "DoImport",     "DoExport",     ""};
   for (int tag = 0; tag < static_cast<int>(expected.size()); ++tag) {
     auto item = NewItem<TTestItem>(nullptr);
     item->MenuClick(tag);

@@ -41,10 +41,10 @@ TEST(TreeItemBlocks, ManagerBlockLayout) {
   auto manager = NewItem<TTestManager>(nullptr);
   manager->SetCaption("Maps");
   manager->SetShowInTree(false);
-  const Bytes expected = {25, 0, 0, 0,                                                      // record size
-                          13, 0, 0, 0, 'T', 'T', 'e', 's', 't', 'M', 'a', 'n', 'a', 'g', 'e', 'r', 0,  // class name
-                          0,                                                                // ShowInTree
-                          5, 0, 'M', 'a', 'p', 's', 0};                                     // caption
+  const Bytes expected = {25, 0, 0,   0,  // record size
+                          13, 0, 0,   0,   'T', 'T', 'e', 's', 't', 'M', 'a', 'n', 'a', 'g', 'e', 'r', 0,  // class name
+                          0,                                                                               // ShowInTree
+                          5,  0, 'M', 'a', 'p', 's', 0};                                                   // caption
   EXPECT_EQ(BlockOf(*manager), expected);
   EXPECT_TRUE(manager->IsClean());
   EXPECT_TRUE(manager->IsActive());
@@ -56,8 +56,8 @@ TEST(TreeItemBlocks, RoundTripAcceptsClassNameInAnyCaseWithBlanks) {
   const Bytes saved = BlockOf(*manager);
   const Bytes fields(saved.begin() + 4 + 4 + 13, saved.end());
 
-  for (const std::string& name : {std::string("TTestManager"), std::string("ttestMANAGER"),
-                                  std::string("  TTestManager \t")}) {
+  for (const std::string& name :
+       {std::string("TTestManager"), std::string("ttestMANAGER"), std::string("  TTestManager \t")}) {
     Bytes block = HandBlock(name, fields);
     block.push_back(0xAB);  // what follows the block stays for the next reader
     TMemoryStream stream(block);
@@ -141,9 +141,8 @@ TEST(TreeItemBlocks, DamagedBlocksRaise) {
   Bytes shortRecord = HandBlock("TTestItem", {1, 0, 0});  // name length 1, no value
   Bytes countTooLarge = good;
   countTooLarge[0] = 0xFF;
-  const TCase cases[] = {{"short record", shortRecord},
-                         {"count beyond the data", countTooLarge},
-                         {"no count", Bytes{1, 0}}};
+  const TCase cases[] = {
+      {"short record", shortRecord}, {"count beyond the data", countTooLarge}, {"no count", Bytes{1, 0}}};
   for (const TCase& c : cases) {
     TMemoryStream stream(c.Data);
     auto item = NewItem<TTestItem>(nullptr);

@@ -90,7 +90,8 @@ TEST(TreeItemState, AssignAcceptsTheSameClassOrADerivedOne) {
 
   auto other = NewItem<TTestOtherItem>(nullptr);
   base->Commit();
-  EXPECT_EQ(RaisedMessage<Exception>([&] { base->Assign(other.get()); }), "Cannot assign a TTestOtherItem to a TTestItem");
+  EXPECT_EQ(RaisedMessage<Exception>([&] { base->Assign(other.get()); }),
+            "Cannot assign a TTestOtherItem to a TTestItem");
   EXPECT_EQ(RaisedMessage<Exception>([&] { base->Assign(nullptr); }), "Cannot assign a  to a TTestItem");
   EXPECT_THROW(derived->Assign(NewItem<TTestItem>(nullptr).get()), EConvertError);
   // A refused source leaves the item as it was.
@@ -117,10 +118,18 @@ TEST(TreeItemState, AssignWithCopiesContentsWithoutSharingState) {
 std::unique_ptr<TTestItem> ItemIn(TItemState state) {
   auto item = NewItem<TTestItem>(nullptr);
   switch (state) {
-    case isClean: item->Commit(); break;
-    case isModified: item->Commit(); item->Changed(); break;
-    case isDeleted: item->Delete(); break;
-    case isNew: break;
+    case isClean:
+      item->Commit();
+      break;
+    case isModified:
+      item->Commit();
+      item->Changed();
+      break;
+    case isDeleted:
+      item->Delete();
+      break;
+    case isNew:
+      break;
   }
   EXPECT_EQ(item->GetState(), state);
   return item;
@@ -131,9 +140,9 @@ TEST(TreeItemState, SetStateFollowsTheTransitionTable) {
     TItemState From, To, Expected;
   };
   const TCase cases[] = {
-      {isNew, isClean, isClean},          {isNew, isModified, isNew},         {isNew, isDeleted, isNew},
-      {isClean, isModified, isModified},  {isClean, isNew, isNew},            {isClean, isDeleted, isDeleted},
-      {isModified, isClean, isClean},     {isModified, isNew, isNew},         {isDeleted, isClean, isDeleted},
+      {isNew, isClean, isClean},          {isNew, isModified, isNew}, {isNew, isDeleted, isNew},
+      {isClean, isModified, isModified},  {isClean, isNew, isNew},    {isClean, isDeleted, isDeleted},
+      {isModified, isClean, isClean},     {isModified, isNew, isNew}, {isDeleted, isClean, isDeleted},
       {isDeleted, isModified, isDeleted},
   };
   for (const TCase& c : cases) {

@@ -30,7 +30,7 @@ TEST(BezierCurve, CubicPassesItsEndsAndMidpoint) {
   painter.end();
   EXPECT_EQ(image.pixel(4, 40), Red);
   EXPECT_EQ(image.pixel(60, 40), Red);
-  EXPECT_EQ(image.pixel(32, 16), Red);  // t = 1/2: (x0 + 3 x1 + 3 x2 + x3) / 8
+  EXPECT_EQ(image.pixel(32, 16), Red);       // t = 1/2: (x0 + 3 x1 + 3 x2 + x3) / 8
   EXPECT_EQ(image.pixel(4, 8), WhitePixel);  // control points off the curve stay clear
   EXPECT_EQ(image.pixel(32, 30), WhitePixel);
 }

@@ -54,12 +54,18 @@ protected:
 
   static char Code(QRgb rgb) {
     switch (rgb & 0xFFFFFF) {
-      case 0xFFFFFF: return '.';
-      case 0x000000: return '#';
-      case 0xFF0000: return 'R';
-      case 0x00FF00: return 'G';
-      case 0x0000FF: return 'B';
-      default: return '?';
+      case 0xFFFFFF:
+        return '.';
+      case 0x000000:
+        return '#';
+      case 0xFF0000:
+        return 'R';
+      case 0x00FF00:
+        return 'G';
+      case 0x0000FF:
+        return 'B';
+      default:
+        return '?';
     }
   }
 

@@ -42,8 +42,8 @@ TEST_F(Canvas, RectangleExcludesRightAndBottomEdge) {
   Options.PenColor = WinRed;
   Options.FillColor = WinBlue;
   Apply();
-  dgtRectangle1(6, 5, 1, 1);  // corners in any order
-  dgtRectangle1(8, 1, 8, 5);  // no width: nothing
+  dgtRectangle1(6, 5, 1, 1);                   // corners in any order
+  dgtRectangle1(8, 1, 8, 5);                   // no width: nothing
   dgtRectangle2(QPoint(12, 4), QPoint(9, 1));  // both corner pixels included
   EXPECT_EQ(Art().substr(0, 7 * 25), Join({
                                          "........................",
@@ -100,15 +100,15 @@ TEST_F(Canvas, LinesCoverBothEndsAndFollowThePosition) {
   Apply();
   dgtLine(10, 9, 20, 9);
   EXPECT_EQ(Art().substr(0, 8 * 25), Join({
-                                          "........................",
-                                          "..#######...............",
-                                          "........................",
-                                          "..####..................",
-                                          ".....#..................",
-                                          ".....#..................",
-                                          ".....#..................",
-                                          "........................",
-                                      }));
+                                         "........................",
+                                         "..#######...............",
+                                         "........................",
+                                         "..####..................",
+                                         ".....#..................",
+                                         ".....#..................",
+                                         ".....#..................",
+                                         "........................",
+                                     }));
   // The wide line: three rows along its body, nothing beyond.
   for (int y : {8, 9, 10}) EXPECT_EQ(Row(y).substr(11, 9), "RRRRRRRRR") << y;
   EXPECT_EQ(Row(7).substr(8), "................");
@@ -121,13 +121,12 @@ TEST_F(Canvas, LinePatternsAlongARow) {
     const char* row;  // the line at y = 1 from x = 0 to 23
   };
   const Case cases[] = {
-      {0, 1, "........................"},  // none
-      {1, 1, "########################"},
-      {2, 1, "########....########...."},  // dash 8 on 4 off
-      {3, 1, "#..#..#..#..#..#..#..#.."},  // dot
-      {4, 1, "########...#...########."},  // dash dot
-      {8, 1, "#.#.#.#.#.#.#.#.#.#.#.#."},  // alternate
-      {99, 1, "########################"},  // unknown: solid
+      {0, 1, "........................"},                                       // none
+      {1, 1, "########################"},  {2, 1, "########....########...."},  // dash 8 on 4 off
+      {3, 1, "#..#..#..#..#..#..#..#.."},                                       // dot
+      {4, 1, "########...#...########."},                                       // dash dot
+      {8, 1, "#.#.#.#.#.#.#.#.#.#.#.#."},                                       // alternate
+      {99, 1, "########################"},                                      // unknown: solid
       {-3, 1, "########################"},
   };
   for (const Case& c : cases) {
@@ -270,7 +269,9 @@ TEST_F(Canvas, FillPatternsRepeatFromTheOrigin) {
       for (int y = 1; y < 11; ++y)
         for (int x = 3; x < 21; ++x) {
           const bool on = (pattern.Rows[size_t(y % 8)] >> (x % 8)) & 1;
-          ASSERT_EQ(art[size_t(y) * 25 + size_t(x)], on ? 'R' : mode ? 'G' : '#')
+          ASSERT_EQ(art[size_t(y) * 25 + size_t(x)], on     ? 'R'
+                                                     : mode ? 'G'
+                                                            : '#')
               << pattern.Name << " at " << x << "," << y << " mode " << mode;
         }
       EXPECT_EQ(art[0 * 25 + 3], '#');

@@ -8,18 +8,26 @@
 // Pattern numbers are stored in files: the sets may grow at the end, but the
 // numbers below must keep their meaning.
 TEST(Patterns, NumbersKeepTheirMeaning) {
-  const std::vector<std::string> lines = {"None",      "Solid",         "Dash",         "Dot",
-                                          "Dash dot",  "Dash dot dot",  "Long dash",    "Short dash",
-                                          "Alternate", "Long dash dot", "Long dash short dash",
+  const std::vector<std::string> lines = {"None",
+                                          "Solid",
+                                          "Dash",
+                                          "Dot",
+                                          "Dash dot",
+                                          "Dash dot dot",
+                                          "Long dash",
+                                          "Short dash",
+                                          "Alternate",
+                                          "Long dash dot",
+                                          "Long dash short dash",
                                           "Sparse dot"};
   ASSERT_EQ(dgtPenPatternsCount(), int(lines.size()));
   for (int i = 0; i < dgtPenPatternsCount(); ++i) EXPECT_EQ(LinePatternAt(i).Name, lines[size_t(i)]);
 
   // 0 to 7 in the order of the classic brush styles that the region dialog lists.
   const std::vector<std::string> fills = {
-      "Solid",    "Clear",    "Backward diagonal", "Cross",    "Diagonal cross", "Forward diagonal",
-      "Horizontal", "Vertical", "Dots 50%",        "Dots 25%", "Dots 12%",       "Dots 6%",
-      "Dots 75%", "Bricks",   "Grid",              "Zigzag"};
+      "Solid",    "Clear",    "Backward diagonal", "Cross",    "Diagonal cross", "Forward diagonal", "Horizontal",
+      "Vertical", "Dots 50%", "Dots 25%",          "Dots 12%", "Dots 6%",        "Dots 75%",         "Bricks",
+      "Grid",     "Zigzag"};
   ASSERT_EQ(dgtBrushPatternsCount(), int(fills.size()));
   for (int i = 0; i < dgtBrushPatternsCount(); ++i) EXPECT_EQ(FillPatternAt(i).Name, fills[size_t(i)]);
 

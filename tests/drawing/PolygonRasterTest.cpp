@@ -184,9 +184,9 @@ TEST(PolygonRaster, RingsLikeAQPainterPath) {
   TPolygonRaster raster;
   // A path drops repeated points, so a line of no length off the picture
   // leaves the join of the next line alone.
-  EXPECT_EQ(RingsDifference(raster, {{38, 27}, {53, 30}, {46, 23}, {50, 11}, {37, 13}, {42, 21}, {42, 21}}, {7},
-                            Styles[2]),
-            "");
+  EXPECT_EQ(
+      RingsDifference(raster, {{38, 27}, {53, 30}, {46, 23}, {50, 11}, {37, 13}, {42, 21}, {42, 21}}, {7}, Styles[2]),
+      "");
   // Random rings one after another, some degenerate.
   std::mt19937 random(77);
   std::uniform_int_distribution<int> rings(1, 4), count(-1, 7), x(-10, W + 10), y(-10, H + 10), offset(-10, 10);

@@ -43,8 +43,8 @@ TEST(WindowsBitmap, SameBytesAsQtsWriter) {
     int dotsPerMeterX, dotsPerMeterY;
   };
   const TCase cases[] = {
-      {1, 1, QImage::Format_RGB32, 3780, 3780},  {2, 7, QImage::Format_RGB32, 3780, 3780},
-      {3, 5, QImage::Format_RGB32, 3780, 2000},  {4, 3, QImage::Format_RGB32, 0, 0},
+      {1, 1, QImage::Format_RGB32, 3780, 3780},     {2, 7, QImage::Format_RGB32, 3780, 3780},
+      {3, 5, QImage::Format_RGB32, 3780, 2000},     {4, 3, QImage::Format_RGB32, 0, 0},
       {299, 160, QImage::Format_RGB32, 3780, 3780}, {5, 4, QImage::Format_RGB888, 3780, 3780},
   };
   for (const TCase& c : cases) {

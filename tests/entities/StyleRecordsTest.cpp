@@ -47,13 +47,12 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
 
 TEST(StyleRecords, DefaultsHaveTheirExactBytes) {
   EXPECT_EQ(BytesOf(TLineStyleRec{}), (Bytes{1, 0, 1, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(BytesOf(TRegionStyleRec{}),
-            (Bytes{1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0}));
+  EXPECT_EQ(BytesOf(TRegionStyleRec{}), (Bytes{1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0}));
   EXPECT_EQ(BytesOf(TTextStyleRec{}),
             Concat({NameField("Tahoma"), {8, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0}}));
   EXPECT_EQ(BytesOf(TSymbolStyleRec{}),
-            Concat({{0, 0}, NameField("Symbol"),
-                    {9, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x1F, 0, 0, 0, 0, 0, 0, 0x61, 0, 0, 0}}));
+            Concat({{0, 0}, NameField("Symbol"), {9,    0, 0, 0, 0, 0, 0, 0,    0xFF, 0xFF, 0xFF,
+                                                  0x1F, 0, 0, 0, 0, 0, 0, 0x61, 0,    0,    0}}));
   EXPECT_EQ(BytesOf(TLineStyleRec{}).size(), size_t(TLineStyleRec::Size));
   EXPECT_EQ(BytesOf(TRegionStyleRec{}).size(), size_t(TRegionStyleRec::Size));
   EXPECT_EQ(BytesOf(TTextStyleRec{}).size(), size_t(TTextStyleRec::Size));
@@ -63,8 +62,8 @@ TEST(StyleRecords, DefaultsHaveTheirExactBytes) {
 TEST(StyleRecords, FieldsSitAtTheirOffsetsAndReadBack) {
   TRegionStyleRec region{-2, 7, 0x00112233, 5, -1, 0x00445566, 0x00778899};
   const Bytes regionBytes = BytesOf(region);
-  EXPECT_EQ(regionBytes, (Bytes{0xFE, 0xFF, 7, 0, 0x33, 0x22, 0x11, 0, 5, 0, 0xFF, 0xFF, 0x66, 0x55, 0x44, 0,
-                                0x99, 0x88, 0x77, 0}));
+  EXPECT_EQ(regionBytes,
+            (Bytes{0xFE, 0xFF, 7, 0, 0x33, 0x22, 0x11, 0, 5, 0, 0xFF, 0xFF, 0x66, 0x55, 0x44, 0, 0x99, 0x88, 0x77, 0}));
   EXPECT_EQ(RecordFrom<TRegionStyleRec>(regionBytes), region);
 
   TTextStyleRec text;
@@ -89,8 +88,8 @@ TEST(StyleRecords, FieldsSitAtTheirOffsetsAndReadBack) {
   symbol.Reserved = {1, 2, 3, 4, 5};
   symbol.SymbolChar = 0x2605;
   const Bytes symbolBytes = BytesOf(symbol);
-  EXPECT_EQ(symbolBytes, Concat({{3, 0}, NameField("Wingdings"),
-                                 {12, 0, 2, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x1F, 1, 1, 2, 3, 4, 5, 0x05, 0x26, 0, 0}}));
+  EXPECT_EQ(symbolBytes, Concat({{3, 0}, NameField("Wingdings"), {12,   0, 2, 0, 0, 0, 0, 0,    0xFF, 0xFF, 0xFF,
+                                                                  0x1F, 1, 1, 2, 3, 4, 5, 0x05, 0x26, 0,    0}}));
   EXPECT_EQ(RecordFrom<TSymbolStyleRec>(symbolBytes), symbol);
 }
 

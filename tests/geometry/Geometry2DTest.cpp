@@ -131,16 +131,13 @@ TEST(Geometry2D, RectangleNearPointMeasuresToTheNearestPoint) {
     bool Near;
   };
   const TCase cases[] = {
-      {{5, 5}, 0, true},        // inside
-      {{20, 10}, 0, true},      // on a corner
-      {{25, 5}, 5, true},       // beside an edge, just within
-      {{25, 5}, 4.999, false},  // and just beyond
-      {{-3, -4}, 5, true},      // off a corner: 3-4-5
-      {{-3, -4}, 4.99, false},
-      {{21, 11}, 1, false},     // within the square around the point, not the circle
-      {{5, 5}, -1, false},
-      {{5, 5}, NaN, false},
-      {{NaN, 5}, 100, false},
+      {{5, 5}, 0, true},                              // inside
+      {{20, 10}, 0, true},                            // on a corner
+      {{25, 5}, 5, true},                             // beside an edge, just within
+      {{25, 5}, 4.999, false},                        // and just beyond
+      {{-3, -4}, 5, true},                            // off a corner: 3-4-5
+      {{-3, -4}, 4.99, false}, {{21, 11}, 1, false},  // within the square around the point, not the circle
+      {{5, 5}, -1, false},     {{5, 5}, NaN, false}, {{NaN, 5}, 100, false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.P.X << " " << c.P.Y << " " << c.Distance);

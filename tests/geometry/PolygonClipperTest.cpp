@@ -73,9 +73,9 @@ TEST_F(TwoSquares, FourOperations) {
     double area;
   };
   const Case cases[] = {
-      {GPC_DIFF, 1, 0, 96 - 21},      // the L of the subject; the hole lies in the cut
-      {GPC_INT, 1, 1, 25 - 4},        // the overlap keeps the hole
-      {GPC_XOR, 3, 0, 75 + 75 + 4},   // two L shapes and the hole as an island
+      {GPC_DIFF, 1, 0, 96 - 21},         // the L of the subject; the hole lies in the cut
+      {GPC_INT, 1, 1, 25 - 4},           // the overlap keeps the hole
+      {GPC_XOR, 3, 0, 75 + 75 + 4},      // two L shapes and the hole as an island
       {GPC_UNION, 1, 0, 96 + 100 - 21},  // the clip fills the hole
   };
   for (const Case& c : cases) {

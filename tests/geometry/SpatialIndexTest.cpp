@@ -62,11 +62,16 @@ std::vector<TRect2D> RandomMap(size_t Count, std::mt19937& Random) {
   for (TRect2D& R : Rects) {
     const int X = Whole(Random, 0, Extent), Y = Whole(Random, 0, Extent), Kind = Whole(Random, 0, 99);
     int W = Whole(Random, 0, 20), H = Whole(Random, 0, 20);
-    if (Kind < 10) W = 0;
-    else if (Kind < 20) H = 0;
-    else if (Kind < 35) W = H = 0;
-    else if (Kind < 40) W = Whole(Random, 100, 800);
-    else if (Kind < 45) H = Whole(Random, 100, 800);
+    if (Kind < 10)
+      W = 0;
+    else if (Kind < 20)
+      H = 0;
+    else if (Kind < 35)
+      W = H = 0;
+    else if (Kind < 40)
+      W = Whole(Random, 100, 800);
+    else if (Kind < 45)
+      H = Whole(Random, 100, 800);
     R = AnyWayRound(Random, X, Y, std::min(X + W, Extent), std::min(Y + H, Extent));
     if (Kind == 99) (&R.Left)[Whole(Random, 0, 3)] = NaN;
   }
@@ -92,8 +97,8 @@ TRect2D RandomQuery(std::span<const TRect2D> Rects, std::mt19937& Random) {
   if (Rects.empty() || Kind < 25)
     return AnyWayRound(Random, X, Y, X + Whole(Random, 0, int(Size)), Y + Whole(Random, 0, int(Size)));
   if (Kind < 40) return Rects[size_t(Whole(Random, 0, int(Rects.size()) - 1))];
-  if (Kind < 65) return AnyWayRound(Random, EdgeX(Rects, Random), EdgeY(Rects, Random), EdgeX(Rects, Random),
-                                    EdgeY(Rects, Random));
+  if (Kind < 65)
+    return AnyWayRound(Random, EdgeX(Rects, Random), EdgeY(Rects, Random), EdgeX(Rects, Random), EdgeY(Rects, Random));
   if (Kind < 85) {
     const double Px = EdgeX(Rects, Random), Py = EdgeY(Rects, Random);
     return TRect2D{Px, Py, Px, Py};
@@ -129,9 +134,9 @@ TEST(SpatialIndex, FindsWhatALinearScanFinds) {
 
 TEST(SpatialIndex, LeavesOutNaNAndHoldsUnboundedRectangles) {
   const std::vector<TRect2D> Rects = {
-      {NaN, 5, 5, 0}, {0, NaN, 5, 0}, {0, 5, NaN, 0}, {0, 5, 5, NaN},     // left out
-      {2, 2, 2, 2},   {-Inf, Inf, Inf, -Inf}, {10, Inf, Inf, 10},          // a point, everything, a quarter
-      {-Inf, 3, 3, 3}, {1e300, 3, -1e300, 0}, {7, 9, 8, 6},                // a half line, a wide band
+      {NaN, 5, 5, 0},  {0, NaN, 5, 0},         {0, 5, NaN, 0},     {0, 5, 5, NaN},  // left out
+      {2, 2, 2, 2},    {-Inf, Inf, Inf, -Inf}, {10, Inf, Inf, 10},                  // a point, everything, a quarter
+      {-Inf, 3, 3, 3}, {1e300, 3, -1e300, 0},  {7, 9, 8, 6},                        // a half line, a wide band
   };
   const TSpatialIndex Index(Rects);
   EXPECT_EQ(Index.Count(), 6u);

@@ -207,8 +207,8 @@ TEST_F(AcadImport, LayersBecomeVectorAndTextMapsInTheAnsweredUnit) {
   const auto& Line = dynamic_cast<const TdgtLine&>(*Zero[0]);
   const std::vector<std::vector<TXY>> Expected{{{1, 2}, {3, 4}}, {{40, 40}, {50, 40}}, {{60, 0}, {70, 10}}};
   for (size_t I = 0; I < 3; ++I) {
-    const std::vector<TPoint3D> Points =
-        I == 0 ? std::vector<TPoint3D>{Line.StartPoint, Line.EndPoint} : dynamic_cast<const TdgtPolyLine&>(*Zero[I]).Points;
+    const std::vector<TPoint3D> Points = I == 0 ? std::vector<TPoint3D>{Line.StartPoint, Line.EndPoint}
+                                                : dynamic_cast<const TdgtPolyLine&>(*Zero[I]).Points;
     ASSERT_EQ(Points.size(), Expected[I].size()) << I;
     for (size_t J = 0; J < Expected[I].size(); ++J) {
       EXPECT_NEAR(Points[J].X, Expected[I][J].first * MetersPerFoot, 1e-6) << I << "/" << J;

@@ -45,8 +45,10 @@ TChain ChainOf(const QJsonArray& A) {
 void Flatten(const QJsonObject& Geometry, TOgrFeature& F) {
   const QString Type = Geometry["type"].toString();
   const QJsonArray C = Geometry["coordinates"].toArray();
-  if (Type == "Point") F.Points.push_back(PositionOf(C));
-  else if (Type == "LineString") F.Chains.push_back(ChainOf(C));
+  if (Type == "Point")
+    F.Points.push_back(PositionOf(C));
+  else if (Type == "LineString")
+    F.Chains.push_back(ChainOf(C));
   else if (Type == "Polygon" || Type == "MultiLineString")
     for (const QJsonValue& Ring : C) F.Chains.push_back(ChainOf(Ring.toArray()));
   else if (Type == "MultiPolygon")
@@ -105,9 +107,7 @@ protected:
     UI->AnswerMapUnit(TMapUnitAnswer{});
     ASSERT_TRUE(ImportMapFileSilently(*GeoSet, File));
   }
-  TElementList Layer(const std::string& Name) {
-    return ElementsOf(MapEnding<TdgtVectorMap>(7, Name + ".VEC"));
-  }
+  TElementList Layer(const std::string& Name) { return ElementsOf(MapEnding<TdgtVectorMap>(7, Name + ".VEC")); }
 };
 
 const TChain& PointsOf(const TdgtObject& Element) { return dynamic_cast<const TdgtPolyLine&>(Element).Points; }

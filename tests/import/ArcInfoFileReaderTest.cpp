@@ -8,13 +8,13 @@
 #include <regex>
 #include <sstream>
 
+#include "core/Exceptions.h"
 #include "document/GeoSetManager.h"
 #include "import/ImportDriverList.h"
 #include "import/ImportRun.h"
 #include "maps/ElementMaps.h"
 #include "maps/MapGroup.h"
 #include "maps/MapManager.h"
-#include "core/Exceptions.h"
 #include "support/ExternalTool.h"
 #include "support/RaisedMessage.h"
 #include "support/TempDir.h"
@@ -107,8 +107,8 @@ public:
     TBytes Bytes = FBytes;
     const uint32_t Words = static_cast<uint32_t>(Bytes.size() / 2);
     for (int I = 0; I < 4; ++I) Bytes[24 + I] = static_cast<uint8_t>(Words >> (8 * (3 - I)));
-    std::ofstream(File, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()),
-                                                static_cast<std::streamsize>(Bytes.size()));
+    std::ofstream(File, std::ios::binary)
+        .write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
     return File;
   }
 
@@ -252,11 +252,10 @@ TEST_F(ArcInfoImport, ContentLongerThanItsShapeIsSkippedWithAStatus) {
 // Strips and fans give one closed triangle per step, rings stay as they
 // are, a part of unknown type is left out with a warning.
 TEST_F(ArcInfoImport, MultipatchPartsBecomeRingsOfARegion) {
-  const std::vector<TXY> Points{{0, 0}, {1, 0}, {0, 1}, {1, 1},  {0, 0}, {1, 0}, {1, 1},
+  const std::vector<TXY> Points{{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 0}, {1, 0}, {1, 1},
                                 {0, 1}, {5, 5}, {6, 5}, {6, 6}, {5, 5}, {9, 9}, {8, 8}};
-  const fs::path Source = TShapeBytes(31)
-                              .Record(31, MultiPartBody({0, 4, 8, 12}, Points, {0, 1, 2, 9}))
-                              .Save(Dir.Path() / "patch.shp");
+  const fs::path Source =
+      TShapeBytes(31).Record(31, MultiPartBody({0, 4, 8, 12}, Points, {0, 1, 2, 9})).Save(Dir.Path() / "patch.shp");
   TArcInfoFileReader Reader(*GeoSet, Source);
   ASSERT_TRUE(Reader.Import());
   ASSERT_EQ(Reader.Shapes().size(), 1u);
@@ -279,10 +278,11 @@ TEST_F(ArcInfoImport, AMissingFileRaisesAndAddsNothing) {
 // A polygon layer written by ogr2ogr: the map's elements hold, block by
 // block, the vertices that OGR itself reads from the file.
 TEST_F(ArcInfoImport, ShapefileWrittenByOgrMatchesOgrsVertices) {
-  const fs::path Csv = Dir.WriteFile("areas.csv",
-                                     "WKT,id\n"
-                                     "\"POLYGON((0 0,0 10,10 10,10 0,0 0),(2 2,4 2,4 4,2 4,2 2))\",1\n"
-                                     "\"MULTIPOLYGON(((20 20,20 25,25 25,20 20)),((30 30,30 31.5,31.25 30,30 30)))\",2\n");
+  const fs::path Csv =
+      Dir.WriteFile("areas.csv",
+                    "WKT,id\n"
+                    "\"POLYGON((0 0,0 10,10 10,10 0,0 0),(2 2,4 2,4 4,2 4,2 2))\",1\n"
+                    "\"MULTIPOLYGON(((20 20,20 25,25 25,20 20)),((30 30,30 31.5,31.25 30,30 30)))\",2\n");
   const fs::path Shp = Dir.Path() / "areas.shp";
   const TToolRun Write = RunExternalTool({"ogr2ogr", "-f", "ESRI Shapefile", Shp.string(), Csv.string(), "-nlt",
                                           "MULTIPOLYGON", "-oo", "GEOM_POSSIBLE_NAMES=WKT"});
@@ -320,9 +320,10 @@ TEST_F(ArcInfoImport, ShapefileWrittenByOgrMatchesOgrsVertices) {
 // file has them, in a plane rather than in a system they are not in.
 TEST_F(ArcInfoImport, AProjectionFileThatCannotBeMappedLeavesTheShapesInAPlane) {
   const fs::path Shp = TShapeBytes(1).Record(1, PointBody({1500, 2500})).Save(Dir.Path() / "wells.shp");
-  Dir.WriteFile("wells.PRJ", "PROJCS[\"Krovak\",GEOGCS[\"S-JTSK\",DATUM[\"S_JTSK\",SPHEROID[\"Bessel_1841\","
-                             "6377397.155,299.1528128]],PRIMEM[\"Greenwich\",0],UNIT[\"Degree\",0.0174532925199433]],"
-                             "PROJECTION[\"Krovak\"],UNIT[\"Meter\",1]]");
+  Dir.WriteFile("wells.PRJ",
+                "PROJCS[\"Krovak\",GEOGCS[\"S-JTSK\",DATUM[\"S_JTSK\",SPHEROID[\"Bessel_1841\","
+                "6377397.155,299.1528128]],PRIMEM[\"Greenwich\",0],UNIT[\"Degree\",0.0174532925199433]],"
+                "PROJECTION[\"Krovak\"],UNIT[\"Meter\",1]]");
   TArcInfoFileReader Reader(*GeoSet, Shp);
   ASSERT_TRUE(Reader.Import());
   EXPECT_EQ(Reader.CoordParams.CoordType, ctNonEarth);

@@ -84,9 +84,8 @@ protected:
   fs::path WriteTable() const {
     const fs::path Csv = Dir.WriteFile("points.csv", PointsCsv(System()));
     const fs::path Table = Dir.Path() / (std::string("points") + Format().Extension);
-    const TToolRun Run =
-        RunExternalTool({"ogr2ogr", "-f", Format().Driver, Table.string(), Csv.string(), "-oo",
-                         "GEOM_POSSIBLE_NAMES=WKT", "-s_srs", "EPSG:4326", "-t_srs", System().Code});
+    const TToolRun Run = RunExternalTool({"ogr2ogr", "-f", Format().Driver, Table.string(), Csv.string(), "-oo",
+                                          "GEOM_POSSIBLE_NAMES=WKT", "-s_srs", "EPSG:4326", "-t_srs", System().Code});
     if (Run.ExitCode == -1) return {};
     EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
     return Table;
@@ -139,9 +138,8 @@ TEST_P(CoordSysImport, PointsLandWhereTheyWereWritten) {
     Elements[I]->GetCenter(At);
     const TPoint2D Back = Projection.InverseToWGS84({At.X, At.Y});
     const TPoint2D& Written = System().LongLats[I];
-    EXPECT_LT(Distance(Back, Written), Tolerance)
-        << "point " << I << " (" << Written.X << ", " << Written.Y << ") came back at (" << Back.X << ", " << Back.Y
-        << ")";
+    EXPECT_LT(Distance(Back, Written), Tolerance) << "point " << I << " (" << Written.X << ", " << Written.Y
+                                                  << ") came back at (" << Back.X << ", " << Back.Y << ")";
   }
 }
 

@@ -164,7 +164,9 @@ TEST_F(ImportMapBase, AFailedCommitLeavesTheGeoSetAsItWas) {
   const fs::path missing = Dir.Path() / "gone.VFV";
   const TCase cases[] = {
       {"cell counts refused at open",
-       [&] { Reader.AddMap(1, Dir.WriteFile("b.HTS", ""), "1", {}, TRect2D{0, 1e9, 1e9, 0}, {}); },
+       [&] {
+         Reader.AddMap(1, Dir.WriteFile("b.HTS", ""), "1", {}, TRect2D{0, 1e9, 1e9, 0}, {});
+       },
        "A grid of 1000000000 columns and 1000000000 rows is refused"},
       {"data set file missing", [&] { Reader.AddDataSet({}, missing); },
        "The DataSet file \n\r'" + missing.string() + "' is not exists."},

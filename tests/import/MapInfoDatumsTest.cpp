@@ -54,8 +54,8 @@ TSystem GdalReadsFile(const fs::path& Mif) {
   GDALDatasetH Data = GDALOpenEx(Mif.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, Drivers, nullptr, nullptr);
   CPLPopErrorHandler();
   if (!Data) throw std::runtime_error("GDAL cannot open " + Mif.string());
-  OGRSpatialReferenceH Srs = GDALDatasetGetLayerCount(Data) > 0 ? OGR_L_GetSpatialRef(GDALDatasetGetLayer(Data, 0))
-                                                                 : nullptr;
+  OGRSpatialReferenceH Srs =
+      GDALDatasetGetLayerCount(Data) > 0 ? OGR_L_GetSpatialRef(GDALDatasetGetLayer(Data, 0)) : nullptr;
   const TSystem S = Srs ? OfSpatialRef(Srs) : TSystem{};
   GDALClose(Data);
   if (!Srs) throw std::runtime_error("GDAL finds no system in " + Mif.string());
@@ -101,13 +101,13 @@ TEST(MapInfoDatums, ClausesReadAsGdalReadsThem) {
     double DX, DY, DZ;
   };
   const TCase Cases[] = {
-      {"CoordSys Earth Projection 8, 1, \"m\", 33, 0, 0.9996, 500000, 0", -166, -15, 204},  // Adindan
-      {"CoordSys Earth Projection 8, 28, \"km\", 3, 0, 0.9996, 500, 0", -87, -98, -121},  // European 1950
+      {"CoordSys Earth Projection 8, 1, \"m\", 33, 0, 0.9996, 500000, 0", -166, -15, 204},          // Adindan
+      {"CoordSys Earth Projection 8, 28, \"km\", 3, 0, 0.9996, 500, 0", -87, -98, -121},            // European 1950
       {"CoordSys Earth Projection 3, 62, \"survey ft\", -96, 23, 29.5, 45.5, 0, 0", -8, 160, 176},  // NAD 27
-      {"CoordSys Earth Projection 8, 74, \"ft\", -81, 24, 0.9999411765, 656166.667, 0", 0, 0, 0},  // NAD 83
+      {"CoordSys Earth Projection 8, 74, \"ft\", -81, 24, 0.9999411765, 656166.667, 0", 0, 0, 0},   // NAD 83
       {"CoordSys Earth Projection 8, 79, \"m\", -2, 49, 0.9996012717, 400000, -100000", 375, -111, 431},  // OSGB 36
-      {"CoordSys Earth Projection 10, 104, \"mi\", 0", 0, 0, 0},  // WGS 84
-      {"CoordSys Earth Projection 3, 115, \"m\", 10, 52, 35, 65, 4000000, 2800000", 0, 0, 0},  // ETRS 89
+      {"CoordSys Earth Projection 10, 104, \"mi\", 0", 0, 0, 0},                                          // WGS 84
+      {"CoordSys Earth Projection 3, 115, \"m\", 10, 52, 35, 65, 4000000, 2800000", 0, 0, 0},             // ETRS 89
       {"CoordSys Earth Projection 8, 999, 3, 24, -123, -94, \"yd\", 21, 0, 1, 500000, 0", 24, -123, -94},
       {"CoordSys Earth Projection 8, 999, 1, 0, 0, 4.5, \"nmi\", 0, 0, 0.9996, 500000, 0", 0, 0, 4.5},
       {"CoordSys Earth Projection 8, 9999, 9, 446.448, -125.157, 542.06, 0.15, 0.247, 0.842, -20.489, 0, \"ft\","

@@ -265,10 +265,10 @@ TEST_F(TabImport, ARasterTableBecomesARasterMapPlacedByItsControlPoints) {
   EXPECT_TRUE(fs::is_empty(Temp));
   const TdgtRasterMap& Map = OnlyRaster();
   EXPECT_EQ(Map.SourcePath(), Dir.Path() / "scan.png");
-  EXPECT_EQ(Map.ControlPoints(), (std::vector<TControlPointRec>{{0, 0, 500100, 4200200},
-                                                                 {20, 0, 500300, 4200200},
-                                                                 {20, 10, 500300, 4200100},
-                                                                 {10, 5, 500200, 4200150}}));
+  EXPECT_EQ(
+      Map.ControlPoints(),
+      (std::vector<TControlPointRec>{
+          {0, 0, 500100, 4200200}, {20, 0, 500300, 4200200}, {20, 10, 500300, 4200100}, {10, 5, 500200, 4200150}}));
   EXPECT_EQ(Map.Extent().Left, 500100);
   EXPECT_EQ(Map.Extent().Top, 4200200);
   EXPECT_EQ(Map.Extent().Right, 500300);
@@ -291,7 +291,8 @@ TEST_F(TabImport, ARasterTableTakesItsCoordinateKind) {
                          {"Units \"m\"", ctNonEarth},
                          {"CoordSys NonEarth Units \"m\" Bounds (0, 0) (100, 100)", ctNonEarth}};
   for (const TCase& Case : Cases) {
-    TMapInfoTabMapXReader Reader(*GeoSet, true, Dir.WriteFile("a.tab", RasterTable("a.png", "\"raster\"", Case.CoordSys)));
+    TMapInfoTabMapXReader Reader(*GeoSet, true,
+                                 Dir.WriteFile("a.tab", RasterTable("a.png", "\"raster\"", Case.CoordSys)));
     EXPECT_EQ(Reader.TableKind(), TTableKind::Other);
     EXPECT_EQ(Reader.CoordKind, Case.CoordType) << Case.CoordSys;
     EXPECT_EQ(Reader.CoordParams.EllipsoidIndex, 89) << Case.CoordSys;
@@ -304,9 +305,9 @@ TEST_F(TabImport, ARasterTableTakesItsCoordinateKind) {
 // every map's points are.
 TEST_F(TabImport, ARasterTableInFeetIsPlacedInMetres) {
   WritePicture(Dir.Path() / "a.png");
-  TMapInfoTabMapXReader Reader(*GeoSet, true,
-                               Dir.WriteFile("a.tab", RasterTable("a.png", "\"RASTER\"",
-                                                                  "CoordSys NonEarth Units \"survey ft\"")));
+  TMapInfoTabMapXReader Reader(
+      *GeoSet, true,
+      Dir.WriteFile("a.tab", RasterTable("a.png", "\"RASTER\"", "CoordSys NonEarth Units \"survey ft\"")));
   const double Foot = 1200.0 / 3937.0;
   const TRect2D Bounds = Reader.Bounds();
   EXPECT_NEAR(Bounds.Left, 500100 * Foot, 1e-6);
@@ -323,8 +324,8 @@ TEST_F(TabImport, ThePictureIsLookedForBesideTheTable) {
   fs::create_directories(Dir.Path() / "pictures");
   WritePicture(Dir.Path() / "pictures" / "relative.png");
   WritePicture(Dir.Path() / "tables" / "moved.png");
-  ASSERT_TRUE(ImportMapFileSilently(*GeoSet, Dir.WriteFile("tables/relative.tab",
-                                                             RasterTable("..\\pictures\\relative.png"))));
+  ASSERT_TRUE(
+      ImportMapFileSilently(*GeoSet, Dir.WriteFile("tables/relative.tab", RasterTable("..\\pictures\\relative.png"))));
   ASSERT_TRUE(ImportMapFileSilently(*GeoSet, Dir.WriteFile("tables/moved.tab", RasterTable("D:\\old\\moved.png"))));
   ASSERT_EQ(Group(5).Count(), 2);
   EXPECT_TRUE(fs::equivalent(Group(5).Map(0).SourcePath(), Dir.Path() / "pictures" / "relative.png"));

@@ -11,8 +11,8 @@
 #include "document/DataSets.h"
 #include "document/GeoSetManager.h"
 #include "import/ImportDriverList.h"
-#include "import/SilentImport.h"
 #include "import/ImportOutputs.h"
+#include "import/SilentImport.h"
 #include "maps/ElementMaps.h"
 #include "maps/MapGroup.h"
 #include "maps/MapManager.h"
@@ -49,8 +49,9 @@ std::vector<int> Types(const TElementList& Elements) {
   return Result;
 }
 
-const std::string Header = "Version 300\nCharset \"WindowsLatin1\"\nDelimiter \",\"\n"
-                           "CoordSys NonEarth Units \"m\" Bounds (0, 0) (1000, 1000)\n";
+const std::string Header =
+    "Version 300\nCharset \"WindowsLatin1\"\nDelimiter \",\"\n"
+    "CoordSys NonEarth Units \"m\" Bounds (0, 0) (1000, 1000)\n";
 
 // Every kind of object, a NONE among them; MID rows "a" to "k", one per
 // object in file order.
@@ -128,7 +129,7 @@ TEST_F(MifImport, ObjectsBecomeNumberedBlocksAndRowsStayWithTheirObjects) {
   Reader.Parse();
   const TElementList Objects = ParsedObjects(Reader);
   ASSERT_EQ(Types(Objects), (std::vector<int>{otPoint, otPoint, otPLines, otLine, otRectText, otArc, otEllipse,
-                                             otRoundRect, otRegion, otRectangle}));
+                                              otRoundRect, otRegion, otRectangle}));
   ASSERT_EQ(Reader.Columns().size(), 2u);
   EXPECT_EQ(Reader.Columns()[1].Type, fetInteger);
   EXPECT_EQ(Objects[1]->ID, 3);
@@ -188,7 +189,8 @@ TEST_F(MifImport, TheNewMapTakesTheElementsTheImportWrote) {
   const TElementList& Loaded = LoadedElements();
   EXPECT_EQ(dynamic_cast<const TdgtPoint&>(*Loaded[0]).Position.X, 1.23456789);
   for (const auto& Element : Loaded) EXPECT_TRUE(Element->Fields.Groups.empty());
-  const TVectorMapLoad Files = LoadVectorMap(TVectorFileSetPaths::Beside(Dir.Path() / "towns.VEC"), TVectorMapKind::Vector);
+  const TVectorMapLoad Files =
+      LoadVectorMap(TVectorFileSetPaths::Beside(Dir.Path() / "towns.VEC"), TVectorMapKind::Vector);
   EXPECT_EQ(dynamic_cast<const TdgtPoint&>(*Files.Contents.Elements[0]).Position.X, 1.234568);
   TFileWarnings Warnings;
   const TVectorMapLines Held = WriteVectorMapLines(Loaded, TVectorMapKind::Vector, Warnings);
@@ -262,7 +264,8 @@ TEST_F(MifImport, AFileWithoutDataOrWithOnlyNoneObjectsRaisesAndAddsNothing) {
 TEST_F(MifImport, ObjectsWithoutRowsHaveEmptyValuesAndTextsAreUtf8) {
   Dir.WriteFile("streets.mid", "\"Stra\xDF\x65\"\t5\n");
   const fs::path Source = Dir.WriteFile(
-      "streets.mif", "Charset \"WindowsLatin1\"\nColumns 2\n  Name Char(10)\n  Lanes Integer\nData\nPoint 1 2\nPoint 3 4\n");
+      "streets.mif",
+      "Charset \"WindowsLatin1\"\nColumns 2\n  Name Char(10)\n  Lanes Integer\nData\nPoint 1 2\nPoint 3 4\n");
   TMapinfoMifReader Reader(*GeoSet, Source);
   Reader.Parse();
   ASSERT_TRUE(Reader.Import());
@@ -274,8 +277,9 @@ TEST_F(MifImport, ObjectsWithoutRowsHaveEmptyValuesAndTextsAreUtf8) {
 // Longitude/latitude tables take their central meridian from the middle of
 // what they hold, a multiple of 15 degrees.
 TEST_F(MifImport, LongLatTablesTakeTheirMeridianFromTheirPoints) {
-  const fs::path Source = Dir.WriteFile("east.mif", "Version 300\nCoordSys Earth Projection 1, 104\nColumns 1\n  A Char(5)\n"
-                                                    "Data\nPoint 100 10\nPoint 110 20\n");
+  const fs::path Source = Dir.WriteFile("east.mif",
+                                        "Version 300\nCoordSys Earth Projection 1, 104\nColumns 1\n  A Char(5)\n"
+                                        "Data\nPoint 100 10\nPoint 110 20\n");
   TMapinfoMifReader Reader(*GeoSet, Source);
   Reader.Parse();
   EXPECT_EQ(Reader.CoordParams.CoordType, ctLongLat);
@@ -288,8 +292,9 @@ TEST_F(MifImport, LongLatTablesTakeTheirMeridianFromTheirPoints) {
 // easting 500 km. Its points stay in metres of that system.
 TEST_F(MifImport, TransverseMercatorTablesKeepTheirPointsInTheirSystem) {
   const fs::path Source =
-      Dir.WriteFile("utm.mif", "Version 300\nCoordSys Earth Projection 8, 104, \"m\", 9, 0, 0.9996, 500000, 0\n"
-                               "Columns 1\n  A Char(5)\nData\nPoint 500000 0\n");
+      Dir.WriteFile("utm.mif",
+                    "Version 300\nCoordSys Earth Projection 8, 104, \"m\", 9, 0, 0.9996, 500000, 0\n"
+                    "Columns 1\n  A Char(5)\nData\nPoint 500000 0\n");
   TMapinfoMifReader Reader(*GeoSet, Source);
   Reader.Parse();
   const TCoordParams& P = Reader.CoordParams;
@@ -345,9 +350,10 @@ TEST_F(MifImport, AnOgrWrittenTableImportsByFileName) {
 // MapInfo's pattern 1 is "no fill": the region comes back from its map with
 // the clear brush, not a solid one.
 TEST_F(MifImport, ARegionWithoutFillKeepsItsClearBrushInItsMap) {
-  const fs::path Source = Dir.WriteFile("park.mif", "Version 300\nColumns 1\n  name Char(10)\nData\n\n"
-                                                   "Region 1\n  4\n0 0\n0 5\n5 5\n0 0\n    Pen (1,2,0)\n"
-                                                   "    Brush (1,0,16777215)\n");
+  const fs::path Source = Dir.WriteFile("park.mif",
+                                        "Version 300\nColumns 1\n  name Char(10)\nData\n\n"
+                                        "Region 1\n  4\n0 0\n0 5\n5 5\n0 0\n    Pen (1,2,0)\n"
+                                        "    Brush (1,0,16777215)\n");
   Dir.WriteFile("park.mid", "\"Park\"\n");
   TMapinfoMifReader Reader(*GeoSet, Source);
   Reader.Parse();

@@ -15,9 +15,9 @@
 #include "maps/GeoMap.h"
 #include "maps/MapGroup.h"
 #include "maps/MapManager.h"
+#include "support/ExternalTool.h"
 #include "support/RaisedMessage.h"
 #include "support/ScriptedUserInterface.h"
-#include "support/ExternalTool.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -137,7 +137,8 @@ TEST_F(SilentImport, ASuccessfulImportAddsItsMapsWithTheUnitAndReportsProgress) 
   EXPECT_NE(TTestImporter::LastTargetDir.parent_path(), Dir.Path()) << "outputs go to a folder of their own";
   const fs::path first = TTestImporter::LastTargetDir;
   bool sawProgress = false;
-  for (const TUiRecord& call : UI->Calls()) sawProgress |= call.Kind == TUiCall::ShowProgress && call.Text == "Reading 50";
+  for (const TUiRecord& call : UI->Calls())
+    sawProgress |= call.Kind == TUiCall::ShowProgress && call.Text == "Reading 50";
   EXPECT_TRUE(sawProgress);
 
   UI->AnswerMapUnit(TMapUnitAnswer{});
@@ -193,7 +194,8 @@ namespace {
 // ogr2ogr's output of two points with a name each (and the options given),
 // or empty when the tool is missing.
 fs::path OgrWritten(const TTempDir& dir, const std::string& output, const std::vector<std::string>& options) {
-  const fs::path csv = dir.WriteFile("places.csv", "WKT,name,rank\n\"POINT (1 2)\",Улица,1\n\"POINT (3 4)\",Straße,2\n");
+  const fs::path csv =
+      dir.WriteFile("places.csv", "WKT,name,rank\n\"POINT (1 2)\",Улица,1\n\"POINT (3 4)\",Straße,2\n");
   std::vector<std::string> args{"ogr2ogr", "-oo", "KEEP_GEOM_COLUMNS=NO", "-oo", "AUTODETECT_TYPE=YES"};
   args.insert(args.end(), options.begin(), options.end());
   args.push_back((dir.Path() / output).string());

@@ -2,11 +2,11 @@
 // cell with GDAL's own reading of them (its ASCII grid export).
 #include "import/USGSFileReader.h"
 
+#include <gtest/gtest.h>
+#include <proj.h>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <gtest/gtest.h>
-#include <proj.h>
 
 #include <cmath>
 #include <cstdio>
@@ -50,11 +50,16 @@ TAsciiGrid ReadAsciiGrid(const fs::path& file) {
   TAsciiGrid grid;
   std::string key;
   for (int i = 0; i < 5 && in >> key; ++i) {
-    if (key == "ncols") in >> grid.Columns;
-    else if (key == "nrows") in >> grid.Rows;
-    else if (key == "xllcorner") in >> grid.Left;
-    else if (key == "yllcorner") in >> grid.Bottom;
-    else if (key == "cellsize") in >> grid.CellSize;
+    if (key == "ncols")
+      in >> grid.Columns;
+    else if (key == "nrows")
+      in >> grid.Rows;
+    else if (key == "xllcorner")
+      in >> grid.Left;
+    else if (key == "yllcorner")
+      in >> grid.Bottom;
+    else if (key == "cellsize")
+      in >> grid.CellSize;
   }
   std::string word;
   while (in >> word)
@@ -151,7 +156,8 @@ protected:
 TEST_F(UsgsDemImport, AGdalDemBecomesAHeightMapThatAgreesWithGdal) {
   const fs::path dem = GdalDem();
   const fs::path back = Dir.Path() / "back.asc";
-  const TAsciiGrid gdal = ReadAsciiGrid(RunTool({"gdal_translate", "-q", "-of", "AAIGrid", dem.string(), back.string()}));
+  const TAsciiGrid gdal =
+      ReadAsciiGrid(RunTool({"gdal_translate", "-q", "-of", "AAIGrid", dem.string(), back.string()}));
   ASSERT_EQ(gdal.Cells.size(), 12u);
 
   ASSERT_TRUE(ImportMapFileSilently(*GeoSet, dem));
@@ -183,7 +189,8 @@ TEST_F(UsgsDemImport, AGdalDemBecomesAHeightMapThatAgreesWithGdal) {
 // The second profile starts two rows up, on a datum of 100 m: the cells
 // below its first elevation are 0.
 TEST_F(UsgsDemImport, ProfilesStartAtTheirFirstPointOnTheirDatum) {
-  const fs::path dem = Dir.WriteFile("small.dem", SmallDem(30, 120, {{0, 0, 0, {1, 2, 3, 4, 5}}, {30, 60, 100, {7, 8, 9}}}));
+  const fs::path dem =
+      Dir.WriteFile("small.dem", SmallDem(30, 120, {{0, 0, 0, {1, 2, 3, 4, 5}}, {30, 60, 100, {7, 8, 9}}}));
   TUSGSFileReader reader(*GeoSet, false, dem);
   ASSERT_TRUE(reader.Open());
   EXPECT_EQ(reader.ColumnCount, 2);
@@ -221,8 +228,10 @@ TEST_F(UsgsDemImport, ATruncatedDemSaysSoAndChangesNothing) {
     EXPECT_EQ(Heights().Count(), 0);
     EXPECT_TRUE(fs::is_empty(temp)) << "the import's folder goes again";
   }
-  if (saved) setenv("TMPDIR", savedTemp.c_str(), 1);
-  else unsetenv("TMPDIR");
+  if (saved)
+    setenv("TMPDIR", savedTemp.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
 }
 
 namespace {
@@ -268,8 +277,8 @@ TEST_F(UsgsDemImport, GdalDemsImportInTheirOwnSystem) {
     uint8_t CoordType;
   };
   const TCase cases[] = {
-      {"EPSG:4326", "ncols 4\nnrows 3\nxllcorner 10.5\nyllcorner 50.25\ncellsize 0.0025\n1 2 3 4\n5 6 7 8\n9 10 11 12\n",
-       ctLongLat},
+      {"EPSG:4326",
+       "ncols 4\nnrows 3\nxllcorner 10.5\nyllcorner 50.25\ncellsize 0.0025\n1 2 3 4\n5 6 7 8\n9 10 11 12\n", ctLongLat},
       // Cell centres on whole multiples of the cell size, as DEM posts are
       // (GDAL's reader adds a row to a grid whose posts are not).
       {"EPSG:32723", "ncols 3\nnrows 3\nxllcorner 299985\nyllcorner 7399905\ncellsize 30\n1 2 3\n4 5 6\n7 8 9\n",
@@ -295,8 +304,10 @@ TEST_F(UsgsDemImport, GdalDemsImportInTheirOwnSystem) {
     const auto projection = ProjectionOf(reader.CoordParams);
     ASSERT_TRUE(projection->IsSet()) << projection->Problem();
     ASSERT_EQ(gdal.LongLats.size(), 4u);
-    const TPoint2D corners[4] = {{gdal.Extent.Left, gdal.Extent.Top}, {gdal.Extent.Left, gdal.Extent.Bottom},
-                                 {gdal.Extent.Right, gdal.Extent.Bottom}, {gdal.Extent.Right, gdal.Extent.Top}};
+    const TPoint2D corners[4] = {{gdal.Extent.Left, gdal.Extent.Top},
+                                 {gdal.Extent.Left, gdal.Extent.Bottom},
+                                 {gdal.Extent.Right, gdal.Extent.Bottom},
+                                 {gdal.Extent.Right, gdal.Extent.Top}};
     for (int i = 0; i < 4; ++i)
       EXPECT_LT(projection->SphericalDistance(projection->InverseToWGS84(corners[i]), gdal.LongLats[i]), 0.05)
           << "corner " << i;
@@ -323,8 +334,8 @@ TEST_F(UsgsDemImport, AStatePlaneDemTakesItsZone) {
   system.Datum = 4;
   const double left = 6000000, bottom = 2100000, right = left + 30, top = bottom + 60;
   const fs::path dem = Dir.WriteFile(
-      "plane.dem", SmallDem(right, top, {{left, bottom, 0, {1, 2, 3}}, {right, bottom, 0, {4, 5, 6}}}, system, left,
-                            bottom));
+      "plane.dem",
+      SmallDem(right, top, {{left, bottom, 0, {1, 2, 3}}, {right, bottom, 0, {4, 5, 6}}}, system, left, bottom));
   TUSGSFileReader reader(*GeoSet, false, dem);
   ASSERT_TRUE(reader.Open());
   EXPECT_EQ(reader.CoordParams.ProjectionNumber, 71) << "Lambert conformal conic";
@@ -365,8 +376,8 @@ TEST_F(UsgsDemImport, WhatAHeightMapCannotHoldIsRefused) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Message);
-    const fs::path dem =
-        Dir.WriteFile("odd.dem", SmallDem(60, 60, {{0, 0, 0, {1, 2, 3}}, {30, 0, 0, {1, 2, 3}}, {60, 0, 0, {1}}}, c.System));
+    const fs::path dem = Dir.WriteFile(
+        "odd.dem", SmallDem(60, 60, {{0, 0, 0, {1, 2, 3}}, {30, 0, 0, {1, 2, 3}}, {60, 0, 0, {1}}}, c.System));
     const std::string message = RaisedMessage<EDPSException>([&] { TUSGSFileReader(*GeoSet, false, dem).Open(); });
     EXPECT_NE(message.find(c.Message), std::string::npos) << message;
     EXPECT_EQ(message.find(dem.string()), 0u) << message;

@@ -43,16 +43,16 @@ std::vector<uint8_t> DbfBytes(const std::vector<TFieldSpec>& Fields, const std::
   return Out;
 }
 
-const std::vector<TFieldSpec> Sample{{"NAME", 'C', 8, 0}, {"POP", 'N', 6, 0}, {"AREA", 'F', 7, 2}, {"SINCE", 'D', 8, 0}};
+const std::vector<TFieldSpec> Sample{
+    {"NAME", 'C', 8, 0}, {"POP", 'N', 6, 0}, {"AREA", 'F', 7, 2}, {"SINCE", 'D', 8, 0}};
 
 TEST(DbfTable, ReadsFieldsAndTrimmedValues) {
-  const TDbfTable T = ReadDbfTable(
-      DbfBytes(Sample,
-               {std::string(" ") + "Oslo    " + "   123" + "  12.50" + "19990101",
-                std::string("*") + " Bergen " + "    -4" + "   0.25" + "20011231",
-                std::string(" ") + "        " + "     0" + "       " + "        "},
-               3),
-      "t.dbf");
+  const TDbfTable T = ReadDbfTable(DbfBytes(Sample,
+                                            {std::string(" ") + "Oslo    " + "   123" + "  12.50" + "19990101",
+                                             std::string("*") + " Bergen " + "    -4" + "   0.25" + "20011231",
+                                             std::string(" ") + "        " + "     0" + "       " + "        "},
+                                            3),
+                                   "t.dbf");
   EXPECT_EQ(T.Version, 3);
   EXPECT_EQ(T.LanguageDriver, 0x57);
   ASSERT_EQ(T.Fields.size(), 4u);
@@ -86,9 +86,9 @@ TEST(DbfTable, KeepsTheRowsThereAreRoomFor) {
 }
 
 TEST(DbfTable, WarnsOfWhatItCannotRead) {
-  const TDbfTable T = ReadDbfTable(
-      DbfBytes({{"NOTE", 'M', 10, 0}, {"GAP", 'C', 0, 0}, {"ID", 'N', 2, 0}}, {" " + std::string(9, ' ') + "7" + " 5"}, 1),
-      "t.dbf");
+  const TDbfTable T = ReadDbfTable(DbfBytes({{"NOTE", 'M', 10, 0}, {"GAP", 'C', 0, 0}, {"ID", 'N', 2, 0}},
+                                            {" " + std::string(9, ' ') + "7" + " 5"}, 1),
+                                   "t.dbf");
   ASSERT_EQ(T.Fields.size(), 2u);
   EXPECT_EQ(T.Value(0, 0), "7");
   EXPECT_EQ(T.Value(0, 1), "5");
@@ -115,7 +115,8 @@ TEST(DbfTable, RefusesWhatIsNoTable) {
       {"header beyond the file", Patched(8, 2000), "header length 2000"},
       {"record too short for the fields", Patched(10, 20), "field AREA ends at byte 22"},
       {"records of one byte", DbfBytes({}, {}, 0), "records are 1 bytes long"},
-      {"no fields", [] {
+      {"no fields",
+       [] {
          std::vector<uint8_t> B = DbfBytes({}, {}, 0);
          PutLE(B.data() + 10, uint16_t{10});
          return B;

@@ -29,8 +29,8 @@ std::string Entities(const std::string& Body) {
   return Lines({"0", "SECTION", "2", "ENTITIES"}) + Body + Lines({"0", "ENDSEC", "0", "EOF"});
 }
 
-const std::string Line = Lines({"0", "LINE", "8", "ROADS", "62", "3", "10", "1", "20", "2", "30", "3", "11", "4",
-                                "21", "5", "31", "6"});
+const std::string Line =
+    Lines({"0", "LINE", "8", "ROADS", "62", "3", "10", "1", "20", "2", "30", "3", "11", "4", "21", "5", "31", "6"});
 
 // By value: the packed point may lie unaligned inside a record.
 std::vector<double> Xyz(TPoint3D P) { return {P.X, P.Y, P.Z}; }
@@ -50,10 +50,23 @@ std::string LwPolyline(std::string_view Flags) {
 }  // namespace
 
 TEST(DxfRecords, HeaderVariables) {
-  const std::string Text = Lines({"999", "written by hand", "0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1",
-                                  "AC1015", "9", "$EXTMIN", "10", "-1.5", "20", "2", "30", "0", "9", "$EXTMAX", "10",
-                                  "100", "20", "200.25", "30", "9", "9", "$CECOLOR", "62", "256", "0", "ENDSEC", "0",
-                                  "EOF"});
+  const std::string Text = Lines({"999", "written by hand",
+                                  "0",   "SECTION",
+                                  "2",   "HEADER",
+                                  "9",   "$ACADVER",
+                                  "1",   "AC1015",
+                                  "9",   "$EXTMIN",
+                                  "10",  "-1.5",
+                                  "20",  "2",
+                                  "30",  "0",
+                                  "9",   "$EXTMAX",
+                                  "10",  "100",
+                                  "20",  "200.25",
+                                  "30",  "9",
+                                  "9",   "$CECOLOR",
+                                  "62",  "256",
+                                  "0",   "ENDSEC",
+                                  "0",   "EOF"});
   const TDxfRecords R = ReadDxfRecords(Text);
   EXPECT_EQ(R.AcadVer, "AC1015");
   EXPECT_EQ(R.Version, 15);
@@ -91,8 +104,8 @@ TEST(DxfRecords, LineEndsAndBlanks) {
 // Lines and polylines keep file order across layers; layers are listed in
 // the order of their first entity and entities point at them.
 TEST(DxfRecords, LayersInOrderOfFirstEntity) {
-  const std::string Body = LwPolyline("0") + Line + Lines({"0", "LINE", "10", "0", "20", "0", "11", "1", "21", "1"}) +
-                           LwPolyline("1");
+  const std::string Body =
+      LwPolyline("0") + Line + Lines({"0", "LINE", "10", "0", "20", "0", "11", "1", "21", "1"}) + LwPolyline("1");
   const TDxfRecords R = ReadDxfRecords(Entities(Body));
   EXPECT_EQ(R.Layers, (std::vector<std::string>{"0", "ROADS"}));
   ASSERT_EQ(R.Entities.size(), 4u);
@@ -136,13 +149,28 @@ TEST(DxfRecords, LwPolylineCountThatDisagreesIsWarned) {
 // what follows is read. A 3-D polyline keeps each vertex's z, a 2-D one lies
 // at its elevation.
 TEST(DxfRecords, PolylineVertices) {
-  const std::string Flat = Lines({"0", "POLYLINE", "8", "P", "66", "1", "10", "0", "20", "0", "30", "12", "70", "1",
-                                  "0", "VERTEX", "8", "P", "10", "1", "20", "2", "42", "-1", "0", "VERTEX", "8", "P",
-                                  "10", "3", "20", "4", "0", "SEQEND", "8", "P"});
-  const std::string Solid = Lines({"0", "POLYLINE", "100", "AcDbEntity", "8", "Q", "100", "AcDb3dPolyline", "66", "1",
-                                   "70", "8", "0", "VERTEX", "100", "AcDbVertex", "100", "AcDb3dPolylineVertex", "10",
-                                   "5", "20", "6", "30", "7", "70", "32", "0", "VERTEX", "10", "8", "20", "9", "30",
-                                   "10", "70", "32", "0", "SEQEND"});
+  const std::string Flat = Lines({"0",  "POLYLINE", "8", "P",      "66", "1", "10", "0", "20", "0",      "30", "12",
+                                  "70", "1",        "0", "VERTEX", "8",  "P", "10", "1", "20", "2",      "42", "-1",
+                                  "0",  "VERTEX",   "8", "P",      "10", "3", "20", "4", "0",  "SEQEND", "8",  "P"});
+  const std::string Solid = Lines({"0",   "POLYLINE",
+                                   "100", "AcDbEntity",
+                                   "8",   "Q",
+                                   "100", "AcDb3dPolyline",
+                                   "66",  "1",
+                                   "70",  "8",
+                                   "0",   "VERTEX",
+                                   "100", "AcDbVertex",
+                                   "100", "AcDb3dPolylineVertex",
+                                   "10",  "5",
+                                   "20",  "6",
+                                   "30",  "7",
+                                   "70",  "32",
+                                   "0",   "VERTEX",
+                                   "10",  "8",
+                                   "20",  "9",
+                                   "30",  "10",
+                                   "70",  "32",
+                                   "0",   "SEQEND"});
   const TDxfRecords R = ReadDxfRecords(Header("AC1009") + Entities(Flat + Solid + Line));
   ASSERT_EQ(R.Entities.size(), 3u);
   const TDxfEntity& A = R.Entities[0];
@@ -162,9 +190,9 @@ TEST(DxfRecords, PolylineVertices) {
 // A polyline whose SEQEND is missing ends at the next entity, which is kept;
 // mesh face records and spline frame points are no vertices.
 TEST(DxfRecords, PolylineWithoutSeqendAndMeshRecords) {
-  const std::string Mesh = Lines({"0", "POLYLINE", "70", "64", "0", "VERTEX", "10", "1", "20", "1", "30", "1", "70",
-                                  "192", "0", "VERTEX", "10", "0", "20", "0", "70", "128", "71", "1", "0", "VERTEX",
-                                  "10", "2", "20", "2", "70", "16"});
+  const std::string Mesh = Lines({"0",  "POLYLINE", "70",  "64",     "0",      "VERTEX", "10", "1",  "20", "1",  "30",
+                                  "1",  "70",       "192", "0",      "VERTEX", "10",     "0",  "20", "0",  "70", "128",
+                                  "71", "1",        "0",   "VERTEX", "10",     "2",      "20", "2",  "70", "16"});
   const TDxfRecords R = ReadDxfRecords(Entities(Mesh + Line));
   ASSERT_EQ(R.Entities.size(), 2u);
   EXPECT_EQ(Coordinates(R.Entities[0]), (std::vector<double>{1, 1, 1}));
@@ -188,13 +216,17 @@ TEST(DxfRecords, ObjectCoordinatesBecomeWorldCoordinates) {
       {Lines({"0", "LWPOLYLINE", "38", "3", "10", "1", "20", "2", "210", "1", "220", "0", "230", "0"}), {3, 1, 2}, 0},
       {Lines({"0", "LWPOLYLINE", "38", "3", "10", "1", "20", "2", "210", "0", "220", "0", "230", "2"}), {1, 2, 3}, 0},
       {Lines({"0", "POLYLINE", "30", "3"}) + Mirror + Lines({"0", "VERTEX", "10", "1", "20", "2", "0", "SEQEND"}),
-       {-1, 2, -3}, 0},
-      {Lines({"0", "POLYLINE", "70", "8"}) + Mirror + Lines({"0", "VERTEX", "10", "1", "20", "2", "30", "3", "0", "SEQEND"}),
-       {1, 2, 3}, 0},
+       {-1, 2, -3},
+       0},
+      {Lines({"0", "POLYLINE", "70", "8"}) + Mirror +
+           Lines({"0", "VERTEX", "10", "1", "20", "2", "30", "3", "0", "SEQEND"}),
+       {1, 2, 3},
+       0},
       {Lines({"0", "TEXT", "10", "1", "20", "2", "30", "3", "50", "30", "1", "t"}) + Mirror, {-1, 2, -3}, 150},
       {Lines({"0", "MTEXT", "10", "1", "20", "2", "30", "3", "50", "30", "1", "t"}) + Mirror, {1, 2, 3}, 30},
       {Lines({"0", "LINE", "10", "1", "20", "2", "30", "3", "11", "1", "21", "2", "31", "3"}) + Mirror,
-       {1, 2, 3, 1, 2, 3}, 0},
+       {1, 2, 3, 1, 2, 3},
+       0},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Entity);
@@ -208,11 +240,20 @@ TEST(DxfRecords, ObjectCoordinatesBecomeWorldCoordinates) {
 }
 
 TEST(DxfRecords, TextAndMText) {
-  const std::string Body =
-      Lines({"0", "TEXT", "100", "AcDbText", "8", "LBL", "10", "10", "20", "20", "30", "1", "40", "2.5", "1", " Main St",
-             "50", "45", "72", "1", "11", "12", "21", "22", "31", "1", "100", "AcDbText", "73", "2"}) +
-      Lines({"0", "MTEXT", "8", "LBL", "10", "5", "20", "6", "40", "3", "71", "5", "3", "first chunk ", "1",
-             "{\\fArial|b1;last}", "11", "0", "21", "1", "31", "0"});
+  const std::string Body = Lines({"0",  "TEXT", "100", "AcDbText", "8",  "LBL",      "10",  "10",       "20", "20",
+                                  "30", "1",    "40",  "2.5",      "1",  " Main St", "50",  "45",       "72", "1",
+                                  "11", "12",   "21",  "22",       "31", "1",        "100", "AcDbText", "73", "2"}) +
+                           Lines({"0",  "MTEXT",
+                                  "8",  "LBL",
+                                  "10", "5",
+                                  "20", "6",
+                                  "40", "3",
+                                  "71", "5",
+                                  "3",  "first chunk ",
+                                  "1",  "{\\fArial|b1;last}",
+                                  "11", "0",
+                                  "21", "1",
+                                  "31", "0"});
   const TDxfRecords R = ReadDxfRecords(Entities(Body));
   ASSERT_EQ(R.Entities.size(), 2u);
   const TDxfEntity& T = R.Entities[0];
@@ -252,8 +293,8 @@ TEST(DxfRecords, PlainMText) {
 // Entities inside block definitions name their block, which keeps its base
 // point; the BLOCK and ENDBLK records themselves are no entities.
 TEST(DxfRecords, BlockEntities) {
-  const std::string Blocks = Lines({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "8", "0", "2", "DOOR", "70", "0",
-                                    "10", "5", "20", "-2", "30", "1"}) +
+  const std::string Blocks = Lines({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "8", "0", "2", "DOOR", "70", "0", "10",
+                                    "5", "20", "-2", "30", "1"}) +
                              Line + Lines({"0", "ENDBLK", "0", "ENDSEC"});
   const TDxfRecords R = ReadDxfRecords(Blocks + Entities(Line));
   ASSERT_EQ(R.Blocks.size(), 1u);
@@ -270,15 +311,16 @@ TEST(DxfRecords, BlockEntities) {
 TEST(DxfRecords, CurvesPointsAndInserts) {
   const std::string Body =
       Lines({"0", "POINT", "8", "P", "10", "1", "20", "2", "30", "3"}) +
-      Lines({"0", "CIRCLE", "8", "C", "10", "4", "20", "5", "30", "0", "40", "2.5", "210", "0", "220", "0", "230", "-1"}) +
+      Lines({"0", "CIRCLE", "8", "C", "10", "4", "20", "5", "30", "0", "40", "2.5", "210", "0", "220", "0", "230",
+             "-1"}) +
       Lines({"0", "ARC", "8", "C", "10", "0", "20", "0", "40", "1", "50", "30", "51", "120"}) +
-      Lines({"0", "ELLIPSE", "8", "E", "10", "1", "20", "1", "30", "0", "11", "3", "21", "0", "31", "0", "40", "0.5",
-             "41", "0", "42", "3.14159"}) +
-      Lines({"0", "SPLINE", "8", "S", "70", "8", "71", "2", "72", "6", "73", "3", "74", "0", "40", "0", "40", "0", "40",
-             "0", "40", "1", "40", "1", "40", "1", "10", "0", "20", "0", "30", "0", "10", "1", "20", "2", "30", "0",
-             "10", "2", "20", "0", "30", "0", "11", "9", "21", "8", "31", "0"}) +
-      Lines({"0", "INSERT", "8", "I", "66", "1", "2", "DOOR", "10", "10", "20", "20", "30", "0", "41", "2", "42", "3",
-             "50", "90", "70", "2", "71", "3", "44", "5", "45", "6"}) +
+      Lines({"0", "ELLIPSE", "8", "E",  "10", "1",  "20",  "1",  "30", "0",  "11",
+             "3", "21",      "0", "31", "0",  "40", "0.5", "41", "0",  "42", "3.14159"}) +
+      Lines({"0",  "SPLINE", "8",  "S",  "70", "8",  "71", "2",  "72", "6",  "73", "3",  "74", "0",  "40", "0",  "40",
+             "0",  "40",     "0",  "40", "1",  "40", "1",  "40", "1",  "10", "0",  "20", "0",  "30", "0",  "10", "1",
+             "20", "2",      "30", "0",  "10", "2",  "20", "0",  "30", "0",  "11", "9",  "21", "8",  "31", "0"}) +
+      Lines({"0",  "INSERT", "8",  "I", "66", "1",  "2",  "DOOR", "10", "10", "20", "20", "30", "0",
+             "41", "2",      "42", "3", "50", "90", "70", "2",    "71", "3",  "44", "5",  "45", "6"}) +
       Lines({"0", "ATTRIB", "1", "x", "0", "SEQEND"});
   const TDxfRecords R = ReadDxfRecords(Entities(Body));
   ASSERT_EQ(R.Entities.size(), 6u);
@@ -318,15 +360,15 @@ TEST(DxfRecords, CurvesPointsAndInserts) {
 // which are no vertices.
 TEST(DxfRecords, HatchBoundaryPaths) {
   const std::string Hatch =
-      Lines({"0", "HATCH", "8", "H", "10", "0", "20", "0", "30", "2", "210", "0", "220", "0", "230", "1", "2", "SOLID",
-             "70", "1", "71", "0", "91", "2"}) +
-      Lines({"92", "7", "72", "1", "73", "1", "93", "3", "10", "0", "20", "0", "42", "1", "10", "4", "20", "0", "10",
-             "4", "20", "4", "97", "0"}) +
-      Lines({"92", "1", "93", "4", "72", "1", "10", "1", "20", "1", "11", "2", "21", "1", "72", "2", "10", "2", "20",
-             "2", "40", "1", "50", "270", "51", "180", "73", "0", "72", "3", "10", "1", "20", "2", "11", "1", "21", "0",
-             "40", "0.5", "50", "0", "51", "90", "73", "1", "72", "4", "94", "1", "73", "0", "74", "0", "95", "4", "96",
-             "2", "40", "0", "40", "0", "40", "1", "40", "1", "10", "1", "20", "3", "10", "1", "20", "1", "97", "0",
-             "97", "1", "330", "2F"}) +
+      Lines({"0",   "HATCH", "8",   "H", "10", "0",     "20", "0", "30", "2", "210", "0",
+             "220", "0",     "230", "1", "2",  "SOLID", "70", "1", "71", "0", "91",  "2"}) +
+      Lines({"92", "7", "72", "1", "73", "1", "93", "3", "10", "0", "20", "0",
+             "42", "1", "10", "4", "20", "0", "10", "4", "20", "4", "97", "0"}) +
+      Lines({"92", "1", "93", "4", "72", "1", "10", "1",   "20", "1",   "11", "2",  "21", "1", "72",  "2",
+             "10", "2", "20", "2", "40", "1", "50", "270", "51", "180", "73", "0",  "72", "3", "10",  "1",
+             "20", "2", "11", "1", "21", "0", "40", "0.5", "50", "0",   "51", "90", "73", "1", "72",  "4",
+             "94", "1", "73", "0", "74", "0", "95", "4",   "96", "2",   "40", "0",  "40", "0", "40",  "1",
+             "40", "1", "10", "1", "20", "3", "10", "1",   "20", "1",   "97", "0",  "97", "1", "330", "2F"}) +
       Lines({"75", "1", "76", "1", "98", "1", "10", "99", "20", "99"});
   const TDxfRecords R = ReadDxfRecords(Entities(Hatch + Line));
   ASSERT_EQ(R.Entities.size(), 2u) << (R.Warnings.Empty() ? "" : R.Warnings.Items()[0]);
@@ -370,8 +412,9 @@ TEST(DxfRecords, UnsupportedEntitiesAreCountedPerKind) {
   AppLog().FileName = SavedLog;
 
   EXPECT_EQ(R.Entities.size(), 1u);
-  EXPECT_EQ(R.Warnings.Items(), (std::vector<std::string>{"plan.dxf: 3 SOLID entities skipped: this kind is not imported",
-                                                          "plan.dxf: 1 3DFACE entities skipped: this kind is not imported"}));
+  EXPECT_EQ(R.Warnings.Items(),
+            (std::vector<std::string>{"plan.dxf: 3 SOLID entities skipped: this kind is not imported",
+                                      "plan.dxf: 1 3DFACE entities skipped: this kind is not imported"}));
   std::ifstream In(Folder.Path() / "debug.log");
   std::stringstream Log;
   Log << In.rdbuf();
@@ -385,9 +428,11 @@ TEST(DxfRecords, ConversionErrorsNameTheLine) {
   };
   // The value lines are counted from the first line of the file (line 1).
   const TCase Cases[] = {
-      {Lines({"0", "LINE", "10", "1,5"}), "Invalid Floating point conversion\r\nError occured at or near line number 8"},
+      {Lines({"0", "LINE", "10", "1,5"}),
+       "Invalid Floating point conversion\r\nError occured at or near line number 8"},
       {Lines({"0", "LWPOLYLINE", "70", "one"}), "Invalid Integer conversion\r\nError occured at or near line number 8"},
-      {Lines({"0", "LINE", "8", "0", "62", "7.5"}), "Invalid Integer conversion\r\nError occured at or near line number 10"},
+      {Lines({"0", "LINE", "8", "0", "62", "7.5"}),
+       "Invalid Integer conversion\r\nError occured at or near line number 10"},
   };
   for (const TCase& C : Cases)
     EXPECT_EQ(RaisedMessage<EACADFile_Read_Error>([&] { ReadDxfRecords(Entities(C.Body)); }), C.Message);
@@ -409,7 +454,8 @@ TEST(DxfRecords, DamagedFiles) {
       // The entity that the bad code line interrupts goes too.
       {Lines({"0", "SECTION", "2", "ENTITIES"}) + Line + "garbage\n" + Line, 0, "no group code"},
       // Warnings name the line of the entity's name.
-      {Entities(Lines({"0", "LINE", "10", "1", "20", "1"})), 0, "DXF file(6): LINE without its two end points: skipped"},
+      {Entities(Lines({"0", "LINE", "10", "1", "20", "1"})), 0,
+       "DXF file(6): LINE without its two end points: skipped"},
       {Entities(Lines({"0", "TEXT", "1", "no place"})), 0, "TEXT without an insertion point"},
       {Entities(Lines({"0", "POLYLINE", "0", "SEQEND"})), 0, "POLYLINE without vertices"},
       {Lines({"0", "LINE", "10", "1"}), 0, "no SECTION"},

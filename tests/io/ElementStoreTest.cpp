@@ -47,9 +47,9 @@ TEST(ElementStore, EveryClassComesBackAsTheFilesCarryIt) {
 // again and saved, they are the same bytes.
 TEST(ElementStore, FixtureFilesRoundTripByteForByte) {
   const fs::path Data = fs::path(ZEV_TEST_DATA) / "vector";
-  for (const auto& [Main, Kind] : {std::pair{"every.VEC", TVectorMapKind::Vector},
-                                   std::pair{"ellipses.VEC", TVectorMapKind::Vector},
-                                   std::pair{"labels.LBL", TVectorMapKind::Text}}) {
+  for (const auto& [Main, Kind] :
+       {std::pair{"every.VEC", TVectorMapKind::Vector}, std::pair{"ellipses.VEC", TVectorMapKind::Vector},
+        std::pair{"labels.LBL", TVectorMapKind::Text}}) {
     TVectorFileSetPaths Fixture = TVectorFileSetPaths::Beside(Data / Main);
     Fixture.CoordBlock.clear();
     const TVectorMapLoad Load = LoadVectorMap(Fixture, Kind);

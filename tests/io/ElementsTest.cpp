@@ -32,9 +32,8 @@ std::unique_ptr<TdgtObject> ReadBack(const TdgtObject& Element, TFileWarnings& W
   TLines Geometry, Attributes;
   Element.WriteGeometry(Geometry);
   Element.WriteAttributes(Attributes);
-  TVectorMapContents Contents =
-      ElementsFromBlocks(ReadGeometryBlocks(LineViews(Geometry), Warnings),
-                         ReadAttributeBlocks(LineViews(Attributes), Warnings), Warnings);
+  TVectorMapContents Contents = ElementsFromBlocks(ReadGeometryBlocks(LineViews(Geometry), Warnings),
+                                                   ReadAttributeBlocks(LineViews(Attributes), Warnings), Warnings);
   return Contents.Elements.size() == 1 ? std::move(Contents.Elements[0]) : nullptr;
 }
 

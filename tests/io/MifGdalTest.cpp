@@ -48,9 +48,12 @@ void CollectOgrParts(OGRGeometryH Geometry, TParts& Parts) {
 
 TParts MifParts(const TMifObject& Object) {
   switch (Object.Kind) {
-    case TMifObjectKind::Point: return {{Object.P1}};
-    case TMifObjectKind::Line: return {{Object.P1, Object.P2}};
-    default: return Object.Parts;
+    case TMifObjectKind::Point:
+      return {{Object.P1}};
+    case TMifObjectKind::Line:
+      return {{Object.P1, Object.P2}};
+    default:
+      return Object.Parts;
   }
 }
 

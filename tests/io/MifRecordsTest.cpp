@@ -100,7 +100,8 @@ TEST(MifRecordsTest, HeaderColumnsAndEveryObjectKind) {
   EXPECT_TRUE(File.Warnings.empty()) << File.Warnings.front();
 
   using K = TMifObjectKind;
-  const K Kinds[] = {K::Point, K::Point, K::Line, K::PLine, K::Region, K::Arc, K::Text, K::Rect, K::RoundRect, K::Ellipse};
+  const K Kinds[] = {K::Point, K::Point, K::Line, K::PLine,     K::Region,
+                     K::Arc,   K::Text,  K::Rect, K::RoundRect, K::Ellipse};
   ASSERT_EQ(File.Objects.size(), std::size(Kinds));
   for (size_t I = 0; I < std::size(Kinds); ++I) EXPECT_EQ(File.Objects[I].Kind, Kinds[I]) << I;
 
@@ -191,13 +192,14 @@ TEST(MifRecordsTest, QuotedMidValuesSpanLines) {
 // the second byte of "乗" (81 5C) is a backslash: it must not join the
 // "n" after it into a line break.
 TEST(MifRecordsTest, CharsetDecodesTextsAndValues) {
-  const TMifFile Cyrillic = Read("Charset \"WindowsCyrillic\"\nColumns 1\n a Char(9)\nData\nText \"\xD3\xEB\"\n 0 0 1 1\n",
-                                 "\"\xE8\xF6\xE0\"\n");
+  const TMifFile Cyrillic = Read(
+      "Charset \"WindowsCyrillic\"\nColumns 1\n a Char(9)\nData\nText \"\xD3\xEB\"\n 0 0 1 1\n", "\"\xE8\xF6\xE0\"\n");
   EXPECT_EQ(Cyrillic.Objects[0].Text, "Ул");
   EXPECT_EQ(Cyrillic.Objects[0].Values[0], "ица");
 
-  const TMifFile Gbk = Read("Charset \"WindowsSimpChinese\"\nColumns 1\n a Char(9)\nData\nText \"\x81\x5Cn\"\n 0 0 1 1\n",
-                            "\"\xD6\xD0\x81\"\n");
+  const TMifFile Gbk =
+      Read("Charset \"WindowsSimpChinese\"\nColumns 1\n a Char(9)\nData\nText \"\x81\x5Cn\"\n 0 0 1 1\n",
+           "\"\xD6\xD0\x81\"\n");
   EXPECT_EQ(Gbk.Objects[0].Text, "乗n");
   EXPECT_EQ(Gbk.Objects[0].Values[0], "中\xEF\xBF\xBD");
   EXPECT_TRUE(HasWarning(Gbk, "1 bytes that are no character of the Charset were replaced by U+FFFD"));
@@ -245,7 +247,7 @@ TEST(MifRecordsTest, BadPointLineSkipsTheObject) {
   const TMifFile File = Read(
       "Columns 1\n a Integer\nData\n"
       "Region 1\n 3\n0 0\n1 x\n0 0\n    Brush (2,0)\n"  // lines 4..9
-      "Point 1\n"                                      // too few numbers: the next object line must survive
+      "Point 1\n"                                       // too few numbers: the next object line must survive
       "Point 3 4\n"
       "Pline 3\n0 0\nbad\n2 2\n",
       "1\n2\n3\n4\n");
@@ -280,8 +282,23 @@ TEST(MifRecordsTest, StyleClauseRules) {
   struct TPattern {
     int Mif, Style;
   };
-  for (const TPattern Case : {TPattern{1, 1}, {2, 0}, {3, 2}, {23, 2}, {24, 3}, {5, 5}, {33, 5}, {6, 4}, {38, 4},
-                              {7, 6}, {58, 6}, {8, 7}, {55, 7}, {70, 7}, {53, 61}, {54, 0}, {71, 0}})
+  for (const TPattern Case : {TPattern{1, 1},
+                              {2, 0},
+                              {3, 2},
+                              {23, 2},
+                              {24, 3},
+                              {5, 5},
+                              {33, 5},
+                              {6, 4},
+                              {38, 4},
+                              {7, 6},
+                              {58, 6},
+                              {8, 7},
+                              {55, 7},
+                              {70, 7},
+                              {53, 61},
+                              {54, 0},
+                              {71, 0}})
     EXPECT_EQ(MifBrushStyle(Case.Mif), Case.Style) << Case.Mif;
 
   EXPECT_EQ(MifColorToWin(0x123456), 0x563412);
@@ -345,9 +362,10 @@ TEST(MifRecordsTest, StylesMetAgainReadAsTheFirstTime) {
   }
   EXPECT_EQ(PenColours, Expected);
   EXPECT_EQ(BrushColours, Expected);
-  EXPECT_EQ(std::count_if(File.Warnings.begin(), File.Warnings.end(),
-                          [](const std::string& W) { return W.find("Pen clause not understood") != std::string::npos; }),
-            2);
+  EXPECT_EQ(
+      std::count_if(File.Warnings.begin(), File.Warnings.end(),
+                    [](const std::string& W) { return W.find("Pen clause not understood") != std::string::npos; }),
+      2);
 }
 
 TEST(MifRecordsTest, CoordSysClauses) {
@@ -372,9 +390,8 @@ TEST(MifRecordsTest, CoordSysClauses) {
   EXPECT_TRUE(Shifted.Unit.empty());
   EXPECT_TRUE(Shifted.Params.empty());
 
-  const TMifCoordSys Full =
-      ParseCoordSys("CoordSys Earth Projection 3, 9999, 3, 1, 2, 3, 4, 5, 6, 7, 0, \"m\", 120, 30, 25, 35, 1e6, 0",
-                    Warnings);
+  const TMifCoordSys Full = ParseCoordSys(
+      "CoordSys Earth Projection 3, 9999, 3, 1, 2, 3, 4, 5, 6, 7, 0, \"m\", 120, 30, 25, 35, 1e6, 0", Warnings);
   EXPECT_EQ(Full.DatumParams.size(), 8u);
   EXPECT_EQ(Full.Unit, "m");
   EXPECT_EQ(Full.Params.size(), 6u);
@@ -394,8 +411,16 @@ TEST(MifRecordsTest, CentralMeridianOfALongLatTableMirrorsWestOfGreenwich) {
   struct TCase {
     double Mid, Meridian;
   };
-  for (const TCase Case : {TCase{100, 105}, {92, 105}, {-100, -105}, {-92, -105}, {0, 0}, {0.9, 0}, {1, 15},
-                           {-1, -15}, {-179, -180}, {179, 180}})
+  for (const TCase Case : {TCase{100, 105},
+                           {92, 105},
+                           {-100, -105},
+                           {-92, -105},
+                           {0, 0},
+                           {0.9, 0},
+                           {1, 15},
+                           {-1, -15},
+                           {-179, -180},
+                           {179, 180}})
     EXPECT_DOUBLE_EQ(LongLatCentralMeridian(Case.Mid), Case.Meridian) << Case.Mid;
 }
 

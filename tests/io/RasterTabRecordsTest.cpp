@@ -39,9 +39,9 @@ TEST(RasterTabRecords, ATableGivesItsPictureSystemAndControlPoints) {
   EXPECT_EQ(Table.CoordSys->Datum, 104);
   EXPECT_EQ(Table.CoordSys->Params, (std::vector<double>{9, 0, 0.9996, 500000, 0}));
   // The CoordSys line's bounds are no control point.
-  EXPECT_EQ(Table.ControlPoints, (std::vector<TTabControlPoint>{{500100.5, 4200200, 0, 0},
-                                                                {500300, 4200200, 2000, 0},
-                                                                {500300, -4200100, 2000, 1000}}));
+  EXPECT_EQ(Table.ControlPoints,
+            (std::vector<TTabControlPoint>{
+                {500100.5, 4200200, 0, 0}, {500300, 4200200, 2000, 0}, {500300, -4200100, 2000, 1000}}));
   ASSERT_EQ(Table.Warnings.size(), 1u);
   EXPECT_EQ(Table.Warnings[0], "sheet.tab(10): control point not read");
 }
@@ -49,8 +49,9 @@ TEST(RasterTabRecords, ATableGivesItsPictureSystemAndControlPoints) {
 // The CoordSys clause counts from the fifth line on; control points from
 // the second line after the File line on.
 TEST(RasterTabRecords, ClausesAreLookedForWhereTablesHaveThem) {
-  const TRasterTab Early = ReadRasterTab("CoordSys Earth Projection 1, 104\n(1,2) (3,4)\nFile \"a.png\"\n"
-                                         "Type \"raster\"\n(5,6) (7,8)\n");
+  const TRasterTab Early = ReadRasterTab(
+      "CoordSys Earth Projection 1, 104\n(1,2) (3,4)\nFile \"a.png\"\n"
+      "Type \"raster\"\n(5,6) (7,8)\n");
   EXPECT_FALSE(Early.CoordSys) << "a clause on the first line is not the table's";
   EXPECT_EQ(Early.ControlPoints, (std::vector<TTabControlPoint>{{5, 6, 7, 8}}));
   EXPECT_EQ(Early.LayerType, "raster");

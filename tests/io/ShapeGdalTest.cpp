@@ -30,7 +30,8 @@ void AddRings(OGRGeometryH G, std::vector<TRing>& Rings) {
     return;
   }
   TRing Ring;
-  for (int I = 0; I < OGR_G_GetPointCount(G); ++I) Ring.push_back({OGR_G_GetX(G, I), OGR_G_GetY(G, I), OGR_G_GetZ(G, I)});
+  for (int I = 0; I < OGR_G_GetPointCount(G); ++I)
+    Ring.push_back({OGR_G_GetX(G, I), OGR_G_GetY(G, I), OGR_G_GetZ(G, I)});
   Rings.push_back(Ring);
 }
 
@@ -105,8 +106,9 @@ TEST(ShapeGdal, RecordsMatchWhatGdalReads) {
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     TTempDir Dir;
-    const auto Source = Dir.WriteFile(std::string(Case.Name) + ".geojson",
-                                      std::string(R"({"type":"FeatureCollection","features":[)") + Case.Features + "]}");
+    const auto Source =
+        Dir.WriteFile(std::string(Case.Name) + ".geojson",
+                      std::string(R"({"type":"FeatureCollection","features":[)") + Case.Features + "]}");
     const auto Shp = Dir.Path() / (std::string(Case.Name) + ".shp");
     const TToolRun Run = RunExternalTool({"ogr2ogr", "-f", "ESRI Shapefile", Shp.string(), Source.string()});
     ASSERT_EQ(Run.ExitCode, 0) << "ogr2ogr is needed for this test (gdal-bin): " << Run.Output;

@@ -52,10 +52,9 @@ fs::path WriteWithOgr(const TTempDir& Dir, const std::string& Text, const std::v
 TEST(TextEncodingGdalTest, MifCharsetsReadAsUtf8) {
   for (const TEncodedText& Case : Texts) {
     TTempDir Dir;
-    const fs::path Mif = WriteWithOgr(Dir, Case.Text,
-                                      {"-f", "MapInfo File", "-dsco", "FORMAT=MIF", "-lco",
-                                       std::string("ENCODING=") + Case.Encoding},
-                                      "out.mif");
+    const fs::path Mif = WriteWithOgr(
+        Dir, Case.Text, {"-f", "MapInfo File", "-dsco", "FORMAT=MIF", "-lco", std::string("ENCODING=") + Case.Encoding},
+        "out.mif");
     const std::string Mid = FileText(fs::path(Mif).replace_extension(".mid"));
     ASSERT_EQ(Mid.find(Case.Text), std::string::npos) << Case.Encoding << ": the MID is not in the code page";
     const MapInfoMif::TMifFile File = MapInfoMif::ReadMifFile(Mif);

@@ -53,14 +53,20 @@ struct TCase {
 };
 
 const TCase Cases[] = {
-    {"utm", "EPSG:32633",
+    {"utm",
+     "EPSG:32633",
      "ncols 4\nnrows 3\nxllcorner 499995\nyllcorner 4000005\ncellsize 30\nNODATA_value -9999\n"
      "10 20 30 40\n15 25 35 45\n-5 0 1234 7\n",
-     {"-co", "ZRESOLUTION=0.5"}, 1, false},
-    {"geographic", "EPSG:4326",
+     {"-co", "ZRESOLUTION=0.5"},
+     1,
+     false},
+    {"geographic",
+     "EPSG:4326",
      "ncols 3\nnrows 4\nxllcorner 15.0\nyllcorner 45.0\ncellsize 0.000138888888888889\nNODATA_value -9999\n"
      "10 20 30\n15 25 35\n-5 0 1234\n1 2 3\n",
-     {}, 3600, true},
+     {},
+     3600,
+     true},
 };
 
 // The source heights, top row first.

@@ -150,9 +150,15 @@ TEST(UsgsDemRecords, FortranRealForms) {
     double Value;
   };
   const TCase cases[] = {
-      {"   0.300000000000000D+02", true, 30},  {"0.300000E+02", true, 30},    {"  -1.5d-1 ", true, -0.15},
-      {"4.000015000000000D+06", true, 4000015}, {"  617.25  ", true, 617.25}, {"1.0Q+02", false, 0},
-      {"", false, 0},                           {"D+02", false, 0},           {"1.0D", false, 0},
+      {"   0.300000000000000D+02", true, 30},
+      {"0.300000E+02", true, 30},
+      {"  -1.5d-1 ", true, -0.15},
+      {"4.000015000000000D+06", true, 4000015},
+      {"  617.25  ", true, 617.25},
+      {"1.0Q+02", false, 0},
+      {"", false, 0},
+      {"D+02", false, 0},
+      {"1.0D", false, 0},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Text);

@@ -24,7 +24,7 @@ TVectorFileSetPaths WithoutCoordBlock(const fs::path& Main) {
 
 // Writes the blocks of every element it is handed.
 class TWritingSink : public TElementSink {
- public:
+public:
   TLines Lines;
   void Take(const TdgtObject& Element, const TGeometryBlock&, const TAttributeBlock&) override {
     Element.WriteGeometry(Lines);

@@ -13,7 +13,7 @@ namespace {
 // Collects what a query hands over: the numbers, and the numbers the
 // elements handed over carry.
 class TFound : public TMapAnswer {
- public:
+public:
   void Element(uint32_t Number, const TdgtObject& Element) override {
     Numbers.push_back(Number);
     IDs.push_back(Element.ID);
@@ -38,16 +38,24 @@ TVectorMapContents RandomElements(std::mt19937& Random, int Count) {
     const double X = At(Random), Y = At(Random), W = Size(Random), H = Size(Random);
     std::unique_ptr<TdgtObject> Element;
     switch (Shape(Random)) {
-      case 0: Element = Polygon({{X, Y, 0}, {X + W, Y, 0}, {X + W, Y + H, 0}}); break;
-      case 1: Element = Polygon({{X, Y, 0}, {X + W, Y, 0}}); break;  // no height
+      case 0:
+        Element = Polygon({{X, Y, 0}, {X + W, Y, 0}, {X + W, Y + H, 0}});
+        break;
+      case 1:
+        Element = Polygon({{X, Y, 0}, {X + W, Y, 0}});
+        break;  // no height
       case 2: {
         auto Point = std::make_unique<TdgtPoint>();
         Point->Position = {X, Y, 0};
         Element = std::move(Point);
         break;
       }
-      case 3: Element = Polygon({}); break;  // no extent at all
-      default: Element = Polygon({{X, Y, 0}, {X, Y + H, 0}}); break;  // no width
+      case 3:
+        Element = Polygon({});
+        break;  // no extent at all
+      default:
+        Element = Polygon({{X, Y, 0}, {X, Y + H, 0}});
+        break;  // no width
     }
     Element->ID = I;
     Element->ExpandBounds(Contents.Bounds);

@@ -25,8 +25,8 @@ std::vector<int32_t> RowValues(const TGrid& grid, int32_t row) {
 
 TEST(GridFile, ThreeByTwoGridOfTwelveBytes) {
   TTempDir dir;
-  const auto file = dir.WriteFile("small.HTS", Bytes({0x00, 0x01, 0x00, 0x02, 0x00, 0x03, 0xFF, 0xFF, 0x00, 0x00,
-                                                      0x01, 0x00}));
+  const auto file =
+      dir.WriteFile("small.HTS", Bytes({0x00, 0x01, 0x00, 0x02, 0x00, 0x03, 0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00}));
   const TGridLoad load = LoadGridFile(file, 3, 2);
   ASSERT_TRUE(load.Grid);
   EXPECT_TRUE(load.Grid->Complete());
@@ -58,16 +58,16 @@ TEST(GridFile, TruncatedFileAndLookupsAtEveryEdge) {
     double X, Y;
     int32_t Value;
   } cases[] = {
-      {0.0, 30.0, 10},                 // Top-Left corner
-      {29.999, 29.999, 12},            // Top-Right, inside
-      {15.0, 20.001, 11},              // lowest point of the top row
-      {15.0, 20.0, NoGridValue},       // second row: not read
-      {0.001, 0.001, NoGridValue},     // Bottom-Left: not read
+      {0.0, 30.0, 10},              // Top-Left corner
+      {29.999, 29.999, 12},         // Top-Right, inside
+      {15.0, 20.001, 11},           // lowest point of the top row
+      {15.0, 20.0, NoGridValue},    // second row: not read
+      {0.001, 0.001, NoGridValue},  // Bottom-Left: not read
       {29.999, 0.001, NoGridValue},
-      {-0.001, 25.0, NoGridValue},     // left of the grid
-      {5.0, 30.001, NoGridValue},      // above it
-      {30.0, 25.0, NoGridValue},       // on the Right edge
-      {5.0, 0.0, NoGridValue},         // on the Bottom edge
+      {-0.001, 25.0, NoGridValue},  // left of the grid
+      {5.0, 30.001, NoGridValue},   // above it
+      {30.0, 25.0, NoGridValue},    // on the Right edge
+      {5.0, 0.0, NoGridValue},      // on the Bottom edge
   };
   for (const auto& c : cases) EXPECT_EQ(grid.ValueAt(geometry, c.X, c.Y), c.Value) << c.X << ", " << c.Y;
   for (const auto& [column, row] : {std::pair{-1, 0}, {3, 0}, {0, -1}, {0, 3}, {1, 1}, {2, 2}})

@@ -26,8 +26,8 @@ TEST(GridGeometry, CellSizeFromIndexText) {
     const char* Text;
     int32_t CellSize;
   } cases[] = {
-      {"25", 25},     {" 25 ", 25},  {"25.5", 26},        {"24.5", 24},          {"-10", -10},
-      {"", 0},        {"abc", 0},    {"25 metres", 0},    {"1e20", 0},           {"2147483647", 2147483647},
+      {"25", 25},    {" 25 ", 25}, {"25.5", 26},     {"24.5", 24}, {"-10", -10},
+      {"", 0},       {"abc", 0},   {"25 metres", 0}, {"1e20", 0},  {"2147483647", 2147483647},
       {"2.5e1", 25},
   };
   for (const auto& c : cases) EXPECT_EQ(GridCellSizeOf(c.Text), c.CellSize) << '"' << c.Text << '"';
@@ -41,12 +41,20 @@ TEST(GridGeometry, GeometryCellSizeKeepsFractionsBelowOneUnit) {
     int32_t Whole;
     double CellSize;
   } cases[] = {
-      {"0.000833333", 0, 0.000833333}, {" 0.5 ", 0, 0.5}, {"0.7", 1, 0.7},  {"8.33e-4", 0, 8.33e-4},
-      {"25", 25, 25},                  {"12.7", 13, 13},  {"1", 1, 1},      {"1.0", 1, 1},
-      {"0", 0, 0},                     {"-0.5", 0, 0},    {"abc", 0, 0},    {"", 0, 0},
+      {"0.000833333", 0, 0.000833333},
+      {" 0.5 ", 0, 0.5},
+      {"0.7", 1, 0.7},
+      {"8.33e-4", 0, 8.33e-4},
+      {"25", 25, 25},
+      {"12.7", 13, 13},
+      {"1", 1, 1},
+      {"1.0", 1, 1},
+      {"0", 0, 0},
+      {"-0.5", 0, 0},
+      {"abc", 0, 0},
+      {"", 0, 0},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(GridGeometryCellSize(c.Text, c.Whole), c.CellSize) << '"' << c.Text << '"';
+  for (const auto& c : cases) EXPECT_EQ(GridGeometryCellSize(c.Text, c.Whole), c.CellSize) << '"' << c.Text << '"';
 }
 
 TEST(GridGeometry, CountsFromExtentAndCellSize) {
@@ -75,19 +83,19 @@ TEST(GridGeometry, AbsurdCountsAreRefused) {
     TRect2D Extent;
     int32_t CellSize;
   } cases[] = {
-      {{1000, 500, 0, 0}, 25},      // Right left of Left
-      {{0, 0, 1000, 500}, 25},      // Top below Bottom
-      {EmptyRect2D, 25},            // the extent of nothing
-      {{0, 1, 1e12, 0}, 1},         // far too many columns
-      {{0, 1e300, 1, -1e300}, 1},   // rows beyond any integer
-      {{NaN, 500, 1000, 0}, 25},
-      {{0, 500, INFINITY, 0}, 25},
-      {{0, 1, 1000001, 0}, 1},      // one column over the limit
+      {{1000, 500, 0, 0}, 25},                                                           // Right left of Left
+      {{0, 0, 1000, 500}, 25},                                                           // Top below Bottom
+      {EmptyRect2D, 25},                                                                 // the extent of nothing
+      {{0, 1, 1e12, 0}, 1},                                                              // far too many columns
+      {{0, 1e300, 1, -1e300}, 1},                                                        // rows beyond any integer
+      {{NaN, 500, 1000, 0}, 25},  {{0, 500, INFINITY, 0}, 25}, {{0, 1, 1000001, 0}, 1},  // one column over the limit
   };
   for (const auto& c : cases)
     EXPECT_NE(RaisedMessage<EDPSInvalid>([&] { GridSizeOf(c.Extent, c.CellSize); }), "(nothing raised)")
         << c.Extent.Left << " " << c.Extent.Top << " " << c.Extent.Right << " " << c.Extent.Bottom;
-  EXPECT_EQ(RaisedMessage<EDPSInvalid>([] { GridSizeOf(TRect2D{1000, 500, 0, 0}, 25); }),
+  EXPECT_EQ(RaisedMessage<EDPSInvalid>([] {
+              GridSizeOf(TRect2D{1000, 500, 0, 0}, 25);
+            }),
             "A grid of -40 columns and 20 rows is refused: each count must lie between 0 and 1000000");
   EXPECT_EQ(GridSizeOf(TRect2D{0, 1, MaxGridSide, 0}, 1).ColumnCount, MaxGridSide);
   // Counts taken from a map's record meet the same rule.
@@ -101,21 +109,15 @@ TEST(GridGeometry, CellOfPointsAtEveryEdge) {
     double X, Y;
     int32_t Column, Row;  // -1: outside
   } cases[] = {
-      {100.0, 500.0, 0, 0},          // the Top-Left corner itself
-      {100.001, 499.999, 0, 0},
-      {129.999, 480.001, 2, 1},      // just inside the Bottom-Right corner
-      {110.0, 490.0, 1, 1},          // inner edges belong to the next cell
-      {129.999, 499.999, 2, 0},
-      {100.001, 480.001, 0, 1},
-      {99.999, 495.0, -1, -1},       // just left: floor gives -1, truncation would give 0
-      {105.0, 500.001, -1, -1},      // just above
-      {95.0, 505.0, -1, -1},
-      {130.0, 490.0, -1, -1},        // the Right edge is outside
-      {115.0, 480.0, -1, -1},        // and so is the Bottom edge
-      {1e300, 490.0, -1, -1},
-      {-1e300, 490.0, -1, -1},
-      {NaN, 490.0, -1, -1},
-      {115.0, NaN, -1, -1},
+      {100.0, 500.0, 0, 0},                                // the Top-Left corner itself
+      {100.001, 499.999, 0, 0}, {129.999, 480.001, 2, 1},  // just inside the Bottom-Right corner
+      {110.0, 490.0, 1, 1},                                // inner edges belong to the next cell
+      {129.999, 499.999, 2, 0}, {100.001, 480.001, 0, 1}, {99.999, 495.0, -1, -1},  // just left: floor gives -1,
+                                                                                    // truncation would give 0
+      {105.0, 500.001, -1, -1},                                                     // just above
+      {95.0, 505.0, -1, -1},    {130.0, 490.0, -1, -1},                             // the Right edge is outside
+      {115.0, 480.0, -1, -1},                                                       // and so is the Bottom edge
+      {1e300, 490.0, -1, -1},   {-1e300, 490.0, -1, -1},  {NaN, 490.0, -1, -1},    {115.0, NaN, -1, -1},
   };
   for (const auto& c : cases) {
     int32_t column = -7, row = -7;

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class IndexFileLoad : public ::testing::Test {
- protected:
+protected:
   // A group of `kind` without manager; index files lie in Dir.
   std::unique_ptr<TdgtMaps> Group(int32_t kind) { return TdgtMaps::CreateGroup(nullptr, kind); }
   fs::path Index(const std::string& text, const fs::path& folder = {}) {
@@ -93,9 +93,9 @@ TEST_F(IndexFileLoad, GridCellSizesFromTheLineText) {
 }
 
 TEST_F(IndexFileLoad, EveryKindReadsItsLinesWithTheProjection) {
-  const char* const lines[] = {"a.KGF 0 100 0 50 x", "a.HTS 0 100 0 50 10",        "a.CLU 0 100 0 50 10",
+  const char* const lines[] = {"a.KGF 0 100 0 50 x",  "a.HTS 0 100 0 50 10",      "a.CLU 0 100 0 50 10",
                                "a.BLD 0 100 0 50 10", "a.BVC a.TXT 0 100 0 50 x", "a.BMP 0 100 0 50 x",
-                               "a.LBL 0 100 0 50 x", "a.VEC 0 100 0 50 x"};
+                               "a.LBL 0 100 0 50 x",  "a.VEC 0 100 0 50 x"};
   for (const char* name : {"a.KGF", "a.HTS", "a.CLU", "a.BLD", "a.BVC", "a.TXT", "a.BMP", "a.LBL", "a.VEC"})
     WriteSparse(Dir.Path() / name, 0);
   WriteText(Dir.Path() / "projection.txt", "+proj=utm +zone=33 +datum=WGS84\n");
@@ -144,10 +144,11 @@ TEST_F(IndexFileLoad, LinesNamingFilesOutsideTheFolderAreRefused) {
   WriteSparse(folder / "inside.BVC", 0);
   auto heights = Group(1);
   const size_t mark = LogSize();
-  const fs::path index = Index((Dir.Path() / "outside.HTS").string() + " 0 400 0 400 20\n"
-                               "../outside.HTS 0 400 0 400 20\n"
-                               "tiles\\..\\..\\outside.HTS 0 400 0 400 20\n"
-                               "tiles/inside.HTS 0 400 0 400 20\n",
+  const fs::path index = Index((Dir.Path() / "outside.HTS").string() +
+                                   " 0 400 0 400 20\n"
+                                   "../outside.HTS 0 400 0 400 20\n"
+                                   "tiles\\..\\..\\outside.HTS 0 400 0 400 20\n"
+                                   "tiles/inside.HTS 0 400 0 400 20\n",
                                folder);
   EXPECT_EQ(heights->LoadIndexFile(index, {}, true, false), 1);
   ASSERT_EQ(heights->Count(), 1);

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class MapCommit : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     Root.BaseFolder = Dir.Path() / "doc";
     Manager = NewItem<TdgtMapManager>(&Root);

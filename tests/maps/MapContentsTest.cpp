@@ -17,7 +17,7 @@ namespace {
 std::string Bytes(std::initializer_list<int> values) { return std::string(values.begin(), values.end()); }
 
 class MapContents : public ::testing::Test {
- protected:
+protected:
   // A height group in the folder of a document below Dir.
   void SetUp() override {
     Root.BaseFolder = Dir.Path() / "doc";
@@ -132,7 +132,7 @@ TEST(BuildingPolygon, HeightIsTheIntegerHeightField) {
 }
 
 class RasterMap : public ::testing::Test {
- protected:
+protected:
   // A 200 x 100 picture and a new raster map of it.
   void SetUp() override {
     QImage image(200, 100, QImage::Format_RGB32);

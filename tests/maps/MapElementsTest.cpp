@@ -16,7 +16,7 @@ using namespace DigitalMapElements;
 namespace {
 
 class MapElements : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     Root.BaseFolder = Dir.Path() / "doc";
     Manager = NewItem<TdgtMapManager>(&Root);

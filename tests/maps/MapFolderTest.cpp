@@ -18,7 +18,7 @@ namespace {
 // A planning tool's map folder: one folder per kind, named as the tool names
 // them, each with an index file and a projection file.
 class MapFolder : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     const fs::path area = Dir.Path() / "area";
     WriteSparse(area / "heights" / "N00E000.HTS", 20);
@@ -103,7 +103,8 @@ TEST_F(MapFolder, ProjectionTextIsReadOrRefusesThePrefixBeforeAnyGroupLoads) {
             "PRIMEM[\"Greenwich\",0],UNIT[\"grad\",0.015707963267949]]");
   const std::string prefix = (Dir.Path() / "area").string() + "/";
   const std::string message = RaisedMessage<EDPSInvalid>([&] { Manager->LoadMapFolder(prefix); });
-  EXPECT_NE(message.find("The projection file " + projection.string() + " was refused, so its vector maps were not "
+  EXPECT_NE(message.find("The projection file " + projection.string() +
+                         " was refused, so its vector maps were not "
                          "loaded: The projection file gives longitude and latitude in 'grad', which the library "
                          "does not have"),
             std::string::npos)

@@ -17,7 +17,7 @@ namespace {
 // The map manager inside a geo set: its files follow the document through
 // saving, deleting and saving in another folder.
 class MapGeoSet : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     RegisterGeoSetKinds();
     for (const char* name : {"a.HTS", "b.HTS"}) WriteText(Dir.Path() / "area" / "heights" / name, name);
@@ -112,7 +112,8 @@ TEST_F(MapGeoSet, ASaveOnAFullDiskLeavesTheOldDocumentAsItWas) {
   EXPECT_EQ(ReadText(folder / "a.HTS"), "a.HTS");
   EXPECT_EQ(ReadText(folder / "b.HTS"), "b.HTS");
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(disk.Path() / "doc")) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(disk.Path() / "doc"))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"Data", "area.gsf", "gis"}));
   auto opened = NewItem<TdgtGeoSet>(nullptr);

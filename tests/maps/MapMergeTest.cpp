@@ -16,7 +16,7 @@ namespace {
 // (committed, b with another extent). Each map's extent Left tells where it
 // came from: 1 for the source, 2 for the target.
 class MapMerge : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     SourceRoot.BaseFolder = Dir.Path() / "source";
     TargetRoot.BaseFolder = Dir.Path() / "target";

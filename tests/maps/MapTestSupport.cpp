@@ -20,7 +20,7 @@ namespace {
 std::unique_ptr<TTempDir> LogDir;
 
 class TMapEnvironment : public ::testing::Environment {
- public:
+public:
   void SetUp() override {
     LogDir = std::make_unique<TTempDir>();
     AppLog().FileName = (LogDir->Path() / "debug.log").string();

@@ -13,7 +13,7 @@
 
 class TMapTestRoot : public TTVRootItem {
   ZEV_CLASS(TTreeItemClass)
- public:
+public:
   using TTVRootItem::TTVRootItem;
   std::filesystem::path GetBaseFolder() const override { return BaseFolder; }
   void Relocate(const std::filesystem::path& folder) override { BaseFolder = folder; }

@@ -102,9 +102,12 @@ TEST_F(ModelsLayer, ThePressFocusesTheLastModelWithinEightPixels) {
   EXPECT_EQ(Layer->Focused()->GetID(), 10);
   Layer->MouseDown(MouseLeftButton, 0, 20, 20);
   EXPECT_EQ(Layer->Focused(), nullptr);
-  EXPECT_EQ(HostModelLog().Calls,
-            (TCalls{{"SetFocus", 11, {1}}, {"BeginEdit", 11, {}}, {"SetFocus", 10, {1}}, {"SetFocus", 11, {0}},
-                    {"BeginEdit", 10, {}}, {"SetFocus", 10, {0}}}));
+  EXPECT_EQ(HostModelLog().Calls, (TCalls{{"SetFocus", 11, {1}},
+                                          {"BeginEdit", 11, {}},
+                                          {"SetFocus", 10, {1}},
+                                          {"SetFocus", 11, {0}},
+                                          {"BeginEdit", 10, {}},
+                                          {"SetFocus", 10, {0}}}));
 }
 
 TEST_F(ModelsLayer, EditKindsChooseWhatAPressBeginsAndADragMoves) {

@@ -4,14 +4,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/RaisedMessage.h"
-#include "support/TempDir.h"
 #include "core/AppLog.h"
 #include "core/ByteStream.h"
 #include "document/TerrainFeatures.h"
 #include "document/zirORIDataBase.h"
 #include "options/DisplayOptions.h"
 #include "options/OptionCollect.h"
+#include "support/RaisedMessage.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -81,13 +81,27 @@ void ExpectDefaults(const TdgtOptionCollect& collect, int32_t fromCode) {
     const TdgtBaseOption& option = collect.Options(i);
     if (option.OptionCode() < fromCode) continue;
     SCOPED_TRACE(option.ClassName());
-    if (auto* o = dynamic_cast<const TdgtBuildColorOption*>(&option)) { EXPECT_EQ(o->Data(), DefaultBuildColors()); }
-    if (auto* o = dynamic_cast<const TdgtContourColorOption*>(&option)) { EXPECT_EQ(o->Data(), DefaultContourColors()); }
-    if (auto* o = dynamic_cast<const TdgtHeightColorOption*>(&option)) { EXPECT_EQ(o->Data(), DefaultHeightColors()); }
-    if (auto* o = dynamic_cast<const TdgtReliefShadeOption*>(&option)) { EXPECT_EQ(o->Data(), DefaultReliefShade()); }
-    if (auto* o = dynamic_cast<const TdgtThemeFieldsOption*>(&option)) { EXPECT_EQ(o->Data(), TBytes(4, 0)); }
-    if (auto* o = dynamic_cast<const TdgtNetworkOption*>(&option)) { EXPECT_EQ(o->AntennaSize(), 16); }
-    if (auto* o = dynamic_cast<const TdgtGeoGraphOption*>(&option)) { EXPECT_EQ(GetLE<double>(&o->Data()[72]), 180.0); }
+    if (auto* o = dynamic_cast<const TdgtBuildColorOption*>(&option)) {
+      EXPECT_EQ(o->Data(), DefaultBuildColors());
+    }
+    if (auto* o = dynamic_cast<const TdgtContourColorOption*>(&option)) {
+      EXPECT_EQ(o->Data(), DefaultContourColors());
+    }
+    if (auto* o = dynamic_cast<const TdgtHeightColorOption*>(&option)) {
+      EXPECT_EQ(o->Data(), DefaultHeightColors());
+    }
+    if (auto* o = dynamic_cast<const TdgtReliefShadeOption*>(&option)) {
+      EXPECT_EQ(o->Data(), DefaultReliefShade());
+    }
+    if (auto* o = dynamic_cast<const TdgtThemeFieldsOption*>(&option)) {
+      EXPECT_EQ(o->Data(), TBytes(4, 0));
+    }
+    if (auto* o = dynamic_cast<const TdgtNetworkOption*>(&option)) {
+      EXPECT_EQ(o->AntennaSize(), 16);
+    }
+    if (auto* o = dynamic_cast<const TdgtGeoGraphOption*>(&option)) {
+      EXPECT_EQ(GetLE<double>(&o->Data()[72]), 180.0);
+    }
     if (auto* o = dynamic_cast<const TdgtTerrainFeaturesOption*>(&option)) {
       ASSERT_EQ(o->Data().Count(), 10);
       EXPECT_EQ(o->Data().Items(9).Name, "building");
@@ -106,8 +120,8 @@ TEST_F(OptionFileTest, MissingFileGivesEveryOptionItsDefaults) {
 
   // Fixed records at the offsets the file and the dialogs use.
   const TReliefShadeRec& relief = collect.Option<TdgtReliefShadeOption>().Data();
-  EXPECT_EQ(GetLE<int16_t>(&relief[0]), 100);   // Kd
-  EXPECT_EQ(GetLE<int16_t>(&relief[10]), 4000); // HeightMax
+  EXPECT_EQ(GetLE<int16_t>(&relief[0]), 100);    // Kd
+  EXPECT_EQ(GetLE<int16_t>(&relief[10]), 4000);  // HeightMax
   EXPECT_EQ((TBytes{relief[28], relief[29], relief[30], relief[33]}), (TBytes{255, 128, 0, 1}));
   const TNetworkSettingsBlock& network = collect.Option<TdgtNetworkOption>().Data();
   EXPECT_EQ(network[2], 4);
@@ -155,15 +169,24 @@ TEST_F(OptionFileTest, ShortFileGivesTheRemainingOptionsDefaults) {
     size_t size;
     int32_t firstDefault;  // code of the first option that takes its default
   };
-  const TCase cases[] = {{0, 20}, {3, 20}, {10, 20}, {afterHeights, 80}, {afterHeights + 63, 80},
-                         {afterHeights + 64 + 100, 100}, {full.size() - 1, 140}};
+  const TCase cases[] = {{0, 20},
+                         {3, 20},
+                         {10, 20},
+                         {afterHeights, 80},
+                         {afterHeights + 63, 80},
+                         {afterHeights + 64 + 100, 100},
+                         {full.size() - 1, 140}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.size);
     std::filesystem::remove(FDir.Path() / "debug.log");
     TdgtOptionCollect reader(WriteBytes("kestoption.dat", TBytes(full.begin(), full.begin() + c.size)));
     EXPECT_FALSE(reader.IsNewFile());
-    if (c.firstDefault > 20) { EXPECT_EQ(reader.Option<TdgtBuildColorOption>().Data()[0].Color, 0x112233u); }
-    if (c.firstDefault > 80) { EXPECT_EQ(reader.Option<TdgtReliefShadeOption>().Data()[8], 7); }
+    if (c.firstDefault > 20) {
+      EXPECT_EQ(reader.Option<TdgtBuildColorOption>().Data()[0].Color, 0x112233u);
+    }
+    if (c.firstDefault > 80) {
+      EXPECT_EQ(reader.Option<TdgtReliefShadeOption>().Data()[8], 7);
+    }
     ExpectDefaults(reader, c.firstDefault);
     const std::string log = LogText();
     EXPECT_NE(log.find("the block of option " + std::to_string(c.firstDefault)), std::string::npos) << log;
@@ -180,12 +203,11 @@ TEST_F(OptionFileTest, CountBeyondTheFileIsRefusedBeforeReading) {
     int32_t count;
     int32_t firstDefault;
   };
-  const TCase cases[] = {
-      {0, 0x7FFFFFFF, 20},                  // building classes
-      {0, -1, 20},                          // negative count
-      {themeFields, 0x10000000, 100},       // theme fields
-      {themeFields + 4 + 128, 1000, 100},   // profiles of the first field
-      {full.size() - 25, 0x7FFFFFF0, 140}};  // terrain features
+  const TCase cases[] = {{0, 0x7FFFFFFF, 20},                   // building classes
+                         {0, -1, 20},                           // negative count
+                         {themeFields, 0x10000000, 100},        // theme fields
+                         {themeFields + 4 + 128, 1000, 100},    // profiles of the first field
+                         {full.size() - 25, 0x7FFFFFF0, 140}};  // terrain features
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.offset);
     TBytes bytes = full;

@@ -104,7 +104,8 @@ TEST(OverlayMapFolder, ShowAllLayersShowsWhatItCanAndNamesWhatFailed) {
   EXPECT_EQ(overlay.ShowAllLayers(), 0);
   EXPECT_EQ(std::string(LastErrorText()),
             "The map \"Roads\" was not shown: its coordinate system cannot be shown with the maps on view\n"
-            "The theme \"" + broken.string() + "\" was not shown: invalid tuning data file");
+            "The theme \"" +
+                broken.string() + "\" was not shown: invalid tuning data file");
   EXPECT_EQ(MapLayerCount(overlay), 1);
   EXPECT_EQ(overlay.Form().MapControl().LayerManager().ThemesExtent().Left, 0.5);
 }

@@ -2,9 +2,9 @@
 // ShowAllLayers, reached by ZoomToModels, gone after CloseModels.
 #include <gtest/gtest.h>
 
+#include <zevAveveve.h>
 #include <QColor>
 #include <QImage>
-#include <zevAveveve.h>
 
 #include <vector>
 

@@ -76,7 +76,8 @@ TEST(OverlaySnapshot, GdalPlacesThePictureWhereItsMapsAre) {
 
   const TToolRun run = RunExternalTool({"gdalinfo", "-json", picture.string()});
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
-  const QJsonArray t = QJsonDocument::fromJson(QByteArray::fromStdString(run.Output)).object()["geoTransform"].toArray();
+  const QJsonArray t =
+      QJsonDocument::fromJson(QByteArray::fromStdString(run.Output)).object()["geoTransform"].toArray();
   ASSERT_EQ(t.size(), 6) << run.Output;
   const double left = t[0].toDouble(), width = t[1].toDouble(), top = t[3].toDouble(), height = t[5].toDouble();
   EXPECT_EQ(t[2].toDouble(), 0);

@@ -44,8 +44,7 @@ void WriteZone10Heights(TTempDir& dir) {
 
 std::string RegionTable(const std::string& coordSys, const std::string& ring, const std::string& brush) {
   return "Version 300\nCharset \"WindowsLatin1\"\nDelimiter \",\"\n" + coordSys +
-         "\nColumns 1\n  ID Integer\nData\n\nRegion 1\n  5\n" + ring + "    Pen (1,2,0)\n    Brush (" + brush +
-         ")\n";
+         "\nColumns 1\n  ID Integer\nData\n\nRegion 1\n  5\n" + ring + "    Pen (1,2,0)\n    Brush (" + brush + ")\n";
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "core/Stream.h"
+#include "display/LayerNodeUnit.h"
 #include "display/ViewPortUnit.h"
 #include "display/gisdesigner.h"
 #include "document/zirORIDataBase.h"
-#include "display/LayerNodeUnit.h"
 #include "options/DisplayOptions.h"
 #include "options/OptionCollect.h"
 #include "overlay/HostBoundary.h"

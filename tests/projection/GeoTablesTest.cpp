@@ -90,11 +90,11 @@ TEST(GeoTablesTest, ParsersTrimSkipAndDefaultAsDocumented) {
   EXPECT_EQ(Datums[0].SemiMajorAxis, 100);
   EXPECT_EQ(Datums[0].Flattening, 0);
   EXPECT_EQ(Datums[0].DX, -1.5);
-  EXPECT_EQ(Datums[1].Code, 0);                // not a number
-  EXPECT_EQ(Datums[1].SemiMajorAxis, 200);     // ellipsoid 89
+  EXPECT_EQ(Datums[1].Code, 0);             // not a number
+  EXPECT_EQ(Datums[1].SemiMajorAxis, 200);  // ellipsoid 89
   EXPECT_EQ(Datums[1].Flattening, 0.25);
   EXPECT_EQ(Datums[1].DZ, 0);
-  EXPECT_EQ(Datums[2].SemiMajorAxis, 0);       // beyond the list
+  EXPECT_EQ(Datums[2].SemiMajorAxis, 0);  // beyond the list
   EXPECT_EQ(Datums[2].Further, (std::array<double, 4>{}));
 }
 

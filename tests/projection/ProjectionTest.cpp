@@ -32,7 +32,7 @@ struct TSetup {
   uint8_t Type = ctProjected;
   uint8_t Number = 7;
   std::string Ellipsoid = "WGS 84";
-  TAxes Axes{};  // custom axes (ellipsoid index 0) when set
+  TAxes Axes{};                                    // custom axes (ellipsoid index 0) when set
   double CentralMeridian = 0, OriginLatitude = 0;  // degrees
   double FalseEasting = 0, FalseNorthing = 0, Scale = 1;
   double Parallel1 = 0, Parallel2 = 0;  // degrees
@@ -121,8 +121,13 @@ TEST(ProjectionTest, UTMNorthMatchesPublishedPairs) {
 // GIGS 5101.3: GDA94 / MGA zone 54, a southern UTM zone on GRS 1980.
 TEST(ProjectionTest, UTMSouthMatchesPublishedPairs) {
   TProjection P;
-  P.SetCoordSys(SystemOf({.Type = ctUTM, .Number = 0, .Ellipsoid = "GRS 1980", .CentralMeridian = 141,
-                          .FalseEasting = 500000, .FalseNorthing = 10000000, .Scale = 0.9996}));
+  P.SetCoordSys(SystemOf({.Type = ctUTM,
+                          .Number = 0,
+                          .Ellipsoid = "GRS 1980",
+                          .CentralMeridian = 141,
+                          .FalseEasting = 500000,
+                          .FalseNorthing = 10000000,
+                          .Scale = 0.9996}));
   ExpectPairs(P, {{{140, -60}, {444223.733, 3348167.265}},
                   {{141, -60}, {500000.0, 3348588.81}},
                   {{146, -40}, {926893.302, 5560253.083}}});
@@ -150,8 +155,13 @@ TEST(ProjectionTest, GaussKruegerIsTheTransverseMercatorOfTheStoredMeridian) {
 // Airy 1830 in the National Grid's projection.
 TEST(ProjectionTest, TransverseMercatorMatchesTheOrdnanceSurveyExample) {
   TProjection P;
-  P.SetCoordSys(SystemOf({.Number = 7, .Ellipsoid = "Airy 1830", .CentralMeridian = -2, .OriginLatitude = 49,
-                          .FalseEasting = 400000, .FalseNorthing = -100000, .Scale = 0.9996012717}));
+  P.SetCoordSys(SystemOf({.Number = 7,
+                          .Ellipsoid = "Airy 1830",
+                          .CentralMeridian = -2,
+                          .OriginLatitude = 49,
+                          .FalseEasting = 400000,
+                          .FalseNorthing = -100000,
+                          .Scale = 0.9996012717}));
   const double Lat = 52 + 39.0 / 60 + 27.2531 / 3600, Lon = 1 + 43.0 / 60 + 4.5177 / 3600;
   ExpectPairs(P, {{{Lon, Lat}, {651409.903, 313177.270}}});
 }
@@ -194,20 +204,26 @@ TEST(ProjectionTest, UnusableSystemsAreNotSetAndConversionsRaise) {
       {"zero axis", [](TCoordParams& P) { P.SemiMajorAxis = 0; }, "axes"},
       {"meridian", [](TCoordParams& P) { P.CentralMeridian = std::nan(""); }, "central meridian"},
       {"latitude", [](TCoordParams& P) { P.OriginLatitude = 2; }, "latitude of origin"},
-      {"true scale", [](TCoordParams& P) {
+      {"true scale",
+       [](TCoordParams& P) {
          P.ProjectionNumber = 52;
          P.OriginLatitude = std::numbers::pi / 2;
          P.StandardParallel1 = -70 * Deg;
-       }, "other hemisphere"},
-      {"cylinder", [](TCoordParams& P) {
+       },
+       "other hemisphere"},
+      {"cylinder",
+       [](TCoordParams& P) {
          P.ProjectionNumber = 3;
          P.StandardParallel1 = -std::numbers::pi / 2;
-       }, "between the poles"},
-      {"conic", [](TCoordParams& P) {
+       },
+       "between the poles"},
+      {"conic",
+       [](TCoordParams& P) {
          P.ProjectionNumber = 71;
          P.StandardParallel1 = 0.5;
          P.StandardParallel2 = -0.5;
-       }, "PROJ"},
+       },
+       "PROJ"},
   };
   for (const TCase& C : Cases) {
     TCoordSys Sys = SystemOf({});
@@ -258,54 +274,105 @@ struct TWorkedExample {
 // IOGP Publication 373-7-2 (Geomatics Guidance Note 7 part 2), the worked
 // example of each method, with its parameters and its test point.
 const TWorkedExample WorkedExamples[] = {
-    {"IOGP 373-7-2, Oblique Stereographic (9809), Amersfoort / RD New", {52, 55},
-     {.Axes = Bessel1841, .CentralMeridian = Dms(5, 23, 15.5), .OriginLatitude = Dms(52, 9, 22.178),
-      .FalseEasting = 155000, .FalseNorthing = 463000, .Scale = 0.9999079},
-     {6, 53}, {196105.283, 557057.739}},
-    {"IOGP 373-7-2, Polar Stereographic variant A (9810), WGS 84 / UPS North", {52, 55},
+    {"IOGP 373-7-2, Oblique Stereographic (9809), Amersfoort / RD New",
+     {52, 55},
+     {.Axes = Bessel1841,
+      .CentralMeridian = Dms(5, 23, 15.5),
+      .OriginLatitude = Dms(52, 9, 22.178),
+      .FalseEasting = 155000,
+      .FalseNorthing = 463000,
+      .Scale = 0.9999079},
+     {6, 53},
+     {196105.283, 557057.739}},
+    {"IOGP 373-7-2, Polar Stereographic variant A (9810), WGS 84 / UPS North",
+     {52, 55},
      {.Axes = WGS84, .OriginLatitude = 90, .FalseEasting = 2000000, .FalseNorthing = 2000000, .Scale = 0.994},
-     {44, 73}, {3320416.75, 632668.43}},
+     {44, 73},
+     {3320416.75, 632668.43}},
     {"IOGP 373-7-2, Polar Stereographic variant B (9829), WGS 84 / Australian Antarctic Polar Stereographic",
      {52, 55},
-     {.Axes = WGS84, .CentralMeridian = 70, .OriginLatitude = -90, .FalseEasting = 6000000,
-      .FalseNorthing = 6000000, .Parallel1 = -71},
-     {120, -75}, {7255380.79, 7053389.56}},
-    {"IOGP 373-7-2, Equidistant Cylindrical (1028), WGS 84 / World Equidistant Cylindrical", {3, 18},
-     {.Axes = WGS84}, {10, 55}, {1113194.91, 6097230.31}},
-    {"IOGP 373-7-2, Transverse Mercator (9807), OSGB 1936 / British National Grid", {7, 10},
-     {.Axes = Airy1830, .CentralMeridian = -2, .OriginLatitude = 49, .FalseEasting = 400000,
-      .FalseNorthing = -100000, .Scale = 0.9996012717},
-     {0.5, 50.5}, {577274.99, 69740.50}},
-    {"IOGP 373-7-2, Cassini-Soldner (9806), Trinidad 1903 / Trinidad Grid (Clarke's links)", {4},
-     {.Axes = Clarke1858, .CentralMeridian = -Dms(61, 20, 0), .OriginLatitude = Dms(10, 26, 30),
-      .FalseEasting = 430000 * ClarkesLink, .FalseNorthing = 325000 * ClarkesLink},
-     {-62, 10}, {66644.94 * ClarkesLink, 82536.22 * ClarkesLink}},
-    {"IOGP 373-7-2, Mercator variant A (9804), Makassar / NEIEZ", {5},
-     {.Axes = Bessel1841, .CentralMeridian = 110, .FalseEasting = 3900000, .FalseNorthing = 900000,
-      .Scale = 0.997},
-     {120, -3}, {5009726.58, 569150.82}},
-    {"IOGP 373-7-2, Mercator variant B (9805), Pulkovo 1942 / Caspian Sea Mercator", {5},
-     {.Axes = Krassowsky1940, .CentralMeridian = 51, .Parallel1 = 42}, {53, 53}, {165704.29, 5171848.07}},
-    {"IOGP 373-7-2, Lambert Conic Conformal 1SP (9801), JAD69 / Jamaica National Grid", {71},
-     {.Axes = Clarke1866, .CentralMeridian = -77, .OriginLatitude = 18, .FalseEasting = 250000,
+     {.Axes = WGS84,
+      .CentralMeridian = 70,
+      .OriginLatitude = -90,
+      .FalseEasting = 6000000,
+      .FalseNorthing = 6000000,
+      .Parallel1 = -71},
+     {120, -75},
+     {7255380.79, 7053389.56}},
+    {"IOGP 373-7-2, Equidistant Cylindrical (1028), WGS 84 / World Equidistant Cylindrical",
+     {3, 18},
+     {.Axes = WGS84},
+     {10, 55},
+     {1113194.91, 6097230.31}},
+    {"IOGP 373-7-2, Transverse Mercator (9807), OSGB 1936 / British National Grid",
+     {7, 10},
+     {.Axes = Airy1830,
+      .CentralMeridian = -2,
+      .OriginLatitude = 49,
+      .FalseEasting = 400000,
+      .FalseNorthing = -100000,
+      .Scale = 0.9996012717},
+     {0.5, 50.5},
+     {577274.99, 69740.50}},
+    {"IOGP 373-7-2, Cassini-Soldner (9806), Trinidad 1903 / Trinidad Grid (Clarke's links)",
+     {4},
+     {.Axes = Clarke1858,
+      .CentralMeridian = -Dms(61, 20, 0),
+      .OriginLatitude = Dms(10, 26, 30),
+      .FalseEasting = 430000 * ClarkesLink,
+      .FalseNorthing = 325000 * ClarkesLink},
+     {-62, 10},
+     {66644.94 * ClarkesLink, 82536.22 * ClarkesLink}},
+    {"IOGP 373-7-2, Mercator variant A (9804), Makassar / NEIEZ",
+     {5},
+     {.Axes = Bessel1841, .CentralMeridian = 110, .FalseEasting = 3900000, .FalseNorthing = 900000, .Scale = 0.997},
+     {120, -3},
+     {5009726.58, 569150.82}},
+    {"IOGP 373-7-2, Mercator variant B (9805), Pulkovo 1942 / Caspian Sea Mercator",
+     {5},
+     {.Axes = Krassowsky1940, .CentralMeridian = 51, .Parallel1 = 42},
+     {53, 53},
+     {165704.29, 5171848.07}},
+    {"IOGP 373-7-2, Lambert Conic Conformal 1SP (9801), JAD69 / Jamaica National Grid",
+     {71},
+     {.Axes = Clarke1866,
+      .CentralMeridian = -77,
+      .OriginLatitude = 18,
+      .FalseEasting = 250000,
       .FalseNorthing = 150000},
-     {-Dms(76, 56, 37.26), Dms(17, 55, 55.80)}, {255966.58, 142493.51}},
-    {"IOGP 373-7-2, Lambert Conic Conformal 2SP (9802), NAD27 / Texas South Central (US survey feet)", {71},
-     {.Axes = Clarke1866, .CentralMeridian = -99, .OriginLatitude = Dms(27, 50, 0),
-      .FalseEasting = 2000000 * USSurveyFoot, .Parallel1 = Dms(28, 23, 0), .Parallel2 = Dms(30, 17, 0)},
-     {-96, 28.5}, {2963503.91 * USSurveyFoot, 254759.80 * USSurveyFoot}},
-    {"IOGP 373-7-2, Lambert Azimuthal Equal Area (9820), ETRS89 / LAEA Europe", {57, 58},
-     {.Axes = GRS1980, .CentralMeridian = 10, .OriginLatitude = 52, .FalseEasting = 4321000,
-      .FalseNorthing = 3210000},
-     {5, 50}, {3962799.45, 2999718.85}},
-    {"IOGP 373-7-2, Albers Equal Area (9822), NAD83 / Great Lakes Albers", {65},
-     {.Axes = GRS1980, .CentralMeridian = -Dms(84, 27, 21.438), .OriginLatitude = Dms(45, 34, 8.3172),
-      .FalseEasting = 1000000, .FalseNorthing = 1000000, .Parallel1 = Dms(42, 7, 21.9864),
+     {-Dms(76, 56, 37.26), Dms(17, 55, 55.80)},
+     {255966.58, 142493.51}},
+    {"IOGP 373-7-2, Lambert Conic Conformal 2SP (9802), NAD27 / Texas South Central (US survey feet)",
+     {71},
+     {.Axes = Clarke1866,
+      .CentralMeridian = -99,
+      .OriginLatitude = Dms(27, 50, 0),
+      .FalseEasting = 2000000 * USSurveyFoot,
+      .Parallel1 = Dms(28, 23, 0),
+      .Parallel2 = Dms(30, 17, 0)},
+     {-96, 28.5},
+     {2963503.91 * USSurveyFoot, 254759.80 * USSurveyFoot}},
+    {"IOGP 373-7-2, Lambert Azimuthal Equal Area (9820), ETRS89 / LAEA Europe",
+     {57, 58},
+     {.Axes = GRS1980, .CentralMeridian = 10, .OriginLatitude = 52, .FalseEasting = 4321000, .FalseNorthing = 3210000},
+     {5, 50},
+     {3962799.45, 2999718.85}},
+    {"IOGP 373-7-2, Albers Equal Area (9822), NAD83 / Great Lakes Albers",
+     {65},
+     {.Axes = GRS1980,
+      .CentralMeridian = -Dms(84, 27, 21.438),
+      .OriginLatitude = Dms(45, 34, 8.3172),
+      .FalseEasting = 1000000,
+      .FalseNorthing = 1000000,
+      .Parallel1 = Dms(42, 7, 21.9864),
       .Parallel2 = Dms(49, 0, 54.648)},
-     {-Dms(78, 45, 0), Dms(42, 45, 0)}, {1466493.492, 702903.006}},
-    {"IOGP 373-7-2, American Polyconic (9818), SIRGAS 2000 / Brazil Polyconic", {72},
+     {-Dms(78, 45, 0), Dms(42, 45, 0)},
+     {1466493.492, 702903.006}},
+    {"IOGP 373-7-2, American Polyconic (9818), SIRGAS 2000 / Brazil Polyconic",
+     {72},
      {.Axes = GRS1980, .CentralMeridian = -54, .FalseEasting = 5000000, .FalseNorthing = 10000000},
-     {-45, -6}, {5996378.71, 9328349.94}},
+     {-45, -6},
+     {5996378.71, 9328349.94}},
 };
 
 }  // namespace
@@ -337,8 +404,12 @@ TEST(ProjectionTest, EveryProjectionNumberRoundTrips) {
   const TPoint2D Points[] = {{15, 20}, {-20, -35}, {40, 10}, {5, 55}};
   for (int N = 0; N < 73; ++N) {
     TProjection P;
-    P.SetCoordSys(SystemOf({.Number = static_cast<uint8_t>(N), .CentralMeridian = 5, .FalseEasting = 1000,
-                            .FalseNorthing = 2000, .Parallel1 = 20, .Parallel2 = 50}));
+    P.SetCoordSys(SystemOf({.Number = static_cast<uint8_t>(N),
+                            .CentralMeridian = 5,
+                            .FalseEasting = 1000,
+                            .FalseNorthing = 2000,
+                            .Parallel1 = 20,
+                            .Parallel2 = 50}));
     ASSERT_TRUE(P.IsSet()) << N << ": " << P.Problem();
     const double Tolerance = N == 44 ? 1e-4 : 1e-7;  // Robinson inverts by table
     for (const TPoint2D& LongLat : Points) {
@@ -355,8 +426,8 @@ TEST(ProjectionTest, EveryProjectionNumberRoundTrips) {
 TEST(ProjectionTest, UrmayevVAndWagnerVIIInvertByNewtonIteration) {
   for (uint8_t Number : {61, 64}) {
     TProjection P;
-    P.SetCoordSys(SystemOf({.Number = Number, .CentralMeridian = 30, .FalseEasting = 500000,
-                            .FalseNorthing = -100000}));
+    P.SetCoordSys(
+        SystemOf({.Number = Number, .CentralMeridian = 30, .FalseEasting = 500000, .FalseNorthing = -100000}));
     ASSERT_TRUE(P.IsSet()) << P.Problem();
     for (double Longitude = -150; Longitude <= 210; Longitude += 20) {
       for (double Latitude = -90; Latitude <= 90; Latitude += 15) {
@@ -412,8 +483,11 @@ TEST(ProjectionTest, SpecialCasesOfTheMapping) {
   ExpectSame(ForwardOf({.Number = 7, .Scale = 0}, Q), ForwardOf({.Number = 7, .Scale = 1}, Q), "scale 0");
 
   // Braun: x = R lambda, y = 2 R tan(phi / 2) on the sphere.
-  const TPoint2D Braun = ForwardOf({.Number = 13, .Ellipsoid = "Sphere (R=6378137m)", .CentralMeridian = 2,
-                                    .FalseEasting = 100, .FalseNorthing = 200},
+  const TPoint2D Braun = ForwardOf({.Number = 13,
+                                    .Ellipsoid = "Sphere (R=6378137m)",
+                                    .CentralMeridian = 2,
+                                    .FalseEasting = 100,
+                                    .FalseNorthing = 200},
                                    Q);
   EXPECT_NEAR(Braun.X, 100 + 6378137 * 10 * Deg, 1e-6);
   EXPECT_NEAR(Braun.Y, 200 + 2 * 6378137 * std::tan(35 * Deg / 2), 1e-6);
@@ -458,8 +532,12 @@ TEST(ProjectionTest, DatumShiftsMoveWGS84PositionsOntoTheSystemsDatum) {
   ASSERT_GT(std::fabs(Expected.X - GPS.X) + std::fabs(Expected.Y - GPS.Y), 5e-4);  // about 100 m
 
   // A UTM local grid takes its datum from the datum list row.
-  TCoordSys Grid = SystemOf({.Type = ctUTMLocalGrid, .Number = 0, .Ellipsoid = "Airy 1830", .CentralMeridian = -3,
-                             .FalseEasting = 500000, .Scale = 0.9996});
+  TCoordSys Grid = SystemOf({.Type = ctUTMLocalGrid,
+                             .Number = 0,
+                             .Ellipsoid = "Airy 1830",
+                             .CentralMeridian = -3,
+                             .FalseEasting = 500000,
+                             .Scale = 0.9996});
   Grid.Params.ZoneIndex = 150;
   TProjection P;
   P.SetCoordSys(Grid);

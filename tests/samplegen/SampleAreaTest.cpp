@@ -42,7 +42,7 @@ bool InsideArea(double x, double y) { return x >= Left && x <= Right && y >= Bot
 // The sample written into a temporary folder and loaded into a geo set's map
 // manager through the prefix it answers.
 class SampleAreaTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     static const bool registered = [] {
       RegisterMapKinds();
@@ -142,11 +142,9 @@ TEST_F(SampleAreaTest, KnownPointsHoldTheirHeightAndClass) {
     double X, Y;
     int32_t Class;
   } places[] = {
-      {Left + 10, Bottom + 1200, ccWater},
-      {Right - 10, Bottom + 10, ccWater},
+      {Left + 10, Bottom + 1200, ccWater},   {Right - 10, Bottom + 10, ccWater},
       {Left + 2000, Bottom + 1900, 0},  // the town centre: building data instead
-      {Left + 1480, Bottom + 1900, ccUrban},
-      {Left + 2700, Bottom + 1900, ccSuburban},
+      {Left + 1480, Bottom + 1900, ccUrban}, {Left + 2700, Bottom + 1900, ccSuburban},
   };
   for (const auto& place : places) {
     const int32_t height = heights.Grid()->ValueAt(heights.Geometry(), place.X, place.Y);

@@ -18,7 +18,9 @@ T TScriptedUserInterface::Take(TUiCall kind, std::string_view text, T safe) {
   return std::get<T>(std::move(answer));
 }
 
-void TScriptedUserInterface::ShowError(std::string_view text) { FCalls.push_back({TUiCall::ShowError, std::string(text)}); }
+void TScriptedUserInterface::ShowError(std::string_view text) {
+  FCalls.push_back({TUiCall::ShowError, std::string(text)});
+}
 
 void TScriptedUserInterface::ShowWarning(std::string_view text) {
   FCalls.push_back({TUiCall::ShowWarning, std::string(text)});
@@ -41,8 +43,7 @@ int TScriptedUserInterface::ShowTimedInfo(std::string_view text, int) {
 
 bool TScriptedUserInterface::Pick(TUiCall kind, std::string& fileName, std::string_view title) {
   const std::optional<std::string> picked = Take(kind, title, std::optional<std::string>());
-  if (!picked)
-    return false;
+  if (!picked) return false;
   fileName = *picked;
   return true;
 }

@@ -12,8 +12,19 @@
 
 #include "core/UserInterface.h"
 
-enum class TUiCall { ShowError, ShowWarning, AskWarning, AskConfirm, AskAbortRetry, AskYesNoCancel, ShowTimedInfo,
-                     PickOpenFile, PickSaveFile, AskMapUnit, ShowProgress };
+enum class TUiCall {
+  ShowError,
+  ShowWarning,
+  AskWarning,
+  AskConfirm,
+  AskAbortRetry,
+  AskYesNoCancel,
+  ShowTimedInfo,
+  PickOpenFile,
+  PickSaveFile,
+  AskMapUnit,
+  ShowProgress
+};
 
 struct TUiRecord {
   TUiCall Kind;
@@ -28,8 +39,7 @@ public:
   // ShowError, ShowWarning and ShowTimedInfo take no answer; ShowTimedInfo
   // returns TimedInfoResult. AskMapUnit takes a TMapUnitAnswer (nullopt:
   // cancelled). ShowProgress is recorded as "<status> <percent>".
-  using TAnswer =
-      std::variant<bool, TModalResult, std::optional<std::string>, std::optional<TMapUnitAnswer>>;
+  using TAnswer = std::variant<bool, TModalResult, std::optional<std::string>, std::optional<TMapUnitAnswer>>;
 
   void Answer(TAnswer answer) { FAnswers.push_back(std::move(answer)); }
   void AnswerPicked(std::string fileName) { Answer(std::optional<std::string>(std::move(fileName))); }

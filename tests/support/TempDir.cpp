@@ -8,8 +8,7 @@
 
 TTempDir::TTempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "zev-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data()))
-    throw std::runtime_error("cannot create a temporary folder");
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
   FPath = pattern;
 }
 
@@ -22,7 +21,6 @@ std::filesystem::path TTempDir::WriteFile(std::string_view name, std::string_vie
   const std::filesystem::path file = FPath / name;
   std::ofstream out(file, std::ios::binary);
   out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-  if (!out)
-    throw std::runtime_error("cannot write " + file.string());
+  if (!out) throw std::runtime_error("cannot write " + file.string());
   return file;
 }

@@ -41,13 +41,13 @@ struct THostPoints {
   bool SettingsDialog = false;
   int Loads = 0;
   int Closes = 0;
-  std::vector<int32_t> Selections;       // SelectRecord
-  std::vector<int32_t> AddedSelections;  // AddToSelection
-  std::vector<int32_t> RegionSelections; // record current at SelectCurrent
+  std::vector<int32_t> Selections;                       // SelectRecord
+  std::vector<int32_t> AddedSelections;                  // AddToSelection
+  std::vector<int32_t> RegionSelections;                 // record current at SelectCurrent
   std::vector<std::pair<int32_t, int32_t>> RecordMarks;  // index, mode
   std::vector<std::pair<int32_t, TOverlayPoint>> Drawn;  // symbol records drawn
-  int SelectBrackets = 0;                 // BeginSelect minus EndSelect
-  bool RecordsLost = false;               // GetRecordCount raises
+  int SelectBrackets = 0;                                // BeginSelect minus EndSelect
+  bool RecordsLost = false;                              // GetRecordCount raises
 };
 
 THostPoints& HostPoints();

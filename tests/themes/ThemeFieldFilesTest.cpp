@@ -81,8 +81,10 @@ void ExpectSameFields(const TdgtThemeFields& read, const TdgtThemeFields& writte
     const int j = sorted ? (i + 1) % 3 : i;  // 0x01000001, 0x01000002, 0x81000003
     SCOPED_TRACE(i);
     EXPECT_EQ(read.Fields(i).Description(), written.Fields(j).Description());
-    if (written.Fields(j).ProfileCount() > 0) EXPECT_EQ(read.Fields(i).ProfileList(), written.Fields(j).ProfileList());
-    else EXPECT_EQ(read.Fields(i).ProfileCount(), 5);  // the defaults
+    if (written.Fields(j).ProfileCount() > 0)
+      EXPECT_EQ(read.Fields(i).ProfileList(), written.Fields(j).ProfileList());
+    else
+      EXPECT_EQ(read.Fields(i).ProfileCount(), 5);  // the defaults
     EXPECT_FALSE(read.Fields(i).Modified);
   }
 }
@@ -194,10 +196,12 @@ TEST(ThemeFieldFiles, IniDefaultsAndBounds) {
   const auto file = dir.WriteFile("fields.ini",
                                   "[a]\n"
                                   "[b]\nFieldCode=16777473\nFieldScale=0\nFieldFmt=%d\nFieldMin=0\nFieldMax=100\n"
-                                  "FieldName=" + std::string(70, 'x') + "\nFieldUnit=much too long\n"
-                                  "Count=2\nValue00=10\nValue01=50\nColor01=255\n"
-                                  "[c]\nFieldCode=5\nFieldType=65536\nFieldMin=0\nFieldMax=100\nFieldFmt=%.2f\n"
-                                  "FieldScale=banana\nCount=-3\n");
+                                  "FieldName=" +
+                                      std::string(70, 'x') +
+                                      "\nFieldUnit=much too long\n"
+                                      "Count=2\nValue00=10\nValue01=50\nColor01=255\n"
+                                      "[c]\nFieldCode=5\nFieldType=65536\nFieldMin=0\nFieldMax=100\nFieldFmt=%.2f\n"
+                                      "FieldScale=banana\nCount=-3\n");
   TdgtThemeFields fields;
   fields.LoadFromIni(file);
   ASSERT_EQ(fields.Count(), 3);
@@ -280,12 +284,13 @@ TEST(ThemeFieldFiles, XmlSaveReplacesOnlyTheRootsContent) {
 
 const char* XmlField(const std::string& values, const std::string& profiles) {
   static std::string text;
-  text = "<THEMEROOT>\n<MetaData>\n<FieldStruct>\n<FieldName>F</FieldName>\n<FieldFmt>%.2f%s</FieldFmt>\n"
-         "<FieldTag> 0100000A </FieldTag>\n<FieldIndex>10</FieldIndex>\n<FieldKind>0</FieldKind>\n"
-         "<FieldSize>4</FieldSize>\n<FieldOffset>0</FieldOffset>\n<FieldScale>1</FieldScale>\n"
-         "<FieldType>0</FieldType>\n<FieldProperty>0</FieldProperty>\n<FieldColor>0</FieldColor>\n"
-         "<FieldMaxColor>0</FieldMaxColor>\n<FieldExtProp>9</FieldExtProp>\n" + values + profiles +
-         "</FieldStruct>\n</MetaData>\n</THEMEROOT>\n";
+  text =
+      "<THEMEROOT>\n<MetaData>\n<FieldStruct>\n<FieldName>F</FieldName>\n<FieldFmt>%.2f%s</FieldFmt>\n"
+      "<FieldTag> 0100000A </FieldTag>\n<FieldIndex>10</FieldIndex>\n<FieldKind>0</FieldKind>\n"
+      "<FieldSize>4</FieldSize>\n<FieldOffset>0</FieldOffset>\n<FieldScale>1</FieldScale>\n"
+      "<FieldType>0</FieldType>\n<FieldProperty>0</FieldProperty>\n<FieldColor>0</FieldColor>\n"
+      "<FieldMaxColor>0</FieldMaxColor>\n<FieldExtProp>9</FieldExtProp>\n" +
+      values + profiles + "</FieldStruct>\n</MetaData>\n</THEMEROOT>\n";
   return text.c_str();
 }
 
@@ -331,9 +336,8 @@ TEST(ThemeFieldFiles, XmlReadingRules) {
   for (const TCase& c : failures) {
     TdgtThemeFields kept;
     Fill(kept, -100, 100);
-    EXPECT_EQ(RaisedMessage<EConvertError>([&] {
-                kept.LoadFromXML(dir.WriteFile("bad.xml", XmlField(c.Values, c.Profiles)));
-              }),
+    EXPECT_EQ(RaisedMessage<EConvertError>(
+                  [&] { kept.LoadFromXML(dir.WriteFile("bad.xml", XmlField(c.Values, c.Profiles))); }),
               c.Message)
         << c.Name;
     ExpectAsFilled(kept);
@@ -343,7 +347,10 @@ TEST(ThemeFieldFiles, XmlReadingRules) {
 // Files that are no field descriptions are refused, and the fields stay.
 TEST(ThemeFieldFiles, GarbageIsRefusedAndTheFieldsStay) {
   TTempDir dir;
-  const std::string binary("\x7f" "ELF\x02\x01\x01\0\0\0<MetaData>\n</MetaData>\n", 33);
+  const std::string binary(
+      "\x7f"
+      "ELF\x02\x01\x01\0\0\0<MetaData>\n</MetaData>\n",
+      33);
   const std::string whole =
       XmlField("<FieldMin>0</FieldMin><FieldMax>9</FieldMax><ProfilesCount>0</ProfilesCount>\n", "");
   std::string nested = "<THEMEROOT>\n";
@@ -362,23 +369,21 @@ TEST(ThemeFieldFiles, GarbageIsRefusedAndTheFieldsStay) {
   struct TCase {
     const char* Name;
     std::string File, Text, Lead, Message;  // the message: Lead, the file's name, Message
-  } cases[] = {
-      {"binary INI", "bin.ini", binary, "File \"", "\" is not an INI file: it holds the byte 2 at offset 4"},
-      {"binary XML", "bin.xml", binary, xml, "\" holds bytes of no text (line 1)"},
-      {"XML cut short", "cut.xml", whole.substr(0, whole.size() / 2), "File \"",
-       "\" holds no theme fields: no whole MetaData element"},
-      {"XML of another kind", "other.xml", "<Other>1</Other>\n", "File \"",
-       "\" holds no theme fields: no whole MetaData element"},
-      {"200000 nested elements", "nested.xml", nested, xml, "\" nests elements more than 256 deep (line 2)"},
-      {"entity definitions", "laughs.xml", laughs, xml,
-       "\" declares a document type, whose entities this reader does not expand (line 2)"}};
+  } cases[] = {{"binary INI", "bin.ini", binary, "File \"", "\" is not an INI file: it holds the byte 2 at offset 4"},
+               {"binary XML", "bin.xml", binary, xml, "\" holds bytes of no text (line 1)"},
+               {"XML cut short", "cut.xml", whole.substr(0, whole.size() / 2), "File \"",
+                "\" holds no theme fields: no whole MetaData element"},
+               {"XML of another kind", "other.xml", "<Other>1</Other>\n", "File \"",
+                "\" holds no theme fields: no whole MetaData element"},
+               {"200000 nested elements", "nested.xml", nested, xml, "\" nests elements more than 256 deep (line 2)"},
+               {"entity definitions", "laughs.xml", laughs, xml,
+                "\" declares a document type, whose entities this reader does not expand (line 2)"}};
   for (const TCase& c : cases) {
     const auto file = dir.WriteFile(c.File, c.Text);
     TdgtThemeFields fields;
     Fill(fields, -100, 100);
-    EXPECT_EQ(RaisedMessage<EDPSException>([&] {
-                file.extension() == ".ini" ? fields.LoadFromIni(file) : fields.LoadFromXML(file);
-              }),
+    EXPECT_EQ(RaisedMessage<EDPSException>(
+                  [&] { file.extension() == ".ini" ? fields.LoadFromIni(file) : fields.LoadFromXML(file); }),
               c.Lead + file.string() + c.Message)
         << c.Name;
     ExpectAsFilled(fields);

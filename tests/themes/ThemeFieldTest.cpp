@@ -58,8 +58,14 @@ TEST(ThemeField, DefaultProfilesSpreadOverTheRange) {
       // Division toward zero, also for a reversed range.
       {7, 0, 0, {{7, 6}, {6, 5}, {5, 4}, {4, 3}, {3, 0}}},
       // The whole 64-bit range: bounds are kept within 32 bits.
-      {INT64_MIN, INT64_MAX, 0x10000, {{INT32_MIN, INT32_MIN}, {INT32_MIN, INT32_MIN}, {INT32_MIN, INT32_MIN},
-                                      {INT32_MAX, INT32_MAX}, {INT32_MAX, INT32_MAX}}},
+      {INT64_MIN,
+       INT64_MAX,
+       0x10000,
+       {{INT32_MIN, INT32_MIN},
+        {INT32_MIN, INT32_MIN},
+        {INT32_MIN, INT32_MIN},
+        {INT32_MAX, INT32_MAX},
+        {INT32_MAX, INT32_MAX}}},
   };
   for (const TCase& c : cases) {
     TdgtThemeField field(nullptr);
@@ -81,13 +87,12 @@ TEST(ThemeField, FirstMatchColoursAtProfileBoundaries) {
   field.SetDescription(Desc(-200, 200));
   field.AddProfile(Profile(NoLowerBound, -90, 0x0000FF));
   field.AddProfile(Profile(-90, -70, 0x00FF00));
-  field.AddProfile(Profile(-80, -60, 0xFF0000));  // overlaps the one before
-  const std::pair<int64_t, uint32_t> cases[] = {
-      {INT64_MIN, 0x0000FF},  // an open lower bound holds everything below
-      {-2147483647, 0x0000FF}, {-91, 0x0000FF}, {-90, 0x0000FF},
-      {-89, 0x00FF00},          {-75, 0x00FF00},  // the lower position wins
-      {-70, 0x00FF00},          {-69, 0xFF0000}, {-60, 0xFF0000},
-      {-59, 0x123456},          {INT64_MAX, 0x123456}};
+  field.AddProfile(Profile(-80, -60, 0xFF0000));                        // overlaps the one before
+  const std::pair<int64_t, uint32_t> cases[] = {{INT64_MIN, 0x0000FF},  // an open lower bound holds everything below
+                                                {-2147483647, 0x0000FF}, {-91, 0x0000FF},      {-90, 0x0000FF},
+                                                {-89, 0x00FF00},         {-75, 0x00FF00},  // the lower position wins
+                                                {-70, 0x00FF00},         {-69, 0xFF0000},      {-60, 0xFF0000},
+                                                {-59, 0x123456},         {INT64_MAX, 0x123456}};
   for (const auto& [v, color] : cases) EXPECT_EQ(field.ColorOf(v), color) << v;
   const auto pixel = field.PixelOf(-65);
   EXPECT_EQ(pixel, (std::array<uint8_t, 3>{0xFF, 0x00, 0x00}));  // blue, green, red
@@ -111,16 +116,14 @@ TEST(ThemeField, GradientRunsTowardTheNextColourWithinEachChannel) {
   TdgtThemeField field(nullptr);
   field.SetDescription(Desc(0, 300));
   field.SetGradient(true);
-  field.AddProfile(Profile(0, 100, 0x00FF0000));   // blue
-  field.AddProfile(Profile(100, 200, 0x000000FF)); // red
-  field.AddProfile(Profile(200, 300, 0x0000FF00)); // green
+  field.AddProfile(Profile(0, 100, 0x00FF0000));    // blue
+  field.AddProfile(Profile(100, 200, 0x000000FF));  // red
+  field.AddProfile(Profile(200, 300, 0x0000FF00));  // green
   const std::pair<int64_t, uint32_t> cases[] = {
-      {0, 0x00FF0000},
-      {25, 0x00BF0040},   // 255 - round(63.75) = 191, round(63.75) = 64
-      {50, 0x007F0080},   // 255 - 127.5 and 127.5 round to even: 127 and 128
-      {100, 0x000000FF},  // the boundary already has the next colour
-      {150, 0x0000807F},
-      {250, 0x0000FF00},  // the last profile keeps its own
+      {0, 0x00FF0000},   {25, 0x00BF0040},   // 255 - round(63.75) = 191, round(63.75) = 64
+      {50, 0x007F0080},                      // 255 - 127.5 and 127.5 round to even: 127 and 128
+      {100, 0x000000FF},                     // the boundary already has the next colour
+      {150, 0x0000807F}, {250, 0x0000FF00},  // the last profile keeps its own
       {301, 0x123456}};
   for (const auto& [v, color] : cases) EXPECT_EQ(field.ColorOf(v), color) << v;
   // Every value lies between the two colours in every channel.
@@ -200,8 +203,8 @@ TEST(ThemeField, ValueTextsUseOnlyAOneNumberFormat) {
     const char* Fmt;
     const char* Text;
   } cases[] = {{"%.2f", "-1.25"}, {"%6.1f", "  -1.3"}, {"%g dB", "-1.25 dB"}, {"%%%.2e", "%-1.3E+000"},
-               {"%d", "-1"},      {"%s", "-1"},         {"%.1f%f", "-1"},    {"plain", "-1"},
-               {"%", "-1"},       {"%*.1f", "-1"},      {"%0:f", "-1"},      {"", "-1"}};
+               {"%d", "-1"},      {"%s", "-1"},        {"%.1f%f", "-1"},      {"plain", "-1"},
+               {"%", "-1"},       {"%*.1f", "-1"},     {"%0:f", "-1"},        {"", "-1"}};
   for (const TCase& c : cases) {
     TdgtThemeField field(nullptr);
     field.SetDescription(Desc(-500, 500, 0, c.Fmt, 100));

@@ -90,9 +90,14 @@ TdgtTheme& ThemeLayerTest::AddTheme(int32_t Code, const TThemeDisplayFields& Fie
   Group.SetDefaultDisplayFields(Fields);
   std::unique_ptr<TdgtTheme> Theme;
   switch (Group.DataType()) {
-    case 2: Theme = NewItem<TdgtThemeSPGrid>(&Group); break;
-    case 3: Theme = NewItem<TdgtThemeSymbol>(&Group); break;
-    default: Theme = Group.NewTheme();
+    case 2:
+      Theme = NewItem<TdgtThemeSPGrid>(&Group);
+      break;
+    case 3:
+      Theme = NewItem<TdgtThemeSymbol>(&Group);
+      break;
+    default:
+      Theme = Group.NewTheme();
   }
   Theme->SetFileName(Name);
   return Group.Theme(Group.Add(std::move(Theme)));

@@ -20,8 +20,8 @@ inline constexpr int32_t RasterCode = 0x02000A00;
 inline constexpr int32_t GridCode = 0x02000B00;
 
 // Colours of the fixture's fields (red in the low byte).
-inline constexpr uint32_t Red = 0x0000FF, Green = 0x00FF00, Blue = 0xFF0000, Yellow = 0x00FFFF,
-                          Aqua = 0xFFFF00, OverflowGrey = 0x404080;
+inline constexpr uint32_t Red = 0x0000FF, Green = 0x00FF00, Blue = 0xFF0000, Yellow = 0x00FFFF, Aqua = 0xFFFF00,
+                          OverflowGrey = 0x404080;
 
 // A pixel's bytes as stored: blue, green, red.
 using TBytes = std::array<int, 3>;

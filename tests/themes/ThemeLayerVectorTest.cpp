@@ -10,8 +10,8 @@
 namespace {
 
 void ExpectRect(const TRect2D& Actual, const TRect2D& Expected) {
-  EXPECT_TRUE(IsSameRectangle(Actual, Expected, 0)) << Actual.Left << " " << Actual.Top << " " << Actual.Right
-                                                    << " " << Actual.Bottom;
+  EXPECT_TRUE(IsSameRectangle(Actual, Expected, 0))
+      << Actual.Left << " " << Actual.Top << " " << Actual.Right << " " << Actual.Bottom;
 }
 
 class ThemeLayerVector : public ThemeLayerTest {
@@ -36,8 +36,8 @@ TEST_F(ThemeLayerVector, DrawsEachRecordInTheColourOfItsValue) {
   };
   // Ranges are searched from the last: a shared bound belongs to the later
   // range; the top of the last range and values outside all of them overflow.
-  const std::vector<TCase> Cases = {
-      {5, Red}, {10, Green}, {25, Blue}, {30, OverflowGrey}, {31, OverflowGrey}, {-5, OverflowGrey}};
+  const std::vector<TCase> Cases = {{5, Red},           {10, Green},        {25, Blue},
+                                    {30, OverflowGrey}, {31, OverflowGrey}, {-5, OverflowGrey}};
   for (size_t i = 0; i < Cases.size(); ++i) Record(20 + 30.0 * i, 100, {Cases[i].Value});
   Record(20 + 30.0 * Cases.size(), 100, {-9999});
   auto L = Layer({Level});
@@ -102,8 +102,8 @@ TEST_F(ThemeLayerVector, RecordsOnThePreviousPixelFollowTheOverlapMode) {
     uint32_t Colour;  // what the shared pixel shows; 0 for nothing
   };
   const std::vector<TCase> Cases = {
-      {0, 5, 15, Red},   {1, 5, 15, Green}, {1, 5, 5, Red},      {2, 5, 15, Green},
-      {2, 15, 5, Green}, {3, 15, 5, Red},   {3, 5, 15, Red},      {7, 5, 15, 0},
+      {0, 5, 15, Red},   {1, 5, 15, Green}, {1, 5, 5, Red},  {2, 5, 15, Green},
+      {2, 15, 5, Green}, {3, 15, 5, Red},   {3, 5, 15, Red}, {7, 5, 15, 0},
   };
   for (const TCase& C : Cases) {
     HostPoints() = {};

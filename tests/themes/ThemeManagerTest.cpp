@@ -68,7 +68,8 @@ protected:
 
 TEST_F(ThemeManager, MakesOneGroupPerRegisteredReaderInRegistryOrder) {
   ASSERT_EQ(Manager->GroupCount(), TzirORIDataBase::ThemeIOCount());
-  for (int i = 0; i < Manager->GroupCount(); ++i) EXPECT_EQ(Manager->Group(i).TypeCode(), TzirORIDataBase::ThemeIOCode(i));
+  for (int i = 0; i < Manager->GroupCount(); ++i)
+    EXPECT_EQ(Manager->Group(i).TypeCode(), TzirORIDataBase::ThemeIOCode(i));
   EXPECT_EQ(Points().GetCaption(), "Host points");
   EXPECT_EQ(Raster().DataType(), 1);
   EXPECT_EQ(Manager->FindGroup(0x7F000000), nullptr);

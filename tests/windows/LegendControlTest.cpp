@@ -19,7 +19,7 @@ constexpr uint32_t Rust = 0x00204080;
 // A map control of 421 x 340 pixels: its map area is 400 x 300 at (21, 21)
 // and shows no map, so it is white.
 class LegendControlTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     EnsureApplication();
     RegisterGridLayerKinds();

@@ -113,7 +113,8 @@ void WriteFields(const fs::path& file) {
   std::ofstream out = OpenOut(file);
   WriteFieldSection(out, RxLevField, "RxLev", "dBm", -120, -40,
                     {{-80, 0x0000FF}, {-72, 0x0080FF}, {-64, 0x00FFFF}, {-56, 0x00FF80}, {-40, 0x00A000}});
-  WriteFieldSection(out, QualityField, "Quality", "", 0, 7, {{1, 0xFF8000}, {3, 0x00C000}, {5, 0x00C0FF}, {7, 0x0000C0}});
+  WriteFieldSection(out, QualityField, "Quality", "", 0, 7,
+                    {{1, 0xFF8000}, {3, 0x00C000}, {5, 0x00C0FF}, {7, 0x0000C0}});
   Finish(out, file);
 }
 
@@ -128,7 +129,10 @@ std::vector<TSite> Sites() {
   for (int k = 0; k < 6; ++k) {
     const double angle = (30 + 60 * k) * std::numbers::pi / 180;
     const int turn = (k * 40) % 120;
-    sites.push_back({102 + k, Format("LS%.2d", {k + 2}), cx + 800 * std::sin(angle), cy + 800 * std::cos(angle),
+    sites.push_back({102 + k,
+                     Format("LS%.2d", {k + 2}),
+                     cx + 800 * std::sin(angle),
+                     cy + 800 * std::cos(angle),
                      {turn, turn + 120, turn + 240}});
   }
   return sites;

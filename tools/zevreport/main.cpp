@@ -113,8 +113,7 @@ long long IntArg(std::string_view text, const char* what, long long low, long lo
 
 std::pair<std::string_view, std::string_view> SplitAt(std::string_view text, char separator, const char* what) {
   const size_t at = text.find(separator);
-  if (at == std::string_view::npos)
-    throw TUsageError{std::string("invalid ") + what + ": '" + std::string(text) + "'"};
+  if (at == std::string_view::npos) throw TUsageError{std::string("invalid ") + what + ": '" + std::string(text) + "'"};
   return {text.substr(0, at), text.substr(at + 1)};
 }
 
@@ -128,11 +127,20 @@ uint8_t StyleBits(std::string_view flags) {
   uint8_t bits = 0;
   for (char c : flags) {
     switch (c) {
-      case 'b': bits |= ZEV_FONT_BOLD; break;
-      case 'i': bits |= ZEV_FONT_ITALIC; break;
-      case 'u': bits |= ZEV_FONT_UNDERLINE; break;
-      case 's': bits |= ZEV_FONT_STRIKEOUT; break;
-      default: throw TUsageError{"invalid title style: '" + std::string(flags) + "'"};
+      case 'b':
+        bits |= ZEV_FONT_BOLD;
+        break;
+      case 'i':
+        bits |= ZEV_FONT_ITALIC;
+        break;
+      case 'u':
+        bits |= ZEV_FONT_UNDERLINE;
+        break;
+      case 's':
+        bits |= ZEV_FONT_STRIKEOUT;
+        break;
+      default:
+        throw TUsageError{"invalid title style: '" + std::string(flags) + "'"};
     }
   }
   return bits;
@@ -151,7 +159,10 @@ TOptions ParseArguments(int argc, char** argv) {
       if (i + 1 >= argc) throw TUsageError{"missing value for " + std::string(arg)};
       return argv[++i];
     };
-    auto title = [&o] { o.Title.Changed = true; return &o.Title; };
+    auto title = [&o] {
+      o.Title.Changed = true;
+      return &o.Title;
+    };
     if (arg == "-h" || arg == "--help") {
       std::fputs(Usage, stdout);
       std::exit(ExitOk);
@@ -243,8 +254,7 @@ void Render(TVirtualOverlay* overlay, const TOptions& o) {
   for (const auto& prefix : o.MapPrefixes) Check(overlay->LoadMapFolder(prefix.c_str()), "LoadMapFolder " + prefix);
   for (const auto& file : o.Imports) Check(overlay->ImportMapFile(file.c_str()), "ImportMapFile " + file);
   for (const auto& [code, file] : o.Themes) Check(overlay->AddTheme(code, file.c_str()), "AddTheme " + file);
-  for (const auto& file : o.DriveTests)
-    Check(overlay->AddTheme(DriveTestType, file.c_str()), "AddTheme " + file);
+  for (const auto& file : o.DriveTests) Check(overlay->AddTheme(DriveTestType, file.c_str()), "AddTheme " + file);
   Check(overlay->ShowAllLayers(), "ShowAllLayers");
   if (o.Zoom == "maps") Check(overlay->ZoomToMaps(), "ZoomToMaps");
   if (o.Zoom == "themes") Check(overlay->ZoomToThemes(), "ZoomToThemes");
