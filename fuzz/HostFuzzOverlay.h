@@ -17,7 +17,6 @@
 #include "ImportFuzzFolder.h"
 #include "overlay/LibraryStartup.h"
 #include "overlay/geoOverlay.h"
-#include "windows/frmOverlayWin.h"
 
 // Never freed at exit: class tables that the run made after it may be gone
 // by then. The pointer stays reachable, so the leak checker does not count
@@ -79,11 +78,11 @@ inline void WriteHostFile(const std::filesystem::path& file, std::string_view by
 // that cannot draw leaves a warning, never a failed call. Showing fails when
 // a theme's file cannot be read, and then leaves the document as it was.
 inline void DrawHostLayers(TgeoOverlay& overlay) {
-  TdgtGeoSet& geoSet = overlay.Form().GeoSet();
+  TdgtGeoSet& geoSet = overlay.GeoSet();
   const std::vector<std::string> before = DocumentState(geoSet);
   if (overlay.ShowAllLayers() == 0) FUZZ_CHECK(DocumentState(geoSet) == before);
   FUZZ_CHECK(overlay.ZoomToMaps() == 1);
-  overlay.Form().RenderSnapshot();
+  overlay.RenderSnapshot();
   FUZZ_CHECK(overlay.ZoomToThemes() == 1);
-  overlay.Form().RenderSnapshot();
+  overlay.RenderSnapshot();
 }

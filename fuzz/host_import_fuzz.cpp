@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   TgeoOverlay& overlay = HostFuzzOverlay();
   if (choice & 0x80) FUZZ_CHECK(overlay.CloseMaps() == 1);
 
-  TdgtGeoSet& geoSet = overlay.Form().GeoSet();
+  TdgtGeoSet& geoSet = overlay.GeoSet();
   const std::vector<std::string> before = DocumentState(geoSet);
   const size_t scratchBefore = ScratchFolderCount();
   if (overlay.ImportMapFile(file.c_str()) == 0) {

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   WriteHostFile(folder / TileName(index), input.RestText());
 
   TgeoOverlay& overlay = HostFuzzOverlay();
-  TdgtGeoSet& geoSet = overlay.Form().GeoSet();
+  TdgtGeoSet& geoSet = overlay.GeoSet();
   const std::vector<std::string> before = DocumentState(geoSet);
   if (overlay.LoadMapFolder(prefix.c_str()) == 0) {
     FUZZ_CHECK(DocumentState(geoSet) == before);

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   WriteHostFile(file, std::string(reinterpret_cast<const char*>(Data), Size));
 
   TgeoOverlay& overlay = HostFuzzOverlay();
-  TdgtGeoSet& geoSet = overlay.Form().GeoSet();
+  TdgtGeoSet& geoSet = overlay.GeoSet();
   const std::vector<std::string> before = DocumentState(geoSet);
   if (overlay.AddTheme(TuningDataIOCode, file.c_str()) == 0) {
     FUZZ_CHECK(DocumentState(geoSet) == before);

@@ -6,14 +6,11 @@
 #include "core/AppLog.h"
 #include "core/Exceptions.h"
 #include "core/Format.h"
-#include "core/UserInterface.h"
 #include "display/LayerBase.h"
 #include "display/ViewPortUnit.h"
 #include "document/GeoNodeItems.h"
 #include "document/zirORIDataBase.h"
 #include "maps/GeoMap.h"
-#include "projection/CoordTransform.h"
-#include "projection/Projection.h"
 
 ZEV_DEFINE_PLAIN_CLASS(TdgtVTNode, TObject)
 ZEV_DEFINE_CLASS(TdgtBaseLayerNode, TdgtVTNode, TLayerClass, TLayerClass)
@@ -255,11 +252,11 @@ void CloseOwner(TObject* Owner) {
   if (auto* Item = dynamic_cast<TTVNodeItem*>(Owner)) Item->Close();
 }
 
+}  // namespace
+
 const char* const QuestionCloseMaps =
     "The new map has different projection,\r\nSelect \"Yes\" to display new map, this will close existing map "
     "layers\r\nSelect \"No\" for no action";
-
-}  // namespace
 
 TdgtLayerManagerNode::TdgtLayerManagerNode() {
   if (TzirORIDataBase::LayerGroupCount() == 0) throw Exception("No Layer support");
@@ -345,9 +342,8 @@ void TdgtLayerManagerNode::PrepareLayer(TdgtLayerAbstract& Layer) {
 }
 
 bool TdgtLayerManagerNode::AddMapLayer(TdgtMap& Map) {
-  bool Adopted = false;
-  TRect2D ShowRect = EmptyRect2D;
-  if (!CheckMapProjection(Map, Adopted, ShowRect)) return false;
+  TMapAdoption Adoption;
+  if (FViewPolicy && !FViewPolicy->AcceptMap(Map, Adoption)) return false;
   TdgtLayerGroupNode& Target = FindGroup(TzirORIDataBase::MapLayerDrawOrder(Map));
   if (Target.FindLayer(Map.ShownCaption())) return true;
 
@@ -369,15 +365,10 @@ bool TdgtLayerManagerNode::AddMapLayer(TdgtMap& Map) {
   if (!Added.Visible()) Added.SetVisible(true);
   if (OnLayerAdded) OnLayerAdded(*this, Added);
 
-  if (!Adopted || !FViewport) {
+  if (Adoption.Adopted)
+    FViewPolicy->MapShown(Adoption);
+  else
     DoChange();
-  } else {
-    const TRect2D Show = IsSameRectangle(ShowRect, EmptyRect2D, 0) ? AllExtent() : ShowRect;
-    if (ValidRectangle(Show)) {
-      FViewport->SetFullExtent(AllExtent());
-      FViewport->ZoomToRect(Show);
-    }
-  }
   return true;
 }
 
@@ -559,52 +550,7 @@ bool TdgtLayerManagerNode::IsEmpty() const {
   return true;
 }
 
-void TdgtLayerManagerNode::AdoptSystemOf(const TdgtMap& Map) {
-  TCoordSys System;
-  System.Params = Map.CoordBlock().Params;
-  FViewport->Projection().SetCoordSys(System);
-  ProjectionAdopted = true;
-}
-
-// The view rectangle in the map's system; EmptyRect2D when it has no place
-// there.
-TRect2D TdgtLayerManagerNode::ConvertViewTo(const TdgtMap& Map) const {
-  TCoordSys System;
-  System.Params = Map.CoordBlock().Params;
-  try {
-    return TCoordTransform(FViewport->Projection().CoordSys(), System).ForwardRect(FViewport->ViewRect());
-  } catch (const EProjectionError& E) {
-    WriteLog(std::string("Converting the view: ") + E.what());
-    return EmptyRect2D;
-  }
-}
-
-bool TdgtLayerManagerNode::CheckMapProjection(const TdgtMap& Map, bool& Adopted, TRect2D& ShowRect) {
-  Adopted = false;
-  ShowRect = EmptyRect2D;
-  if (!FViewport) return true;
-  auto AdoptAfterRemoval = [&] {
-    RemoveAllLayers();
-    AdoptSystemOf(Map);
-    Adopted = true;
-    return true;
-  };
-  // Theme layers and models follow the view into the new system.
-  auto AdoptAndConvert = [&] {
-    ShowRect = ConvertViewTo(Map);
-    AdoptSystemOf(Map);
-    for (int I = 0; I < GroupCount(); ++I)
-      for (int J = 0; J < Group(I).LayerCount(); ++J) Group(I).Layer(J).Reset();
-    Adopted = true;
-    return true;
-  };
-  if (IsEmpty()) {
-    AdoptSystemOf(Map);
-    Adopted = true;
-    return true;
-  }
-  const TSystemRelation Relation = RelateCoordSystems(Map.CoordBlock().Params, FViewport->Projection().CoordSys());
-  if (Relation == TSystemRelation::Same) return true;
-  if (Relation == TSystemRelation::Transformable) return HasMapLayers() || AdoptAndConvert();
-  return AskConfirm(QuestionCloseMaps) && AdoptAfterRemoval();
+void TdgtLayerManagerNode::ResetLayers() {
+  for (int I = 0; I < GroupCount(); ++I)
+    for (int J = 0; J < Group(I).LayerCount(); ++J) Group(I).Layer(J).Reset();
 }

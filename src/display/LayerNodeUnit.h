@@ -221,6 +221,30 @@ protected:
   ~TThemeLayerOwner() = default;
 };
 
+// What the view decides as a map is added, since the view owns the
+// coordinate system: whether the map may be shown, and whether the view took
+// the map's system, with the rectangle to show then.
+struct TMapAdoption {
+  bool Adopted = false;
+  // EmptyRect2D: all layers.
+  TRect2D ShowRect = EmptyRect2D;
+};
+
+class TLayerViewPolicy {
+public:
+  // False when the map is refused.
+  virtual bool AcceptMap(const TdgtMap& Map, TMapAdoption& Adoption) = 0;
+  // The map's layer was added after the view took its system.
+  virtual void MapShown(const TMapAdoption& Adoption) = 0;
+
+protected:
+  ~TLayerViewPolicy() = default;
+};
+
+// The question asked before a map that cannot join the maps on view closes
+// them.
+extern const char* const QuestionCloseMaps;
+
 class TdgtLayerManagerNode : public TdgtVTNode {
   ZEV_CLASS(TClassDescriptor)
 public:
@@ -249,7 +273,7 @@ public:
   TdgtLayerAbstract* FindLayer(int32_t DrawOrder, const std::string& Caption) const;
   TdgtLayerAbstract* FindLayerByCaption(const std::string& Caption) const;
 
-  // False when the map's coordinate system is refused.
+  // False when the view policy refuses the map.
   bool AddMapLayer(TdgtMap& Map);
   void RemoveMapLayer(TdgtMap& Map);
   // Opens the theme and shows it in the group of its data type, once; raises
@@ -279,12 +303,15 @@ public:
   // Every layer works its extent out again, after the view took another
   // coordinate system.
   void ComputeExtents();
+  // Every layer forgets what it worked out in the view's old system.
+  void ResetLayers();
   bool IsEmpty() const;
   bool HasMapLayers() const;
 
   void SetViewport(TdgtViewPort* Viewport) { FViewport = Viewport; }
   TdgtViewPort* Viewport() const { return FViewport; }
-  bool ProjectionAdopted = false;
+  // Without a policy every map is shown and the view is left as it is.
+  void SetViewPolicy(TLayerViewPolicy* Policy) { FViewPolicy = Policy; }
   TLayerEvent OnLayerRemoved, OnLayerRemoving, OnLayerCreated, OnLayerAdded;
   TDrawEvent OnBeforeDraw;
   TManagerEvent OnAfterDraw;
@@ -293,15 +320,6 @@ public:
   TChangeEvent LayerChangeHandler;
 
 private:
-  // Whether the map may be shown; Adopted tells that its system was taken,
-  // ShowRect the rectangle to show then (EmptyRect2D: all layers). A map of
-  // an earth system beside maps of another is shown through a
-  // transformation; only a map that cannot be related to the view's system
-  // (a plane beside an earth system) asks whether to start over in its
-  // system.
-  bool CheckMapProjection(const TdgtMap& Map, bool& Adopted, TRect2D& ShowRect);
-  void AdoptSystemOf(const TdgtMap& Map);
-  TRect2D ConvertViewTo(const TdgtMap& Map) const;
   void Status(const std::string& Text);
   void PrepareLayer(TdgtLayerAbstract& Layer);
   void RemoveLayerAt(TdgtLayerGroupNode& Group, int Index);
@@ -309,4 +327,5 @@ private:
   void RemoveModelsLayer(TModelsLayerContent* Content);
 
   TdgtViewPort* FViewport = nullptr;
+  TLayerViewPolicy* FViewPolicy = nullptr;
 };

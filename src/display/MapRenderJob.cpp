@@ -51,6 +51,7 @@ void TMapRenderJob::DrawLayer(TdgtLayerAbstract& Layer, TdgtViewPort& Viewport) 
 }
 
 QImage TMapRenderJob::Render() {
+  if (FSettings.Size.isEmpty()) return QImage();
   TdgtViewPort Viewport;
   Viewport.BeginUpdate();
   Viewport.SetWidth(FSettings.Size.width());

@@ -45,7 +45,8 @@ public:
   // The viewport is expected to show the settings' view.
   void RenderInto(TdgtViewPort& Viewport);
   // Makes a viewport for the settings, renders into it and answers the
-  // picture (RGB, the settings' resolution).
+  // picture (RGB, the settings' resolution); a null picture for an empty
+  // size.
   QImage Render();
 
   // May be called from another thread; layers stop at their next check.

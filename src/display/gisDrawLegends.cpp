@@ -6,10 +6,11 @@
 #include <QPainter>
 
 #include "core/AppLog.h"
-#include "display/gisdesigner.h"
+#include "display/MapView.h"
 
-TdgtDrawLegend::TdgtDrawLegend(QWidget* parent) : QWidget(parent), FMenu(new QMenu(this)) {
-  resize(DefaultWidth, DefaultHeight);
+TdgtDrawLegend::TdgtDrawLegend(TMapLegend& legend, QWidget* parent)
+    : QWidget(parent), FLegend(legend), FMenu(new QMenu(this)) {
+  setGeometry(legend.Bounds);
   setMinimumSize(TLegendTracker::MinSide, TLegendTracker::MinSide);
   setToolTip("You can move & resize by mouse");
   setMouseTracking(true);
@@ -22,8 +23,12 @@ TdgtDrawLegend::TdgtDrawLegend(QWidget* parent) : QWidget(parent), FMenu(new QMe
 
 TdgtDrawLegend::~TdgtDrawLegend() = default;
 
+TLegendsManager& TdgtDrawLegend::Manager() { return FLegend.Manager; }
+const TLegendsManager& TdgtDrawLegend::Manager() const { return FLegend.Manager; }
+const TLegendLook& TdgtDrawLegend::Look() const { return FLegend.Look; }
+
 void TdgtDrawLegend::ApplyOptions(const TdgtLegendOption& option) {
-  FLook.ApplyOptions(option);
+  FLegend.Look.ApplyOptions(option);
   update();
 }
 
@@ -36,7 +41,7 @@ void TdgtDrawLegend::ChooseDisplayed() {
 }
 
 void TdgtDrawLegend::PaintTo(QPainter& painter, const QRect& bounds) const {
-  PaintLegend(painter, bounds, FLook, FManager);
+  PaintLegend(painter, bounds, FLegend.Look, FLegend.Manager);
 }
 
 // Nothing may leave a paint event: a picture that cannot be loaded ends the
@@ -75,37 +80,3 @@ void TdgtDrawLegend::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TdgtDrawLegend::contextMenuEvent(QContextMenuEvent* event) { FMenu->popup(event->globalPos()); }
-
-// ---- The map control's legend ---------------------------------------------------
-
-void AddLayerLegend(TzirORI* mapControl, TdgtLayerAbstract& layer, bool repaint) {
-  if (!mapControl) return;
-  mapControl->Legend().Manager().AddLayer(layer);
-  if (repaint) mapControl->Legend().update();
-}
-
-void RemoveLayerLegend(TzirORI* mapControl, TdgtLayerAbstract& layer, bool repaint) {
-  if (!mapControl) return;
-  mapControl->Legend().Manager().RemoveLayer(layer);
-  if (repaint) mapControl->Legend().update();
-}
-
-void RefreshLayerLegend(TzirORI* mapControl, const TdgtLayerAbstract& layer, bool repaint) {
-  if (!mapControl) return;
-  mapControl->Legend().Manager().RefreshLayer(layer);
-  if (repaint) mapControl->Legend().update();
-}
-
-void MoveLayerLegend(TzirORI* mapControl, const TdgtLayerAbstract& layer, int newIndex) {
-  if (!mapControl) return;
-  mapControl->Legend().Manager().MoveLayer(layer, newIndex);
-  mapControl->Legend().update();
-}
-
-int IndexOfLayerLegend(TzirORI*, const TdgtLayerAbstract&) { return -1; }
-
-bool IsLayerLegendVisible(TzirORI* mapControl, const TdgtLayerAbstract& layer) {
-  if (!mapControl) return false;
-  const TThemeLegend* legend = mapControl->Legend().Manager().LegendOf(layer);
-  return legend && legend->Shown();
-}

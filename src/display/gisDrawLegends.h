@@ -1,8 +1,8 @@
 #pragma once
 // The legend control: a small panel over the map that the user moves and
-// resizes with the mouse. What it lists lives in its legends manager and
-// how it is drawn in LegendPainter.h; the widget adds the mouse, the menu
-// and the repaints.
+// resizes with the mouse. It shows a map view's legend (MapView.h), which
+// holds what it lists, how it looks and where it lies; the widget adds the
+// mouse, the menu and the repaints.
 #include <QWidget>
 
 #include <functional>
@@ -12,8 +12,7 @@
 #include "display/LegendsManager.h"
 
 class QMenu;
-class TdgtLayerAbstract;
-class TzirORI;
+struct TMapLegend;
 
 class TdgtDrawLegend : public QWidget {
   Q_OBJECT
@@ -23,15 +22,13 @@ public:
   // The legend, the mouse buttons and keys held, the point in the parent.
   using TTrackerEvent = std::function<void(TdgtDrawLegend&, Qt::KeyboardModifiers, const QPoint&)>;
 
-  static constexpr int DefaultWidth = 160;
-  static constexpr int DefaultHeight = 240;
-
-  explicit TdgtDrawLegend(QWidget* parent = nullptr);
+  // Legend must outlive the control.
+  explicit TdgtDrawLegend(TMapLegend& legend, QWidget* parent = nullptr);
   ~TdgtDrawLegend() override;
 
-  TLegendsManager& Manager() { return FManager; }
-  const TLegendsManager& Manager() const { return FManager; }
-  const TLegendLook& Look() const { return FLook; }
+  TLegendsManager& Manager();
+  const TLegendsManager& Manager() const;
+  const TLegendLook& Look() const;
   void ApplyOptions(const TdgtLegendOption& option);
   // The options dialog and the display choice come with the legend windows;
   // until then both leave the legend as it is and say so in the log.
@@ -54,21 +51,7 @@ protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-  TLegendsManager FManager;
-  TLegendLook FLook;
+  TMapLegend& FLegend;
   TLegendTracker FTracker;
   QMenu* FMenu;
 };
-
-// What the map control and the layer tree ask of a map control's legend.
-// Each does nothing without a map control; Repaint repaints the legend after.
-void AddLayerLegend(TzirORI* mapControl, TdgtLayerAbstract& layer, bool repaint);
-void RemoveLayerLegend(TzirORI* mapControl, TdgtLayerAbstract& layer, bool repaint);
-void RefreshLayerLegend(TzirORI* mapControl, const TdgtLayerAbstract& layer, bool repaint);
-// Always repaints.
-void MoveLayerLegend(TzirORI* mapControl, const TdgtLayerAbstract& layer, int newIndex);
-// Always -1: the layer tree then adds a layer's legend afresh instead of
-// moving it within its theme legend.
-int IndexOfLayerLegend(TzirORI* mapControl, const TdgtLayerAbstract& layer);
-// Whether the theme legend of the layer's type is shown; false without one.
-bool IsLayerLegendVisible(TzirORI* mapControl, const TdgtLayerAbstract& layer);

@@ -1,9 +1,8 @@
 #pragma once
-// The map control. It owns a viewport and a layer manager, shows the layers
-// of the geo sets attached to it in its map area between the rulers and the
-// status bar, navigates, and renders that area into pictures for reports.
-// Its paint and its pictures both come from one render job (MapRenderJob.h),
-// so what a report saves is what the control shows.
+// The map control: a window onto one map view (MapView.h). It shows the
+// view's picture in its map area between the rulers and the status bar,
+// places the legend control over it, and turns the mouse, the wheel and the
+// keys into view commands and tools. Geo sets attach the view itself.
 #include <QImage>
 #include <QRect>
 #include <QRegion>
@@ -14,34 +13,33 @@
 #include <vector>
 
 #include "display/MapControlCommands.h"
+#include "display/MapControlPanels.h"
 #include "display/MapControlTools.h"
 #include "display/WheelAccumulator.h"
-#include "document/GeoSetMessages.h"
 #include "geometry/Geometry2D.h"
 
 class TdgtViewPort;
 class TdgtLayerManagerNode;
 class TdgtDrawLegend;
+class TMapView;
 
-class TzirORI : public QWidget, public TGeoSetMapControl, private TMapControlCommands {
+class TzirORI : public QWidget, private TMapControlCommands {
   Q_OBJECT
 
 public:
-  static constexpr int TopPanelHeight = 21;
-  static constexpr int LeftPanelWidth = 21;
-  static constexpr int StatusBarHeight = 19;
+  static constexpr int TopPanelHeight = TMapControlPanels::TopPanelHeight;
+  static constexpr int LeftPanelWidth = TMapControlPanels::LeftPanelWidth;
+  static constexpr int StatusBarHeight = TMapControlPanels::StatusBarHeight;
   static constexpr int SelectDelayMs = 100;
-  static constexpr int32_t ThemeRasterLayerType = 0x481;
-  static constexpr int32_t ThemeVectorLayerType = 0x482;
 
   // Needs the layer kinds registered: the layer manager makes one group per
   // registered kind.
   explicit TzirORI(QWidget* parent = nullptr);
   ~TzirORI() override;
 
-  bool ViewTopRuler() const { return FViewTopRuler; }
-  bool ViewLeftRuler() const { return FViewLeftRuler; }
-  bool ShowStatus() const { return FShowStatus; }
+  bool ViewTopRuler() const { return FPanels.TopRuler; }
+  bool ViewLeftRuler() const { return FPanels.LeftRuler; }
+  bool ShowStatus() const { return FPanels.StatusBar; }
   void SetViewTopRuler(bool value);
   void SetViewLeftRuler(bool value);
   void SetShowStatus(bool value);
@@ -50,20 +48,22 @@ public:
   // viewport takes the new map area here.
   void SetBounds(const QRect& bounds);
 
-  TdgtViewPort& Viewport() const { return *FViewport; }
-  TdgtViewPort& Viewport() override { return *FViewport; }
-  TdgtLayerManagerNode& LayerManager() const { return *FLayerManager; }
+  TMapView& View() const { return *FView; }
+  TdgtViewPort& Viewport() const;
+  TdgtViewPort& Viewport() override;
+  TdgtLayerManagerNode& LayerManager() const;
 
-  // The legend over the map. Hidden until shown; theme layers enter it as
-  // the layer manager adds them and leave it as it removes them.
+  // The control over the view's legend. Hidden until shown; theme layers
+  // enter the legend as the layer manager adds them and leave it as it
+  // removes them.
   TdgtDrawLegend& Legend() const { return *FLegend; }
   void SetLegendVisible(bool value);
 
   // The control's rectangle without the left ruler panel, the top panel and
   // the status bar, each while it is shown.
   QRect MapArea() const;
-  // A picture of the map area, at the map area's size, with the legend over
-  // it while the legend is shown.
+  // The view's picture, at the map area's size, with the legend over it
+  // while the legend is shown.
   QImage RenderToBitmap();
 
   TMouseOperator CurrOperator() const { return FTools.Operator(); }
@@ -73,36 +73,16 @@ public:
   void ZoomIn(const QPoint& p1, const QPoint& p2) override;
   void ZoomOut(const QPoint& p) override;
   void Pan(const QPoint& p1, const QPoint& p2) override;
-  // Ignored for an invalid rectangle.
-  void ZoomToRect(const TRect2D& r);
-  void ZoomFull();
-  void ZoomToMaps();
-  void ZoomToModels();
-  void ZoomToThemes();
-  // Moves the centre of the full extent to the centre of the map area.
-  void CenterFull();
-  void SetScale(double s);
   void RefreshView() override;
   // Window message 5124 with a scale factor: the scale times the factor.
   int32_t ScaleByMessage(double factor);
   // Window message 5125: ZoomToRect of the rectangle; without one nothing
   // changes. Answered with 1 either way.
   int32_t ZoomToRectMessage(const TRect2D* r);
-  // Draws the layers into the viewport's draw buffer when forced or when the
-  // buffers need it, and passes the picture to the display buffer.
-  void RedrawLayers(bool force);
   TPoint2D DeviceToWorld(int x, int y) const;
   QPoint WorldToDevice(double x, double y) const;
   // What went wrong in the last render (a layer that failed to draw).
-  const std::vector<std::string>& RenderWarnings() const { return FRenderWarnings; }
-
-  // What the geo sets attached to this control tell it.
-  void GeoSetClosing(TdgtGeoSet& geoSet) override;
-  void GeoSetRedraw(TdgtGeoSet& geoSet, uint32_t message) override;
-  void ThemeFieldsChanged(TdgtGeoSet& geoSet) override;
-  void ThemeRecord(TdgtGeoSet& geoSet, uint32_t message, const TThemeRecordMessage& record) override;
-  void GeoSetItemRemoved(TdgtGeoSet& geoSet, TTVNodeItem& item) override;
-  void ApplyCoordSys(TdgtGeoSet& geoSet, const TCoordSys& coordSys) override;
+  const std::vector<std::string>& RenderWarnings() const;
 
   // The measuring tools' text and where it shows, while one is shown.
   const std::string& HintText() const { return FHintText; }
@@ -137,24 +117,14 @@ private:
   void PaintHint(QPainter& painter) const;
 
   void PaintMap(QPainter& painter, const QRect& area);
-  // The legend drawn where it lies over the map area at mapOrigin.
-  void PaintLegendOver(QPainter& painter, const QPoint& mapOrigin);
-  void WireLegend();
   void FitViewportToMapArea();
-  void ViewChanged(bool hasExtent);
-  // After layers were added or removed: the union of their extents becomes
-  // the full extent.
-  void LayersChanged();
-  void ZoomToExtent(const TRect2D& extent);
+  // The legend control follows the legend's place over the map area.
+  void PlaceLegend();
 
-  bool FViewTopRuler = true;
-  bool FViewLeftRuler = true;
-  bool FShowStatus = true;
-  std::unique_ptr<TdgtViewPort> FViewport;
-  std::unique_ptr<TdgtLayerManagerNode> FLayerManager;
+  TMapControlPanels FPanels;
+  std::unique_ptr<TMapView> FView;
   // A child widget; freed first when the control goes.
   TdgtDrawLegend* FLegend = nullptr;
-  std::vector<std::string> FRenderWarnings;
   TMapControlTools FTools{*this};
   TWheelAccumulator FWheel;
   QPoint FLastMouse;

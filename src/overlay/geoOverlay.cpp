@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <vector>
 
+#include <cstring>
+
+#include "core/Exceptions.h"
+#include "core/FontRecord.h"
+#include "core/Format.h"
 #include "core/Stream.h"
+#include "core/WinColor.h"
 #include "display/LayerNodeUnit.h"
-#include "display/gisDrawLegends.h"
-#include "display/gisdesigner.h"
+#include "display/MapControlPanels.h"
+#include "display/MapView.h"
 #include "document/GeoSetManager.h"
 #include "document/zirORIDataBase.h"
 #include "geometry/Geometry2D.h"
@@ -18,8 +24,8 @@
 #include "overlay/ModelsZoom.h"
 #include "themes/ThemeGroup.h"
 #include "themes/ThemeManager.h"
-#include "windows/ApplicationHost.h"
-#include "windows/frmOverlayWin.h"
+#include "overlay/ApplicationHost.h"
+#include "projection/CoordSysLibrary.h"
 
 namespace {
 
@@ -51,19 +57,45 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return text;
 }
 
+TOverlayFontRec DefaultTitleFont() {
+  TOverlayFontRec font{};
+  std::memcpy(font.Name, "Courier New", std::strlen("Courier New"));
+  font.Color = clBlack;
+  font.Size = 9;
+  font.Style = 0;
+  return font;
+}
+
+constexpr int DefaultWidth = 640;
+constexpr int DefaultHeight = 400;
+
 }  // namespace
 
 TgeoOverlay::TgeoOverlay() {
   EnsureApplication();
-  FForm = std::make_unique<TfrmReportOverlay>();
+  FView = std::make_unique<TMapView>();
+  FGeoSet = NewItem<TdgtGeoSet>(nullptr);
+  TCoordSys coordSys;
+  FillDefaultCoordSys(coordSys);
+  FGeoSet->NewGeoSet(coordSys);
+  FGeoSet->AttachMapControl(*FView);
+  FComposer.SetTitle("Overlay Created By Tavrel", {100, 50}, DefaultTitleFont());
+  SetSize(DefaultWidth, DefaultHeight);
   LiveOverlays().push_back(this);
 }
 
+// The geo set closes while the view still listens, so the layers go before
+// the maps they show.
 TgeoOverlay::~TgeoOverlay() {
-  FForm.reset();
+  FGeoSet->CloseGeoSet(false);
+  FGeoSet->DetachMapControl(*FView);
+  FGeoSet.reset();
+  FView.reset();
   std::erase(LiveOverlays(), this);
   if (LiveOverlays().empty()) ReleaseOwnApplication();
 }
+
+QImage TgeoOverlay::RenderSnapshot() const { return FComposer.RenderSnapshot(*FView); }
 
 bool TgeoOverlay::IsLive(const TVirtualOverlay* overlay) {
   const auto& live = LiveOverlays();
@@ -77,15 +109,15 @@ void TgeoOverlay::ThemeFieldsLoaded() {
 
 int32_t TgeoOverlay::ClearEventLegend() {
   return GuardedCall([&] {
-    FForm->MapControl().Legend().Manager().ClearEvents();
-    FForm->MapControl().Legend().update();
+    FView->Legend().Manager.ClearEvents();
+    FView->LegendChanged();
     return Done;
   });
 }
 
 template <class TManager>
 TManager& TgeoOverlay::Manager(const char* what) const {
-  auto* manager = dynamic_cast<TManager*>(FForm->GeoSet().ManagerByCode(TManager::Code));
+  auto* manager = dynamic_cast<TManager*>(FGeoSet->ManagerByCode(TManager::Code));
   if (!manager) throw EDPSException(std::string("The overlay's geo set has no ") + what);
   return *manager;
 }
@@ -94,16 +126,16 @@ TdgtMapManager& TgeoOverlay::MapManager() const { return Manager<TdgtMapManager>
 TdgtThemeManager& TgeoOverlay::ThemeManager() const { return Manager<TdgtThemeManager>("theme manager"); }
 TdgtModelManager& TgeoOverlay::ModelManager() const { return Manager<TdgtModelManager>("model manager"); }
 
-int32_t TgeoOverlay::OnMapControl(void (TzirORI::*command)()) {
+int32_t TgeoOverlay::OnView(void (TMapView::*command)()) {
   return GuardedCall([&] {
-    (FForm->MapControl().*command)();
+    ((*FView).*command)();
     return Done;
   });
 }
 
 int32_t TgeoOverlay::BeginLayerUpdate() {
   return GuardedCall([&] {
-    FForm->MapControl().LayerManager().BeginUpdate();
+    FView->LayerManager().BeginUpdate();
     return Done;
   });
 }
@@ -111,7 +143,7 @@ int32_t TgeoOverlay::BeginLayerUpdate() {
 // A close without an open bracket has nothing to close.
 int32_t TgeoOverlay::EndLayerUpdate() {
   return GuardedCall([&] {
-    TdgtLayerManagerNode& layers = FForm->MapControl().LayerManager();
+    TdgtLayerManagerNode& layers = FView->LayerManager();
     if (layers.UpdateCount() > 0) layers.EndUpdate();
     return Done;
   });
@@ -124,7 +156,7 @@ int32_t TgeoOverlay::EndLayerUpdate() {
 // makes the map control take the union of the extents as its full extent.
 int32_t TgeoOverlay::ShowAllLayers() {
   return GuardedCall([&] {
-    TdgtLayerManagerNode& layers = FForm->MapControl().LayerManager();
+    TdgtLayerManagerNode& layers = FView->LayerManager();
     std::vector<std::string> failures;
     {
       TNodeUpdateGuard bracket(layers);
@@ -162,27 +194,26 @@ void TgeoOverlay::ShowThemes(TdgtLayerManagerNode& layers, std::vector<std::stri
 
 int32_t TgeoOverlay::ClearLayers() {
   return GuardedCall([&] {
-    FForm->MapControl().LayerManager().RemoveAllLayers();
+    FView->LayerManager().RemoveAllLayers();
     return Done;
   });
 }
 
-int32_t TgeoOverlay::ZoomToThemes() { return OnMapControl(&TzirORI::ZoomToThemes); }
-int32_t TgeoOverlay::ZoomToMaps() { return OnMapControl(&TzirORI::ZoomToMaps); }
+int32_t TgeoOverlay::ZoomToThemes() { return OnView(&TMapView::ZoomToThemes); }
+int32_t TgeoOverlay::ZoomToMaps() { return OnView(&TMapView::ZoomToMaps); }
 // Room is left around the models for their symbols, inside the frame of
 // the snapshots.
 int32_t TgeoOverlay::ZoomToModels() {
   return GuardedCall([&] {
-    TzirORI& control = FForm->MapControl();
-    control.ZoomToRect(ModelsZoomRect(control.LayerManager(), control.Viewport(), TfrmReportOverlay::FrameWidth));
+    FView->ZoomToRect(ModelsZoomRect(FView->LayerManager(), FView->Viewport(), TReportComposer::FrameWidth));
     return Done;
   });
 }
-int32_t TgeoOverlay::ZoomFull() { return OnMapControl(&TzirORI::ZoomFull); }
+int32_t TgeoOverlay::ZoomFull() { return OnView(&TMapView::ZoomFull); }
 
 int32_t TgeoOverlay::CloseMaps() {
   return GuardedCall([&] {
-    FForm->MapControl().LayerManager().RemoveAllLayers();
+    FView->LayerManager().RemoveAllLayers();
     MapManager().RemoveAllMaps();
     return Done;
   });
@@ -190,7 +221,7 @@ int32_t TgeoOverlay::CloseMaps() {
 
 int32_t TgeoOverlay::CloseThemes() {
   return GuardedCall([&] {
-    FForm->MapControl().LayerManager().RemoveAllLayers();
+    FView->LayerManager().RemoveAllLayers();
     ThemeManager().RemoveAllThemes();
     return Done;
   });
@@ -199,7 +230,7 @@ int32_t TgeoOverlay::CloseThemes() {
 // The host's model lists keep their objects; only the library's models go.
 int32_t TgeoOverlay::CloseModels() {
   return GuardedCall([&] {
-    FForm->MapControl().LayerManager().RemoveAllLayers();
+    FView->LayerManager().RemoveAllLayers();
     ModelManager().RemoveAllModels();
     return Done;
   });
@@ -208,7 +239,7 @@ int32_t TgeoOverlay::CloseModels() {
 // An invalid rectangle is ignored, as the map control does.
 int32_t TgeoOverlay::ZoomToRect(const TRect2D* rect) {
   return GuardedCall([&] {
-    FForm->MapControl().ZoomToRect(Required(rect, "zoom rectangle"));
+    FView->ZoomToRect(Required(rect, "zoom rectangle"));
     return Done;
   });
 }
@@ -217,7 +248,7 @@ int32_t TgeoOverlay::ZoomToRect(const TRect2D* rect) {
 // failed import says why and leaves the document as it was.
 int32_t TgeoOverlay::ImportMapFile(const char* fileName) {
   return GuardedCall([&] {
-    ImportMapFileSilently(FForm->GeoSet(), RequiredText(fileName, "map file name"));
+    ImportMapFileSilently(*FGeoSet, RequiredText(fileName, "map file name"));
     return Done;
   });
 }
@@ -251,23 +282,28 @@ int32_t TgeoOverlay::AddTheme(int32_t typeCode, const char* fileName) {
   });
 }
 
+// The size of the overlay's window: the picture is its map area, which the
+// map control's rulers and status bar leave.
 int32_t TgeoOverlay::SetSize(int32_t width, int32_t height) {
   return GuardedCall([&] {
-    FForm->SetSize(width, height);
+    if (width <= 0 || height <= 0 || width > MaxPictureSide || height > MaxPictureSide)
+      throw EInvalidArgument(Format("Invalid picture size %d x %d (each side must be 1 to %d pixels)",
+                                    {width, height, MaxPictureSide}));
+    FView->SetPictureSize(TMapControlPanels().MapArea(QRect(0, 0, width, height)).size());
     return Done;
   });
 }
 
 int32_t TgeoOverlay::SaveSnapshot(const char* fileName) {
   return GuardedCall([&] {
-    FForm->SaveSnapshot(RequiredName(fileName, "picture file name"));
+    FComposer.SaveSnapshot(*FView, RequiredName(fileName, "picture file name"));
     return Done;
   });
 }
 
 int32_t TgeoOverlay::SetLegendOptions(const TOverlayLegendRec* options) {
   return GuardedCall([&] {
-    FForm->SetLegendOptions(Required(options, "legend options"));
+    ApplyLegendOptions(Required(options, "legend options"));
     return Done;
   });
 }
@@ -275,7 +311,7 @@ int32_t TgeoOverlay::SetLegendOptions(const TOverlayLegendRec* options) {
 // Always 0: hosts were built against this result.
 int32_t TgeoOverlay::ShowLegend(int32_t visible) {
   GuardedCall([&] {
-    FForm->MapControl().SetLegendVisible(visible != 0);
+    FView->Legend().Visible = visible != 0;
     return Done;
   });
   return 0;
@@ -283,7 +319,7 @@ int32_t TgeoOverlay::ShowLegend(int32_t visible) {
 
 int32_t TgeoOverlay::SetTitle(const char* text, const TOverlayPoint* position, const TOverlayFontRec* font) {
   return GuardedCall([&] {
-    FForm->SetTitle(RequiredText(text, "title text"), Required(position, "title position"),
+    FComposer.SetTitle(RequiredText(text, "title text"), Required(position, "title position"),
                     Required(font, "title font"));
     return Done;
   });
@@ -291,9 +327,23 @@ int32_t TgeoOverlay::SetTitle(const char* text, const TOverlayPoint* position, c
 
 int32_t TgeoOverlay::ClearTitle() {
   return GuardedCall([&] {
-    FForm->ClearTitle();
+    FComposer.ClearTitle();
     return Done;
   });
+}
+
+void TgeoOverlay::ApplyLegendOptions(const TOverlayLegendRec& options) {
+  TdgtLegendOption option;
+  option.Caption = options.Caption ? options.Caption : "";
+  option.FrameColor = options.FrameColor;
+  // The legend keeps its own font size: the record's size is not used.
+  option.Font = FontFromRecord(options.Font);
+  option.Font.setPointSize(QFont().pointSize());
+  option.FontColor = options.Font.Color;
+  option.Color = options.Color;
+  option.ParentBackground = options.ParentBackground != 0;
+  FView->Legend().Look.ApplyOptions(option);
+  FView->LegendChanged();
 }
 
 // The reserved slots keep the table's shape; they take their arguments and

@@ -1,25 +1,39 @@
 #pragma once
-// The overlay the host holds: its table of 26 operations forwards to the
-// hidden report window. Every operation is guarded: failures return 0.
+// The overlay the host holds: a document (geo set), one map view showing it
+// and a report composer that turns the view into picture files. Its table of
+// 26 operations acts on them; every operation is guarded: failures return 0.
+// Nothing here makes a widget, so a host with a QGuiApplication suffices.
 #include <zevAveveve.h>
 
+#include <QImage>
+#include <QSize>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "overlay/ReportComposer.h"
+
+class TdgtGeoSet;
 class TdgtLayerManagerNode;
 class TdgtMapManager;
 class TdgtModelManager;
 class TdgtThemeManager;
-class TzirORI;
-class TfrmReportOverlay;
+class TMapView;
 
 class TgeoOverlay final : public TVirtualOverlay {
 public:
+  static constexpr int MaxPictureSide = 16384;
+
   TgeoOverlay();
   ~TgeoOverlay();
 
-  TfrmReportOverlay& Form() { return *FForm; }
+  // The document the overlay shows: a new geo set with the default
+  // coordinate system, closed without a question when the overlay goes.
+  TdgtGeoSet& GeoSet() const { return *FGeoSet; }
+  TMapView& View() const { return *FView; }
+  const TReportComposer& Composer() const { return FComposer; }
+  // The snapshot as SaveSnapshot writes it.
+  QImage RenderSnapshot() const;
 
   // Overlays handed to the host, so that a stray pointer is refused.
   static bool IsLive(const TVirtualOverlay* overlay);
@@ -63,8 +77,11 @@ private:
   // Show every map or theme not shown yet; each one that fails adds a line.
   void ShowMaps(TdgtLayerManagerNode& layers, std::vector<std::string>& failures) const;
   void ShowThemes(TdgtLayerManagerNode& layers, std::vector<std::string>& failures) const;
-  // Runs a view command of the map control as a guarded call.
-  int32_t OnMapControl(void (TzirORI::*command)());
+  // Runs a view command as a guarded call.
+  int32_t OnView(void (TMapView::*command)());
+  void ApplyLegendOptions(const TOverlayLegendRec& options);
 
-  std::unique_ptr<TfrmReportOverlay> FForm;
+  std::unique_ptr<TMapView> FView;
+  std::unique_ptr<TdgtGeoSet> FGeoSet;
+  TReportComposer FComposer;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "display/LayerBase.h"
+#include "display/MapView.h"
 #include "display/ViewPortUnit.h"
 #include "document/zirORIDataBase.h"
 #include "maps/GridMaps.h"
@@ -99,7 +100,6 @@ protected:
   }
   LayerManagerTest() {
     DrawLog.clear();
-    Manager.SetViewport(&View);
     Manager.SetOnChange([this](TdgtVTNode&, intptr_t) { ++Changes; });
   }
   TdgtLayerAbstract& AddThemeLayer(const std::string& Caption, const TRect2D& Extent) {
@@ -112,8 +112,10 @@ protected:
 
   TScriptedUserInterfaceGuard UI;
   TMaps Maps;
-  TdgtViewPort View;
-  TdgtLayerManagerNode Manager;
+  // The view decides on coordinate systems as maps come.
+  TMapView Shown;
+  TdgtViewPort& View = Shown.Viewport();
+  TdgtLayerManagerNode& Manager = Shown.LayerManager();
   int Changes = 0;
 };
 
@@ -135,7 +137,6 @@ TEST_F(LayerManagerTest, FirstMapSetsTheSystemAndViewWithoutQuestion) {
   auto* Map = &HeightMap(Maps, "Hills", TRect2D{1000, 2000, 3000, 0});
   ASSERT_TRUE(Manager.AddMapLayer(*Map));
   EXPECT_TRUE(UI->Calls().empty());
-  EXPECT_TRUE(Manager.ProjectionAdopted);
   EXPECT_EQ(View.Projection().CoordSys().Params.ProjectionNumber, Map->CoordBlock().Params.ProjectionNumber);
   TdgtLayerAbstract* Layer = Manager.FindLayer(0, "Hills");
   ASSERT_NE(Layer, nullptr);
@@ -209,9 +210,9 @@ TEST_F(LayerManagerTest, APlaneBesideEarthMapsAsksFirst) {
     SCOPED_TRACE(Yes);
     TScriptedUserInterfaceGuard Script;
     TMaps OwnMaps;
-    TdgtViewPort OwnView;
-    TdgtLayerManagerNode Own;
-    Own.SetViewport(&OwnView);
+    TMapView OwnShown;
+    TdgtLayerManagerNode& Own = OwnShown.LayerManager();
+    const TdgtViewPort& OwnView = OwnShown.Viewport();
     auto* First = &HeightMap(OwnMaps, "First", TRect2D{0, 10, 10, 0});
     ASSERT_TRUE(Own.AddMapLayer(*First));
     auto* Plane = &HeightMap(OwnMaps, "Plane", TRect2D{0, 10, 10, 0});

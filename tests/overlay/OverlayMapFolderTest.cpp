@@ -4,7 +4,7 @@
 #include <string>
 
 #include "display/LayerNodeUnit.h"
-#include "display/gisdesigner.h"
+#include "display/MapView.h"
 #include "document/GeoSetManager.h"
 #include "maps/MapManager.h"
 #include "overlay/HostBoundary.h"
@@ -12,17 +12,16 @@
 #include "overlay/geoOverlay.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
-#include "windows/frmOverlayWin.h"
 
 namespace {
 
 int HeightMapCount(TgeoOverlay& overlay) {
-  auto* maps = dynamic_cast<TdgtMapManager*>(overlay.Form().GeoSet().ManagerByCode(0));
+  auto* maps = dynamic_cast<TdgtMapManager*>(overlay.GeoSet().ManagerByCode(0));
   return maps ? maps->GroupOfKind(1)->Count() : -1;
 }
 
 int MapLayerCount(TgeoOverlay& overlay) {
-  const TdgtLayerManagerNode& layers = overlay.Form().MapControl().LayerManager();
+  const TdgtLayerManagerNode& layers = overlay.View().LayerManager();
   int count = 0;
   for (int g = 0; g < layers.GroupCount(); ++g)
     if (GroupKind(layers.Group(g).LayerCode()) == lgkMaps) count += layers.Group(g).LayerCount();
@@ -72,7 +71,7 @@ TEST(OverlayMapFolder, FreeingTheOverlayClosesTheDocumentWithoutAsking) {
   {
     TgeoOverlay overlay;
     ASSERT_EQ(overlay.LoadMapFolder((dir.Path() / "site_").string().c_str()), 1) << LastErrorText();
-    EXPECT_TRUE(overlay.Form().GeoSet().NeedsSave());
+    EXPECT_TRUE(overlay.GeoSet().NeedsSave());
   }
   EXPECT_TRUE(ui->Calls().empty());
   EXPECT_TRUE(std::filesystem::exists(dir.Path() / "site_clutter" / "A.CLU"));
@@ -107,5 +106,5 @@ TEST(OverlayMapFolder, ShowAllLayersShowsWhatItCanAndNamesWhatFailed) {
             "The theme \"" +
                 broken.string() + "\" was not shown: invalid tuning data file");
   EXPECT_EQ(MapLayerCount(overlay), 1);
-  EXPECT_EQ(overlay.Form().MapControl().LayerManager().ThemesExtent().Left, 0.5);
+  EXPECT_EQ(overlay.View().LayerManager().ThemesExtent().Left, 0.5);
 }

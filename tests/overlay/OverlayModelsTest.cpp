@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "display/ViewPortUnit.h"
-#include "display/gisdesigner.h"
+#include "display/MapView.h"
 #include "document/zirORIDataBase.h"
 #include "overlay/HostBoundary.h"
 #include "overlay/LibraryStartup.h"
 #include "overlay/ModelsZoom.h"
 #include "overlay/geoOverlay.h"
-#include "windows/frmOverlayWin.h"
 
 namespace {
 
@@ -129,15 +128,15 @@ TEST(OverlayModels, ModelsAreShownZoomedToAndClosed) {
   TgeoOverlay overlay;
   ASSERT_EQ(overlay.ShowAllLayers(), 1) << LastErrorText();
   ASSERT_EQ(overlay.ZoomToModels(), 1) << LastErrorText();
-  const QPoint site = overlay.Form().MapControl().Viewport().WorldToDevice(50000, 80000);
-  const QImage picture = overlay.Form().RenderSnapshot();
+  const QPoint site = overlay.View().Viewport().WorldToDevice(50000, 80000);
+  const QImage picture = overlay.RenderSnapshot();
   // A single model is shown in a square of 1000 world units round it.
   EXPECT_NEAR(site.x(), picture.width() / 2, 2);
   EXPECT_NEAR(site.y(), picture.height() / 2, 2);
   EXPECT_EQ(QColor(picture.pixel(site)), QColor(Qt::green));
 
   ASSERT_EQ(overlay.CloseModels(), 1) << LastErrorText();
-  EXPECT_EQ(QColor(overlay.Form().RenderSnapshot().pixel(site)), QColor(Qt::white));
+  EXPECT_EQ(QColor(overlay.RenderSnapshot().pixel(site)), QColor(Qt::white));
 }
 
 // The sites at the edges of the models' extent are drawn whole: the zoom
@@ -149,9 +148,9 @@ TEST(OverlayModels, ZoomToModelsLeavesRoomForTheSymbols) {
   ASSERT_EQ(overlay.ClearTitle(), 1);
   ASSERT_EQ(overlay.ShowAllLayers(), 1) << LastErrorText();
   ASSERT_EQ(overlay.ZoomToModels(), 1) << LastErrorText();
-  const TdgtViewPort& view = overlay.Form().MapControl().Viewport();
+  const TdgtViewPort& view = overlay.View().Viewport();
   const QPoint west = view.WorldToDevice(10000, 20000), east = view.WorldToDevice(14000, 20000);
-  const QImage picture = overlay.Form().RenderSnapshot();
+  const QImage picture = overlay.RenderSnapshot();
   const QColor Red(Qt::red);
   // The frame covers the picture's outer 3 pixels; the marks end inside it.
   EXPECT_GE(west.x() - (AntennaPixels - 1), 3);

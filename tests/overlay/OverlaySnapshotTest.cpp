@@ -10,13 +10,12 @@
 #include <string>
 
 #include "display/ViewPortUnit.h"
-#include "display/gisdesigner.h"
+#include "display/MapView.h"
 #include "overlay/HostBoundary.h"
 #include "overlay/LibraryStartup.h"
 #include "overlay/geoOverlay.h"
 #include "support/ExternalTool.h"
 #include "support/TempDir.h"
-#include "windows/frmOverlayWin.h"
 
 namespace {
 
@@ -30,7 +29,7 @@ void WriteSeaLevelHeights(TTempDir& dir, const std::string& prefix) {
 QImage ShowAndPicture(TgeoOverlay& overlay) {
   EXPECT_EQ(overlay.ShowAllLayers(), 1) << LastErrorText();
   EXPECT_EQ(overlay.ZoomToMaps(), 1) << LastErrorText();
-  return overlay.Form().RenderSnapshot();
+  return overlay.RenderSnapshot();
 }
 
 }  // namespace
@@ -53,7 +52,7 @@ TEST(OverlaySnapshot, HeightFolderIsPicturedThroughItsLayer) {
 
   // Closing the maps takes their layers away; the picture is empty again.
   ASSERT_EQ(overlay.CloseMaps(), 1) << LastErrorText();
-  EXPECT_EQ(QColor(overlay.Form().RenderSnapshot().pixel(309, 180)), QColor(Qt::white));
+  EXPECT_EQ(QColor(overlay.RenderSnapshot().pixel(309, 180)), QColor(Qt::white));
 }
 
 // A snapshot's world file puts the picture where its maps are: read by
@@ -82,7 +81,7 @@ TEST(OverlaySnapshot, GdalPlacesThePictureWhereItsMapsAre) {
   const double left = t[0].toDouble(), width = t[1].toDouble(), top = t[3].toDouble(), height = t[5].toDouble();
   EXPECT_EQ(t[2].toDouble(), 0);
   EXPECT_EQ(t[4].toDouble(), 0);
-  const TdgtViewPort& view = overlay.Form().MapControl().Viewport();
+  const TdgtViewPort& view = overlay.View().Viewport();
   const TRect2D shown = view.DeviceRectToWorld(view.VisibleRect());
   EXPECT_NEAR(width, view.Scale(), 1e-9);
   EXPECT_NEAR(height, -view.Scale(), 1e-9);
@@ -127,13 +126,13 @@ TEST(OverlaySnapshot, ZoomToRectShowsTheRectangle) {
 
   const TRect2D farAway{1e12, 1e12 + 1e-3, 1e12 + 1e-3, 1e12};
   EXPECT_EQ(overlay.ZoomToRect(&farAway), 1) << LastErrorText();
-  EXPECT_EQ(QColor(overlay.Form().RenderSnapshot().pixel(309, 180)), QColor(Qt::white));
+  EXPECT_EQ(QColor(overlay.RenderSnapshot().pixel(309, 180)), QColor(Qt::white));
 
   // A rectangle centred on the tile's right edge puts that edge at the
   // centre of the picture.
   const TRect2D onRightEdge{100, 200, 300, 0};
   EXPECT_EQ(overlay.ZoomToRect(&onRightEdge), 1) << LastErrorText();
-  const QImage picture = overlay.Form().RenderSnapshot();
+  const QImage picture = overlay.RenderSnapshot();
   EXPECT_EQ(QColor(picture.pixel(300, 180)), QColor(0xD3, 0x87, 0x87));
   EXPECT_EQ(QColor(picture.pixel(500, 180)), QColor(Qt::white));
 }
@@ -155,8 +154,8 @@ TEST(OverlaySnapshot, TwoOverlaysDrawIndependently) {
   const QImage secondAlone = ShowAndPicture(second);
 
   for (int round = 0; round < 2; ++round) {
-    EXPECT_EQ(first.Form().RenderSnapshot(), firstAlone);
-    EXPECT_EQ(second.Form().RenderSnapshot(), secondAlone);
+    EXPECT_EQ(first.RenderSnapshot(), firstAlone);
+    EXPECT_EQ(second.RenderSnapshot(), secondAlone);
   }
   EXPECT_NE(firstAlone.size(), secondAlone.size());
 }
@@ -172,14 +171,14 @@ TEST(OverlaySnapshot, ShownLegendIsOnThePictureInTheHostsColours) {
   options.Color = 0xFF0000;
   options.ParentBackground = 0;
   ASSERT_EQ(overlay.SetLegendOptions(&options), 1) << LastErrorText();
-  EXPECT_EQ(QColor(overlay.Form().RenderSnapshot().pixel(8, 8)), QColor(Qt::white));
+  EXPECT_EQ(QColor(overlay.RenderSnapshot().pixel(8, 8)), QColor(Qt::white));
 
   EXPECT_EQ(overlay.ShowLegend(1), 0);
   EXPECT_STREQ(LastErrorText(), "");
-  const QImage picture = overlay.Form().RenderSnapshot();
+  const QImage picture = overlay.RenderSnapshot();
   EXPECT_EQ(QColor(picture.pixel(8, 8)), QColor(Qt::green));
   EXPECT_EQ(QColor(picture.pixel(8 + 80, 8 + 200)), QColor(Qt::blue));
 
   overlay.ShowLegend(0);
-  EXPECT_EQ(QColor(overlay.Form().RenderSnapshot().pixel(8, 8)), QColor(Qt::white));
+  EXPECT_EQ(QColor(overlay.RenderSnapshot().pixel(8, 8)), QColor(Qt::white));
 }

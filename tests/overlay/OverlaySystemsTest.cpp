@@ -13,14 +13,13 @@
 #include <vector>
 
 #include "display/ViewPortUnit.h"
-#include "display/gisdesigner.h"
+#include "display/MapView.h"
 #include "overlay/HostBoundary.h"
 #include "overlay/LibraryStartup.h"
 #include "overlay/geoOverlay.h"
 #include "support/ExternalTool.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
-#include "windows/frmOverlayWin.h"
 
 namespace {
 
@@ -79,8 +78,8 @@ TEST(OverlaySystems, MapsOfOneZoneAndOfLongitudeLatitudeShowTogetherInPlace) {
   }
   ASSERT_EQ(overlay.ZoomToMaps(), 1) << LastErrorText();
 
-  const QImage picture = overlay.Form().RenderSnapshot();
-  const TdgtViewPort& view = overlay.Form().MapControl().Viewport();
+  const QImage picture = overlay.RenderSnapshot();
+  const TdgtViewPort& view = overlay.View().Viewport();
   const auto at = [&](double e, double n) {
     const QPoint p = view.WorldToDevice(e, n);
     return QColor(picture.pixel(p));
@@ -131,8 +130,8 @@ TEST(OverlaySystems, TablesWrittenByOgr2ogrLandOnTheFolderMaps) {
     ASSERT_EQ(overlay.ImportMapFile((dir.Path() / c.Name).string().c_str()), 1) << LastErrorText();
     ASSERT_EQ(overlay.ShowAllLayers(), 1) << LastErrorText();
     ASSERT_EQ(overlay.ZoomToMaps(), 1) << LastErrorText();
-    const QImage picture = overlay.Form().RenderSnapshot();
-    const TdgtViewPort& view = overlay.Form().MapControl().Viewport();
+    const QImage picture = overlay.RenderSnapshot();
+    const TdgtViewPort& view = overlay.View().Viewport();
     // The drawn pixels on a line across the square, west to east and south
     // to north: the first and the last lie on its edges, whether the table
     // fills the square or only outlines it.

@@ -10,7 +10,7 @@
 #include "core/Stream.h"
 #include "display/LayerNodeUnit.h"
 #include "display/ViewPortUnit.h"
-#include "display/gisdesigner.h"
+#include "display/MapView.h"
 #include "document/zirORIDataBase.h"
 #include "options/DisplayOptions.h"
 #include "options/OptionCollect.h"
@@ -19,7 +19,6 @@
 #include "overlay/geoOverlay.h"
 #include "support/TempDir.h"
 #include "themes/ThemeFields.h"
-#include "windows/frmOverlayWin.h"
 
 namespace {
 
@@ -41,7 +40,7 @@ void UseTuningFields(const TTempDir& dir) {
 }
 
 QPoint DeviceOf(TgeoOverlay& overlay, double x, double y) {
-  return overlay.Form().MapControl().Viewport().WorldToDevice(x, y);
+  return overlay.View().Viewport().WorldToDevice(x, y);
 }
 
 QColor PixelAt(const QImage& picture, QPoint p) { return QColor(picture.pixel(p)); }
@@ -68,7 +67,7 @@ TEST(OverlayThemes, TuningRecordsAreDrawnInTheirProfileColours) {
   ASSERT_EQ(overlay.AddTheme(TuningType, data.string().c_str()), 1) << LastErrorText();
   ASSERT_EQ(overlay.ShowAllLayers(), 1) << LastErrorText();
   ASSERT_EQ(overlay.ZoomToThemes(), 1) << LastErrorText();
-  const QImage picture = overlay.Form().RenderSnapshot();
+  const QImage picture = overlay.RenderSnapshot();
 
   const QPoint low = DeviceOf(overlay, 1000, 1000), high = DeviceOf(overlay, 2000, 2000);
   EXPECT_GT(high.x() - low.x(), 150) << "the record at (-9999, -9999) must not widen the view";
@@ -78,7 +77,7 @@ TEST(OverlayThemes, TuningRecordsAreDrawnInTheirProfileColours) {
   EXPECT_EQ(PixelAt(picture, (low + high) / 2 + QPoint(40, 0)), White);
 
   overlay.ShowLegend(1);
-  const QImage withLegend = overlay.Form().RenderSnapshot();
+  const QImage withLegend = overlay.RenderSnapshot();
   int red = 0, green = 0, blue = 0;
   for (int y = 0; y < 250; ++y)
     for (int x = 0; x < 170; ++x) {
@@ -91,7 +90,7 @@ TEST(OverlayThemes, TuningRecordsAreDrawnInTheirProfileColours) {
 
   ASSERT_EQ(overlay.CloseThemes(), 1) << LastErrorText();
   overlay.ShowLegend(0);
-  EXPECT_EQ(PixelAt(overlay.Form().RenderSnapshot(), low), White);
+  EXPECT_EQ(PixelAt(overlay.RenderSnapshot(), low), White);
 }
 
 // A code without a theme group and a file already added add nothing and
@@ -105,7 +104,7 @@ TEST(OverlayThemes, AddThemeOfUnknownCodeOrTwiceAddsNothing) {
   EXPECT_EQ(overlay.AddTheme(TuningType, data.string().c_str()), 1) << LastErrorText();
   EXPECT_EQ(overlay.AddTheme(TuningType, data.string().c_str()), 1) << LastErrorText();
   ASSERT_EQ(overlay.ShowAllLayers(), 1) << LastErrorText();
-  EXPECT_EQ(overlay.Form().MapControl().LayerManager().ThemesExtent().Left, 10);
+  EXPECT_EQ(overlay.View().LayerManager().ThemesExtent().Left, 10);
 }
 
 // Without an option file, "themedef.ini" in the current folder gives the

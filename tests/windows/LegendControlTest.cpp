@@ -8,9 +8,9 @@
 
 #include "display/LegendTestLayer.h"
 #include "display/MapGridLayers.h"
+#include "display/MapView.h"
 #include "display/gisDrawLegends.h"
 #include "display/gisdesigner.h"
-#include "windows/ApplicationHost.h"
 
 namespace {
 
@@ -21,7 +21,6 @@ constexpr uint32_t Rust = 0x00204080;
 class LegendControlTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    EnsureApplication();
     RegisterGridLayerKinds();
     Control = std::make_unique<TzirORI>();
     Control->SetBounds(QRect(0, 0, 421, 340));
@@ -93,8 +92,8 @@ TEST_F(LegendControlTest, ThemeLayersFollowTheLayerManagersEvents) {
   manager.OnLayerAdded(manager, plain);
   const TLegendsManager& legends = Legend().Manager();
   ASSERT_EQ(legends.Count(), 1);
-  EXPECT_TRUE(IsLayerLegendVisible(Control.get(), layer));
-  EXPECT_FALSE(IsLayerLegendVisible(Control.get(), plain));
+  EXPECT_TRUE(IsLayerLegendVisible(&Control->View(), layer));
+  EXPECT_FALSE(IsLayerLegendVisible(&Control->View(), plain));
 
   // A layer whose fields changed raises its node's change.
   layer.Fields.push_back(LegendField("Speed=3", "", {}));
@@ -103,7 +102,7 @@ TEST_F(LegendControlTest, ThemeLayersFollowTheLayerManagersEvents) {
 
   manager.OnLayerRemoving(manager, layer);
   EXPECT_EQ(legends.Count(), 0);
-  EXPECT_FALSE(IsLayerLegendVisible(Control.get(), layer));
+  EXPECT_FALSE(IsLayerLegendVisible(&Control->View(), layer));
 }
 
 TEST_F(LegendControlTest, WithoutAMapControlTheLegendFunctionsDoNothing) {
@@ -112,9 +111,9 @@ TEST_F(LegendControlTest, WithoutAMapControlTheLegendFunctionsDoNothing) {
   MoveLayerLegend(nullptr, layer, 0);
   EXPECT_FALSE(IsLayerLegendVisible(nullptr, layer));
   EXPECT_EQ(IndexOfLayerLegend(nullptr, layer), -1);
-  AddLayerLegend(Control.get(), layer, true);
-  EXPECT_EQ(IndexOfLayerLegend(Control.get(), layer), -1);
-  RemoveLayerLegend(Control.get(), layer, true);
+  AddLayerLegend(&Control->View(), layer, true);
+  EXPECT_EQ(IndexOfLayerLegend(&Control->View(), layer), -1);
+  RemoveLayerLegend(&Control->View(), layer, true);
   EXPECT_EQ(Legend().Manager().Count(), 0);
 }
 
@@ -122,7 +121,7 @@ TEST_F(LegendControlTest, WithoutAMapControlTheLegendFunctionsDoNothing) {
 // column 8, its first swatch's middle (30, 58) of the legend.
 TEST_F(LegendControlTest, PicturesShowTheLegendWhileItIsShown) {
   TLegendTestLayer layer(0x0107, {LegendField("Level=0", "", {{"-70", Rust}})});
-  AddLayerLegend(Control.get(), layer, false);
+  AddLayerLegend(&Control->View(), layer, false);
   const QColor white(Qt::white);
 
   EXPECT_EQ(Control->RenderToBitmap().pixelColor(8, 100), white);
@@ -150,7 +149,7 @@ TEST_F(LegendControlTest, PicturesShowTheLegendWhileItIsShown) {
   picture = Control->RenderToBitmap();
   EXPECT_EQ(picture.pixelColor(58, 100), ColorFromWin(clRed));
   EXPECT_EQ(picture.pixelColor(8, 100), white);
-  RemoveLayerLegend(Control.get(), layer, false);
+  RemoveLayerLegend(&Control->View(), layer, false);
 }
 
 TEST_F(LegendControlTest, AnUnloadableEventPictureLeavesAWarningNotAFailure) {

@@ -7,7 +7,6 @@
 #include "display/MapGridLayers.h"
 #include "display/ViewPortUnit.h"
 #include "display/gisdesigner.h"
-#include "windows/ApplicationHost.h"
 
 namespace {
 
@@ -16,7 +15,6 @@ namespace {
 class MapControlTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    EnsureApplication();
     RegisterGridLayerKinds();
     Control = std::make_unique<TzirORI>();
     Control->SetBounds(QRect(0, 0, 421, 340));

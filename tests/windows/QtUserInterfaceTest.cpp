@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "windows/ApplicationHost.h"
 
 namespace {
 
@@ -17,7 +16,6 @@ TEST(QtUserInterface, FileFiltersInQtForm) {
 }
 
 TEST(QtUserInterface, TimedInfoClosesByItself) {
-  EnsureApplication();
   TQtUserInterface ui;
   EXPECT_EQ(ui.ShowTimedInfo("Imported 3 maps", 50), TQtUserInterface::TimedInfoTimedOut);
 }

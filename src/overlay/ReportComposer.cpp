@@ -1,103 +1,21 @@
-#include "windows/frmOverlayWin.h"
+#include "overlay/ReportComposer.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <cstdint>
-#include <cstring>
+#include <filesystem>
 
 #include "core/AppLog.h"
 #include "core/AtomicFile.h"
 #include "core/Exceptions.h"
 #include "core/FontRecord.h"
-#include "core/Format.h"
 #include "core/WinColor.h"
+#include "display/MapView.h"
 #include "display/ViewPortUnit.h"
-#include "display/gisDrawLegends.h"
-#include "display/gisdesigner.h"
-#include "document/GeoSetManager.h"
 #include "drawing/WindowsBitmap.h"
 #include "io/WorldFile.h"
-#include "projection/CoordSysLibrary.h"
 #include "projection/CoordSysWkt.h"
 #include "projection/Projection.h"
-
-namespace {
-
-TOverlayFontRec DefaultTitleFont() {
-  TOverlayFontRec font{};
-  std::memcpy(font.Name, "Courier New", std::strlen("Courier New"));
-  font.Color = clBlack;
-  font.Size = 9;
-  font.Style = 0;
-  return font;
-}
-
-}  // namespace
-
-TfrmReportOverlay::TfrmReportOverlay() : FMapControl(new TzirORI(this)), FGeoSet(NewItem<TdgtGeoSet>(nullptr)) {
-  setWindowTitle("Report Overlay");
-  setFont(QFont("Tahoma"));
-  hide();
-  TCoordSys coordSys;
-  FillDefaultCoordSys(coordSys);
-  FGeoSet->NewGeoSet(coordSys);
-  FGeoSet->AttachMapControl(*FMapControl);
-  SetTitle("Overlay Created By Tavrel", {100, 50}, DefaultTitleFont());
-  SetSize(640, 400);
-}
-
-// The geo set closes while the map control still listens, so the layers go
-// before the maps they show.
-TfrmReportOverlay::~TfrmReportOverlay() {
-  FGeoSet->CloseGeoSet(false);
-  FGeoSet->DetachMapControl(*FMapControl);
-}
-
-void TfrmReportOverlay::SetSize(int32_t width, int32_t height) {
-  if (width <= 0 || height <= 0 || width > MaxPictureSide || height > MaxPictureSide)
-    throw EInvalidArgument(
-        Format("Invalid picture size %d x %d (each side must be 1 to %d pixels)", {width, height, MaxPictureSide}));
-  resize(width, height);
-  // The window is never shown, so no layout runs: the map control is placed here.
-  FMapControl->SetBounds(QRect(0, 0, width, height));
-}
-
-void TfrmReportOverlay::SetTitle(std::string text, TOverlayPoint position, const TOverlayFontRec& font) {
-  FTitle = TOverlayTitle{std::move(text), position.X, position.Y, font};
-}
-
-void TfrmReportOverlay::ClearTitle() { FTitle.reset(); }
-
-void TfrmReportOverlay::SetLegendOptions(const TOverlayLegendRec& options) {
-  TdgtLegendOption option;
-  option.Caption = options.Caption ? options.Caption : "";
-  option.FrameColor = options.FrameColor;
-  // The legend keeps its own font size: the record's size is not used.
-  option.Font = FontFromRecord(options.Font);
-  option.Font.setPointSize(QFont().pointSize());
-  option.FontColor = options.Font.Color;
-  option.Color = options.Color;
-  option.ParentBackground = options.ParentBackground != 0;
-  FMapControl->Legend().ApplyOptions(option);
-}
-
-QImage TfrmReportOverlay::RenderSnapshot() {
-  hide();
-  QImage picture = FMapControl->RenderToBitmap();
-  if (picture.isNull())
-    throw EInvalidArgument("The picture has no map area: the window is smaller than its rulers and status bar");
-  DrawTitle(picture);
-  DrawFrame(picture);
-  return picture;
-}
-
-void TfrmReportOverlay::SaveSnapshot(const std::string& fileName) {
-  // A Windows bitmap whatever the name's extension says, made in memory and
-  // written all at once: a failed save leaves an older picture of the name.
-  ReplaceFile(fileName, WindowsBitmap24(RenderSnapshot()));
-  PlaceSnapshot(fileName);
-  hide();
-}
 
 namespace {
 
@@ -141,21 +59,40 @@ std::string GdalSideFile(const std::string& wkt) {
   return "<PAMDataset>\n  <SRS dataAxisToSRSAxisMapping=\"1,2\">" + escaped + "</SRS>\n</PAMDataset>\n";
 }
 
-}  // namespace
-
 // A world file and the view's coordinate system beside the picture place it
 // where the maps are, for GIS tools: the system as ESRI WKT in a ".prj",
 // and in the ".aux.xml" that GDAL (and through it QGIS and MapServer) reads
 // a system from. A view without maps has no place: older files of the name
 // would misplace the new picture, so they go.
-void TfrmReportOverlay::PlaceSnapshot(const std::string& fileName) const {
-  const TdgtViewPort& view = FMapControl->Viewport();
+void PlaceSnapshot(const TdgtViewPort& view, const std::string& fileName) {
   ReplaceOrRemove(WorldFilePath(fileName), view.HasExtent() ? WorldFileText(view.PicturePlacement()) : "");
   ReplaceOrRemove(std::filesystem::path(fileName).replace_extension(".prj"), ViewSystemWkt(view, TWktFlavour::Esri));
   ReplaceOrRemove(fileName + ".aux.xml", GdalSideFile(ViewSystemWkt(view, TWktFlavour::Gdal)));
 }
 
-void TfrmReportOverlay::DrawTitle(QImage& picture) const {
+}  // namespace
+
+void TReportComposer::SetTitle(std::string text, TOverlayPoint position, const TOverlayFontRec& font) {
+  FTitle = TOverlayTitle{std::move(text), position.X, position.Y, font};
+}
+
+QImage TReportComposer::RenderSnapshot(TMapView& view) const {
+  QImage picture = view.RenderPicture();
+  if (picture.isNull())
+    throw EInvalidArgument("The picture has no map area: the window is smaller than its rulers and status bar");
+  DrawTitle(picture);
+  DrawFrame(picture);
+  return picture;
+}
+
+// A Windows bitmap whatever the name's extension says, made in memory and
+// written all at once: a failed save leaves an older picture of the name.
+void TReportComposer::SaveSnapshot(TMapView& view, const std::string& fileName) const {
+  ReplaceFile(fileName, WindowsBitmap24(RenderSnapshot(view)));
+  PlaceSnapshot(view.Viewport(), fileName);
+}
+
+void TReportComposer::DrawTitle(QImage& picture) const {
   if (!FTitle || FTitle->Text.empty()) return;
   const QFont font = FontFromRecord(FTitle->Font);
   const QString text = QString::fromUtf8(FTitle->Text.data(), static_cast<qsizetype>(FTitle->Text.size()));
@@ -177,7 +114,7 @@ void TfrmReportOverlay::DrawTitle(QImage& picture) const {
 
 // A teal frame of width 3 centred on the picture's outline shrunk by one
 // pixel: the outermost three pixels of every side.
-void TfrmReportOverlay::DrawFrame(QImage& picture) {
+void TReportComposer::DrawFrame(QImage& picture) {
   QPainter painter(&picture);
   const QColor teal = ColorFromWin(clTeal);
   const int w = picture.width();

@@ -1,20 +1,22 @@
-#include "windows/frmOverlayWin.h"
+#include "overlay/ReportComposer.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <vector>
 
-#include "core/Exceptions.h"
 #include "core/FontRecord.h"
-#include "display/MapGridLayers.h"
-#include "display/gisDrawLegends.h"
-#include "display/gisdesigner.h"
-#include "windows/ApplicationHost.h"
+#include "display/MapControlPanels.h"
+#include "display/MapView.h"
+#include "overlay/HostBoundary.h"
+#include "overlay/LibraryStartup.h"
+#include "overlay/geoOverlay.h"
 
 namespace {
 
@@ -55,75 +57,75 @@ int CountPixels(const QImage& image, const QRect& area, const std::function<bool
 
 bool IsInk(QRgb c) { return c != White && c != Teal; }
 
-// Widgets need the application object before they are made, and the map
-// control's layer manager needs layer kinds to group.
-TfrmReportOverlay& NewForm(std::unique_ptr<TfrmReportOverlay>& holder) {
-  EnsureApplication();
-  RegisterGridLayerKinds();
-  holder = std::make_unique<TfrmReportOverlay>();
-  return *holder;
+bool StartedLibrary() {
+  StartLibrary();
+  return true;
 }
 
-class ReportOverlay : public ::testing::Test {
+class ReportComposer : public ::testing::Test {
 protected:
   QString File(const char* name) const { return Dir.filePath(name); }
   QImage Saved(const char* name) {
-    Form.SaveSnapshot(File(name).toStdString());
+    EXPECT_EQ(Overlay.SaveSnapshot(File(name).toStdString().c_str()), 1) << LastErrorText();
     return QImage(File(name), "bmp");
   }
+  void SetTitle(const char* text, TOverlayPoint at, const TOverlayFontRec& font) {
+    ASSERT_EQ(Overlay.SetTitle(text, &at, &font), 1) << LastErrorText();
+  }
+  const std::optional<TOverlayTitle>& Title() const { return Overlay.Composer().Title(); }
 
+  bool Started = StartedLibrary();
   QTemporaryDir Dir;
-  std::unique_ptr<TfrmReportOverlay> Holder;
-  TfrmReportOverlay& Form = NewForm(Holder);
+  TgeoOverlay Overlay;
 };
 
-TEST_F(ReportOverlay, StartsHiddenWithTheDefaultTitleAndSize) {
-  EXPECT_FALSE(Form.isVisible());
-  ASSERT_TRUE(Form.Title().has_value());
-  EXPECT_EQ(Form.Title()->Text, "Overlay Created By Tavrel");
-  EXPECT_EQ(Form.Title()->X, 100);
-  EXPECT_EQ(Form.Title()->Y, 50);
-  EXPECT_STREQ(Form.Title()->Font.Name, "Courier New");
-  EXPECT_EQ(Form.Title()->Font.Size, 9);
-  EXPECT_EQ(Form.Title()->Font.Color, 0u);
-  EXPECT_EQ(Form.size(), QSize(640, 400));
-  EXPECT_EQ(Form.MapControl().size(), QSize(640, 400));
+TEST_F(ReportComposer, StartsWithTheDefaultTitleAndSize) {
+  ASSERT_TRUE(Title().has_value());
+  EXPECT_EQ(Title()->Text, "Overlay Created By Tavrel");
+  EXPECT_EQ(Title()->X, 100);
+  EXPECT_EQ(Title()->Y, 50);
+  EXPECT_STREQ(Title()->Font.Name, "Courier New");
+  EXPECT_EQ(Title()->Font.Size, 9);
+  EXPECT_EQ(Title()->Font.Color, 0u);
+  EXPECT_EQ(Overlay.View().PictureSize(), QSize(640 - 21, 400 - 21 - 19));
 }
 
-TEST_F(ReportOverlay, SnapshotIsA24BitBitmapOfTheMapArea) {
+// The map takes what the map control's rulers and status bar leave of the
+// window.
+TEST(MapControlPanels, TheMapTakesWhatThePanelsLeave) {
   struct Case {
     bool left, top, status;
-    int width, height;
+    QRect area;
   } cases[] = {
-      {true, true, true, 300 - 21, 200 - 21 - 19},
-      {false, true, true, 300, 200 - 21 - 19},
-      {true, false, false, 300 - 21, 200},
+      {true, true, true, QRect(21, 21, 300 - 21, 200 - 21 - 19)},
+      {false, true, true, QRect(0, 21, 300, 200 - 21 - 19)},
+      {true, false, false, QRect(21, 0, 300 - 21, 200)},
   };
-  Form.SetSize(300, 200);
-  for (const Case& c : cases) {
-    Form.MapControl().SetViewLeftRuler(c.left);
-    Form.MapControl().SetViewTopRuler(c.top);
-    Form.MapControl().SetShowStatus(c.status);
-    Form.SaveSnapshot(File("map.bmp").toStdString());
-    const TBitmapHeader header = ReadHeader(File("map.bmp"));
-    EXPECT_TRUE(header.IsBitmap);
-    EXPECT_EQ(header.BitsPerPixel, 24);
-    EXPECT_EQ(header.Width, c.width);
-    EXPECT_EQ(header.Height, c.height);
-    EXPECT_FALSE(Form.isVisible());
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ((TMapControlPanels{c.top, c.left, c.status}.MapArea(QRect(0, 0, 300, 200))), c.area);
+  EXPECT_EQ(TMapControlPanels().MapArea(QRect(0, 0, 15, 15)).size(), QSize(0, 0));
 }
 
-TEST_F(ReportOverlay, PngNameStillHoldsBitmapData) {
-  Form.SaveSnapshot(File("picture.png").toStdString());
+TEST_F(ReportComposer, SnapshotIsA24BitBitmapOfTheMapArea) {
+  ASSERT_EQ(Overlay.SetSize(300, 200), 1);
+  ASSERT_EQ(Overlay.SaveSnapshot(File("map.bmp").toStdString().c_str()), 1) << LastErrorText();
+  const TBitmapHeader header = ReadHeader(File("map.bmp"));
+  EXPECT_TRUE(header.IsBitmap);
+  EXPECT_EQ(header.BitsPerPixel, 24);
+  EXPECT_EQ(header.Width, 300 - 21);
+  EXPECT_EQ(header.Height, 200 - 21 - 19);
+}
+
+TEST_F(ReportComposer, PngNameStillHoldsBitmapData) {
+  ASSERT_EQ(Overlay.SaveSnapshot(File("picture.png").toStdString().c_str()), 1) << LastErrorText();
   const TBitmapHeader header = ReadHeader(File("picture.png"));
   EXPECT_TRUE(header.IsBitmap);
   EXPECT_EQ(header.BitsPerPixel, 24);
 }
 
-TEST_F(ReportOverlay, TealFrameCoversTheOuterThreePixels) {
-  Form.ClearTitle();
-  Form.SetSize(121, 91);  // map area 100 x 51
+TEST_F(ReportComposer, TealFrameCoversTheOuterThreePixels) {
+  Overlay.ClearTitle();
+  Overlay.SetSize(121, 91);  // map area 100 x 51
   const QImage picture = Saved("frame.bmp");
   ASSERT_EQ(picture.size(), QSize(100, 51));
   const int w = picture.width(), h = picture.height();
@@ -141,41 +143,41 @@ TEST_F(ReportOverlay, TealFrameCoversTheOuterThreePixels) {
   EXPECT_EQ(CountPixels(picture, picture.rect().adjusted(3, 3, -3, -3), IsInk), 0);
 }
 
-TEST_F(ReportOverlay, TitleIsDrawnUntilCleared) {
+TEST_F(ReportComposer, TitleIsDrawnUntilCleared) {
   const QRect titleArea(10, 10, 200, 40);
-  Form.SetTitle("Drive test", {10, 10}, Font("Arial", 14, 0x0000FF, 0));  // red
+  SetTitle("Drive test", {10, 10}, Font("Arial", 14, 0x0000FF, 0));  // red
   const QImage withTitle = Saved("title.bmp");
   auto isRed = [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80; };
   EXPECT_GT(CountPixels(withTitle, titleArea, isRed), 20);
   EXPECT_EQ(CountPixels(withTitle, withTitle.rect().adjusted(3, 60, -3, -3), IsInk), 0);
 
-  Form.ClearTitle();
-  EXPECT_FALSE(Form.Title().has_value());
+  Overlay.ClearTitle();
+  EXPECT_FALSE(Title().has_value());
   const QImage withoutTitle = Saved("cleared.bmp");
   EXPECT_EQ(CountPixels(withoutTitle, withoutTitle.rect().adjusted(3, 3, -3, -3), IsInk), 0);
   // Clearing again changes nothing; the frame stays.
-  Form.ClearTitle();
+  Overlay.ClearTitle();
   EXPECT_EQ(Saved("again.bmp").pixel(0, 0), Teal);
 }
 
 // Positions anywhere in 32 bits are safe; a title that only partly lies on
 // the picture still shows its visible part.
-TEST_F(ReportOverlay, TitleAtAnyPositionIsSafe) {
+TEST_F(ReportComposer, TitleAtAnyPositionIsSafe) {
   const int32_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
   const std::vector<TOverlayPoint> farAway = {{lo, lo}, {hi, hi}, {lo, hi}, {hi, lo}, {lo + 1, 0}, {0, hi - 1}};
   for (const TOverlayPoint& at : farAway) {
-    Form.SetTitle("Far away", at, Font("Arial", 14, 0, 0));
+    SetTitle("Far away", at, Font("Arial", 14, 0, 0));
     const QImage picture = Saved("far.bmp");
     EXPECT_EQ(CountPixels(picture, picture.rect().adjusted(3, 3, -3, -3), IsInk), 0) << at.X << ", " << at.Y;
   }
-  Form.SetTitle("WWWWWWWW", {-20, 10}, Font("Arial", 14, 0, 0));
+  SetTitle("WWWWWWWW", {-20, 10}, Font("Arial", 14, 0, 0));
   const QImage cut = Saved("cut.bmp");
   EXPECT_GT(CountPixels(cut, QRect(3, 10, 60, 30), IsInk), 20);
 }
 
-TEST_F(ReportOverlay, TitleStyleBitsChangeTheText) {
+TEST_F(ReportComposer, TitleStyleBitsChangeTheText) {
   auto ink = [&](uint8_t style) {
-    Form.SetTitle("MMMMMMMM", {10, 10}, Font("Liberation Sans", 16, 0, style));
+    SetTitle("MMMMMMMM", {10, 10}, Font("Liberation Sans", 16, 0, style));
     const QImage picture = Saved("style.bmp");
     return CountPixels(picture, QRect(10, 10, 250, 40), IsInk);
   };
@@ -186,16 +188,16 @@ TEST_F(ReportOverlay, TitleStyleBitsChangeTheText) {
   EXPECT_GT(ink(ZEV_FONT_STRIKEOUT), regular);
 }
 
-TEST_F(ReportOverlay, TitleFontNameUsesAtMostSixteenCharacters) {
+TEST_F(ReportComposer, TitleFontNameUsesAtMostSixteenCharacters) {
   TOverlayFontRec font = Font("ABCDEFGHIJKLMNOP", 9, 0x414141, 0);  // full: no terminator
-  Form.SetTitle("x", {0, 0}, font);
-  EXPECT_EQ(std::memcmp(Form.Title()->Font.Name, "ABCDEFGHIJKLMNOP", 16), 0);
+  SetTitle("x", {0, 0}, font);
+  EXPECT_EQ(std::memcmp(Title()->Font.Name, "ABCDEFGHIJKLMNOP", 16), 0);
   // The colour bytes that follow the name ("AAA") must not join it.
-  EXPECT_EQ(FontFromRecord(Form.Title()->Font).family(), "ABCDEFGHIJKLMNOP");
+  EXPECT_EQ(FontFromRecord(Title()->Font).family(), "ABCDEFGHIJKLMNOP");
   EXPECT_NO_THROW(Saved("longname.bmp"));
 }
 
-TEST_F(ReportOverlay, LegendOptionsIgnoreTheFontSize) {
+TEST_F(ReportComposer, LegendOptionsIgnoreTheFontSize) {
   TOverlayLegendRec legend{};
   legend.Caption = "Signal";
   legend.FrameColor = 0x00FF00;
@@ -203,8 +205,8 @@ TEST_F(ReportOverlay, LegendOptionsIgnoreTheFontSize) {
   legend.Color = 0xABCDEF;
   legend.ParentBackground = 1;
   legend.Reserved1 = legend.Reserved2 = 0xFFFF;
-  Form.SetLegendOptions(legend);
-  const TLegendLook& option = Form.MapControl().Legend().Look();
+  ASSERT_EQ(Overlay.SetLegendOptions(&legend), 1) << LastErrorText();
+  const TLegendLook& option = Overlay.View().Legend().Look;
   EXPECT_EQ(option.Caption, "Signal");
   EXPECT_EQ(option.FrameColor, 0x00FF00u);
   EXPECT_EQ(option.Font.family(), "Arial");
@@ -215,14 +217,17 @@ TEST_F(ReportOverlay, LegendOptionsIgnoreTheFontSize) {
   EXPECT_TRUE(option.ParentBackground);
 }
 
-TEST_F(ReportOverlay, BadSizesAndUnwritablePathsRaise) {
-  EXPECT_THROW(Form.SetSize(0, 10), EInvalidArgument);
-  EXPECT_THROW(Form.SetSize(10, -1), EInvalidArgument);
-  EXPECT_THROW(Form.SetSize(100000, 10), EInvalidArgument);
-  EXPECT_EQ(Form.size(), QSize(640, 400));
-  EXPECT_THROW(Form.SaveSnapshot(File("missing/folder/x.bmp").toStdString()), EInOutError);
-  Form.SetSize(15, 15);  // smaller than the rulers and the status bar
-  EXPECT_THROW(Form.SaveSnapshot(File("tiny.bmp").toStdString()), EInvalidArgument);
+TEST_F(ReportComposer, BadSizesAndUnwritablePathsFail) {
+  for (const QSize bad : {QSize(0, 10), QSize(10, -1), QSize(100000, 10)}) {
+    EXPECT_EQ(Overlay.SetSize(bad.width(), bad.height()), 0);
+    EXPECT_NE(std::string(LastErrorText()).find("Invalid picture size"), std::string::npos) << LastErrorText();
+  }
+  EXPECT_EQ(Overlay.View().PictureSize(), QSize(640 - 21, 400 - 21 - 19));
+  EXPECT_EQ(Overlay.SaveSnapshot(File("missing/folder/x.bmp").toStdString().c_str()), 0);
+  ASSERT_EQ(Overlay.SetSize(15, 15), 1);  // smaller than the rulers and the status bar
+  EXPECT_EQ(Overlay.SaveSnapshot(File("tiny.bmp").toStdString().c_str()), 0);
+  EXPECT_NE(std::string(LastErrorText()).find("no map area"), std::string::npos) << LastErrorText();
+  EXPECT_FALSE(QFile::exists(File("tiny.bmp")));
 }
 
 }  // namespace

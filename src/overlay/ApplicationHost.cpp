@@ -1,6 +1,6 @@
-#include "windows/ApplicationHost.h"
+#include "overlay/ApplicationHost.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <string>
 
 #include "core/AppLog.h"
@@ -10,7 +10,7 @@ namespace {
 
 // A plain pointer: it must not be destroyed by exit handlers in an order
 // that Qt does not expect.
-QApplication* OwnApplication = nullptr;
+QGuiApplication* OwnApplication = nullptr;
 QtMessageHandler HostMessageHandler = nullptr;
 
 const char* MessageKind(QtMsgType type) {
@@ -37,10 +37,11 @@ void LogQtMessage(QtMsgType type, const QMessageLogContext&, const QString& text
 
 void EnsureApplication() {
   if (QCoreApplication* host = QCoreApplication::instance()) {
-    // Widgets on a console application would end the host's process.
-    if (!qobject_cast<QApplication*>(host))
+    // Fonts and painting on a console application would end the host's
+    // process.
+    if (!qobject_cast<QGuiApplication*>(host))
       throw EInvalidArgument(
-          "The host's Qt application object has no widget support: the overlay needs a QApplication");
+          "The host's Qt application object has no GUI support: the overlay needs a QGuiApplication");
     return;
   }
   HostMessageHandler = qInstallMessageHandler(LogQtMessage);
@@ -57,7 +58,7 @@ void EnsureApplication() {
   argv[2] = platform;
   argv[3] = nullptr;
   argc = 3;
-  OwnApplication = new QApplication(argc, argv);
+  OwnApplication = new QGuiApplication(argc, argv);
 }
 
 void ReleaseOwnApplication() {
