@@ -20,12 +20,12 @@
 #include "maps/GeoMap.h"
 #include "maps/MapManager.h"
 #include "models/ModelManager.h"
+#include "overlay/ApplicationHost.h"
 #include "overlay/HostBoundary.h"
 #include "overlay/ModelsZoom.h"
+#include "projection/CoordSysLibrary.h"
 #include "themes/ThemeGroup.h"
 #include "themes/ThemeManager.h"
-#include "overlay/ApplicationHost.h"
-#include "projection/CoordSysLibrary.h"
 
 namespace {
 
@@ -287,8 +287,8 @@ int32_t TgeoOverlay::AddTheme(int32_t typeCode, const char* fileName) {
 int32_t TgeoOverlay::SetSize(int32_t width, int32_t height) {
   return GuardedCall([&] {
     if (width <= 0 || height <= 0 || width > MaxPictureSide || height > MaxPictureSide)
-      throw EInvalidArgument(Format("Invalid picture size %d x %d (each side must be 1 to %d pixels)",
-                                    {width, height, MaxPictureSide}));
+      throw EInvalidArgument(
+          Format("Invalid picture size %d x %d (each side must be 1 to %d pixels)", {width, height, MaxPictureSide}));
     FView->SetPictureSize(TMapControlPanels().MapArea(QRect(0, 0, width, height)).size());
     return Done;
   });
@@ -320,7 +320,7 @@ int32_t TgeoOverlay::ShowLegend(int32_t visible) {
 int32_t TgeoOverlay::SetTitle(const char* text, const TOverlayPoint* position, const TOverlayFontRec* font) {
   return GuardedCall([&] {
     FComposer.SetTitle(RequiredText(text, "title text"), Required(position, "title position"),
-                    Required(font, "title font"));
+                       Required(font, "title font"));
     return Done;
   });
 }
