@@ -40,11 +40,39 @@ void TdgtLayerAbstract::HandleMessage(int32_t A, int32_t B, int32_t C, int32_t D
 }
 
 void TdgtLayerAbstract::Draw(TdgtViewPort& Viewport) {
-  if (!Visible()) return;
+  if (Viewport.Scale() == 0) return;
+  if (std::unique_ptr<TLayerRenderer> Renderer = CreateRenderer()) Renderer->Render(Viewport);
+}
+
+std::unique_ptr<TLayerRenderer> TdgtLayerAbstract::CreateRenderer() {
+  if (!Visible()) return nullptr;
   if (!FLoaded) Load();
+  if (FDrawing) return nullptr;
+  return DoCreateRenderer();
+}
+
+namespace {
+
+// Draws through the layer, marked as drawing meanwhile so that it is not
+// reset under the render.
+class TLayerSelfRenderer final : public TLayerRenderer {
+public:
+  explicit TLayerSelfRenderer(TdgtLayerAbstract& Layer) : TLayerRenderer(Layer.Caption()), FLayer(Layer) {}
+  void Render(TdgtViewPort& Viewport) override { FLayer.DrawItself(Viewport); }
+
+private:
+  TdgtLayerAbstract& FLayer;
+};
+
+}  // namespace
+
+std::unique_ptr<TLayerRenderer> TdgtLayerAbstract::DoCreateRenderer() {
+  return std::make_unique<TLayerSelfRenderer>(*this);
+}
+
+void TdgtLayerAbstract::DrawItself(TdgtViewPort& Viewport) {
   if (FDrawing) return;
   TFlagScope Scope(FDrawing);
-  if (Viewport.Scale() == 0) return;
   if (OnDraw)
     OnDraw(Viewport, *this);
   else

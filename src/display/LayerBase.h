@@ -9,6 +9,7 @@
 
 #include "display/LayerFieldInfo.h"
 #include "display/LayerNodeUnit.h"
+#include "display/LayerRenderer.h"
 #include "document/zirORIDataBase.h"
 #include "entities/StyleRecords.h"
 
@@ -31,11 +32,16 @@ public:
   ~TdgtLayerAbstract() override;
 
   void HandleMessage(int32_t A, int32_t B, int32_t C, int32_t D);
+  // Draws what the layer shows now through its renderer.
   void Draw(TdgtViewPort& Viewport);
+  // A renderer of what the layer shows now, loading the layer first; null
+  // while it is hidden or drawing.
+  std::unique_ptr<TLayerRenderer> CreateRenderer();
   virtual void Load() {}
   virtual void Unload() {}
   virtual void DoMessage(int32_t A, int32_t B, int32_t C, int32_t D) = 0;
-  virtual void DoDraw(TdgtViewPort& Viewport) = 0;
+  // How a layer without a renderer of its own draws (DoCreateRenderer).
+  virtual void DoDraw(TdgtViewPort& /*Viewport*/) {}
   virtual void DoDrawSelection(TdgtViewPort& /*Viewport*/) {}
   virtual int32_t WriteToFile();
   virtual void DoReset() {}
@@ -92,6 +98,9 @@ public:
   const TProjection* Projection() const { return FProjection.get(); }
   void NotifyOwner(int32_t Code, intptr_t Data);
 
+  // What a renderer that draws through the layer calls.
+  void DrawItself(TdgtViewPort& Viewport);
+
   bool Loaded() const { return FLoaded; }
   bool Drawing() const { return FDrawing; }
   bool Resetting() const { return FResetting; }
@@ -102,6 +111,10 @@ public:
 
 protected:
   void SetLoaded(bool Value) { FLoaded = Value; }
+  // The layer's renderer. Layers whose drawing state is a copy away make
+  // their own; by default a renderer draws through the layer itself (OnDraw
+  // or DoDraw), which must then outlive the render.
+  virtual std::unique_ptr<TLayerRenderer> DoCreateRenderer();
 
 private:
   bool FUseAlpha = false;
@@ -123,7 +136,6 @@ class TdgtLayerPixel : public TdgtLayerAbstract {
 public:
   using TdgtLayerAbstract::TdgtLayerAbstract;
   void DoMessage(int32_t, int32_t, int32_t, int32_t) override {}
-  void DoDraw(TdgtViewPort&) override {}
 };
 
 // Layers that draw objects with line, fill, text and symbol styles.

@@ -26,28 +26,45 @@ TMapSettings TMapSettings::FromView(const TdgtViewPort& Viewport, const TdgtLaye
   return Settings;
 }
 
-TMapRenderJob::TMapRenderJob(TMapSettings Settings) : FSettings(std::move(Settings)) {}
+TMapRenderJob::TMapRenderJob(TMapSettings Settings) : FSettings(std::move(Settings)) {
+  for (TdgtLayerAbstract* Layer : FSettings.Layers) AddRenderer(*Layer);
+  FSettings.Layers.clear();
+}
+
+TMapRenderJob::~TMapRenderJob() = default;
+
+void TMapRenderJob::AddRenderer(TdgtLayerAbstract& Layer) {
+  try {
+    if (std::unique_ptr<TLayerRenderer> Renderer = Layer.CreateRenderer()) FRenderers.push_back(std::move(Renderer));
+  } catch (const std::exception& E) {
+    LayerFailed(Layer.Caption(), E);
+  }
+}
 
 void TMapRenderJob::RenderInto(TdgtViewPort& Viewport) {
   TRenderContextScope Scope(FContext);
   Viewport.ClearDrawBuffer();
   Viewport.ResetLabelRegion();
-  for (TdgtLayerAbstract* Layer : FSettings.Layers) {
-    if (FContext.Cancelled()) break;
-    DrawLayer(*Layer, Viewport);
+  for (const std::unique_ptr<TLayerRenderer>& Renderer : FRenderers) {
+    if (FContext.Cancelled() || Viewport.Scale() == 0) break;
+    DrawLayer(*Renderer, Viewport);
   }
   Viewport.ResetLabelRegion();
 }
 
 // A layer that fails leaves what it drew; the others still draw.
-void TMapRenderJob::DrawLayer(TdgtLayerAbstract& Layer, TdgtViewPort& Viewport) {
+void TMapRenderJob::DrawLayer(TLayerRenderer& Renderer, TdgtViewPort& Viewport) {
   try {
-    Layer.Draw(Viewport);
+    Renderer.Render(Viewport);
   } catch (const std::exception& E) {
-    const std::string Text = Format("Layer %s was not drawn: %s", {Layer.Caption(), std::string(E.what())});
-    FContext.AddError(Text);
-    WriteLog(Text);
+    LayerFailed(Renderer.Caption(), E);
   }
+}
+
+void TMapRenderJob::LayerFailed(const std::string& Caption, const std::exception& Error) {
+  const std::string Text = Format("Layer %s was not drawn: %s", {Caption, std::string(Error.what())});
+  FContext.AddError(Text);
+  WriteLog(Text);
 }
 
 QImage TMapRenderJob::Render() {

@@ -5,13 +5,15 @@
 // the headless pictures of tests and hosts go through the same job, so a
 // picture never needs a widget.
 //
-// Layers draw on the caller's thread through their own Draw, into the draw
-// buffer of the viewport the job is given or makes. The job holds a render
-// context for its length: drawing state, cancelling and the warnings of the
-// render (a layer that failed to draw) stay with this render.
+// The job asks each layer for its renderer when it is made (LayerRenderer.h),
+// so the drawing reads neither the layers nor their tree; the renderers draw
+// into the draw buffer of the viewport the job is given or makes. The job
+// holds a render context for its length: drawing state, cancelling and the
+// warnings of the render (a layer that failed to draw) stay with this render.
 #include <QImage>
 #include <QSize>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,8 @@ struct TMapSettings {
   QSize Size{400, 300};
   int DotsPerInch = 96;
   TCoordSys CoordSys;
-  // Visible layers in the order they are drawn; not owned.
+  // Visible layers in the order they are drawn; not owned. A job reads them
+  // only while it is made: its own settings hold none.
   std::vector<TdgtLayerAbstract*> Layers;
 
   // What the viewport shows now, with the visible layers of the manager's
@@ -37,9 +40,14 @@ struct TMapSettings {
   static TMapSettings FromView(const TdgtViewPort& Viewport, const TdgtLayerManagerNode& Manager);
 };
 
+class TLayerRenderer;
+
 class TMapRenderJob {
 public:
+  // Makes the layers' renderers; a layer that cannot make one is left out
+  // with a warning.
   explicit TMapRenderJob(TMapSettings Settings);
+  ~TMapRenderJob();
 
   // Clears the viewport's draw buffer to white and draws the layers into it.
   // The viewport is expected to show the settings' view.
@@ -56,10 +64,13 @@ public:
   const TMapSettings& Settings() const { return FSettings; }
 
 private:
-  void DrawLayer(TdgtLayerAbstract& Layer, TdgtViewPort& Viewport);
+  void AddRenderer(TdgtLayerAbstract& Layer);
+  void DrawLayer(TLayerRenderer& Renderer, TdgtViewPort& Viewport);
+  void LayerFailed(const std::string& Caption, const std::exception& Error);
 
   TMapSettings FSettings;
   TRenderContext FContext;
+  std::vector<std::unique_ptr<TLayerRenderer>> FRenderers;
 };
 
 // Pixels per metre of a resolution given in dots per inch.
