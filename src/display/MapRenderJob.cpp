@@ -30,6 +30,7 @@ TMapRenderJob::TMapRenderJob(TMapSettings Settings) : FSettings(std::move(Settin
 
 void TMapRenderJob::RenderInto(TdgtViewPort& Viewport) {
   TRenderContextScope Scope(FContext);
+  FContext.ClearErrors();  // the warnings are this render's
   Viewport.ClearDrawBuffer();
   Viewport.ResetLabelRegion();
   for (TdgtLayerAbstract* Layer : FSettings.Layers) {
