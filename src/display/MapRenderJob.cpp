@@ -43,6 +43,7 @@ void TMapRenderJob::AddRenderer(TdgtLayerAbstract& Layer) {
 
 void TMapRenderJob::RenderInto(TdgtViewPort& Viewport) {
   TRenderContextScope Scope(FContext);
+  FContext.ClearErrors();  // the warnings are this render's
   Viewport.ClearDrawBuffer();
   Viewport.ResetLabelRegion();
   for (const std::unique_ptr<TLayerRenderer>& Renderer : FRenderers) {

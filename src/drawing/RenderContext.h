@@ -45,6 +45,7 @@ public:
   static constexpr size_t MaxErrors = 100;
   void AddError(std::string Text);
   const std::vector<std::string>& Errors() const { return FErrors; }
+  void ClearErrors() { FErrors.clear(); }
 
   // The options' painter switched to aliased drawing; null when there is
   // none, it is not painting (a warning) or the context is cancelled.
