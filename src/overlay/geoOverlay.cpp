@@ -265,6 +265,8 @@ int32_t TgeoOverlay::SaveSnapshot(const char* fileName) {
   });
 }
 
+QImage TgeoOverlay::RenderPicture() { return FForm->RenderSnapshot(); }
+
 int32_t TgeoOverlay::SetLegendOptions(const TOverlayLegendRec* options) {
   return GuardedCall([&] {
     FForm->SetLegendOptions(Required(options, "legend options"));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class QImage;
 class TdgtLayerManagerNode;
 class TdgtMapManager;
 class TdgtModelManager;
@@ -26,6 +27,8 @@ public:
   // The host loaded new theme fields: every live overlay's geo set takes
   // them, so that themes added from now on are drawn with them.
   static void ThemeFieldsLoaded();
+  // The snapshot picture in memory, as SaveSnapshot writes it.
+  QImage RenderPicture();
 
   int32_t BeginLayerUpdate() override;
   int32_t EndLayerUpdate() override;
