@@ -9,6 +9,7 @@ packages=(
   libproj-dev proj-data libgdal-dev gdal-bin libpolyclipping-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation fonts-wqy-microhei
+  python3-dev pybind11-dev python3-numpy python3-pandas python3-pytest
 )
 
 missing=()
