@@ -78,6 +78,7 @@ PYBIND11_MODULE(_core, m) {
   RegisterReaders();
   BindOverlay(m);
   m.attr("POINT_THEME_TYPES") = PointTypes();
+  m.attr("DEFAULT_MAX_SITES") = TSiteSlots::DefaultCapacity;
   m.def("live_overlays", &TPyOverlay::LiveCount);
   m.def("load_fields_ini", [](const std::string& f) { Check(LoadthemeFieldsCfgByIni(f.c_str())); });
   m.def("load_fields_xml", [](const std::string& f) { Check(LoadthemeFieldsCfgByXML(f.c_str())); });

@@ -46,7 +46,7 @@ private:
 
 class TSiteSlots final : public TModelListObjIO {
 public:
-  static constexpr int32_t DefaultCapacity = 1000;
+  static constexpr int32_t DefaultCapacity = 256;
 
   // The host functions registered with RegisterModelsIO. A new list takes
   // the capacity set last and becomes the one LastMade gives, so that the

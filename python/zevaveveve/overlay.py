@@ -36,9 +36,11 @@ class Overlay(_core.Overlay):
     """One report overlay of the library. Use it in a with block, or call
     close(); garbage collection frees it too. `max_sites` is the number of
     sites add_sites can take: the library takes a site list's models once,
-    when it makes the overlay, so the room for them is made then."""
+    when it makes the overlay, so the room for them is made then. An empty
+    place costs what a site costs, and the library's time for models grows
+    with the square of their number: ask for the room you need."""
 
-    def __init__(self, max_sites=1000):
+    def __init__(self, max_sites=_core.DEFAULT_MAX_SITES):
         super().__init__(max_sites)
         self._site_ids = itertools.count(1)
 
