@@ -3,6 +3,7 @@ exceptions, the snapshot array against the saved file, and freeing."""
 import gc
 
 import numpy as np
+import pandas as pd
 import pytest
 
 import zevaveveve
@@ -29,13 +30,23 @@ Pline 2
 """
 
 
+SITE_FILL = (0, 128, 128)  # the frame's colour too
+
+
+def has_colour(picture, colour):
+    return bool(np.all(picture == colour, axis=2).any())
+
+
+def inside_has(picture, colour):
+    """Inside the 3-pixel frame."""
+    return has_colour(picture[3:-3, 3:-3], colour)
+
+
 def non_white(picture):
     return int(np.count_nonzero(np.any(picture != 255, axis=2)))
 
 
 def test_every_operation(tmp_path, sample_prefix):
-    (tmp_path / "line.mif").write_text(MIF)
-    (tmp_path / "line.mid").write_text('"a"\n')
     with zevaveveve.Overlay() as ov:
         ov.set_size(*WINDOW)
         empty = ov.snapshot()
@@ -48,6 +59,7 @@ def test_every_operation(tmp_path, sample_prefix):
         maps = ov.snapshot()
         assert non_white(maps[5:-5, 5:-5]) > 0.9 * (PICTURE[0] - 10) * (PICTURE[1] - 10)
         ov.zoom_full()
+        assert np.array_equal(ov.snapshot(), maps), "the maps are all there is"
         ov.zoom_to_rect(440000, 3424000, 444000, 3421000)
         assert not np.array_equal(ov.snapshot(), maps)
         ov.clear_layers()
@@ -55,41 +67,49 @@ def test_every_operation(tmp_path, sample_prefix):
         ov.show_all_layers()
         assert np.array_equal(ov.snapshot(), empty)
 
-        ov.add_points([0.0], [0.0], [1], field="every operation", profiles=[(0, 10, "#0000ff")])
-        ov.add_theme(_core.POINT_THEME_TYPES[0], "")
-        ov.show_all_layers()
-        ov.zoom_to_themes()
-        ov.close_themes()
-        ov.zoom_to_models()
-        ov.close_models()
-        ov.clear_layers()
-
         ov.set_legend("Levels", frame="#ff00ff", background="#ffffff")
         ov.show_legend(True)
-        with_legend = ov.snapshot()
-        assert np.all(with_legend == (255, 0, 255), axis=2).sum() > 20, "the legend's magenta frame"
+        assert np.all(ov.snapshot() == (255, 0, 255), axis=2).sum() > 20, "the legend's magenta frame"
         ov.clear_event_legend()
         ov.show_legend(False)
-        assert not np.all(ov.snapshot() == (255, 0, 255), axis=2).any()
+        assert not has_colour(ov.snapshot(), (255, 0, 255))
 
         ov.set_title("TITLE", (150, 100), font="Liberation Sans", size=20, colour="#00ff00")
         title = np.all(ov.snapshot() == (0, 255, 0), axis=2)
         assert title[100:140, 150:260].sum() > 30 and title.sum() == title[100:140, 150:260].sum()
         ov.clear_title()
-        assert not np.all(ov.snapshot() == (0, 255, 0), axis=2).any()
+        assert not has_colour(ov.snapshot(), (0, 255, 0))
 
         picture = tmp_path / "report.bmp"
         ov.save_snapshot(str(picture))
         assert picture.stat().st_size == 54 + (PICTURE[0] * 3) * PICTURE[1]
 
-    # A map without earth coordinates is shown only where no earth map was.
+    # A map without earth coordinates, with points and a site in its system.
+    (tmp_path / "line.mif").write_text(MIF)
+    (tmp_path / "line.mid").write_text('"a"\n')
     with zevaveveve.Overlay() as ov:
         ov.set_size(*WINDOW)
         ov.import_map(str(tmp_path / "line.mif"))
+        ov.add_points([0.0, 200.0, 400.0], [0.0, 150.0, 300.0], [1, 1, 1], field="every operation",
+                      profiles=[(0, 10, "#0000ff")])
+        ov.add_theme(_core.POINT_THEME_TYPES[0], "")  # an empty name adds nothing
+        ov.add_sites(pd.DataFrame({"site": ["S"], "x": [100.0], "y": [100.0]}))
         ov.show_all_layers()
         ov.zoom_to_maps()
         red = np.all(ov.snapshot() == (255, 0, 0), axis=2)
         assert red[:, 20:-20].any(axis=0).all(), "the imported line crosses the picture"
+        ov.zoom_to_themes()
+        assert inside_has(ov.snapshot(), (0, 0, 255)) and inside_has(ov.snapshot(), SITE_FILL)
+        ov.zoom_to_models()
+        assert inside_has(ov.snapshot(), SITE_FILL)
+        ov.close_themes()
+        ov.show_all_layers()
+        ov.zoom_to_rect(0, 300, 400, 0)  # the points' box and the site
+        assert not inside_has(ov.snapshot(), (0, 0, 255)) and inside_has(ov.snapshot(), SITE_FILL)
+        ov.close_models()
+        ov.show_all_layers()
+        ov.zoom_to_rect(0, 300, 400, 0)
+        assert not inside_has(ov.snapshot(), SITE_FILL)
 
 
 @pytest.mark.parametrize("call, args, message", [
