@@ -173,6 +173,15 @@ ZEV_API int32_t AddFieldDescripFunction(int32_t code, const char* name, TZevFiel
  * another file; set to "", "off" or "0" it turns the log off. */
 ZEV_API const char* GetLastErrorText(void);
 
+/* The picture that SaveSnapshot writes (map, legend, title and frame),
+ * rendered into memory: rows from the top, each 3 * width bytes of red,
+ * green and blue with no padding between rows. Every call renders and sets
+ * *width and *height; a null rgb asks for the size only, and a capacity
+ * (in bytes) below 3 * width * height fails with a message and leaves rgb
+ * untouched. */
+ZEV_API int32_t RenderSnapshotPixels(TVirtualOverlay* overlay, int32_t* width, int32_t* height, uint8_t* rgb,
+                                     int64_t capacity);
+
 #ifdef __cplusplus
 } /* extern "C" */
 

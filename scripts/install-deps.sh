@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev qt6-image-formats-plugins
   libproj-dev proj-data libgdal-dev gdal-bin libpolyclipping-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-liberation fonts-wqy-microhei
+  fonts-liberation fonts-dejavu-core fonts-wqy-microhei
+  python3-dev pybind11-dev python3-numpy python3-pandas python3-pytest
 )
 
 missing=()

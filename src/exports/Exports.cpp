@@ -2,8 +2,11 @@
 // and its message is kept for GetLastErrorText.
 #include <zevAveveve.h>
 
+#include <QImage>
+#include <cstring>
 #include <filesystem>
 
+#include "core/Format.h"
 #include "core/Stream.h"
 #include "document/zirORIDataBase.h"
 #include "options/DisplayOptions.h"
@@ -60,6 +63,28 @@ int32_t SaveThemeFields(const char* fileName, Save save) {
   });
 }
 
+TgeoOverlay& LiveOverlay(TVirtualOverlay* overlay) {
+  if (!TgeoOverlay::IsLive(overlay)) throw EInvalidArgument("Not an overlay of this library");
+  return *static_cast<TgeoOverlay*>(overlay);
+}
+
+template <class T>
+T& Writable(T* pointer, const char* what) {
+  if (!pointer) throw EInvalidArgument(std::string("Missing ") + what + " (null pointer)");
+  return *pointer;
+}
+
+// Rows of the picture one after the other, without the padding QImage keeps.
+void CopyRows(const QImage& picture, uint8_t* rgb, int64_t capacity) {
+  const int64_t rowBytes = 3 * static_cast<int64_t>(picture.width());
+  const int64_t needed = rowBytes * picture.height();
+  if (capacity < needed)
+    throw EInvalidArgument(Format("The pixel buffer holds %d bytes; the %dx%d picture needs %d",
+                                  {capacity, picture.width(), picture.height(), needed}));
+  for (int y = 0; y < picture.height(); ++y)
+    std::memcpy(rgb + y * rowBytes, picture.constScanLine(y), static_cast<size_t>(rowBytes));
+}
+
 }  // namespace
 
 extern "C" {
@@ -67,8 +92,7 @@ extern "C" {
 ZEV_API int32_t FreeOverlay(TVirtualOverlay** overlay) {
   return GuardedCall([&] {
     Required(overlay, "overlay variable");
-    if (!TgeoOverlay::IsLive(*overlay)) throw EInvalidArgument("Not an overlay of this library");
-    delete static_cast<TgeoOverlay*>(*overlay);
+    delete &LiveOverlay(*overlay);
     *overlay = nullptr;
     return Done;
   });
@@ -138,5 +162,19 @@ ZEV_API int32_t AddFieldDescripFunction(int32_t code, const char* name, TZevFiel
 }
 
 ZEV_API const char* GetLastErrorText(void) { return LastErrorText(); }
+
+ZEV_API int32_t RenderSnapshotPixels(TVirtualOverlay* overlay, int32_t* width, int32_t* height, uint8_t* rgb,
+                                     int64_t capacity) {
+  return GuardedCall([&] {
+    TgeoOverlay& live = LiveOverlay(overlay);
+    int32_t& pictureWidth = Writable(width, "picture width variable");
+    int32_t& pictureHeight = Writable(height, "picture height variable");
+    const QImage picture = live.RenderSnapshot().convertToFormat(QImage::Format_RGB888);
+    pictureWidth = picture.width();
+    pictureHeight = picture.height();
+    if (rgb) CopyRows(picture, rgb, capacity);
+    return Done;
+  });
+}
 
 }  // extern "C"

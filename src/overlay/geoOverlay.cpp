@@ -301,6 +301,7 @@ int32_t TgeoOverlay::SaveSnapshot(const char* fileName) {
   });
 }
 
+
 int32_t TgeoOverlay::SetLegendOptions(const TOverlayLegendRec* options) {
   return GuardedCall([&] {
     ApplyLegendOptions(Required(options, "legend options"));

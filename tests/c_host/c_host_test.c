@@ -41,6 +41,7 @@ static struct {
   int32_t (*LoadthemeFieldsCfgByIni)(const char*);
   int32_t (*AddFieldDescripFunction)(int32_t, const char*, TZevFieldDescripFunc);
   const char* (*GetLastErrorText)(void);
+  int32_t (*RenderSnapshotPixels)(TVirtualOverlay*, int32_t*, int32_t*, uint8_t*, int64_t);
 } lib;
 
 static void* symbol(void* handle, const char* name) {
@@ -264,6 +265,39 @@ static int is_bitmap(const char* name) {
   return got == sizeof header && header[0] == 'B' && header[1] == 'M' && header[28] == 24;
 }
 
+static char* file_text(const char* name, long* size);
+
+/* The picture in memory is the saved bitmap's: same size, and every pixel
+ * of the bottom-up, blue-first, row-padded file equal to its row-major RGB. */
+static void test_pixels_match_snapshot(TVirtualOverlay* overlay, const char* picture) {
+  int32_t width = -1, height = -1;
+  expect_ok(lib.RenderSnapshotPixels(overlay, &width, &height, NULL, 0), "RenderSnapshotPixels size");
+  check(width == 299 && height == 160, "RenderSnapshotPixels size %dx%d", width, height);
+  long size = 0;
+  unsigned char* file = (unsigned char*)file_text(picture, &size);
+  const long stride = (width * 3L + 3) / 4 * 4;
+  const int64_t needed = (int64_t)width * height * 3;
+  uint8_t* rgb = malloc((size_t)needed);
+  check(file != NULL && rgb != NULL && size == 54 + stride * height, "cannot compare with %s", picture);
+  if (file && rgb && size == 54 + stride * height) {
+    expect_error(lib.RenderSnapshotPixels(overlay, &width, &height, rgb, needed - 1),
+                 "RenderSnapshotPixels small buffer",
+                 "The pixel buffer holds 143519 bytes; the 299x160 picture needs 143520");
+    expect_ok(lib.RenderSnapshotPixels(overlay, &width, &height, rgb, needed), "RenderSnapshotPixels");
+    long differing = 0;
+    for (long y = 0; y < height; ++y)
+      for (long x = 0; x < width; ++x)
+        for (int c = 0; c < 3; ++c)
+          differing += rgb[(y * width + x) * 3 + c] != file[54 + (height - 1 - y) * stride + x * 3 + 2 - c];
+    check(differing == 0, "%ld colour bytes differ from the saved snapshot", differing);
+  }
+  free(rgb);
+  free(file);
+  expect_error(lib.RenderSnapshotPixels(NULL, &width, &height, NULL, 0), "RenderSnapshotPixels null overlay",
+               "Not an overlay of this library");
+  expect_error(lib.RenderSnapshotPixels(overlay, NULL, &height, NULL, 0), "RenderSnapshotPixels null width", NULL);
+}
+
 static void test_operations(void) {
   TVirtualOverlay* overlay = NULL;
   expect_ok(lib.CreateOverlay(12345, &overlay), "CreateOverlay");
@@ -297,6 +331,7 @@ static void test_operations(void) {
   check(is_bitmap(picture), "snapshot under a .png name is not a 24-bit bitmap");
   /* Map area: 320 - 21 wide, 200 - 21 - 19 high; rows padded to 4 bytes. */
   check(file_size(picture) == 54 + ((299 * 3 + 3) / 4 * 4) * 160, "snapshot size %ld", file_size(picture));
+  test_pixels_match_snapshot(overlay, picture);
   /* GDAL is opened by the first table conversion, not by the library's start. */
   void* gdal = dlopen(ZEV_GDAL_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
   check(gdal == NULL, "%s was loaded before any table was converted", ZEV_GDAL_LIBRARY);
@@ -568,6 +603,7 @@ int main(int argc, char** argv) {
   LOAD(LoadthemeFieldsCfgByIni);
   LOAD(AddFieldDescripFunction);
   LOAD(GetLastErrorText);
+  LOAD(RenderSnapshotPixels);
   if (failures == 0) {
     /* The operations first: the registrations end with a model list that
      * stops overlays from being made. */
