@@ -402,7 +402,7 @@ TEST_F(MapElementLayersTest, ACancelledRenderDrawsNothingFurther) {
   TRenderContext Context;
   const TRenderContextScope Scope(Context);
   std::vector<int> Reports;
-  Layer->OnProgress = [&](TdgtElementLayer&, int Percent) {
+  Layer->OnProgress = [&](int Percent) {
     Reports.push_back(Percent);
     if (Percent >= 64) Context.Cancel();
   };
