@@ -78,6 +78,11 @@ uint32_t TabledColour(const std::vector<uint32_t>& Table, int32_t Height) {
   return Table[size_t(std::clamp(Height, LowestHeight, HighestHeight) - LowestHeight)];
 }
 
+// The "Normal" mode colour of a height in a table of elevation colours.
+uint32_t NormalColour(const std::vector<uint32_t>& Elevations, int32_t Height) {
+  return Height == 0 ? SeaLevelColor : TabledColour(Elevations, Height);
+}
+
 }  // namespace
 
 TdgtHeightLyr::TdgtHeightLyr(TObject* Owner) : TdgtGridLayer(Owner) {
@@ -134,14 +139,14 @@ std::unique_ptr<TLayerRenderer> TdgtHeightLyr::MakeRenderer(TGridDrawState State
 TValueColourFunc TdgtHeightLyr::CellColours() const {
   if (DrawMode == TdgtHeightMap::dmStep) return StepColours();
   if (DrawMode == TdgtHeightMap::dmAlpha) return AlphaColours();
-  return [Normal = NormalColours()](int32_t Value, uint32_t& Colour) {
-    Colour = Normal(Value);
+  return [Table = FElevationTable](int32_t Value, uint32_t& Colour) {
+    Colour = NormalColour(*Table, Value);
     return true;
   };
 }
 
 THeightColourFunc TdgtHeightLyr::NormalColours() const {
-  return [Table = FElevationTable](int32_t Value) { return Value == 0 ? SeaLevelColor : TabledColour(*Table, Value); };
+  return [Table = FElevationTable](int32_t Value) { return NormalColour(*Table, Value); };
 }
 
 THeightColourFunc TdgtHeightLyr::ElevationColours() const {
