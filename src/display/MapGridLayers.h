@@ -105,6 +105,8 @@ private:
   // them. Contours take the elevation colours.
   THeightColourFunc NormalColours() const;
   THeightColourFunc ElevationColours() const;
+  // The colours of "Step" and "Alpha" mode, from their tables, which have
+  // to be prepared first.
   TValueColourFunc StepColours() const;
   TValueColourFunc AlphaColours() const;
   // The grid's lowest and highest height (sea level and void cells aside,
