@@ -1,96 +1,62 @@
 #pragma once
 // The layers of the element map kinds: the internal (cosmetic) map, building
 // outlines, text maps and vector maps. Each is made by the registry for its
-// map (map kind OR 0x400), shares the map's loaded elements and draws them
-// one by one through the viewport into its draw buffer.
-#include <QFont>
-
+// map (map kind OR 0x400), shares the map's loaded elements and hands renders
+// a renderer that draws them one by one through the viewport into its draw
+// buffer.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "display/ElementLayerRenderer.h"
 #include "display/LayerBase.h"
 #include "display/MapPlacement.h"
-#include "drawing/DrawingPrimitives.h"
 #include "options/DisplayColorRecords.h"
 
-class QPainter;
-class TElementMapContents;
-class TMapContents;
 struct TMapContentsCell;
-struct TMapQuery;
-
-namespace DigitalMapElements {
-class TdgtObject;
-}
 
 // What the element layers share: the map's extent and elements, the own
 // style that overrides the elements' when switched on, progress and abort.
+// A render draws the layer through a renderer (ElementLayerRenderer.h) made
+// from copies of its styles.
 class TdgtElementLayer : public TdgtLayerVector {
   ZEV_CLASS(TLayerClass)
 public:
-  using TProgressEvent = std::function<void(TdgtElementLayer&, int Percent)>;
+  using TProgressEvent = std::function<void(int Percent)>;
 
   // Owner is the map shown, or null for a layer without a map.
   explicit TdgtElementLayer(TObject* Owner);
 
   // The map's extent in the view's coordinate system.
   void ComputeExtent() override;
-  // The elements the map finds on view (TMapContents::Query), in list
-  // order, then the layer's own graphic entities. Elements of a map in
-  // another coordinate system than the view's are drawn from their copies in
-  // the view's system, made at the first draw in that system and kept.
-  // Progress is reported every 64 elements drawn, as the share of the map's
-  // list passed; drawing stops as soon as the current render context is
-  // cancelled.
-  void DoDraw(TdgtViewPort& Viewport) override;
 
   // "By Layer": the layer's styles override the elements' own.
   bool ByLayer() const { return FByLayer; }
   void SetByLayer(bool Value);
+  // Told the share of the map's list passed, every 64 elements drawn. A
+  // renderer keeps a copy of it.
   TProgressEvent OnProgress;
 
 protected:
-  // How far, in pixels, what an element draws may reach beyond its extent
-  // (wide pens, symbols): elements that lie this
-  // close to the view are still drawn.
-  static constexpr double DrawReachPixels = 256;
-
-  // Whether anything is drawn at the viewport's scale.
-  virtual bool DrawsAtScale(const TdgtViewPort& /*Viewport*/) const { return true; }
-  // Called once per drawing, before the first element.
-  virtual void PrepareCanvas(QPainter& /*Canvas*/) {}
-  // Called before each element.
-  virtual void PrepareElement(QPainter& /*Canvas*/, const DigitalMapElements::TdgtObject& /*Element*/) {}
-  // The options that draw Element: Base (the layer's line and fill) unless
-  // it carries its own style and the layer does not force its own.
-  virtual TdgtDCOptions ElementOptions(const DigitalMapElements::TdgtObject& Element, const TdgtDCOptions& Base) const;
+  // The map's elements, then the layer's own graphic entities. Those are
+  // objects of any kind that only the layer's OnDrawObject draws, so they
+  // are drawn through the layer, which must then outlive the render; so is
+  // the whole layer while OnDraw draws it.
+  std::unique_ptr<TLayerRenderer> DoCreateRenderer() final;
+  // The renderer of the map's elements: kinds that draw them in their own
+  // way make their own.
+  virtual std::unique_ptr<TElementLayerRenderer> MakeRenderer(TElementDrawState State) const;
 
 private:
-  // The layer's line and fill as drawing options.
-  TdgtDCOptions LayerOptions() const;
-  using TElements = std::vector<std::unique_ptr<DigitalMapElements::TdgtObject>>;
-  // The map's elements while it is open, else null.
-  const TElementMapContents* LoadedElements() const;
-  // The elements' copies in the viewport's system; null when the map's
-  // elements are drawn as they are.
-  const TElements* PlacedElements(const TdgtViewPort& Viewport);
-  TMapQuery ViewQuery(TdgtViewPort& Viewport);
-  void DrawElements(TdgtViewPort& Viewport, const TMapContents& Contents);
-
-  // The copies of the map's elements in another system, and what they were
-  // made from.
-  struct TPlacedElements {
-    uint64_t Generation = 0;
-    uint64_t Serial = 0;  // of the contents they were made from
-    TElements Elements;
-  };
+  // What a renderer draws from: the map's elements as they are now and
+  // copies of the layer's styles.
+  TElementDrawState DrawState() const;
 
   TRect2D FMapExtent = EmptyRect2D;
-  TMapPlacement FPlacement;
-  TPlacedElements FPlaced;
+  std::shared_ptr<TMapPlacement> FPlacement = std::make_shared<TMapPlacement>();
+  std::shared_ptr<TPlacedElements> FPlaced = std::make_shared<TPlacedElements>();
   bool FByLayer = false;
   std::shared_ptr<TMapContentsCell> FContents;
 };
@@ -124,7 +90,7 @@ public:
   void BuildLegend() override;
 
 protected:
-  TdgtDCOptions ElementOptions(const DigitalMapElements::TdgtObject& Element, const TdgtDCOptions& Base) const override;
+  std::unique_ptr<TElementLayerRenderer> MakeRenderer(TElementDrawState State) const override;
 
 private:
   std::vector<TBuildColorRec> FBuildColors;
@@ -145,16 +111,10 @@ public:
   void SetDisplayWithinRange(bool Value);
 
 protected:
-  bool DrawsAtScale(const TdgtViewPort& Viewport) const override;
-  // The layer's font when it forces its style; else each label with a style
-  // of its own takes its font's name and size, the others the canvas font.
-  void PrepareCanvas(QPainter& Canvas) override;
-  void PrepareElement(QPainter& Canvas, const DigitalMapElements::TdgtObject& Element) override;
-  TdgtDCOptions ElementOptions(const DigitalMapElements::TdgtObject& Element, const TdgtDCOptions& Base) const override;
+  std::unique_ptr<TElementLayerRenderer> MakeRenderer(TElementDrawState State) const override;
 
 private:
   bool FDisplayWithinRange = false;
-  QFont FCanvasFont;
 };
 
 class TdgtVectorLyr : public TdgtElementLayer {

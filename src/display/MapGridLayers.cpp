@@ -1,18 +1,15 @@
 #include "display/MapGridLayers.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/Exceptions.h"
 #include "core/Format.h"
 #include "display/ContourLines.h"
-#include "display/GridRasterizer.h"
-#include "display/HeightShading.h"
-#include "display/MapSystemView.h"
 #include "display/ViewPortUnit.h"
 #include "document/GeoSetManager.h"
 #include "document/TerrainManager.h"
 #include "document/zirORIDataBase.h"
-#include "drawing/RenderContext.h"
 #include "maps/GridMaps.h"
 #include "options/DisplayColorTables.h"
 #include "options/DisplayOptions.h"
@@ -29,11 +26,11 @@ TdgtGridLayer::TdgtGridLayer(TObject* Owner) : TdgtLayerPixel(Owner) {
     FMapExtent = Map->Extent();
     FGeometry = Map->Geometry();
     FContents = Map->ContentsCell();
-    FPlacement = TMapPlacement(Map->CoordBlock().Params);
+    FPlacement = std::make_shared<TMapPlacement>(Map->CoordBlock().Params);
   }
 }
 
-void TdgtGridLayer::ComputeExtent() { SetExtent(FPlacement.ExtentIn(FMapExtent, Viewport())); }
+void TdgtGridLayer::ComputeExtent() { SetExtent(FPlacement->ExtentIn(FMapExtent, Viewport())); }
 
 std::shared_ptr<const TGrid> TdgtGridLayer::LoadedGrid() const {
   struct TGridAnswer : TMapAnswer {
@@ -45,26 +42,22 @@ std::shared_ptr<const TGrid> TdgtGridLayer::LoadedGrid() const {
   return Answer.Grid;
 }
 
-TGridGeometry TdgtGridLayer::DrawnGeometry(const TGrid& Grid) const {
-  TGridGeometry Geometry = FGeometry;
-  Geometry.ColumnCount = std::min(Geometry.ColumnCount, Grid.ColumnCount());
-  Geometry.RowCount = std::min(Geometry.RowCount, Grid.RowCount());
-  return Geometry;
+TGridDrawState TdgtGridLayer::DrawState() const {
+  TGridDrawState State{Caption(), LoadedGrid(), FGeometry, FPlacement, Alpha(), UseAlpha()};
+  if (!State.Grid) return State;
+  State.Geometry.ColumnCount = std::min(State.Geometry.ColumnCount, State.Grid->ColumnCount());
+  State.Geometry.RowCount = std::min(State.Geometry.RowCount, State.Grid->RowCount());
+  return State;
 }
 
-void TdgtGridLayer::DoDraw(TdgtViewPort& Viewport) {
-  const std::shared_ptr<const TGrid> Grid = LoadedGrid();
-  if (!Grid || !DrawsCells()) return;
-  const TValueColourFunc ColourOf = [this](int32_t Value, uint32_t& Colour) { return ValueColour(Value, Colour); };
-  if (const TCoordTransform* Transform = TransformInto(Viewport)) {
-    RasterizeGridPlaced(Viewport, *Transform, *Grid, ColourOf, DrawnGeometry(*Grid), Alpha(), UseAlpha(),
-                        Viewport.DrawBuffer());
-    return;
-  }
-  RasterizeGrid(
-      Viewport, [&Grid](int32_t Column, int32_t Row) { return Grid->Value(Column, Row); }, ColourOf,
-      DrawnGeometry(*Grid), Alpha(), UseAlpha(), PictureWorldRect(Viewport, Viewport.DrawBuffer()),
-      Viewport.DrawBuffer());
+std::unique_ptr<TLayerRenderer> TdgtGridLayer::DoCreateRenderer() {
+  if (OnDraw) return TdgtLayerAbstract::DoCreateRenderer();  // the host draws the layer
+  TGridDrawState State = DrawState();
+  return State.Grid ? MakeRenderer(std::move(State)) : nullptr;
+}
+
+std::unique_ptr<TLayerRenderer> TdgtGridLayer::MakeRenderer(TGridDrawState State) {
+  return std::make_unique<TGridCellsRenderer>(std::move(State), CellColours());
 }
 
 // ---- height layer -----------------------------------------------------------
@@ -80,7 +73,15 @@ constexpr uint32_t SeaLevelColor = 0x8787D3;
 
 uint32_t Channel(uint32_t Colour, int Index) { return (Colour >> (8 * Index)) & 0xFF; }
 
-bool RenderCancelled() { return CurrentRenderContext().Cancelled(); }
+// The colour of a height in a table of every 16-bit height.
+uint32_t TabledColour(const std::vector<uint32_t>& Table, int32_t Height) {
+  return Table[size_t(std::clamp(Height, LowestHeight, HighestHeight) - LowestHeight)];
+}
+
+// The "Normal" mode colour of a height in a table of elevation colours.
+uint32_t NormalColour(const std::vector<uint32_t>& Elevations, int32_t Height) {
+  return Height == 0 ? SeaLevelColor : TabledColour(Elevations, Height);
+}
 
 }  // namespace
 
@@ -103,69 +104,53 @@ TdgtHeightLyr::TdgtHeightLyr(TObject* Owner) : TdgtGridLayer(Owner) {
 
 void TdgtHeightLyr::SetHeightColors(std::vector<THeightColorRec> Steps) {
   FHeightColors = std::move(Steps);
-  FElevationTable.assign(size_t(HighestHeight - LowestHeight + 1), 0);
+  auto Table = std::make_shared<std::vector<uint32_t>>(size_t(HighestHeight - LowestHeight + 1), 0);
   const uint32_t Lowest = FHeightColors.empty() ? 0 : FHeightColors.front().Color;
   for (int32_t Height = LowestHeight; Height <= HighestHeight; ++Height)
-    FElevationTable[size_t(Height - LowestHeight)] = Height <= -10000 ? Lowest : HeightStepColor(FHeightColors, Height);
-  FElevationTable[size_t(VoidHeight - LowestHeight)] = VoidHeightColor;
+    (*Table)[size_t(Height - LowestHeight)] = Height <= -10000 ? Lowest : HeightStepColor(FHeightColors, Height);
+  (*Table)[size_t(VoidHeight - LowestHeight)] = VoidHeightColor;
+  FElevationTable = std::move(Table);
 }
 
-uint32_t TdgtHeightLyr::ElevationColor(int32_t Height) const {
-  return FElevationTable[size_t(std::clamp(Height, LowestHeight, HighestHeight) - LowestHeight)];
-}
+uint32_t TdgtHeightLyr::ElevationColor(int32_t Height) const { return TabledColour(*FElevationTable, Height); }
 
-bool TdgtHeightLyr::DrawsCells() const {
-  return DrawMode == TdgtHeightMap::dmNormal || DrawMode == TdgtHeightMap::dmStep || DrawMode == TdgtHeightMap::dmAlpha;
-}
-
-void TdgtHeightLyr::DoDraw(TdgtViewPort& Viewport) {
-  const std::shared_ptr<const TGrid> Grid = LoadedGrid();
-  if (!Grid) return;
-  if (DrawMode == TdgtHeightMap::dmAlpha) PrepareAlphaTable(Grid);
-  if (DrawMode == TdgtHeightMap::dmStep) PrepareStepTable();
-  if (DrawMode == TdgtHeightMap::dmShading) DrawShading(Viewport, *Grid);
-  if (DrawMode == TdgtHeightMap::dmContour) DrawContours(Viewport, Grid);
-  TdgtGridLayer::DoDraw(Viewport);
-}
-
-// A grid of another system is shaded in a picture of its own system, whose
-// pixels then go to the view's pixels over cells with a height.
-void TdgtHeightLyr::DrawShading(TdgtViewPort& Viewport, const TGrid& Grid) {
-  const TGridGeometry Geometry = DrawnGeometry(Grid);
-  const auto ColourOf = [this](int32_t Height) { return NormalColor(Height); };
-  const TCoordTransform* Transform = TransformInto(Viewport);
-  if (!Transform) {
-    DrawShadedRelief(Grid, Geometry, ReliefParamsOf(ReliefShade), ColourOf, Viewport, Alpha(), UseAlpha(),
-                     Viewport.DrawBuffer(), RenderCancelled);
-    return;
+std::unique_ptr<TLayerRenderer> TdgtHeightLyr::MakeRenderer(TGridDrawState State) {
+  switch (DrawMode) {
+    case TdgtHeightMap::dmNormal:
+      return TdgtGridLayer::MakeRenderer(std::move(State));
+    case TdgtHeightMap::dmStep:
+      PrepareStepTable();
+      return TdgtGridLayer::MakeRenderer(std::move(State));
+    case TdgtHeightMap::dmAlpha:
+      PrepareAlphaTable(State.Grid);
+      return TdgtGridLayer::MakeRenderer(std::move(State));
+    case TdgtHeightMap::dmShading:
+      return std::make_unique<TReliefRenderer>(std::move(State), NormalColours(), ReliefParamsOf(ReliefShade));
+    case TdgtHeightMap::dmContour: {
+      if (ContourColors.empty()) PrepareHeightRange(State.Grid);
+      std::vector<int32_t> Levels = ContourLevels(ContourColors, FLowest, FHighest);
+      return std::make_unique<TContourRenderer>(std::move(State), std::move(Levels), ElevationColours());
+    }
+    default:
+      return nullptr;
   }
-  const std::unique_ptr<TdgtViewPort> MapView = MapSystemViewOf(Viewport, *Transform, Viewport.DrawBuffer());
-  if (!MapView || !DrawShadedRelief(Grid, Geometry, ReliefParamsOf(ReliefShade), ColourOf, *MapView, 255, false,
-                                    MapView->DrawBuffer(), RenderCancelled))
-    return;
-  const auto HasHeight = [&](double X, double Y) {
-    const int32_t Height = Grid.ValueAt(Geometry, X, Y);
-    return Height != NoGridValue && Height != VoidHeight;
+}
+
+TValueColourFunc TdgtHeightLyr::CellColours() const {
+  if (DrawMode == TdgtHeightMap::dmStep) return StepColours();
+  if (DrawMode == TdgtHeightMap::dmAlpha) return AlphaColours();
+  return [Table = FElevationTable](int32_t Value, uint32_t& Colour) {
+    Colour = NormalColour(*Table, Value);
+    return true;
   };
-  CopyPlacedPixels(Viewport, *Transform, *MapView, HasHeight, Alpha(), UseAlpha());
 }
 
-// A grid of another system is traced in its own system and the segments
-// moved into the view's.
-void TdgtHeightLyr::DrawContours(TdgtViewPort& Viewport, const std::shared_ptr<const TGrid>& Grid) {
-  if (ContourColors.empty()) PrepareHeightRange(Grid);
-  const std::vector<int32_t> Levels = ContourLevels(ContourColors, FLowest, FHighest);
-  std::vector<TContourSegment> Segments;
-  if (const TCoordTransform* Transform = TransformInto(Viewport)) {
-    const std::unique_ptr<TdgtViewPort> MapView = MapSystemViewOf(Viewport, *Transform, Viewport.DrawBuffer());
-    if (!MapView) return;
-    Segments = ContoursOnView(*Grid, DrawnGeometry(*Grid), Levels, *MapView, MapView->DrawBuffer(), RenderCancelled);
-    PlaceSegments(Segments, *Transform);
-  } else {
-    Segments = ContoursOnView(*Grid, DrawnGeometry(*Grid), Levels, Viewport, Viewport.DrawBuffer(), RenderCancelled);
-  }
-  DrawContourSegments(
-      Segments, [this](int32_t Height) { return ElevationColor(Height); }, Viewport, Viewport.DrawBuffer());
+THeightColourFunc TdgtHeightLyr::NormalColours() const {
+  return [Table = FElevationTable](int32_t Value) { return NormalColour(*Table, Value); };
+}
+
+THeightColourFunc TdgtHeightLyr::ElevationColours() const {
+  return [Table = FElevationTable](int32_t Height) { return TabledColour(*Table, Height); };
 }
 
 void TdgtHeightLyr::BuildLegend() {
@@ -175,24 +160,22 @@ void TdgtHeightLyr::BuildLegend() {
   for (const THeightColorRec& Step : FHeightColors) Legends.AddLegend(Format("%-5dm", {Step.Height}), Step.Color);
 }
 
-bool TdgtHeightLyr::StepTableCurrent() const {
-  return !FStepTable.empty() && FStepTableStep == ColorStep && FStepTableBegin == StepBeginColor;
-}
-
 void TdgtHeightLyr::PrepareStepTable() {
-  if (StepTableCurrent()) return;
+  if (FStepTable && FStepTableStep == ColorStep && FStepTableBegin == StepBeginColor) return;
   FStepTableStep = ColorStep;
   FStepTableBegin = StepBeginColor;
-  FStepTable.resize(size_t(HighestHeight - LowestHeight + 1));
+  auto Table = std::make_shared<std::vector<uint32_t>>(size_t(HighestHeight - LowestHeight + 1));
   for (int32_t Height = LowestHeight; Height <= HighestHeight; ++Height)
-    FStepTable[size_t(Height - LowestHeight)] = HeightStepModeColor(ColorStep, StepBeginColor, Height);
+    (*Table)[size_t(Height - LowestHeight)] = HeightStepModeColor(ColorStep, StepBeginColor, Height);
+  FStepTable = std::move(Table);
 }
 
-uint32_t TdgtHeightLyr::StepColor(int32_t Value) const {
-  if (Value == 0) return StepWaterColor;
-  // The table is the settings' own only once drawing has prepared it.
-  const bool Tabled = StepTableCurrent() && Value >= LowestHeight && Value <= HighestHeight;
-  return Tabled ? FStepTable[size_t(Value - LowestHeight)] : HeightStepModeColor(ColorStep, StepBeginColor, Value);
+// Heights come from 16-bit grids: every one is in the table.
+TValueColourFunc TdgtHeightLyr::StepColours() const {
+  return [Table = FStepTable, Water = StepWaterColor](int32_t Value, uint32_t& Colour) {
+    Colour = Value == 0 ? Water : TabledColour(*Table, Value);
+    return true;
+  };
 }
 
 void TdgtHeightLyr::PrepareHeightRange(const std::shared_ptr<const TGrid>& Grid) {
@@ -207,14 +190,14 @@ void TdgtHeightLyr::PrepareHeightRange(const std::shared_ptr<const TGrid>& Grid)
   FRangeGrid = Grid;
   FLowest = Lowest;
   FHighest = Highest;
-  FAlphaTable.clear();
+  FAlphaTable.reset();
 }
 
 void TdgtHeightLyr::PrepareAlphaTable(const std::shared_ptr<const TGrid>& Grid) {
   PrepareHeightRange(Grid);
-  if (!FAlphaTable.empty() && FAlphaTableBegin == AlphaBeginColor) return;
+  if (FAlphaTable && FAlphaTableBegin == AlphaBeginColor) return;
   FAlphaTableBegin = AlphaBeginColor;
-  FAlphaTable.clear();
+  auto Table = std::make_shared<std::vector<uint32_t>>();
   // A ramp from white towards the begin colour, starting again every 256 m.
   for (int64_t K = 0; K <= int64_t(FHighest) - FLowest; ++K) {
     uint32_t Colour = 0;
@@ -222,28 +205,23 @@ void TdgtHeightLyr::PrepareAlphaTable(const std::shared_ptr<const TGrid>& Grid) 
       const int64_t Level = (255 - K) + K * Channel(AlphaBeginColor, C) / 256;
       Colour |= uint32_t(((Level % 256) + 256) % 256) << (8 * C);
     }
-    FAlphaTable.push_back(Colour);
+    Table->push_back(Colour);
   }
+  FAlphaTable = std::move(Table);
 }
 
-uint32_t TdgtHeightLyr::AlphaColor(int32_t Value) const {
-  if (Value == VoidHeight) return 0;
-  if (Value == 0) return AlphaWaterColor;
-  const int64_t K = int64_t(Value) - FLowest;
-  return K >= 0 && K < int64_t(FAlphaTable.size()) ? FAlphaTable[size_t(K)] : 0;
+TValueColourFunc TdgtHeightLyr::AlphaColours() const {
+  return [Table = FAlphaTable, Lowest = FLowest, Water = AlphaWaterColor](int32_t Value, uint32_t& Colour) {
+    const int64_t K = int64_t(Value) - Lowest;
+    if (Value == VoidHeight)
+      Colour = 0;
+    else if (Value == 0)
+      Colour = Water;
+    else
+      Colour = K >= 0 && K < int64_t(Table->size()) ? (*Table)[size_t(K)] : 0;
+    return true;
+  };
 }
-
-bool TdgtHeightLyr::ValueColour(int32_t Value, uint32_t& Colour) const {
-  if (DrawMode == TdgtHeightMap::dmStep)
-    Colour = StepColor(Value);
-  else if (DrawMode == TdgtHeightMap::dmAlpha)
-    Colour = AlphaColor(Value);
-  else
-    Colour = NormalColor(Value);
-  return true;
-}
-
-uint32_t TdgtHeightLyr::NormalColor(int32_t Value) const { return Value == 0 ? SeaLevelColor : ElevationColor(Value); }
 
 uint32_t HeightStepModeColor(uint8_t ColorStep, uint32_t BeginColor, int32_t Value) {
   const uint32_t Product = uint32_t(int64_t(ColorStep) * Value) & 0xFFFFFF;
@@ -279,9 +257,10 @@ void TdgtClutterLyr::SetClasses(const std::vector<TClutterClassColor>& Classes) 
   FClasses = Classes;
   int32_t Largest = 0;
   for (const auto& Class : Classes) Largest = std::max(Largest, Class.Code);
-  FColors.assign(size_t(Largest) + 1, NoClassColor);
+  auto Colors = std::make_shared<std::vector<uint32_t>>(size_t(Largest) + 1, NoClassColor);
   for (const auto& Class : Classes)
-    if (Class.Code > 0 && !Class.Hidden) FColors[size_t(Class.Code)] = Class.Color;
+    if (Class.Code > 0 && !Class.Hidden) (*Colors)[size_t(Class.Code)] = Class.Color;
+  FColors = std::move(Colors);
 }
 
 void TdgtClutterLyr::TakeClassesFrom(const TdgtTerrains& Group) {
@@ -300,10 +279,12 @@ void TdgtClutterLyr::BuildLegend() {
     if (!Class.Hidden) Legends.AddLegend(Class.Name, Class.Color);
 }
 
-bool TdgtClutterLyr::ValueColour(int32_t Value, uint32_t& Colour) const {
-  if (Value <= 0 || Value > LargestCode()) return false;
-  Colour = FColors[size_t(Value)];
-  return Colour != NoClassColor;
+TValueColourFunc TdgtClutterLyr::CellColours() const {
+  return [Colors = FColors](int32_t Value, uint32_t& Colour) {
+    if (Value <= 0 || size_t(Value) >= Colors->size()) return false;
+    Colour = (*Colors)[size_t(Value)];
+    return Colour != NoClassColor;
+  };
 }
 
 // ---- building layer ---------------------------------------------------------
@@ -326,11 +307,13 @@ void TdgtBuildingLyr::BuildLegend() {
   for (const TBuildColorRec& Class : BuildColors) Legends.AddLegend(BuildingClassLegendText(Class), Class.Color);
 }
 
-bool TdgtBuildingLyr::ValueColour(int32_t Value, uint32_t& Colour) const {
-  if (Value == 0 || Value == VoidHeight) return false;
-  const int Class = BuildingClassIndex(BuildColors, Value);
-  Colour = Class < 0 ? 0 : BuildColors[size_t(Class)].Color;
-  return true;
+TValueColourFunc TdgtBuildingLyr::CellColours() const {
+  return [Classes = BuildColors](int32_t Value, uint32_t& Colour) {
+    if (Value == 0 || Value == VoidHeight) return false;
+    const int Class = BuildingClassIndex(Classes, Value);
+    Colour = Class < 0 ? 0 : Classes[size_t(Class)].Color;
+    return true;
+  };
 }
 
 // ---- registration -----------------------------------------------------------

@@ -1,12 +1,14 @@
 #pragma once
 // The layers of the grid map kinds: height, clutter and building maps. Each
 // is made by the registry for its map (map kind OR 0x400), shares the map's
-// loaded grid and paints the cells on view into the viewport's draw buffer.
+// loaded grid and hands renders a renderer (GridLayerRenderer.h) that paints
+// the cells on view into the viewport's draw buffer.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "display/GridLayerRenderer.h"
 #include "display/LayerBase.h"
 #include "display/MapPlacement.h"
 #include "maps/GridGeometry.h"
@@ -14,14 +16,14 @@
 // BuildingClassLegendText: the building legend text both building layers use.
 #include "options/DisplayColorTables.h"
 
-class TCoordTransform;
 class TdgtGridMap;
 class TdgtTerrains;
 class TGrid;
 struct TMapContentsCell;
 
-// What the grid layers share: the map's extent and grid, and the drawing of
-// the cells on view, one colour per value.
+// What the grid layers share: the map's extent and grid, and the renderer
+// that paints the cells on view, one colour per value. A renderer holds the
+// grid the map held when it was made and copies of the layer's colours.
 class TdgtGridLayer : public TdgtLayerPixel {
   ZEV_CLASS(TLayerClass)
 public:
@@ -31,26 +33,26 @@ public:
   // The map's extent in the view's coordinate system; the empty extent
   // without a map.
   void ComputeExtent() override;
-  // A grid of another coordinate system than the view's is sampled at each
-  // pixel's place in the grid's system.
-  void DoDraw(TdgtViewPort& Viewport) override;
 
 protected:
-  // The colour of a cell value; false when the value is not drawn.
-  virtual bool ValueColour(int32_t Value, uint32_t& Colour) const = 0;
-  // Whether the current settings draw through ValueColour at all.
-  virtual bool DrawsCells() const { return true; }
-  // The map's grid while the map is open, else null.
-  std::shared_ptr<const TGrid> LoadedGrid() const;
-  // Where the grid lies, its counts cut to what the grid holds.
-  TGridGeometry DrawnGeometry(const TGrid& Grid) const;
-  // The transformation from the grid's system into the viewport's; null
-  // when coordinates carry over.
-  const TCoordTransform* TransformInto(const TdgtViewPort& Viewport) { return FPlacement.Into(Viewport); }
+  // The default renderer while OnDraw draws the layer; none while the map
+  // has no grid (closed).
+  std::unique_ptr<TLayerRenderer> DoCreateRenderer() final;
+  // The renderer of the layer's settings for a grid: the cells in
+  // CellColours by default. Null when the settings draw nothing.
+  virtual std::unique_ptr<TLayerRenderer> MakeRenderer(TGridDrawState State);
+  // The colour of each cell value as the settings give it now, holding
+  // copies of what it reads; a value without colour is not drawn.
+  virtual TValueColourFunc CellColours() const = 0;
 
 private:
+  // The map's grid while the map is open, else null.
+  std::shared_ptr<const TGrid> LoadedGrid() const;
+  // What a renderer draws from; its grid is null while the map is closed.
+  TGridDrawState DrawState() const;
+
   TRect2D FMapExtent = EmptyRect2D;
-  TMapPlacement FPlacement;
+  std::shared_ptr<TMapPlacement> FPlacement = std::make_shared<TMapPlacement>();
   TGridGeometry FGeometry;
   std::shared_ptr<TMapContentsCell> FContents;
 };
@@ -85,41 +87,47 @@ public:
   // The elevation colour of a height, as "Normal" mode draws it.
   uint32_t ElevationColor(int32_t Height) const;
 
-  void DoDraw(TdgtViewPort& Viewport) override;
   // "Heights", one entry per colour step, in mode "Normal" only.
   void BuildLegend() override;
 
 protected:
-  bool ValueColour(int32_t Value, uint32_t& Colour) const override;
-  bool DrawsCells() const override;
+  // Cells in "Normal", "Step" and "Alpha" mode, relief in "Shading" mode,
+  // lines in "Contour" mode; none in other modes. The colour tables are
+  // shared with the renderer, each made anew when its settings change.
+  std::unique_ptr<TLayerRenderer> MakeRenderer(TGridDrawState State) override;
+  TValueColourFunc CellColours() const override;
 
 private:
-  // The colour "Normal" mode gives a height; shading darkens it.
-  uint32_t NormalColor(int32_t Value) const;
-  void DrawShading(TdgtViewPort& Viewport, const TGrid& Grid);
-  void DrawContours(TdgtViewPort& Viewport, const std::shared_ptr<const TGrid>& Grid);
+  // Shared with the renderers: a table is made anew, never changed.
+  using TColourTable = std::shared_ptr<const std::vector<uint32_t>>;
+
+  // The colours of "Normal" mode (sea level has its own); shading darkens
+  // them. Contours take the elevation colours.
+  THeightColourFunc NormalColours() const;
+  THeightColourFunc ElevationColours() const;
+  // The colours of "Step" and "Alpha" mode, from their tables, which have
+  // to be prepared first.
+  TValueColourFunc StepColours() const;
+  TValueColourFunc AlphaColours() const;
   // The grid's lowest and highest height (sea level and void cells aside,
   // as they have colours of their own), found once per grid.
   void PrepareHeightRange(const std::shared_ptr<const TGrid>& Grid);
   // The "Alpha" ramp over the grid's lowest to highest height.
   void PrepareAlphaTable(const std::shared_ptr<const TGrid>& Grid);
-  uint32_t AlphaColor(int32_t Value) const;
   // The "Step" colour of every 16-bit height, made again when the step
   // settings change: the bit spreading is too slow to do per cell.
   void PrepareStepTable();
-  bool StepTableCurrent() const;
-  uint32_t StepColor(int32_t Value) const;
 
   std::vector<THeightColorRec> FHeightColors;
   // One colour per 16-bit height, from -32768 up.
-  std::vector<uint32_t> FElevationTable;
+  TColourTable FElevationTable;
   std::weak_ptr<const TGrid> FRangeGrid;
   int32_t FLowest = 0, FHighest = -1;
-  std::vector<uint32_t> FAlphaTable;
+  // One colour per height from the grid's lowest up.
+  TColourTable FAlphaTable;
   uint32_t FAlphaTableBegin = 0;
-  // The grid the table was made for: a reopened map brings a new one.
-  std::weak_ptr<const TGrid> FAlphaGrid;
-  std::vector<uint32_t> FStepTable;
+  // One colour per 16-bit height, from -32768 up.
+  TColourTable FStepTable;
   uint8_t FStepTableStep = 0;
   uint32_t FStepTableBegin = 0;
 };
@@ -152,16 +160,17 @@ public:
 
   void SetClasses(const std::vector<TClutterClassColor>& Classes);
   void TakeClassesFrom(const TdgtTerrains& Group);
-  int32_t LargestCode() const { return static_cast<int32_t>(FColors.size()) - 1; }
+  int32_t LargestCode() const { return static_cast<int32_t>(FColors->size()) - 1; }
   // "Clutters", one entry per visible class: its name and colour.
   void BuildLegend() override;
 
 protected:
-  bool ValueColour(int32_t Value, uint32_t& Colour) const override;
+  TValueColourFunc CellColours() const override;
 
 private:
-  // Indexed by class code; hidden classes hold NoClassColor.
-  std::vector<uint32_t> FColors;
+  // Indexed by class code; hidden classes hold NoClassColor. Shared with
+  // the renderers, made anew by SetClasses.
+  std::shared_ptr<const std::vector<uint32_t>> FColors = std::make_shared<std::vector<uint32_t>>();
   std::vector<TClutterClassColor> FClasses;
 };
 
@@ -182,7 +191,7 @@ public:
   void BuildLegend() override;
 
 protected:
-  bool ValueColour(int32_t Value, uint32_t& Colour) const override;
+  TValueColourFunc CellColours() const override;
 };
 
 // Enters the three grid layer classes in the registry under their codes;

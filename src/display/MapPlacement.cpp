@@ -6,20 +6,19 @@
 
 TMapPlacement::TMapPlacement(const TCoordParams& MapParams) { FMapSystem.Params = MapParams; }
 
-const TCoordTransform* TMapPlacement::Into(const TdgtViewPort& Viewport) {
+std::shared_ptr<const TCoordTransform> TMapPlacement::Into(const TdgtViewPort& Viewport) {
   const TProjection& View = Viewport.Projection();
   if (!View.IsSet()) return nullptr;
-  if (!FTransform || !(FTransform->Target() == View.CoordSys())) {
+  const std::lock_guard<std::mutex> Lock(FLock);
+  if (!FTransform || !(FTransform->Target() == View.CoordSys()))
     FTransform = std::make_shared<const TCoordTransform>(FMapSystem, View.CoordSys());
-    ++FGeneration;
-  }
-  return FTransform->IsIdentity() ? nullptr : FTransform.get();
+  return FTransform->IsIdentity() ? nullptr : FTransform;
 }
 
 TRect2D TMapPlacement::ExtentIn(const TRect2D& MapExtent, const TdgtViewPort* Viewport) {
   if (!Viewport) return MapExtent;
   try {
-    const TCoordTransform* Transform = Into(*Viewport);
+    const std::shared_ptr<const TCoordTransform> Transform = Into(*Viewport);
     return Transform ? Transform->ForwardRect(MapExtent) : MapExtent;
   } catch (const EProjectionError&) {
     return MapExtent;

@@ -3,6 +3,8 @@
 #include <QImage>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "display/GridRasterizer.h"
 #include "display/ViewPortUnit.h"
@@ -35,40 +37,38 @@ QRgb PixelOf(const QImage& Image, const QList<QRgb>& Palette, int X, int Y) {
   }
 }
 
-}  // namespace
+// The map's picture as it was when the renderer was made, placed over the
+// map's extent.
+class TRasterRenderer final : public TLayerRenderer {
+public:
+  TRasterRenderer(const std::string& Caption, QImage Image, const TRect2D& Place,
+                  std::shared_ptr<TMapPlacement> Placement, uint8_t Alpha, bool UseAlpha)
+      : TLayerRenderer(Caption),
+        FImage(std::move(Image)),
+        FPlace(Place),
+        FPlacement(std::move(Placement)),
+        FAlpha(Alpha),
+        FUseAlpha(UseAlpha) {}
+  void Render(TdgtViewPort& Viewport) override;
 
-TdgtRasterLyr::TdgtRasterLyr(TObject* Owner) : TdgtLayerPixel(Owner) {
-  SetLayerCode(ClassLayerType());
-  if (const auto* Map = dynamic_cast<const TdgtRasterMap*>(Owner)) {
-    FMapExtent = Map->Extent();
-    FContents = Map->ContentsCell();
-    FPlacement = TMapPlacement(Map->CoordBlock().Params);
-  }
-}
+private:
+  void DrawPlaced(TdgtViewPort& Viewport, const TCoordTransform& Transform, const QList<QRgb>& Palette);
 
-void TdgtRasterLyr::ComputeExtent() { SetExtent(FPlacement.ExtentIn(FMapExtent, Viewport())); }
+  const QImage FImage;
+  const TRect2D FPlace;
+  const std::shared_ptr<TMapPlacement> FPlacement;
+  const uint8_t FAlpha;
+  const bool FUseAlpha;
+};
 
-void TdgtRasterLyr::DoDraw(TdgtViewPort& Viewport) {
-  struct TPictureAnswer : TMapAnswer {
-    void Picture(const QImage& Found) override { Image = &Found; }
-    const QImage* Image = nullptr;
-  } Answer;
-  if (FContents && FContents->Contents) FContents->Contents->Query({FMapExtent, 0}, Answer);
+void TRasterRenderer::Render(TdgtViewPort& Viewport) {
   QImage& Target = Viewport.DrawBuffer();
-  if (!Answer.Image || Answer.Image->isNull() || Target.isNull() || Target.depth() != 24) return;
-  const QImage& Image = *Answer.Image;
-  const TRect2D& Place = FMapExtent;
-  const double ImageWidth = Place.Right - Place.Left, ImageHeight = Place.Top - Place.Bottom;
+  if (Target.isNull() || Target.depth() != 24) return;
+  const double ImageWidth = FPlace.Right - FPlace.Left, ImageHeight = FPlace.Top - FPlace.Bottom;
   if (!(ImageWidth > 0 && ImageHeight > 0)) return;
-  const QList<QRgb> Palette = Image.colorTable();
-  if (const TCoordTransform* Transform = FPlacement.Into(Viewport)) {
-    const double PixelWidth = ImageWidth / Image.width(), PixelHeight = ImageHeight / Image.height();
-    ForEachPlacedPixel(Viewport, *Transform, Target, [&](uchar* Line, int X, double MapX, double MapY) {
-      const double Column = std::floor((MapX - Place.Left) / PixelWidth),
-                   Row = std::floor((Place.Top - MapY) / PixelHeight);
-      if (!(Column >= 0 && Row >= 0 && Column < Image.width() && Row < Image.height())) return;
-      PutPixel(Line + X * 3, ColourOf(PixelOf(Image, Palette, int(Column), int(Row))), Alpha(), UseAlpha());
-    });
+  const QList<QRgb> Palette = FImage.colorTable();
+  if (const std::shared_ptr<const TCoordTransform> Transform = FPlacement->Into(Viewport)) {
+    DrawPlaced(Viewport, *Transform, Palette);
     return;
   }
   // The picture's pixels are the cells of a grid over the map's extent.
@@ -77,17 +77,53 @@ void TdgtRasterLyr::DoDraw(TdgtViewPort& Viewport) {
   const int Width = Pixels.right() + 1, Height = Pixels.bottom() + 1;
   const TRect2D Picture = PictureWorldRect(Viewport, Target);
   const std::vector<int32_t> Columns =
-      CellsUnderPixels(Picture.Left - Place.Left, (Picture.Right - Picture.Left) / Width, Width,
-                       ImageWidth / Image.width(), Image.width());
-  const std::vector<int32_t> Rows = CellsUnderPixels(Place.Top - Picture.Top, (Picture.Top - Picture.Bottom) / Height,
-                                                     Height, ImageHeight / Image.height(), Image.height());
+      CellsUnderPixels(Picture.Left - FPlace.Left, (Picture.Right - Picture.Left) / Width, Width,
+                       ImageWidth / FImage.width(), FImage.width());
+  const std::vector<int32_t> Rows = CellsUnderPixels(FPlace.Top - Picture.Top, (Picture.Top - Picture.Bottom) / Height,
+                                                     Height, ImageHeight / FImage.height(), FImage.height());
   for (size_t Y = 0; Y < Rows.size(); ++Y) {
     if (Rows[Y] < 0) continue;
     uchar* Line = Target.scanLine(int(Y));
     for (size_t X = 0; X < Columns.size(); ++X)
       if (Columns[X] >= 0)
-        PutPixel(Line + X * 3, ColourOf(PixelOf(Image, Palette, Columns[X], Rows[Y])), Alpha(), UseAlpha());
+        PutPixel(Line + X * 3, ColourOf(PixelOf(FImage, Palette, Columns[X], Rows[Y])), FAlpha, FUseAlpha);
   }
+}
+
+void TRasterRenderer::DrawPlaced(TdgtViewPort& Viewport, const TCoordTransform& Transform, const QList<QRgb>& Palette) {
+  const double PixelWidth = (FPlace.Right - FPlace.Left) / FImage.width(),
+               PixelHeight = (FPlace.Top - FPlace.Bottom) / FImage.height();
+  ForEachPlacedPixel(Viewport, Transform, Viewport.DrawBuffer(), [&](uchar* Line, int X, double MapX, double MapY) {
+    const double Column = std::floor((MapX - FPlace.Left) / PixelWidth),
+                 Row = std::floor((FPlace.Top - MapY) / PixelHeight);
+    if (!(Column >= 0 && Row >= 0 && Column < FImage.width() && Row < FImage.height())) return;
+    PutPixel(Line + X * 3, ColourOf(PixelOf(FImage, Palette, int(Column), int(Row))), FAlpha, FUseAlpha);
+  });
+}
+
+}  // namespace
+
+TdgtRasterLyr::TdgtRasterLyr(TObject* Owner) : TdgtLayerPixel(Owner) {
+  SetLayerCode(ClassLayerType());
+  if (const auto* Map = dynamic_cast<const TdgtRasterMap*>(Owner)) {
+    FMapExtent = Map->Extent();
+    FContents = Map->ContentsCell();
+    FPlacement = std::make_shared<TMapPlacement>(Map->CoordBlock().Params);
+  }
+}
+
+void TdgtRasterLyr::ComputeExtent() { SetExtent(FPlacement->ExtentIn(FMapExtent, Viewport())); }
+
+std::unique_ptr<TLayerRenderer> TdgtRasterLyr::DoCreateRenderer() {
+  if (OnDraw) return TdgtLayerAbstract::DoCreateRenderer();  // the host draws the layer
+  struct TPictureAnswer : TMapAnswer {
+    void Picture(const QImage& Found) override { Image = Found; }
+    QImage Image;
+  } Answer;
+  if (FContents && FContents->Contents) FContents->Contents->Query({FMapExtent, 0}, Answer);
+  if (Answer.Image.isNull()) return nullptr;
+  return std::make_unique<TRasterRenderer>(Caption(), std::move(Answer.Image), FMapExtent, FPlacement, Alpha(),
+                                           UseAlpha());
 }
 
 void RegisterRasterLayerKind() { RegisterLayerIfFree<TdgtRasterLyr>(); }

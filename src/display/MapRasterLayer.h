@@ -2,7 +2,9 @@
 // The layer of raster maps: the map's picture resampled nearest-neighbour
 // onto the viewport, only the pixels on view. Pictures are drawn from the
 // map's loaded image; the option that hands the map's file to an outside
-// image library for drawing has no such library here and is not read.
+// image library for drawing has no such library here and is not read. Its
+// renderer shares the picture the map held when it was made (pictures are
+// shared, never changed in place), so it draws on after the map closes.
 #include <memory>
 #include <string>
 
@@ -23,14 +25,16 @@ public:
   // The map's extent in the view's coordinate system; the empty extent
   // without a map.
   void ComputeExtent() override;
-  // Nothing when the map has no picture (closed, or its file unreadable). A
+
+protected:
+  // None when the map has no picture (closed, or its file unreadable). A
   // map of another coordinate system than the view's is sampled at each
   // pixel's place in the map's system.
-  void DoDraw(TdgtViewPort& Viewport) override;
+  std::unique_ptr<TLayerRenderer> DoCreateRenderer() override;
 
 private:
   TRect2D FMapExtent = EmptyRect2D;
-  TMapPlacement FPlacement;
+  std::shared_ptr<TMapPlacement> FPlacement = std::make_shared<TMapPlacement>();
   std::shared_ptr<TMapContentsCell> FContents;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -9,6 +10,7 @@
 #include "core/WinColor.h"
 #include "display/LayerFor.h"
 #include "display/MapElementLayers.h"
+#include "display/RendererAfterChange.h"
 #include "display/ViewPortUnit.h"
 #include "document/zirORIDataBase.h"
 #include "drawing/RenderContext.h"
@@ -316,6 +318,106 @@ TEST_F(MapElementLayersTest, GeographicMapsGoThroughTheViewsProjection) {
   EXPECT_EQ(Painted(), 16) << "one point's box";
 }
 
+// A renderer draws what the layer showed when it was made, in the styles it
+// had then, after the layer's styles changed and the layer and the map item
+// went (the map's elements stay in the cell the renderer holds); a hidden
+// layer makes none.
+TEST_F(MapElementLayersTest, ARendererDrawsWhatTheLayerShowedWhenItWasMade) {
+  std::unique_ptr<TdgtMap> Map;
+  const auto Free = [&] { Map.reset(); };
+  const auto ForceBlue = [](TdgtElementLayer& Layer) {
+    TLineStyleRec Blue;
+    Blue.Color = clBlue;
+    Layer.SetLineStyle(Blue);
+    Layer.SetByLayer(true);
+  };
+  const auto RedLine = [](double X1, double X2, double Y) {
+    TVectorMapContents Contents;
+    Contents.Elements.push_back(PolyLine({{X1, Y, 0}, {X2, Y, 0}}, clRed));
+    return Contents;
+  };
+
+  Map = std::make_unique<TdgtVectorMap>(nullptr);
+  LoadElements(*Map, RedLine(20, 60, 100), Rectangle2(20, 100, 60, 100));
+  ExpectRendererKeptWhatWasShown(
+      RenderAfterChange<TdgtElementLayer>(View, LayerFor<TdgtVectorLyr>(*Map), ForceBlue, Free), "vector");
+
+  TBuildingOutlines Outlines;
+  Outlines.Outlines = {{{{10, 150}, {30, 150}, {30, 130}, {10, 130}}, 9}};
+  Outlines.Extent = Rectangle2(10, 150, 30, 130);
+  Map = std::make_unique<TdgtBuildvecMap>(nullptr);
+  LoadElements(*Map, BuildingPolygons(Outlines), Outlines.Extent);
+  ExpectRendererKeptWhatWasShown(RenderAfterChange<TdgtElementLayer>(
+                                     View, LayerFor<TdgtBuildVecLyr>(*Map),
+                                     [](TdgtElementLayer& Layer) {
+                                       dynamic_cast<TdgtBuildVecLyr&>(Layer).SetBuildColors({{0, 30, 0x123456}});
+                                     },
+                                     Free),
+                                 "building outlines");
+
+  TVectorMapContents Labels;
+  Labels.Elements.push_back(Label("WWW", {100, 200, 0}));
+  Map = std::make_unique<TdgtTexterMap>(nullptr);
+  LoadElements(*Map, std::move(Labels), Rectangle2(100, 200, 100, 200));
+  ExpectRendererKeptWhatWasShown(RenderAfterChange<TdgtElementLayer>(
+                                     View, LayerFor<TdgtTexterLyr>(*Map),
+                                     [](TdgtElementLayer& Layer) {
+                                       auto& Texts = dynamic_cast<TdgtTexterLyr&>(Layer);
+                                       Texts.SetScaleRange(0.001, 0.5);  // the view shows 1 unit per pixel
+                                       Texts.SetDisplayWithinRange(true);
+                                     },
+                                     Free),
+                                 "labels");
+
+  // Elements in longitude/latitude seen in a UTM view: the renderer keeps
+  // the transformation and the copies of the elements in the view's system.
+  Map = std::make_unique<TdgtVectorMap>(nullptr);
+  TCoordParams LongLat;
+  LongLat.CoordType = ctLongLat;
+  Map->SetCoordParams(LongLat);
+  LoadElements(*Map, RedLine(3, 4, -0.5), Rectangle2(3, -0.5, 4, -0.5));
+  View.Projection().SetCoordSys(CoordSysFromText("EPSG:32631"));
+  View.ZoomToRect(Rectangle2(400000, 0, 800000, -300000));
+  ExpectRendererKeptWhatWasShown(
+      RenderAfterChange<TdgtElementLayer>(View, LayerFor<TdgtVectorLyr>(*Map), ForceBlue, Free),
+      "vector of another system");
+}
+
+// A map owns its elements alone: one closed, opened again or edited since a
+// renderer was made leaves the renderer nothing to draw, and it reads
+// nothing freed.
+TEST_F(MapElementLayersTest, ARendererOfAMapClosedReopenedOrEditedSinceDrawsNothing) {
+  const auto Lines = [] {
+    TVectorMapContents Contents;
+    Contents.Elements.push_back(PolyLine({{20, 100, 0}, {60, 100, 0}}, clRed));
+    return Contents;
+  };
+  const struct {
+    const char* Name;
+    std::function<void(TdgtVectorMap&)> Change;
+  } Cases[] = {
+      {"closed", [](TdgtVectorMap& Map) { Map.DoClose(); }},
+      {"reopened",
+       [&](TdgtVectorMap& Map) { Map.ContentsCell()->Contents = std::make_unique<TElementMapContents>(Lines()); }},
+      {"edited",
+       [](TdgtVectorMap& Map) {
+         Map.Elements()->Append(PolyLine({{20, 50, 0}, {60, 50, 0}}, clRed));
+       }},
+  };
+  for (const auto& Case : Cases) {
+    TdgtVectorMap Map(nullptr);
+    LoadElements(Map, Lines(), Rectangle2(20, 100, 60, 100));
+    auto Layer = LayerFor<TdgtVectorLyr>(Map);
+    ASSERT_NE(Layer, nullptr);
+    std::unique_ptr<TLayerRenderer> Renderer = Layer->CreateRenderer();
+    ASSERT_NE(Renderer, nullptr);
+    Case.Change(Map);
+    View.ClearDrawBuffer();
+    Renderer->Render(View);
+    EXPECT_EQ(Painted(), 0) << Case.Name;
+  }
+}
+
 // Hands over every element, wherever the query asks: what a layer would
 // draw without its map's index.
 class TUnindexedContents : public TMapContents {
@@ -402,7 +504,7 @@ TEST_F(MapElementLayersTest, ACancelledRenderDrawsNothingFurther) {
   TRenderContext Context;
   const TRenderContextScope Scope(Context);
   std::vector<int> Reports;
-  Layer->OnProgress = [&](TdgtElementLayer&, int Percent) {
+  Layer->OnProgress = [&](int Percent) {
     Reports.push_back(Percent);
     if (Percent >= 64) Context.Cancel();
   };

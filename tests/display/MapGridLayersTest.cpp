@@ -13,6 +13,7 @@
 #include "display/HeightShading.h"
 #include "display/LayerFor.h"
 #include "display/MapGridLayers.h"
+#include "display/RendererAfterChange.h"
 #include "display/ViewPortUnit.h"
 #include "document/zirORIDataBase.h"
 #include "maps/GridFile.h"
@@ -436,6 +437,71 @@ TEST_F(MapGridLayersTest, LayersSeeTheMapsGridOpenAndClosedAndUnreadRows) {
   Map.ContentsCell()->Contents.reset();  // what closing the map does
   Layer->Draw(View);
   EXPECT_EQ(Cell(0, 0), White);
+}
+
+// A renderer draws the grid and the colours its layer showed when it was
+// made, after the layer's colours changed and the layer, the map and the
+// map's grid went; a hidden layer makes none.
+TEST_F(MapGridLayersTest, ARendererDrawsWhatTheLayerShowedWhenItWasMade) {
+  std::unique_ptr<TdgtGridMap> Map;
+  const auto CloseAndFree = [&] {
+    Map->DoClose();
+    Map.reset();
+  };
+  const auto NewHeightColours = [](TdgtGridLayer& Layer) {
+    auto& Heights = dynamic_cast<TdgtHeightLyr&>(Layer);
+    Heights.SetHeightColors({{0, 0xFF0000}, {100, 0x00FF00}});
+    Heights.StepBeginColor = 0x00FF00;
+    Heights.AlphaBeginColor = 0xFF00FF;
+  };
+  for (const uint8_t Mode : {TdgtHeightMap::dmNormal, TdgtHeightMap::dmStep, TdgtHeightMap::dmAlpha,
+                             TdgtHeightMap::dmShading, TdgtHeightMap::dmContour}) {
+    auto Heights = std::make_unique<TdgtHeightMap>(nullptr);
+    Heights->DrawMode = Mode;
+    Heights->HeightColors = {{0, 0x000000}, {100, 0xFFFFFF}};
+    LoadGrid(*Heights, 3, 2, 10, {5, 20, 40, 15, 60, 90});
+    Map = std::move(Heights);
+    ExpectRendererKeptWhatWasShown(
+        RenderAfterChange<TdgtGridLayer>(View, LayerFor<TdgtHeightLyr>(*Map), NewHeightColours, CloseAndFree),
+        "height mode " + std::to_string(Mode));
+  }
+
+  Map = std::make_unique<TdgtClutterMap>(nullptr);
+  LoadGrid(*Map, 3, 2, 10, {1, 2, 1, 2, 1, 2});
+  std::unique_ptr<TdgtClutterLyr> Clutter = LayerFor<TdgtClutterLyr>(*Map);
+  Clutter->SetClasses({{1, 0x336699}, {2, 0x00FF00}});
+  ExpectRendererKeptWhatWasShown(RenderAfterChange<TdgtGridLayer>(
+                                     View, std::move(Clutter),
+                                     [](TdgtGridLayer& Layer) {
+                                       dynamic_cast<TdgtClutterLyr&>(Layer).SetClasses({{1, 0xFF0000}});
+                                     },
+                                     CloseAndFree),
+                                 "clutter");
+
+  Map = std::make_unique<TdgtBuildingMap>(nullptr);
+  LoadGrid(*Map, 3, 2, 10, {5, 15, 5, 15, 5, 15});
+  std::unique_ptr<TdgtBuildingLyr> Buildings = LayerFor<TdgtBuildingLyr>(*Map);
+  Buildings->BuildColors = {{0, 10, 0x0000FF}, {10, 20, 0x00FF00}};
+  ExpectRendererKeptWhatWasShown(RenderAfterChange<TdgtGridLayer>(
+                                     View, std::move(Buildings),
+                                     [](TdgtGridLayer& Layer) {
+                                       dynamic_cast<TdgtBuildingLyr&>(Layer).BuildColors = {{0, 20, 0xFF0000}};
+                                     },
+                                     CloseAndFree),
+                                 "buildings");
+
+  // A grid in longitude/latitude seen in a UTM view: the renderer keeps the
+  // transformation between them.
+  auto Degrees = std::make_unique<TdgtHeightMap>(nullptr);
+  Degrees->AllocState();
+  Degrees->SetCoordParams(CoordSysFromText("EPSG:4326").Params);
+  LoadDegreeGrid(*Degrees, Rectangle2(3, 0.04, 3.04, 0), "0.01");
+  Map = std::move(Degrees);
+  View.Projection().SetCoordSys(CoordSysFromText("EPSG:32631"));
+  View.ZoomToRect(Rectangle2(499000, 5000, 507000, -1000));
+  ExpectRendererKeptWhatWasShown(
+      RenderAfterChange<TdgtGridLayer>(View, LayerFor<TdgtHeightLyr>(*Map), NewHeightColours, CloseAndFree),
+      "heights of another system");
 }
 
 TEST_F(MapGridLayersTest, AZoomedOutHugeGridIsSampledOnePixelPerCell) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+#include "display/RendererAfterChange.h"
 #include "display/ViewPortUnit.h"
 #include "document/zirORIDataBase.h"
 #include "maps/RasterMap.h"
@@ -102,6 +103,31 @@ TEST_F(MapRasterLayerTest, AMapWithoutAPictureDrawsNothingAndBlendingMixes) {
   Shown->SetAlpha(128);
   Shown->Draw(View);
   EXPECT_EQ(Pixel(0, 0), (TBytes{126, 126, 126}));  // (255 x 127 + 0 x 128) >> 8
+}
+
+// A renderer draws the picture the map held and the blending the layer had
+// when it was made, after the layer's blending changed and the layer, the
+// map and its picture went; a hidden layer makes none.
+TEST_F(MapRasterLayerTest, ARendererDrawsWhatTheLayerShowedWhenItWasMade) {
+  auto Shown = std::make_unique<TdgtRasterMap>(nullptr);
+  Shown->AllocState();
+  Shown->SetExtent(Rectangle2(0, 20, 20, 0));
+  QImage Picture(2, 2, QImage::Format_Indexed8);
+  Picture.setColorTable({qRgb(0x11, 0x22, 0x33), qRgb(0xAA, 0xBB, 0xCC)});
+  Picture.fill(1);
+  Shown->ContentsCell()->Contents = std::make_unique<TRasterImageContents>(Picture);
+  Picture = QImage();  // the map's contents hold the only copy
+  const TRendererPictures Pictures = RenderAfterChange<TdgtRasterLyr>(
+      View, std::make_unique<TdgtRasterLyr>(Shown.get()),
+      [](TdgtRasterLyr& Changed) {
+        Changed.SetUseAlpha(true);
+        Changed.SetAlpha(128);
+      },
+      [&] {
+        Shown->DoClose();
+        Shown.reset();
+      });
+  ExpectRendererKeptWhatWasShown(Pictures, "raster");
 }
 
 }  // namespace
