@@ -12,6 +12,7 @@
 #include "display/LayerRenderer.h"
 #include "document/zirORIDataBase.h"
 #include "entities/StyleRecords.h"
+#include "options/DisplayColorRecords.h"
 
 class QRegion;
 class TProjection;
@@ -54,6 +55,9 @@ public:
   // Subclasses set the extent from their data.
   virtual void ComputeExtent() {}
   virtual void BuildLegend() {}
+  // The building height classes of the view the layer is shown in; only
+  // layers of building maps colour by them.
+  virtual void TakeBuildColors(const std::vector<TBuildColorRec>& /*Classes*/) {}
   // Theme layers answer the type code of their theme's group and the fields
   // they draw; other layers have no theme type and no fields.
   virtual int32_t ThemeTypeCode() const { return NoThemeType; }

@@ -314,7 +314,9 @@ TdgtLayerGroupNode& TdgtLayerManagerNode::FindGroup(int32_t DrawOrder) const {
 }
 
 TdgtLayerAbstract& TdgtLayerManagerNode::AddLayer(std::unique_ptr<TdgtLayerAbstract> Layer) {
-  return FindGroup(Layer->LayerDrawOrder()).AddLayer(std::move(Layer));
+  TdgtLayerGroupNode& Target = FindGroup(Layer->LayerDrawOrder());
+  PrepareLayer(*Layer);
+  return Target.AddLayer(std::move(Layer));
 }
 
 TdgtLayerAbstract* TdgtLayerManagerNode::FindLayer(int32_t DrawOrder, const std::string& Caption) const {
@@ -332,8 +334,15 @@ void TdgtLayerManagerNode::Status(const std::string& Text) {
   if (OnStatus) OnStatus(*this, Text);
 }
 
+void TdgtLayerManagerNode::SetBuildColors(const std::vector<TBuildColorRec>& Classes) {
+  FBuildColors = Classes;
+  for (int I = 0; I < GroupCount(); ++I)
+    for (int J = 0; J < Group(I).LayerCount(); ++J) Group(I).Layer(J).TakeBuildColors(Classes);
+}
+
 void TdgtLayerManagerNode::PrepareLayer(TdgtLayerAbstract& Layer) {
   Layer.SetViewport(FViewport);
+  if (FBuildColors) Layer.TakeBuildColors(*FBuildColors);
   Layer.Notify = Notify;
   if (LayerChangeHandler)
     Layer.SetOnChange(LayerChangeHandler);

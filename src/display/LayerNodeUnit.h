@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/ClassDescriptor.h"
 #include "document/KindClasses.h"
 #include "geometry/Geometry2D.h"
+#include "options/DisplayColorRecords.h"
 
 class TdgtViewPort;
 class TdgtMap;
@@ -269,6 +271,8 @@ public:
   TdgtLayerGroupNode* GroupOf(int32_t LayerCode) const;
   // Raises "Layer Group doesn't exist".
   TdgtLayerGroupNode& FindGroup(int32_t DrawOrder) const;
+  // Appends a layer to the group of its draw order, prepared as the layers
+  // the manager makes (viewport, events, the view's building classes).
   TdgtLayerAbstract& AddLayer(std::unique_ptr<TdgtLayerAbstract> Layer);
   TdgtLayerAbstract* FindLayer(int32_t DrawOrder, const std::string& Caption) const;
   TdgtLayerAbstract* FindLayerByCaption(const std::string& Caption) const;
@@ -312,6 +316,10 @@ public:
   TdgtViewPort* Viewport() const { return FViewport; }
   // Without a policy every map is shown and the view is left as it is.
   void SetViewPolicy(TLayerViewPolicy* Policy) { FViewPolicy = Policy; }
+  // The view's building height classes: every layer takes them, now and as
+  // it is added. Without them, layers of building maps keep their maps' own.
+  void SetBuildColors(const std::vector<TBuildColorRec>& Classes);
+  const std::optional<std::vector<TBuildColorRec>>& BuildColors() const { return FBuildColors; }
   TLayerEvent OnLayerRemoved, OnLayerRemoving, OnLayerCreated, OnLayerAdded;
   TDrawEvent OnBeforeDraw;
   TManagerEvent OnAfterDraw;
@@ -328,4 +336,5 @@ private:
 
   TdgtViewPort* FViewport = nullptr;
   TLayerViewPolicy* FViewPolicy = nullptr;
+  std::optional<std::vector<TBuildColorRec>> FBuildColors;
 };

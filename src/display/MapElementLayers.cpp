@@ -69,9 +69,7 @@ TdgtCosmeticLyr::TdgtCosmeticLyr(TObject* Owner) : TdgtElementLayer(Owner) { Set
 
 TdgtBuildVecLyr::TdgtBuildVecLyr(TObject* Owner) : TdgtElementLayer(Owner) {
   SetLayerCode(ClassLayerType());
-  if (const auto* Global = GlobalBuildColors())
-    FBuildColors = *Global;
-  else if (const auto* Map = dynamic_cast<const TdgtBuildvecMap*>(Owner))
+  if (const auto* Map = dynamic_cast<const TdgtBuildvecMap*>(Owner))
     FBuildColors = Map->BuildColors;
   else
     FBuildColors = DefaultBuildColors();

@@ -74,8 +74,7 @@ public:
 class TdgtBuildVecLyr : public TdgtElementLayer {
   ZEV_CLASS(TLayerClass)
 public:
-  // Takes the building classes of the global options, or the map's own
-  // when the global options have not been made.
+  // Takes the map's building classes until the view gives its own.
   explicit TdgtBuildVecLyr(TObject* Owner);
   static int32_t ClassLayerType() { return 0x404; }
   static int32_t ClassLayerDrawOrder() { return 2; }
@@ -86,6 +85,7 @@ public:
   const std::vector<TBuildColorRec>& BuildColors() const { return FBuildColors; }
   // Takes the classes and rebuilds the legend when they differ.
   void SetBuildColors(const std::vector<TBuildColorRec>& Classes);
+  void TakeBuildColors(const std::vector<TBuildColorRec>& Classes) override { SetBuildColors(Classes); }
   // One entry per class, stating the rule drawing uses.
   void BuildLegend() override;
 

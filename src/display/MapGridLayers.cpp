@@ -291,12 +291,17 @@ TValueColourFunc TdgtClutterLyr::CellColours() const {
 
 TdgtBuildingLyr::TdgtBuildingLyr(TObject* Owner) : TdgtGridLayer(Owner) {
   SetLayerCode(ClassLayerType());
-  if (const auto* Global = GlobalBuildColors())
-    BuildColors = *Global;
-  else if (const auto* Map = dynamic_cast<const TdgtBuildingMap*>(Owner))
+  if (const auto* Map = dynamic_cast<const TdgtBuildingMap*>(Owner))
     BuildColors = Map->BuildColors;
   else
     BuildColors = DefaultBuildColors();
+}
+
+void TdgtBuildingLyr::TakeBuildColors(const std::vector<TBuildColorRec>& Classes) {
+  if (Classes == BuildColors) return;
+  BuildColors = Classes;
+  BuildLegend();
+  DoChange();
 }
 
 void TdgtBuildingLyr::BuildLegend() {

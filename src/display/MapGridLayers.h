@@ -177,8 +177,7 @@ private:
 class TdgtBuildingLyr : public TdgtGridLayer {
   ZEV_CLASS(TLayerClass)
 public:
-  // Takes the building classes of the global options, or the map's own
-  // when the global options have not been made.
+  // Takes the map's building classes until the view gives its own.
   explicit TdgtBuildingLyr(TObject* Owner);
   static int32_t ClassLayerType() { return 0x403; }
   static int32_t ClassLayerDrawOrder() { return 1; }
@@ -189,6 +188,7 @@ public:
   // drawing uses, lower <= x < upper) and the class colour with red and blue
   // exchanged.
   void BuildLegend() override;
+  void TakeBuildColors(const std::vector<TBuildColorRec>& Classes) override;
 
 protected:
   TValueColourFunc CellColours() const override;

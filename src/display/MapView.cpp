@@ -14,6 +14,7 @@
 #include "display/ViewPortUnit.h"
 #include "maps/GeoMap.h"
 #include "maps/MapGroup.h"
+#include "options/DisplayOptions.h"
 #include "projection/CoordTransform.h"
 #include "projection/Projection.h"
 
@@ -41,6 +42,9 @@ TMapView::TMapView()
   FViewport->SetViewRect(TRect2D{0, DefaultHeight, DefaultWidth, 0});
   SetPictureSize(QSize(DefaultWidth, DefaultHeight));
   WireLegend();
+  // The view takes the building classes of the options when it is made and
+  // keeps them: two views may colour buildings differently.
+  if (const std::vector<TBuildColorRec>* Classes = GlobalBuildColors()) FLayerManager->SetBuildColors(*Classes);
 }
 
 // Layers go before the viewport they draw through; the legend refers to

@@ -13,6 +13,7 @@
 #include "display/HeightShading.h"
 #include "display/LayerFor.h"
 #include "display/MapGridLayers.h"
+#include "display/MapView.h"
 #include "display/RendererAfterChange.h"
 #include "display/ViewPortUnit.h"
 #include "document/zirORIDataBase.h"
@@ -387,20 +388,42 @@ TEST_F(MapGridLayersTest, BuildingUpperBoundsBelongToTheNextClass) {
   EXPECT_EQ(Cell(2, 1), Stored(0x00FF00));
 }
 
-TEST_F(MapGridLayersTest, BuildingClassesComeFromTheGlobalOptionsWhenMade) {
+// A view keeps the building classes the options had when it was made, and
+// its layers colour by them; a layer outside any view keeps its map's own.
+TEST_F(MapGridLayersTest, EachViewColoursBuildingsByTheClassesItWasMadeWith) {
+  TdgtBuildingMap Map(nullptr);  // outlives the views that show it
+  Map.BuildColors = {{0, 100, 0x0000FF}};
+  LoadGrid(Map, 3, 2, 10, {30, 60, 0, 0, 0, 0});
   TTempDir Dir;
   RegisterOptionKinds();
   CreateGlobalOptions(Dir.Path() / "kestoption.dat");
   GlobalOptions().Option<TdgtBuildColorOption>().SetData({{5, 50, 0xABCDEF}});
-  TdgtBuildingMap Map(nullptr);
-  Map.BuildColors = {{0, 100, 0x0000FF}};
-  LoadGrid(Map, 3, 2, 10, {30, 60, 0, 0, 0, 0});
-  auto Layer = LayerFor<TdgtBuildingLyr>(Map);
+  TMapView First;
+  GlobalOptions().Option<TdgtBuildColorOption>().SetData({{5, 50, 0x123456}});
+  TMapView Second;
   FreeGlobalOptions();
-  ASSERT_NE(Layer, nullptr);
-  Layer->Draw(View);
-  EXPECT_EQ(Cell(0, 0), Stored(0xABCDEF));
-  EXPECT_EQ(Cell(1, 0), Stored(0));
+
+  auto Alone = LayerFor<TdgtBuildingLyr>(Map);
+  Alone->Draw(View);
+  EXPECT_EQ(Cell(0, 0), Stored(0x0000FF));
+  // The first cell's middle, in the view's picture.
+  auto FirstCell = [&](TMapView& Shown) {
+    const QImage Picture = Shown.RenderPicture();
+    const QColor C = Picture.pixelColor(Shown.Viewport().WorldToDevice(5, 15));
+    return uint32_t(C.blue() << 16 | C.green() << 8 | C.red());
+  };
+  TCoordSys MapSystem;
+  MapSystem.Params = Map.CoordBlock().Params;
+  for (TMapView* Shown : {&First, &Second}) {
+    Shown->Viewport().Projection().SetCoordSys(MapSystem);
+    Shown->LayerManager().AddLayer(LayerFor<TdgtBuildingLyr>(Map));
+    Shown->ZoomToRect(Rectangle2(0, 20, 30, 0));
+  }
+  EXPECT_EQ(FirstCell(First), 0xABCDEFu);
+  EXPECT_EQ(FirstCell(Second), 0x123456u);
+  First.LayerManager().SetBuildColors({{5, 50, 0x00FF00}});  // layers on view take new classes
+  EXPECT_EQ(FirstCell(First), 0x00FF00u);
+  EXPECT_EQ(FirstCell(Second), 0x123456u);
 }
 
 TEST_F(MapGridLayersTest, ClutterCodesWithoutAVisibleColourLeaveTheBackground) {
