@@ -351,7 +351,7 @@ TEST_F(ThemeLayerVector, ReportsProgressEvery256Records) {
   HostPoints().Records.assign(600, THostRecord{50, 100, {5}});
   auto L = LayerOf<TdgtLayerThemeVector>(OpenTheme(PointsCode, {Level}));
   std::vector<int> Percents;
-  L->OnProgress = [&](TdgtLayerThemeVector&, int Percent) { Percents.push_back(Percent); };
+  L->OnProgress = [&](int Percent) { Percents.push_back(Percent); };
   L->Draw(View);
   // Records 255 and 511 of 0..599.
   EXPECT_EQ(Percents, (std::vector<int>{0, 255 * 100 / 599, 511 * 100 / 599, 100}));
