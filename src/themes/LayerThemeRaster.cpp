@@ -252,8 +252,9 @@ protected:
   void DrawCells(TdgtViewPort& Viewport, TThemeGridObjIO& Reader, QImage& Target) const override;
 
 private:
-  TRect2D FExtent;
+  // Ahead of the packed rectangle, which then stays aligned.
   double FCellSize = 0;
+  TRect2D FExtent;
 };
 
 void TThemeGridRenderer::DrawCells(TdgtViewPort& Viewport, TThemeGridObjIO& Reader, QImage& Target) const {
