@@ -24,10 +24,13 @@ public:
   TThemeSymbolRenderer(const TdgtLayerAbstract& Layer, TThemeSymbolObjIO* Reader, std::weak_ptr<TThemeObjIO> Lease)
       : TThemeLayerRenderer(Layer.Caption(), std::move(Lease)) {
     if (!Reader) return;
-    FPerDraw = Reader->GetAccessMode() == 1;
     ReadThemeRecords(
-        Reader, FPerDraw, [&] { Copy(Layer, *Reader); }, [this](const char* What) { KeepFailure(What); },
-        SymbolFailures);
+        Reader,
+        [&](bool PerDraw) {
+          FPerDraw = PerDraw;
+          Copy(Layer, *Reader);
+        },
+        [this](const char* What) { KeepFailure(What); }, SymbolFailures);
   }
 
 protected:
@@ -36,8 +39,8 @@ protected:
     auto* Reader = static_cast<TThemeSymbolObjIO*>(Host.get());
     if (!Reader || !FCopied) return;
     ReadThemeRecords(
-        Reader, FPerDraw, [&] { DrawRecords(Viewport, *Reader); },
-        [](const char* What) { ReportThemeDrawFailure(What); }, SymbolFailures);
+        Reader, [&](bool) { DrawRecords(Viewport, *Reader); }, [](const char* What) { ReportThemeDrawFailure(What); },
+        SymbolFailures);
   }
 
 private:

@@ -13,12 +13,13 @@ void TThemeLayerRenderer::Render(TdgtViewPort& Viewport) {
 
 void TThemeLayerRenderer::KeepFailure(const char* What) { FFailures.push_back(LogThemeFailure(What)); }
 
-void ReadThemeRecords(TThemeObjIO* Reader, bool PerDraw, const std::function<void()>& Read,
+void ReadThemeRecords(TThemeObjIO* Reader, const std::function<void(bool PerDraw)>& Read,
                       const std::function<void(const char* What)>& Failed, const TThemeFailureTexts& Texts) {
-  PerDraw = PerDraw && Reader;
+  bool PerDraw = false;
   try {
+    PerDraw = Reader && Reader->GetAccessMode() == 1;
     if (PerDraw) Reader->Load("");
-    Read();
+    Read(PerDraw);
   } catch (...) {
     Failed(Texts.Reading);
   }

@@ -38,8 +38,9 @@ struct TThemeFailureTexts {
   const char* Closing = "Closing a theme reader";
 };
 
-// Runs Read; a reader that loads only for a draw (access mode 1) is loaded
-// before and closed after, also when Read raises. Failures go to Failed
-// inside their catch block. Without a reader Read runs alone.
-void ReadThemeRecords(TThemeObjIO* Reader, bool PerDraw, const std::function<void()>& Read,
+// Runs Read, telling it whether Reader loads only for a draw (access mode
+// 1); such a reader is loaded before and closed after, also when Read
+// raises. Failures go to Failed inside their catch block. Without a reader
+// Read runs alone.
+void ReadThemeRecords(TThemeObjIO* Reader, const std::function<void(bool PerDraw)>& Read,
                       const std::function<void(const char* What)>& Failed, const TThemeFailureTexts& Texts = {});

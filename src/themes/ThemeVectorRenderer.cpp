@@ -159,10 +159,10 @@ TThemeVectorRenderer::TThemeVectorRenderer(const TdgtLayerAbstract& Layer, TThem
 }
 
 void TThemeVectorRenderer::Copy(const TdgtLayerAbstract& Layer, TThemeVectorObjIO& Reader) {
-  FPerDraw = Reader.GetAccessMode() == 1;
   ReadThemeRecords(
-      &Reader, FPerDraw,
-      [&] {
+      &Reader,
+      [&](bool PerDraw) {
+        FPerDraw = PerDraw;
         FSelected = Reader.GetSelectedIndex();
         Reader.GetOverlapMode(&FOverlapMode);
         FOwnDrawing = Reader.HasOwnDrawing();
@@ -179,7 +179,7 @@ void TThemeVectorRenderer::DoRender(TdgtViewPort& Viewport) {
   const std::shared_ptr<TThemeObjIO> Host = LockReader();
   auto* Reader = static_cast<TThemeVectorObjIO*>(Host.get());
   ReadThemeRecords(
-      FOwnDrawing ? Reader : nullptr, FPerDraw, [&] { DrawCopy(Viewport, Reader); },
+      FOwnDrawing ? Reader : nullptr, [&](bool) { DrawCopy(Viewport, Reader); },
       [](const char* What) { ReportThemeDrawFailure(What); });
 }
 
