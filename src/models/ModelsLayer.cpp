@@ -11,6 +11,7 @@
 #include "display/ViewPortUnit.h"
 #include "models/Model.h"
 #include "models/ModelGroup.h"
+#include "models/ModelsRenderer.h"
 
 ZEV_DEFINE_PLAIN_CLASS(TdgtBaseModelNode, TdgtVTNode)
 ZEV_DEFINE_CLASS(TdgtModelsLyr, TdgtLayerVector, TLayerClass, TLayerClassOf<TdgtModelsLyr>)
@@ -152,15 +153,16 @@ void TdgtModelsLyr::WithView(const std::function<void(TZevView&)>& Call) const {
   Call(HostView);
 }
 
-void TdgtModelsLyr::DoDraw(TdgtViewPort& Viewport) {
-  if (ChildCount() == 0 || Viewport.DrawBuffer().isNull()) return;
-  const TNetworkDisplaySettings* Current = Settings();
-  if (!Current) return;
-  const TNetworkDrawParams Params = DrawParamsOf(*Current);
-  QPainter Painter(&Viewport.DrawBuffer());
-  THostView View(Viewport, Painter);
-  for (int I = 0; I < ChildCount(); ++I)
-    if (ModelNode(I).IsChecked()) ModelNode(I).Model().Draw(View, Params);
+std::unique_ptr<TLayerRenderer> TdgtModelsLyr::DoCreateRenderer() {
+  const TdgtViewPort* View = Viewport();
+  if (!View) return nullptr;
+  TRecordingView Recording(*View);
+  if (const TNetworkDisplaySettings* Current = Settings()) {
+    const TNetworkDrawParams Params = DrawParamsOf(*Current);
+    for (int I = 0; I < ChildCount(); ++I)
+      if (ModelNode(I).IsChecked()) ModelNode(I).Model().Draw(Recording, Params);
+  }
+  return std::make_unique<TModelsRenderer>(Caption(), Recording.TakeCalls());
 }
 
 std::vector<TdgtModel*> TdgtModelsLyr::ModelsInRegion(const QRegion& Region) const {

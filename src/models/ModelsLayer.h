@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,6 @@ public:
   void ComputeExtent() override;
   // The view's system changed: the positions are taken through it again.
   void DoReset() override { ComputeExtent(); }
-  void DoDraw(TdgtViewPort& Viewport) override;
   void MouseDown(int Button, int Shift, int X, int Y) override;
   // While the left button that pressed on a model is down: dragging.
   void MouseMove(int Shift, int X, int Y) override;
@@ -80,6 +80,11 @@ public:
   bool RemoveModel(const TObject& Model) override;
   void RemoveAllModels() override;
   int ModelCount() const override { return ChildCount(); }
+
+protected:
+  // A recording of the checked models drawn with the group's settings
+  // (ModelsRenderer.h); null without a viewport to place them by.
+  std::unique_ptr<TLayerRenderer> DoCreateRenderer() override;
 
 private:
   // Runs Call with a view on the viewport's draw buffer.

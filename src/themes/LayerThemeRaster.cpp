@@ -7,6 +7,7 @@
 #include "display/GridRasterizer.h"
 #include "display/ViewPortUnit.h"
 #include "maps/GridGeometry.h"
+#include "themes/ThemeLayerRenderer.h"
 
 ZEV_DEFINE_CLASS(TdgtLayerThemeCells, TdgtLayerPixel, TLayerClass, TLayerClass)
 ZEV_DEFINE_CLASS(TdgtLayerThemeRaster, TdgtLayerThemeCells, TLayerClass, TLayerClassOf<TdgtLayerThemeRaster>)
@@ -77,46 +78,122 @@ void TdgtLayerThemeRaster::ComputeExtent() {
   if (TThemeRasterObjIO* Reader = RasterReader()) SetExtent(GridRectOf(*Reader));
 }
 
-void TdgtLayerThemeRaster::DoDraw(TdgtViewPort& Viewport) {
-  TThemeRasterObjIO* Reader = RasterReader();
-  const TThemeFieldEntry* First = FirstField();
-  QImage& Target = Viewport.DrawBuffer();
-  if (!Reader || !First || Target.isNull() || Target.depth() != 24) return;
-  try {
-    // The grid parameter and the second number of the cell size mean
-    // nothing to this renderer.
-    Reader->GetGridParameter();
-    double CellSize = 0, Extra = 0;
-    Reader->GetCellSize(&CellSize, &Extra);
-    const TRect2D Grid = GridRectOf(*Reader);
-    int32_t Columns = 0, Rows = 0;
-    Reader->GetGridSize(&Columns, &Rows);
-    if (!(CellSize > 0) || Columns <= 0 || Rows <= 0) return;
+namespace {
 
-    const QRect Pixels = VisiblePixels(Viewport, Target);
-    if (Pixels.isEmpty()) return;
-    const int Width = Pixels.right() + 1, Height = Pixels.bottom() + 1;
-    const TRect2D Picture = PictureWorldRect(Viewport, Target);
-    const std::vector<int32_t> PixelColumns =
-        CellsUnderPixels(Picture.Left - Grid.Left, (Picture.Right - Picture.Left) / Width, Width, CellSize, Columns);
-    const std::vector<int32_t> PixelRows =
-        CellsUnderPixels(Grid.Top - Picture.Top, (Picture.Top - Picture.Bottom) / Height, Height, CellSize, Rows);
-    const int32_t Field = CellField();
-    for (int Y = Pixels.top(); Y < Height; ++Y) {
-      const int32_t Row = PixelRows[size_t(Y)];
-      if (Row < 0) continue;
-      uchar* Line = Target.scanLine(Y);
-      for (int X = Pixels.left(); X < Width; ++X) {
-        const int32_t Column = PixelColumns[size_t(X)];
-        if (Column < 0) continue;
-        const int32_t Value = Reader->SeekCell(Column, Row) ? Reader->GetCellValue(Field) : NoCellValue;
-        uint32_t Pixel = 0;
-        if (CellPixel(First->Profiles, Value, Pixel)) PutPixel(Line + X * 3, PixelColour(Pixel), Alpha(), UseAlpha());
-      }
-    }
-  } catch (...) {
-    ReportThemeDrawFailure("Drawing a theme layer");
+// What both cell renderers copy of their layer: the first display field's
+// colours and field, and the transparency.
+struct TCellStyle {
+  TThemeFieldProfiles Profiles;
+  int32_t Field = 0;
+  bool UseAlpha = false;
+  uint8_t Alpha = 255;
+};
+
+TCellStyle StyleOf(const TdgtLayerAbstract& Layer, const TThemeFieldEntry* First, int32_t Field) {
+  TCellStyle Style;
+  if (First) Style.Profiles = First->Profiles;
+  Style.Field = Field;
+  Style.UseAlpha = Layer.UseAlpha();
+  Style.Alpha = Layer.Alpha();
+  return Style;
+}
+
+// A renderer of cells of a reader of type TReader; nothing without a reader
+// or a first display field.
+template <class TReader>
+class TCellRenderer : public TThemeLayerRenderer {
+public:
+  TCellRenderer(const TdgtLayerAbstract& Layer, std::weak_ptr<TThemeObjIO> Lease, const TCellStyle* Style)
+      : TThemeLayerRenderer(Layer.Caption(), std::move(Lease)), FHasStyle(Style) {
+    if (Style) FStyle = *Style;
   }
+
+protected:
+  void DoRender(TdgtViewPort& Viewport) final {
+    const std::shared_ptr<TThemeObjIO> Host = LockReader();
+    QImage& Target = Viewport.DrawBuffer();
+    if (!FCopied || !Host || Target.isNull() || Target.depth() != 24) return;
+    try {
+      DrawCells(Viewport, static_cast<TReader&>(*Host), Target);
+    } catch (...) {
+      ReportThemeDrawFailure("Drawing a theme layer");
+    }
+  }
+  virtual void DrawCells(TdgtViewPort& Viewport, TReader& Reader, QImage& Target) const = 0;
+  // Runs Copy on the reader while the renderer is made.
+  template <class TCopy>
+  void CopyFrom(TReader* Reader, const TCopy& Copy) {
+    if (!Reader || !FHasStyle) return;
+    try {
+      Copy(*Reader);
+      FCopied = true;
+    } catch (...) {
+      KeepFailure("Drawing a theme layer");
+    }
+  }
+
+  TCellStyle FStyle;
+
+private:
+  bool FHasStyle;
+  bool FCopied = false;
+};
+
+class TThemeRasterRenderer final : public TCellRenderer<TThemeRasterObjIO> {
+public:
+  TThemeRasterRenderer(const TdgtLayerAbstract& Layer, TThemeRasterObjIO* Reader, std::weak_ptr<TThemeObjIO> Lease,
+                       const TCellStyle* Style)
+      : TCellRenderer(Layer, std::move(Lease), Style) {
+    CopyFrom(Reader, [this](TThemeRasterObjIO& From) {
+      // The grid parameter and the second number of the cell size mean
+      // nothing to this renderer.
+      From.GetGridParameter();
+      double Extra = 0;
+      From.GetCellSize(&FCellSize, &Extra);
+      FGrid = GridRectOf(From);
+      From.GetGridSize(&FColumns, &FRows);
+    });
+  }
+
+protected:
+  void DrawCells(TdgtViewPort& Viewport, TThemeRasterObjIO& Reader, QImage& Target) const override;
+
+private:
+  double FCellSize = 0;
+  TRect2D FGrid{};
+  int32_t FColumns = 0, FRows = 0;
+};
+
+void TThemeRasterRenderer::DrawCells(TdgtViewPort& Viewport, TThemeRasterObjIO& Reader, QImage& Target) const {
+  if (!(FCellSize > 0) || FColumns <= 0 || FRows <= 0) return;
+  const QRect Pixels = VisiblePixels(Viewport, Target);
+  if (Pixels.isEmpty()) return;
+  const int Width = Pixels.right() + 1, Height = Pixels.bottom() + 1;
+  const TRect2D Picture = PictureWorldRect(Viewport, Target);
+  const std::vector<int32_t> PixelColumns =
+      CellsUnderPixels(Picture.Left - FGrid.Left, (Picture.Right - Picture.Left) / Width, Width, FCellSize, FColumns);
+  const std::vector<int32_t> PixelRows =
+      CellsUnderPixels(FGrid.Top - Picture.Top, (Picture.Top - Picture.Bottom) / Height, Height, FCellSize, FRows);
+  for (int Y = Pixels.top(); Y < Height; ++Y) {
+    const int32_t Row = PixelRows[size_t(Y)];
+    if (Row < 0) continue;
+    uchar* Line = Target.scanLine(Y);
+    for (int X = Pixels.left(); X < Width; ++X) {
+      const int32_t Column = PixelColumns[size_t(X)];
+      if (Column < 0) continue;
+      const int32_t Value = Reader.SeekCell(Column, Row) ? Reader.GetCellValue(FStyle.Field) : NoCellValue;
+      uint32_t Pixel = 0;
+      if (CellPixel(FStyle.Profiles, Value, Pixel))
+        PutPixel(Line + X * 3, PixelColour(Pixel), FStyle.Alpha, FStyle.UseAlpha);
+    }
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<TLayerRenderer> TdgtLayerThemeRaster::DoCreateRenderer() {
+  const TCellStyle Style = StyleOf(*this, FirstField(), CellField());
+  return std::make_unique<TThemeRasterRenderer>(*this, RasterReader(), ReaderLease(), FirstField() ? &Style : nullptr);
 }
 
 // ---- grid -------------------------------------------------------------------------
@@ -163,6 +240,71 @@ private:
   uint32_t FLastPixel = 0;
 };
 
+class TThemeGridRenderer final : public TCellRenderer<TThemeGridObjIO> {
+public:
+  TThemeGridRenderer(const TdgtLayerAbstract& Layer, TThemeGridObjIO* Reader, std::weak_ptr<TThemeObjIO> Lease,
+                     const TCellStyle* Style)
+      : TCellRenderer(Layer, std::move(Lease), Style), FExtent(Layer.Extent()) {
+    CopyFrom(Reader, [this](TThemeGridObjIO& From) { FCellSize = From.GetCellSize(); });
+  }
+
+protected:
+  void DrawCells(TdgtViewPort& Viewport, TThemeGridObjIO& Reader, QImage& Target) const override;
+
+private:
+  // Ahead of the packed rectangle, which then stays aligned.
+  double FCellSize = 0;
+  TRect2D FExtent;
+};
+
+void TThemeGridRenderer::DrawCells(TdgtViewPort& Viewport, TThemeGridObjIO& Reader, QImage& Target) const {
+  TRect2D View, Grid, Shown;
+  ValidateRectangle(Viewport.ViewRect(), View);
+  ValidateRectangle(FExtent, Grid);
+  if (!ValidRectangle(FExtent) || !RectangleAnd1(View, Grid, Shown)) return;
+  const double CellSize = FCellSize;
+  if (!(CellSize > 0)) return;
+  const int32_t Columns = int32_t(std::lround((Grid.Right - Grid.Left) / CellSize));
+  const int32_t Rows = int32_t(std::lround((Grid.Top - Grid.Bottom) / CellSize));
+  const double UnitsPerPixel = Viewport.Scale();
+  TCellPainter Cells(Reader, FStyle.Profiles, FStyle.Field, FStyle.UseAlpha, FStyle.Alpha, Target);
+  const QPoint Origin = Viewport.WorldToDevice(Shown.Left, Shown.Top);
+  const QPoint End = Viewport.WorldToDevice(Shown.Right, Shown.Bottom);
+  const int Right = std::min(End.x(), Target.width()), Bottom = std::min(End.y(), Target.height());
+  uint32_t Pixel = 0;
+  if (CellSize <= UnitsPerPixel) {
+    // Every pixel of the visible part samples its cell.
+    for (int Y = Origin.y(), j = 0; Y < Bottom; ++Y, ++j) {
+      const int32_t Row = int32_t((Grid.Top - Shown.Top + j * UnitsPerPixel) / CellSize);
+      if (Row >= Rows) break;
+      if (Y < 0) continue;
+      for (int X = Origin.x(), i = 0; X < Right; ++X, ++i) {
+        const int32_t Column = int32_t((Shown.Left - Grid.Left + i * UnitsPerPixel) / CellSize);
+        if (Column >= Columns) break;
+        if (X >= 0 && Cells.CellPixelOf(Column, Row, Pixel)) Cells.Paint(X, Y, Pixel);
+      }
+    }
+    return;
+  }
+  // Cells wider than a pixel: each visible cell fills the pixels between
+  // its edges.
+  const int32_t FirstColumn = std::max(0, int32_t(std::floor((Shown.Left - Grid.Left) / CellSize)));
+  const int32_t LastColumn = std::min(Columns - 1, int32_t(std::ceil((Shown.Right - Grid.Left) / CellSize)) - 1);
+  const int32_t FirstRow = std::max(0, int32_t(std::floor((Grid.Top - Shown.Top) / CellSize)));
+  const int32_t LastRow = std::min(Rows - 1, int32_t(std::ceil((Grid.Top - Shown.Bottom) / CellSize)) - 1);
+  for (int32_t Row = FirstRow; Row <= LastRow; ++Row) {
+    const int Top = std::max({Origin.y(), 0, Viewport.WorldToDevice(Grid.Left, Grid.Top - Row * CellSize).y()});
+    const int Below = std::min(Bottom, Viewport.WorldToDevice(Grid.Left, Grid.Top - (Row + 1) * CellSize).y());
+    for (int32_t Column = FirstColumn; Column <= LastColumn; ++Column) {
+      const int Left = std::max({Origin.x(), 0, Viewport.WorldToDevice(Grid.Left + Column * CellSize, 0).x()});
+      const int After = std::min(Right, Viewport.WorldToDevice(Grid.Left + (Column + 1) * CellSize, 0).x());
+      if (Left >= After || Top >= Below || !Cells.CellPixelOf(Column, Row, Pixel)) continue;
+      for (int Y = Top; Y < Below; ++Y)
+        for (int X = Left; X < After; ++X) Cells.Paint(X, Y, Pixel);
+    }
+  }
+}
+
 }  // namespace
 
 TdgtLayerThemeSpGrid::TdgtLayerThemeSpGrid(TObject* Owner) : TdgtLayerThemeCells(Owner) {
@@ -176,58 +318,7 @@ void TdgtLayerThemeSpGrid::ComputeExtent() {
   if (TThemeGridObjIO* Reader = GridReader()) SetExtent(GridRectOf(*Reader));
 }
 
-void TdgtLayerThemeSpGrid::DoDraw(TdgtViewPort& Viewport) {
-  TThemeGridObjIO* Reader = GridReader();
-  const TThemeFieldEntry* First = FirstField();
-  QImage& Target = Viewport.DrawBuffer();
-  if (!Reader || !First || Target.isNull() || Target.depth() != 24) return;
-  try {
-    TRect2D View, Grid, Shown;
-    ValidateRectangle(Viewport.ViewRect(), View);
-    ValidateRectangle(Extent(), Grid);
-    if (!ValidRectangle(Extent()) || !RectangleAnd1(View, Grid, Shown)) return;
-    const double CellSize = Reader->GetCellSize();
-    if (!(CellSize > 0)) return;
-    const int32_t Columns = int32_t(std::lround((Grid.Right - Grid.Left) / CellSize));
-    const int32_t Rows = int32_t(std::lround((Grid.Top - Grid.Bottom) / CellSize));
-    const double UnitsPerPixel = Viewport.Scale();
-    TCellPainter Cells(*Reader, First->Profiles, CellField(), UseAlpha(), Alpha(), Target);
-    const QPoint Origin = Viewport.WorldToDevice(Shown.Left, Shown.Top);
-    const QPoint End = Viewport.WorldToDevice(Shown.Right, Shown.Bottom);
-    const int Right = std::min(End.x(), Target.width()), Bottom = std::min(End.y(), Target.height());
-    uint32_t Pixel = 0;
-    if (CellSize <= UnitsPerPixel) {
-      // Every pixel of the visible part samples its cell.
-      for (int Y = Origin.y(), j = 0; Y < Bottom; ++Y, ++j) {
-        const int32_t Row = int32_t((Grid.Top - Shown.Top + j * UnitsPerPixel) / CellSize);
-        if (Row >= Rows) break;
-        if (Y < 0) continue;
-        for (int X = Origin.x(), i = 0; X < Right; ++X, ++i) {
-          const int32_t Column = int32_t((Shown.Left - Grid.Left + i * UnitsPerPixel) / CellSize);
-          if (Column >= Columns) break;
-          if (X >= 0 && Cells.CellPixelOf(Column, Row, Pixel)) Cells.Paint(X, Y, Pixel);
-        }
-      }
-      return;
-    }
-    // Cells wider than a pixel: each visible cell fills the pixels between
-    // its edges.
-    const int32_t FirstColumn = std::max(0, int32_t(std::floor((Shown.Left - Grid.Left) / CellSize)));
-    const int32_t LastColumn = std::min(Columns - 1, int32_t(std::ceil((Shown.Right - Grid.Left) / CellSize)) - 1);
-    const int32_t FirstRow = std::max(0, int32_t(std::floor((Grid.Top - Shown.Top) / CellSize)));
-    const int32_t LastRow = std::min(Rows - 1, int32_t(std::ceil((Grid.Top - Shown.Bottom) / CellSize)) - 1);
-    for (int32_t Row = FirstRow; Row <= LastRow; ++Row) {
-      const int Top = std::max({Origin.y(), 0, Viewport.WorldToDevice(Grid.Left, Grid.Top - Row * CellSize).y()});
-      const int Below = std::min(Bottom, Viewport.WorldToDevice(Grid.Left, Grid.Top - (Row + 1) * CellSize).y());
-      for (int32_t Column = FirstColumn; Column <= LastColumn; ++Column) {
-        const int Left = std::max({Origin.x(), 0, Viewport.WorldToDevice(Grid.Left + Column * CellSize, 0).x()});
-        const int After = std::min(Right, Viewport.WorldToDevice(Grid.Left + (Column + 1) * CellSize, 0).x());
-        if (Left >= After || Top >= Below || !Cells.CellPixelOf(Column, Row, Pixel)) continue;
-        for (int Y = Top; Y < Below; ++Y)
-          for (int X = Left; X < After; ++X) Cells.Paint(X, Y, Pixel);
-      }
-    }
-  } catch (...) {
-    ReportThemeDrawFailure("Drawing a theme layer");
-  }
+std::unique_ptr<TLayerRenderer> TdgtLayerThemeSpGrid::DoCreateRenderer() {
+  const TCellStyle Style = StyleOf(*this, FirstField(), CellField());
+  return std::make_unique<TThemeGridRenderer>(*this, GridReader(), ReaderLease(), FirstField() ? &Style : nullptr);
 }

@@ -2,7 +2,14 @@
 // The layers of raster and grid themes: cells of the reader's grid painted
 // into the viewport's draw buffer in the colours of the first display
 // field's profiles.
+//
+// Their renderers copy the grid's placement, the colours and the layer's
+// transparency, but read the cells from the reader while they draw: a copy
+// of a host's grid would be the whole grid for every render (the cells drawn
+// depend on the render's view), and the reader answers them one by one. The
+// renderer watches the reader and draws no cells once its theme has closed.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "display/LayerBase.h"
@@ -34,6 +41,7 @@ protected:
   // The field of the cells asked for: FieldIndex of the first display
   // field's theme field (its own field number without one).
   int32_t CellField() const;
+  std::weak_ptr<TThemeObjIO> ReaderLease() const { return FBinding.ReaderLease(); }
 
 private:
   TThemeLayerBinding FBinding;
@@ -49,9 +57,11 @@ public:
 
   // The grid's world rectangle.
   void ComputeExtent() override;
+
+protected:
   // Each pixel takes the cell under its centre; transparency as the layer's
   // UseAlpha and Alpha say.
-  void DoDraw(TdgtViewPort& Viewport) override;
+  std::unique_ptr<TLayerRenderer> DoCreateRenderer() override;
 
 private:
   TThemeRasterObjIO* RasterReader() const;
@@ -67,10 +77,12 @@ public:
 
   // The grid's world rectangle.
   void ComputeExtent() override;
+
+protected:
   // The part of the grid on view, pixel by pixel when cells are at most a
   // pixel wide, cell by cell otherwise. With UseAlpha each byte becomes
   // (old x Alpha + new x (255 - Alpha)) >> 8.
-  void DoDraw(TdgtViewPort& Viewport) override;
+  std::unique_ptr<TLayerRenderer> DoCreateRenderer() override;
 
 private:
   TThemeGridObjIO* GridReader() const;

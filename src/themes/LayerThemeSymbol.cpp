@@ -2,14 +2,90 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 #include "core/AppLog.h"
 #include "display/HostView.h"
 #include "display/ViewPortUnit.h"
+#include "themes/ThemeLayerRenderer.h"
 
 ZEV_DEFINE_CLASS(TdgtLayerThemeSymbol, TdgtLayerVector, TLayerClass, TLayerClassOf<TdgtLayerThemeSymbol>)
 
 namespace {
+
 constexpr int32_t SymbolRecords = 3;
+const TThemeFailureTexts SymbolFailures{"Drawing a symbol theme layer", "Closing a symbol theme reader"};
+
+// The positions are copied when the renderer is made; the symbols are the
+// reader's own drawing. A reader that loads only for a draw is loaded for
+// the copy and again for the drawing.
+class TThemeSymbolRenderer final : public TThemeLayerRenderer {
+public:
+  TThemeSymbolRenderer(const TdgtLayerAbstract& Layer, TThemeSymbolObjIO* Reader, std::weak_ptr<TThemeObjIO> Lease)
+      : TThemeLayerRenderer(Layer.Caption(), std::move(Lease)) {
+    if (!Reader) return;
+    ReadThemeRecords(
+        Reader,
+        [&](bool PerDraw) {
+          FPerDraw = PerDraw;
+          Copy(Layer, *Reader);
+        },
+        [this](const char* What) { KeepFailure(What); }, SymbolFailures);
+  }
+
+protected:
+  void DoRender(TdgtViewPort& Viewport) override {
+    const std::shared_ptr<TThemeObjIO> Host = LockReader();
+    auto* Reader = static_cast<TThemeSymbolObjIO*>(Host.get());
+    if (!Reader || !FCopied) return;
+    ReadThemeRecords(
+        Reader, [&](bool) { DrawRecords(Viewport, *Reader); }, [](const char* What) { ReportThemeDrawFailure(What); },
+        SymbolFailures);
+  }
+
+private:
+  void Copy(const TdgtLayerAbstract& Layer, TThemeSymbolObjIO& Reader);
+  void DrawRecords(TdgtViewPort& Viewport, TThemeSymbolObjIO& Reader) const;
+
+  bool FPerDraw = false;
+  bool FCopied = false;
+  int32_t FSelected = -1;
+  // World points by record index; Positioned says which hold one.
+  std::vector<TPoint2D> FWorld;
+  std::vector<uint8_t> FPositioned;
+};
+
+void TThemeSymbolRenderer::Copy(const TdgtLayerAbstract& Layer, TThemeSymbolObjIO& Reader) {
+  FSelected = Reader.GetSelectedIndex();
+  const int32_t Count = Reader.GetRecordCount();
+  FWorld.assign(size_t(std::max(Count, 0)), TPoint2D{});
+  FPositioned.assign(FWorld.size(), 0);
+  for (int32_t i = 0; i < Count; ++i) FPositioned[size_t(i)] = RecordWorldPoint(Reader, Layer, i, FWorld[size_t(i)]);
+  FCopied = true;
+}
+
+void TThemeSymbolRenderer::DrawRecords(TdgtViewPort& Viewport, TThemeSymbolObjIO& Reader) const {
+  QPainter Painter(&Viewport.DrawBuffer());
+  THostView View(Viewport, Painter);
+  bool HasPrevious = false, SelectedVisible = false;
+  QPoint Previous, SelectedPoint;
+  for (size_t i = 0; i < FWorld.size(); ++i) {
+    if (!FPositioned[i] || !WorldPointVisible(Viewport, FWorld[i])) continue;
+    const QPoint P = Viewport.WorldToDevice(FWorld[i]);
+    if (int32_t(i) == FSelected) {
+      SelectedVisible = true;
+      SelectedPoint = P;
+    }
+    if (HasPrevious && P == Previous) continue;
+    Reader.DrawRecord(&View, View.Surface(), int32_t(i), {P.x(), P.y()}, 1);
+    Previous = P;
+    HasPrevious = true;
+  }
+  if (!SelectedVisible || FPerDraw) return;
+  Painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+  Reader.DrawRecordMark(&View, View.Surface(), FSelected, {SelectedPoint.x(), SelectedPoint.y()}, 1);
+}
+
 }  // namespace
 
 TdgtLayerThemeSymbol::TdgtLayerThemeSymbol(TObject* Owner) : TdgtLayerVector(Owner), FBinding(Owner) {
@@ -39,45 +115,6 @@ void TdgtLayerThemeSymbol::SetDisplayFields(const TThemeDisplayFields& Fields) {
 
 void TdgtLayerThemeSymbol::ComputeExtent() { SetExtent(RecordsExtent(*this, Theme(), SymbolReader())); }
 
-void TdgtLayerThemeSymbol::DoDraw(TdgtViewPort& Viewport) {
-  TThemeSymbolObjIO* Reader = SymbolReader();
-  if (!Reader) return;
-  bool PerDraw = false;
-  try {
-    PerDraw = Reader->GetAccessMode() == 1;
-    if (PerDraw) Reader->Load("");
-    DrawRecords(Viewport, *Reader, PerDraw);
-  } catch (...) {
-    ReportThemeDrawFailure("Drawing a symbol theme layer");
-  }
-  if (PerDraw) try {
-      Reader->Close();
-    } catch (...) {
-      ReportThemeDrawFailure("Closing a symbol theme reader");
-    }
-}
-
-void TdgtLayerThemeSymbol::DrawRecords(TdgtViewPort& Viewport, TThemeSymbolObjIO& Reader, bool PerDraw) {
-  const int32_t Selected = Reader.GetSelectedIndex();
-  const int32_t Count = Reader.GetRecordCount();
-  QPainter Painter(&Viewport.DrawBuffer());
-  THostView View(Viewport, Painter);
-  bool HasPrevious = false, SelectedVisible = false;
-  QPoint Previous, SelectedPoint;
-  for (int32_t i = 0; i < Count; ++i) {
-    TPoint2D World;
-    if (!RecordWorldPoint(Reader, *this, i, World) || !WorldPointVisible(Viewport, World)) continue;
-    const QPoint P = Viewport.WorldToDevice(World);
-    if (i == Selected) {
-      SelectedVisible = true;
-      SelectedPoint = P;
-    }
-    if (HasPrevious && P == Previous) continue;
-    Reader.DrawRecord(&View, View.Surface(), i, {P.x(), P.y()}, 1);
-    Previous = P;
-    HasPrevious = true;
-  }
-  if (!SelectedVisible || PerDraw) return;
-  Painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
-  Reader.DrawRecordMark(&View, View.Surface(), Selected, {SelectedPoint.x(), SelectedPoint.y()}, 1);
+std::unique_ptr<TLayerRenderer> TdgtLayerThemeSymbol::DoCreateRenderer() {
+  return std::make_unique<TThemeSymbolRenderer>(*this, SymbolReader(), FBinding.ReaderLease());
 }

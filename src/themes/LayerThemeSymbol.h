@@ -1,6 +1,7 @@
 #pragma once
 // The layer of a symbol theme: point records that the reader draws itself.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "display/LayerBase.h"
@@ -27,14 +28,16 @@ public:
   void BuildLegend() override { RebuildFieldTables(); }
   void SetDisplayFields(const TThemeDisplayFields& Fields);
 
-  // Every visible record on a device point of its own, drawn by the reader;
-  // the selected record is marked.
-  void DoDraw(TdgtViewPort& Viewport) override;
   void ComputeExtent() override;
+
+protected:
+  // Every visible record on a device point of its own, drawn by the reader;
+  // the selected record is marked. The positions are copied, the symbols
+  // only the reader draws (ThemeLayerRenderer.h).
+  std::unique_ptr<TLayerRenderer> DoCreateRenderer() override;
 
 private:
   TThemeSymbolObjIO* SymbolReader() const;
-  void DrawRecords(TdgtViewPort& Viewport, TThemeSymbolObjIO& Reader, bool PerDraw);
 
   TThemeLayerBinding FBinding;
 };

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "core/AppLog.h"
 #include "display/HostView.h"
@@ -16,41 +15,11 @@ ZEV_DEFINE_CLASS(TdgtLayerThemeVector, TdgtLayerVector, TLayerClass, TLayerClass
 
 namespace {
 
-constexpr int32_t NoLastValue = -2147483647;
-constexpr int LabelDistanceTextMode = 20;
-constexpr int LabelDistance = 40;
 constexpr double SelectPixels = 20;
 constexpr double MoveHalfSide = 2000;
 constexpr int PlaybackInterval = 100;
 
-// Labels and marks stand relative to the record's device point: X to the
-// right, Y up.
-QPoint MarkPoint(const QPoint& P, const QPoint& Offset) { return QPoint(P.x() + Offset.x(), P.y() - Offset.y()); }
-
 }  // namespace
-
-// What one walk over the records remembers from record to record.
-struct TdgtLayerThemeVector::TDrawState {
-  TDrawState(size_t Fields, TViewBuffer Buffer, int32_t OverlapMode, bool Progress)
-      : Buffer(Buffer),
-        OverlapMode(OverlapMode),
-        Progress(Progress),
-        Values(Fields, NoFieldValue),
-        LastDrawn(Fields, NoLastValue),
-        LastPixel(Fields, 0),
-        LastLabel(Fields, QPoint(NoLastValue, NoLastValue)) {}
-
-  TViewBuffer Buffer;
-  int32_t OverlapMode;
-  // Whether the walk reports its progress (full draws do).
-  bool Progress;
-  std::vector<int32_t> Values;
-  std::vector<int32_t> LastDrawn;
-  std::vector<uint32_t> LastPixel;
-  std::vector<QPoint> LastLabel;
-  bool HasPrevious = false;
-  QPoint Previous;
-};
 
 TdgtLayerThemeVector::TdgtLayerThemeVector(TObject* Owner) : TdgtLayerVector(Owner), FBinding(Owner) {
   SetLayerCode(ClassLayerType());
@@ -99,110 +68,8 @@ bool TdgtLayerThemeVector::DeviceRecordPoint(TdgtViewPort& Viewport, TThemeVecto
   return true;
 }
 
-void TdgtLayerThemeVector::DoDraw(TdgtViewPort& Viewport) {
-  TThemeVectorObjIO* Reader = PointReader();
-  if (!Reader) return;
-  bool PerDraw = false;
-  try {
-    PerDraw = Reader->GetAccessMode() == 1;
-    if (PerDraw) Reader->Load("");
-    if (OnProgress) OnProgress(*this, 0);
-    const int32_t Selected = Reader->GetSelectedIndex();
-    int32_t OverlapMode = 0;
-    Reader->GetOverlapMode(&OverlapMode);
-    const int32_t Count = Reader->GetRecordCount();
-    TDrawState State(FieldTable().size(), vbDraw, OverlapMode, true);
-    DrawRecords(Viewport, *Reader, 0, Count - 1, State);
-    QPoint SelectedPoint;
-    if (!PerDraw && Selected >= 0 && Selected < Count &&
-        DeviceRecordPoint(Viewport, *Reader, Selected, SelectedPoint)) {
-      QPainter Painter(&Viewport.DrawBuffer());
-      THostView View(Viewport, Painter);
-      Reader->DrawRecordMark(&View, View.Surface(), Selected, {SelectedPoint.x(), SelectedPoint.y()}, 1);
-      DrawCrosses(Painter, SelectedPoint);
-    }
-    if (OnProgress) OnProgress(*this, 100);
-  } catch (...) {
-    ReportThemeDrawFailure("Drawing a theme layer");
-  }
-  if (PerDraw) try {
-      Reader->Close();
-    } catch (...) {
-      ReportThemeDrawFailure("Closing a theme reader");
-    }
-}
-
-void TdgtLayerThemeVector::DrawRecords(TdgtViewPort& Viewport, TThemeVectorObjIO& Reader, int32_t First, int32_t Last,
-                                       TDrawState& State) {
-  const size_t Fields = FieldTable().size();
-  for (int32_t i = First; i <= Last; ++i) {
-    QPoint P;
-    if (DeviceRecordPoint(Viewport, Reader, i, P)) {
-      const bool Marked = Reader.IsCurrentMarked();
-      for (size_t f = 0; f < Fields; ++f) State.Values[f] = Reader.GetValue(FieldTable()[f].FieldIndex);
-      const bool SamePoint = State.HasPrevious && State.Previous == P;
-      DrawRecord(Viewport, P, SamePoint, Marked, State);
-      if (Reader.HasOwnDrawing()) {
-        QPainter Painter(&Viewport.Buffer(State.Buffer));
-        THostView View(Viewport, Painter);
-        Reader.DrawCurrent(View.Surface(), {P.x(), P.y()});
-      }
-    }
-    if (State.Progress && OnProgress && (i & 255) == 255 && Last > 0) OnProgress(*this, int(int64_t(i) * 100 / Last));
-  }
-}
-
-void TdgtLayerThemeVector::DrawRecord(TdgtViewPort& Viewport, const QPoint& P, bool SamePoint, bool Marked,
-                                      TDrawState& State) {
-  const int32_t Mode = State.OverlapMode;
-  if (Mode < 0 || Mode > 3 || (Mode == 0 && SamePoint)) return;
-  for (size_t f = 0; f < FieldTable().size(); ++f) {
-    const int32_t Value = State.Values[f], Last = State.LastDrawn[f];
-    const bool Drawn = !SamePoint || Mode == 0 || (Mode == 1 && Value != Last) || (Mode == 2 && Value > Last) ||
-                       (Mode == 3 && Value < Last);
-    if (Drawn) DrawField(Viewport, f, P, Value, Marked, State);
-  }
-  State.Previous = P;
-  State.HasPrevious = true;
-}
-
-void TdgtLayerThemeVector::DrawField(TdgtViewPort& Viewport, size_t Field, const QPoint& P, int32_t Value, bool Marked,
-                                     TDrawState& State) {
-  const TThemeFieldEntry& Entry = FieldTable()[Field];
-  const QPoint Mark = MarkPoint(P, Entry.MarkOffset);
-  uint32_t Pixel = 0;
-  bool NewValue = false;
-  if (!Marked) {
-    if (Value == NoFieldValue) return;
-    if (Value == State.LastDrawn[Field]) {
-      Pixel = State.LastPixel[Field];
-    } else {
-      State.LastDrawn[Field] = Value;
-      Pixel = State.LastPixel[Field] = FieldPixel(Entry, Value);
-      NewValue = true;
-    }
-  }
-  Viewport.DrawSymbol(Mark, Entry.Display.MarkShape, Entry.Display.MarkSize, State.Buffer, PixelColour(Pixel));
-  // A label is written for each new value, away from the field's last one.
-  if (!NewValue || !Entry.Field || !Entry.Display.ShowText) return;
-  const QPoint& LastLabel = State.LastLabel[Field];
-  const int64_t Distance =
-      std::llabs(int64_t(Mark.x()) - LastLabel.x()) + std::llabs(int64_t(Mark.y()) - LastLabel.y());
-  if (Distance < (Entry.Display.TextMode ? LabelDistanceTextMode : LabelDistance)) return;
-  if (Viewport.TextOutClipped(Mark, Entry.Field->ValueText(Value), State.Buffer)) State.LastLabel[Field] = Mark;
-}
-
-void TdgtLayerThemeVector::DrawCrosses(QPainter& Painter, const QPoint& P) const {
-  Painter.setPen(QPen(Qt::black, 1));
-  for (size_t f = 0; f < FieldTable().size(); ++f) {
-    const QPoint C = MarkPoint(P, FieldTable()[f].MarkOffset);
-    const int Half = f == 0 ? 10 : 6;
-    // The vertical stroke leaves out the centre, so that an exclusive-or
-    // pen inverts every pixel of the cross once.
-    Painter.drawLine(C.x() - Half, C.y(), C.x() + Half, C.y());
-    Painter.drawLine(C.x(), C.y() - Half, C.x(), C.y() - 1);
-    Painter.drawLine(C.x(), C.y() + 1, C.x(), C.y() + Half);
-  }
+std::unique_ptr<TLayerRenderer> TdgtLayerThemeVector::DoCreateRenderer() {
+  return std::make_unique<TThemeVectorRenderer>(*this, PointReader(), FBinding.ReaderLease(), FieldTable(), OnProgress);
 }
 
 void TdgtLayerThemeVector::Highlight(TdgtViewPort& Viewport, int32_t Index, int32_t Mode) {
@@ -216,7 +83,7 @@ void TdgtLayerThemeVector::Highlight(TdgtViewPort& Viewport, int32_t Index, int3
     Painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
     THostView View(Viewport, Painter);
     Reader->DrawRecordMark(&View, View.Surface(), Index, {P.x(), P.y()}, Mode);
-    DrawCrosses(Painter, P);
+    DrawFieldCrosses(Painter, FieldTable(), P);
   }
 }
 
@@ -287,8 +154,9 @@ void TdgtLayerThemeVector::MoveToRecord(TdgtViewPort& Viewport, int32_t Index) {
   if (!Reader) return;
   int32_t OverlapMode = 0;
   Reader->GetOverlapMode(&OverlapMode);
-  TDrawState State(FieldTable().size(), vbDisplay, OverlapMode, false);
-  DrawRecords(Viewport, *Reader, FCurrentIndex + 1, Index - 1, State);
+  const TThemePointRecords Passed = CopyPointRecords(*Reader, *this, FieldTable(), FCurrentIndex + 1, Index - 1);
+  DrawPointRecords(Viewport, vbDisplay, FieldTable(), Passed, OverlapMode, Reader->HasOwnDrawing() ? Reader : nullptr,
+                   nullptr);
   Reader->SetSelectedIndex(Index);
   FCurrentIndex = Index;
   TPoint2D World;

@@ -15,15 +15,13 @@
 
 #include "display/LayerBase.h"
 #include "themes/ThemeLayerCommon.h"
+#include "themes/ThemeVectorRenderer.h"
 
 class QTimer;
-class QPainter;
 
 class TdgtLayerThemeVector : public TdgtLayerVector {
   ZEV_CLASS(TLayerClass)
 public:
-  using TProgressEvent = std::function<void(TdgtLayerThemeVector&, int Percent)>;
-
   // Owner is the theme shown.
   explicit TdgtLayerThemeVector(TObject* Owner);
   ~TdgtLayerThemeVector() override;
@@ -51,7 +49,6 @@ public:
   // in this version, so without reader settings nothing changes.
   void EditDisplayFields();
 
-  void DoDraw(TdgtViewPort& Viewport) override;
   void ComputeExtent() override;
 
   // The record nearest to World within Radius (world units; negative: any
@@ -74,20 +71,18 @@ public:
   // A record moved to outside the view is centred in a view of the current
   // size; otherwise the view becomes a square of +-2000 world units on it.
   bool FollowRecord = false;
-  TProgressEvent OnProgress;
+  // The progress of drawing the records, from 0 to 100; renderers take a
+  // copy when they are made.
+  TThemeProgress OnProgress;
 
 protected:
   TThemeVectorObjIO* PointReader() const;
   // Toggles the xor highlight of a record on the draw and display buffers.
   void Highlight(TdgtViewPort& Viewport, int32_t Index, int32_t Mode);
-  // The per-field crosses of the selected record.
-  void DrawCrosses(QPainter& Painter, const QPoint& P) const;
+  // A copy of the records, the field tables and the reader's settings.
+  std::unique_ptr<TLayerRenderer> DoCreateRenderer() override;
 
 private:
-  struct TDrawState;
-  void DrawRecords(TdgtViewPort& Viewport, TThemeVectorObjIO& Reader, int32_t First, int32_t Last, TDrawState& State);
-  void DrawRecord(TdgtViewPort& Viewport, const QPoint& P, bool SamePoint, bool Marked, TDrawState& State);
-  void DrawField(TdgtViewPort& Viewport, size_t Field, const QPoint& P, int32_t Value, bool Marked, TDrawState& State);
   bool DeviceRecordPoint(TdgtViewPort& Viewport, TThemeVectorObjIO& Reader, int32_t Index, QPoint& P) const;
 
   TThemeLayerBinding FBinding;

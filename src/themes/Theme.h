@@ -98,6 +98,8 @@ public:
   TdgtThemes* GetGroup() const;
   // The reader of the open theme, null while closed.
   TThemeObjIO* GetReader() const { return FReader ? FReader->Reader() : nullptr; }
+  // A watch on that reader that expires when the theme closes.
+  std::weak_ptr<TThemeObjIO> ReaderLease() const { return FReader ? FReader->Lease() : std::weak_ptr<TThemeObjIO>(); }
   int32_t GetDataType() const;
   int32_t ThemeDataType() const override { return GetDataType(); }
 

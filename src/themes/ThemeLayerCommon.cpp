@@ -44,6 +44,15 @@ TThemeFieldTable BuildFieldTable(const TdgtTheme* Theme, const TThemeDisplayFiel
   return Table;
 }
 
+TOwnedFieldTable::TOwnedFieldTable(const TThemeFieldTable& Table) : FTable(Table) {
+  for (TThemeFieldEntry& Entry : FTable) {
+    if (!Entry.Field) continue;
+    auto Copy = std::make_unique<TdgtThemeField>(nullptr);
+    Copy->Assign(*Entry.Field);
+    Entry.Field = FFields.emplace_back(std::move(Copy)).get();
+  }
+}
+
 uint32_t FieldPixel(const TThemeFieldEntry& Entry, int32_t Value) {
   if (!Entry.Field) return (0xC0C0C0u + static_cast<uint32_t>(Value) * 128u) & 0xFFFFFF;
   const TThemeFieldProfiles& Profiles = Entry.Profiles;

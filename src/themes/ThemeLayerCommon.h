@@ -11,6 +11,7 @@
 #include <QPoint>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,20 @@ using TThemeFieldTable = std::vector<TThemeFieldEntry>;
 // The table of `Fields` against the field list of the theme's group.
 TThemeFieldTable BuildFieldTable(const TdgtTheme* Theme, const TThemeDisplayFields& Fields);
 
+// A field table that holds copies of its theme fields, for a renderer that
+// may outlive the theme's group. Moving it keeps the copies where they are.
+class TOwnedFieldTable {
+public:
+  explicit TOwnedFieldTable(const TThemeFieldTable& Table);
+  const TThemeFieldTable& Table() const { return FTable; }
+  size_t size() const { return FTable.size(); }
+  const TThemeFieldEntry& operator[](size_t Index) const { return FTable[Index]; }
+
+private:
+  std::vector<std::unique_ptr<TdgtThemeField>> FFields;
+  TThemeFieldTable FTable;
+};
+
 // The pixel value of a field value for records: a field without a theme field
 // takes a grey made of the value; otherwise the last profile (searched from
 // the end) that holds the value, else FieldMaxColor. A value at or above the
@@ -80,6 +95,9 @@ public:
   TdgtTheme* Theme() const { return FTheme; }
   // The open theme's reader, null while the theme is closed.
   TThemeObjIO* Reader() const { return FTheme ? FTheme->GetReader() : nullptr; }
+  std::weak_ptr<TThemeObjIO> ReaderLease() const {
+    return FTheme ? FTheme->ReaderLease() : std::weak_ptr<TThemeObjIO>();
+  }
   // The group's theme type code, NoThemeType without a theme.
   int32_t TypeCode() const;
   const TThemeDisplayFields& DisplayFields() const { return FDisplayFields; }

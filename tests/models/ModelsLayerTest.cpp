@@ -293,4 +293,35 @@ TEST_F(ModelsLayer, ADeletedModelLeavesItsLayerBeforeItGoes) {
   geoSet->DetachMapControl(control);
 }
 
+// The renderer holds what the host drew when it was made: the model moved,
+// the settings changed, the layer, group and host models freed, or another
+// view, change nothing of where and how the model is drawn.
+TEST_F(ModelsLayer, ARendererDrawsTheModelsAsTheyWereWhenItWasMade) {
+  HostSettings().SiteFillNormalColor = 0x0000FF;  // red
+  HostModelSeeds()[ListC] = {{1, 100, 200}, {2, 300, 50}};
+  Show(ListC);
+  Layer->ModelNode(1).SetChecked(false);
+  std::unique_ptr<TLayerRenderer> Renderer = Layer->CreateRenderer();
+  ASSERT_TRUE(Renderer);
+  Layer->SetVisible(false);
+  EXPECT_EQ(Layer->CreateRenderer(), nullptr);
+
+  Layer->ModelNode(0).Model().SetPosition({200, 200});
+  Layer->Group()->Settings()->SiteFillNormalColor = 0x00FF00;
+  Layer.reset();
+  Manager.reset();
+  Renderer->Render(View);
+  EXPECT_EQ(Pixel(100, 100), (std::array<int, 3>{0, 0, 255}));
+  EXPECT_EQ(Pixel(200, 100), (std::array<int, 3>{255, 255, 255}));
+  EXPECT_EQ(Pixel(300, 250), (std::array<int, 3>{255, 255, 255}));
+
+  // A view 100 world units further left shows the model 100 pixels right.
+  TdgtViewPort Other;
+  Other.ZoomToRect(Rectangle2(-100, 300, 300, 0));
+  Other.ClearDrawBuffer();
+  Renderer->Render(Other);
+  const uchar* P = Other.DrawBuffer().constScanLine(100) + 200 * 3;
+  EXPECT_EQ((std::array<int, 3>{P[0], P[1], P[2]}), (std::array<int, 3>{0, 0, 255}));
+}
+
 }  // namespace

@@ -183,4 +183,35 @@ TEST_F(ThemeLayerCells, WithoutProfilesCellsAreBlack) {
   EXPECT_EQ(Cell(2, 0), WhiteBytes);
 }
 
+// The renderers copy the placement, colours and transparency; the cells
+// they read from the reader while its theme is open, and no more after.
+TEST_F(ThemeLayerCells, RenderersKeepTheirLayersSettingsAndReadCellsOnlyWhileTheThemeIsOpen) {
+  struct TCase {
+    int32_t Code;
+    std::unique_ptr<TdgtLayerThemeCells> Layer;
+  };
+  TCase Cases[] = {{RasterCode, CellLayer<TdgtLayerThemeRaster>(RasterCode)},
+                   {GridCode, CellLayer<TdgtLayerThemeSpGrid>(GridCode)}};
+  for (TCase& C : Cases) {
+    TdgtTheme& Theme = *C.Layer->Theme();
+    std::unique_ptr<TLayerRenderer> Shown = C.Layer->CreateRenderer();
+    std::unique_ptr<TLayerRenderer> Closed = C.Layer->CreateRenderer();
+    C.Layer->SetUseAlpha(true);
+    C.Layer->SetAlpha(64);
+    C.Layer->SetDisplayFields({DisplayField(C.Code, 3)});
+    C.Layer->SetVisible(false);
+    EXPECT_EQ(C.Layer->CreateRenderer(), nullptr) << C.Code;
+    C.Layer.reset();
+
+    View.ClearDrawBuffer();
+    Shown->Render(View);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(Cell(i % 3, i / 3), Expected[size_t(i)]) << C.Code << " cell " << i;
+
+    Theme.Close();
+    View.ClearDrawBuffer();
+    Closed->Render(View);
+    EXPECT_EQ(Cell(0, 0), WhiteBytes) << C.Code;
+  }
+}
+
 }  // namespace

@@ -35,3 +35,29 @@ TEST_F(ThemeLayerSymbol, TheReaderDrawsEachVisibleRecordOncePerPixel) {
 }
 
 }  // namespace
+
+namespace {
+
+// The positions are copied; the symbols only the reader draws, while its
+// theme is open.
+TEST_F(ThemeLayerSymbol, ARendererKeepsThePositionsAndDrawsNothingOnceTheReaderIsGone) {
+  HostPoints().Records = {{100, 100, {}}};
+  TdgtTheme& Theme = OpenTheme(SymbolsCode, {});
+  auto L = LayerOf<TdgtLayerThemeSymbol>(Theme);
+  std::unique_ptr<TLayerRenderer> Moved = L->CreateRenderer();
+  std::unique_ptr<TLayerRenderer> Closed = L->CreateRenderer();
+  HostPoints().Records = {{200, 150, {}}};
+  L.reset();
+  Moved->Render(View);
+  ASSERT_EQ(HostPoints().Drawn.size(), 1u);
+  EXPECT_EQ(HostPoints().Drawn[0].second.X, 100);
+  EXPECT_EQ(HostPoints().Drawn[0].second.Y, 200);
+
+  Theme.Close();
+  View.ClearDrawBuffer();
+  Closed->Render(View);
+  EXPECT_EQ(HostPoints().Drawn.size(), 1u);
+  EXPECT_EQ(Pixel(100, 200), WhiteBytes);
+}
+
+}  // namespace

@@ -351,10 +351,61 @@ TEST_F(ThemeLayerVector, ReportsProgressEvery256Records) {
   HostPoints().Records.assign(600, THostRecord{50, 100, {5}});
   auto L = LayerOf<TdgtLayerThemeVector>(OpenTheme(PointsCode, {Level}));
   std::vector<int> Percents;
-  L->OnProgress = [&](TdgtLayerThemeVector&, int Percent) { Percents.push_back(Percent); };
+  L->OnProgress = [&](int Percent) { Percents.push_back(Percent); };
   L->Draw(View);
   // Records 255 and 511 of 0..599.
   EXPECT_EQ(Percents, (std::vector<int>{0, 255 * 100 / 599, 511 * 100 / 599, 100}));
+}
+
+}  // namespace
+
+namespace {
+
+// A renderer draws what the layer showed when it was made: later changes of
+// the records, the fields and the selection, and the layer, theme, group and
+// reader freed meanwhile, change nothing of it.
+TEST_F(ThemeLayerVector, ARendererDrawsWhatWasShownWhenItWasMade) {
+  Record(50, 100, {5});
+  Record(150, 100, {25});
+  HostPoints().Selected = 1;
+  TThemeDisplayField Labelled = Level;
+  Labelled.ShowText = 1;
+  auto L = Layer({Labelled});
+  std::unique_ptr<TLayerRenderer> Renderer = L->CreateRenderer();
+  ASSERT_TRUE(Renderer);
+
+  HostPoints().Records = {{250, 100, {15}}};
+  HostPoints().Selected = 0;
+  L->SetDisplayFields({DisplayField(PointsCode, 0, 6)});
+  L.reset();
+  Manager.reset();  // the theme, its group's fields and the reader go
+  Renderer->Render(View);
+
+  EXPECT_EQ(Pixel(50, 200), Stored(Red));
+  EXPECT_EQ(Pixel(54, 200), WhiteBytes) << "the mark size of the fields copied, not the later one";
+  EXPECT_EQ(Pixel(250, 200), WhiteBytes);
+  EXPECT_TRUE(Inked(View.DrawBuffer(), QRect(50, 185, 8, 12))) << "the label, from a copy of the theme field";
+  EXPECT_EQ(Pixel(140, 200), (TBytes{0, 0, 0})) << "the cross of the record selected then";
+  EXPECT_TRUE(HostPoints().RecordMarks.empty()) << "a reader that is gone draws no mark";
+}
+
+TEST_F(ThemeLayerVector, AHiddenLayerMakesNoRendererAndFailuresGoToTheRenderThatDraws) {
+  Record(20, 100, {5});
+  auto L = Layer({Level});
+  L->SetVisible(false);
+  EXPECT_EQ(L->CreateRenderer(), nullptr);
+
+  L->SetVisible(true);
+  HostPoints().RecordsLost = true;
+  std::unique_ptr<TLayerRenderer> Renderer = L->CreateRenderer();
+  ASSERT_TRUE(Renderer);
+  TRenderContext Render;
+  {
+    const TRenderContextScope Scope(Render);
+    Renderer->Render(View);
+  }
+  EXPECT_EQ(Render.Errors(), std::vector<std::string>{"Drawing a theme layer: the host lost its records"});
+  EXPECT_EQ(Pixel(20, 200), WhiteBytes);
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+#pragma once
+// How a point theme layer draws: the records copied from the reader (world
+// points through the layer's conversion, the displayed fields' values, the
+// marked flag) and walked with copies of the field tables, so that neither
+// the layer nor the theme is read while drawing.
+#include <zevAveveve.h>
+
+#include <QPoint>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "display/ViewPortUnit.h"
+#include "themes/ThemeLayerCommon.h"
+#include "themes/ThemeLayerRenderer.h"
+
+class QPainter;
+class TdgtLayerAbstract;
+
+using TThemeProgress = std::function<void(int Percent)>;
+
+// Records First..Last of a reader as a layer places them.
+struct TThemePointRecords {
+  int32_t First = 0;
+  size_t Fields = 0;
+  std::vector<TPoint2D> World;
+  // Whether a record has a position, and whether the reader marked it.
+  std::vector<uint8_t> Positioned, Marked;
+  // Fields values a record, for every record.
+  std::vector<int32_t> Values;
+
+  int32_t Count() const { return static_cast<int32_t>(World.size()); }
+  int32_t Last() const { return First + Count() - 1; }
+  const int32_t* ValuesOf(int32_t Record) const { return Values.data() + size_t(Record) * Fields; }
+};
+
+TThemePointRecords CopyPointRecords(TThemeVectorObjIO& Reader, const TdgtLayerAbstract& Layer,
+                                    const TThemeFieldTable& Table, int32_t First, int32_t Last);
+
+// The per-field crosses of the selected record at device point P.
+void DrawFieldCrosses(QPainter& Painter, const TThemeFieldTable& Table, const QPoint& P);
+
+// One walk over copied records into one of the viewport's buffers: a mark
+// per field in its value's colour, labels, and the reader's own drawing of
+// each record when it has one (OwnDrawing, null for none).
+void DrawPointRecords(TdgtViewPort& Viewport, TViewBuffer Buffer, const TThemeFieldTable& Table,
+                      const TThemePointRecords& Records, int32_t OverlapMode, TThemeVectorObjIO* OwnDrawing,
+                      const TThemeProgress& Progress);
+
+// The renderer of a point theme layer: every record, then the selected one
+// marked by the reader and crossed; progress is reported from 0 to 100.
+class TThemeVectorRenderer final : public TThemeLayerRenderer {
+public:
+  // Reader is the open theme's reader (null for none), read now.
+  TThemeVectorRenderer(const TdgtLayerAbstract& Layer, TThemeVectorObjIO* Reader, std::weak_ptr<TThemeObjIO> Lease,
+                       const TThemeFieldTable& Table, TThemeProgress Progress);
+
+protected:
+  void DoRender(TdgtViewPort& Viewport) override;
+
+private:
+  void Copy(const TdgtLayerAbstract& Layer, TThemeVectorObjIO& Reader);
+  void DrawCopy(TdgtViewPort& Viewport, TThemeVectorObjIO* Reader);
+  void MarkSelected(TdgtViewPort& Viewport, TThemeVectorObjIO* Reader);
+
+  TOwnedFieldTable FTable;
+  TThemeProgress FProgress;
+  TThemePointRecords FRecords;
+  bool FCopied = false;
+  bool FPerDraw = false;
+  bool FOwnDrawing = false;
+  int32_t FSelected = -1;
+  int32_t FOverlapMode = 0;
+};
