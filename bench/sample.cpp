@@ -9,12 +9,11 @@
 #include <string>
 
 #include "core/AppLog.h"
-#include "display/gisdesigner.h"
+#include "display/MapControlPanels.h"
 #include "overlay/HostBoundary.h"
 #include "overlay/LibraryStartup.h"
 #include "overlay/geoOverlay.h"
 #include "samplegen/SampleArea.h"
-#include "windows/frmOverlayWin.h"
 
 namespace fs = std::filesystem;
 
@@ -31,8 +30,8 @@ public:
     const std::string prefix = WriteSampleArea(FFolder);
     FOverlay = std::make_unique<TgeoOverlay>();
     // The map area is the picture less the rulers and the status bar.
-    Check(FOverlay->SetSize(MapWidth + TzirORI::LeftPanelWidth,
-                            MapHeight + TzirORI::TopPanelHeight + TzirORI::StatusBarHeight));
+    Check(FOverlay->SetSize(MapWidth + TMapControlPanels::LeftPanelWidth,
+                            MapHeight + TMapControlPanels::TopPanelHeight + TMapControlPanels::StatusBarHeight));
     Check(FOverlay->LoadMapFolder(prefix.c_str()));
     Check(FOverlay->ShowAllLayers());
     Check(FOverlay->ZoomToMaps());
@@ -42,7 +41,7 @@ public:
     std::error_code ignored;
     fs::remove_all(FFolder, ignored);
   }
-  TfrmReportOverlay& Form() { return FOverlay->Form(); }
+  TgeoOverlay& Overlay() { return *FOverlay; }
 
 private:
   static void Check(int32_t result) {
@@ -58,11 +57,8 @@ TSampleReport& Report() {
 }
 
 void BM_SampleReport1920x1080(benchmark::State& state) {
-  TfrmReportOverlay& form = Report().Form();
-  for (auto _ : state) {
-    form.MapControl().RedrawLayers(true);
-    benchmark::DoNotOptimize(form.RenderSnapshot());
-  }
+  TgeoOverlay& overlay = Report().Overlay();
+  for (auto _ : state) benchmark::DoNotOptimize(overlay.RenderSnapshot());
 }
 BENCHMARK(BM_SampleReport1920x1080)->Unit(benchmark::kMillisecond);
 
