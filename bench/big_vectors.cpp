@@ -47,8 +47,8 @@ constexpr const char* MifHeader =
     "Columns 2\n  id Integer\n  colour Integer\nData\n";
 constexpr uint32_t Colours[] = {clRed, clGreen, clBlue, clNavy, clMaroon, clTeal, clPurple, clOlive};
 
-void Check(int32_t Result) {
-  if (!Result) throw std::runtime_error(GetLastErrorText());
+void Check(int32_t result) {
+  if (!result) throw std::runtime_error(GetLastErrorText());
 }
 
 // Quadrilaterals of up to 30 m (3 pixels) a side anywhere in the area.
@@ -74,16 +74,16 @@ TVectorMapContents Polygons() {
 }
 
 // A Windows colour (0xBBGGRR) as MapInfo's 0xRRGGBB.
-uint32_t MapInfoColour(int32_t Colour) {
-  const auto C = uint32_t(Colour);
+uint32_t MapInfoColour(int32_t colour) {
+  const auto C = uint32_t(colour);
   return (C & 0xFF) << 16 | (C & 0xFF00) | (C >> 16 & 0xFF);
 }
 
-void WriteMif(const fs::path& Mif, const TElementList& Elements) {
-  std::ofstream Out(Mif, std::ios::binary), Rows(fs::path(Mif).replace_extension(".mid"), std::ios::binary);
+void WriteMif(const fs::path& mif, const TElementList& elements) {
+  std::ofstream Out(mif, std::ios::binary), Rows(fs::path(mif).replace_extension(".mid"), std::ios::binary);
   Out << MifHeader;
   char Line[96];
-  for (const auto& Element : Elements) {
+  for (const auto& Element : elements) {
     const std::vector<TPoint3D>* Points = nullptr;
     int32_t Colour = 0;
     if (const auto* Polygon = dynamic_cast<const TdgtPolygon*>(Element.get())) {
@@ -104,50 +104,50 @@ void WriteMif(const fs::path& Mif, const TElementList& Elements) {
     const auto Number = std::find(std::begin(Colours), std::end(Colours), uint32_t(Colour)) - std::begin(Colours);
     Rows.write(Line, std::snprintf(Line, sizeof Line, "%d,%d\n", Element->ID, int(Number)));
   }
-  if (!Out.flush() || !Rows.flush()) throw std::runtime_error("Cannot write " + Mif.string());
+  if (!Out.flush() || !Rows.flush()) throw std::runtime_error("Cannot write " + mif.string());
 }
 
 // <folder>/vector/ with the map's files, its index line and the projection.
-void WriteOwnFolder(const fs::path& Folder, const std::string& Name, const TVectorMapContents& Contents) {
-  const fs::path Kind = Folder / "vector";
+void WriteOwnFolder(const fs::path& folder, const std::string& name, const TVectorMapContents& contents) {
+  const fs::path Kind = folder / "vector";
   fs::create_directories(Kind);
-  const fs::path Main = Kind / (Name + ".VEC");
-  SaveVectorMap(TVectorFileSetPaths::Beside(Main), Contents.Elements, TVectorMapKind::Vector, TMapCoordBlock{});
-  const TRect2D& B = Contents.Bounds;
-  std::ofstream(Kind / "index.txt") << FormatIndexLine({Name + ".VEC", {}, B.Left, B.Right, B.Bottom, B.Top, Name},
+  const fs::path Main = Kind / (name + ".VEC");
+  SaveVectorMap(TVectorFileSetPaths::Beside(Main), contents.Elements, TVectorMapKind::Vector, TMapCoordBlock{});
+  const TRect2D& B = contents.Bounds;
+  std::ofstream(Kind / "index.txt") << FormatIndexLine({name + ".VEC", {}, B.Left, B.Right, B.Bottom, B.Top, name},
                                                        false)
                                     << "\n";
   std::ofstream(Kind / "projection.txt") << Projection << "\n";
 }
 
-void Prepare(const fs::path& Folder) {
-  fs::create_directories(Folder);
+void Prepare(const fs::path& folder) {
+  fs::create_directories(folder);
   {
     const TVectorMapContents Quads = Polygons();
-    WriteMif(Folder / "polygons.mif", Quads.Elements);
-    WriteOwnFolder(Folder / "own-polygons", "polygons", Quads);
+    WriteMif(folder / "polygons.mif", Quads.Elements);
+    WriteOwnFolder(folder / "own-polygons", "polygons", Quads);
   }
   TVectorMapContents Lines = RandomPolylines(Area, Polylines, SegmentsPerLine, 100, Colours);
   for (size_t I = 0; I < Lines.Elements.size(); ++I) Lines.Elements[I]->ID = int32_t(I + 1);
-  WriteMif(Folder / "lines.mif", Lines.Elements);
-  WriteOwnFolder(Folder / "own-lines", "lines", Lines);
+  WriteMif(folder / "lines.mif", Lines.Elements);
+  WriteOwnFolder(folder / "own-lines", "lines", Lines);
 }
 
 // Creates the overlay, lets Add bring in the maps, draws them whole and
 // writes the picture; prints the time and the peak memory.
 template <class TAdd>
-void Draw(const char* Job, const std::string& Picture, TAdd&& Add) {
+void Draw(const char* job, const std::string& picture, TAdd&& add) {
   const auto Start = std::chrono::steady_clock::now();
   TVirtualOverlay* Overlay = nullptr;
   Check(CreateOverlay(0, &Overlay));
   Check(Overlay->SetSize(1920, 1080));
-  Add(*Overlay);
+  add(*Overlay);
   Check(Overlay->ShowAllLayers());
   Check(Overlay->ZoomToMaps());
-  Check(Overlay->SaveSnapshot(Picture.c_str()));
+  Check(Overlay->SaveSnapshot(picture.c_str()));
   Check(FreeOverlay(&Overlay));
   const std::chrono::duration<double> Seconds = std::chrono::steady_clock::now() - Start;
-  std::printf("%s %.3f %.1f\n", Job, Seconds.count(), PeakMegabytes());
+  std::printf("%s %.3f %.1f\n", job, Seconds.count(), PeakMegabytes());
 }
 
 int Usage() {
@@ -166,9 +166,9 @@ int main(int Argc, char** Argv) {
     if (Mode == "prepare" && Argc == 3) {
       Prepare(Argv[2]);
     } else if (Mode == "load" && Argc == 4) {
-      Draw("load", Argv[3], [&](TVirtualOverlay& Overlay) { Check(Overlay.LoadMapFolder(Argv[2])); });
+      Draw("load", Argv[3], [&](TVirtualOverlay& overlay) { Check(overlay.LoadMapFolder(Argv[2])); });
     } else if (Mode == "import" && Argc == 4) {
-      Draw("import", Argv[3], [&](TVirtualOverlay& Overlay) { Check(Overlay.ImportMapFile(Argv[2])); });
+      Draw("import", Argv[3], [&](TVirtualOverlay& overlay) { Check(overlay.ImportMapFile(Argv[2])); });
     } else {
       return Usage();
     }

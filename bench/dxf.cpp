@@ -14,7 +14,7 @@ const std::string& Sample() {
     std::string S =
         "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1015\r\n  0\r\nENDSEC\r\n"
         "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
-    const auto Pair = [&](const char* Code, const std::string& Value) { ((S += Code) += "\r\n" + Value) += "\r\n"; };
+    const auto Pair = [&](const char* code, const std::string& value) { ((S += code) += "\r\n" + value) += "\r\n"; };
     int Id = 0;
     while (S.size() < 40'000'000) {
       const double X = 500000.0 + (Id % 1000) * 10.0, Y = 4300000.0 + (Id / 1000) * 10.0;
@@ -44,13 +44,13 @@ const std::string& Sample() {
   return Built;
 }
 
-void ReadDrawing(benchmark::State& State) {
+void ReadDrawing(benchmark::State& state) {
   const std::string& Text = Sample();
-  for (auto _ : State) {
+  for (auto _ : state) {
     const TDxfRecords Records = ReadDxfRecords(Text);
     benchmark::DoNotOptimize(Records.Entities.data());
   }
-  State.SetBytesProcessed(static_cast<int64_t>(State.iterations() * Text.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text.size()));
 }
 BENCHMARK(ReadDrawing)->Unit(benchmark::kMillisecond);
 

@@ -45,14 +45,14 @@ const TSample& Sample() {
   return Built;
 }
 
-void BM_ReadMif(benchmark::State& State) {
+void BM_ReadMif(benchmark::State& state) {
   const TSample& S = Sample();
   const std::string_view Mid = S.Mid;
-  for (auto _ : State) {
+  for (auto _ : state) {
     const MapInfoMif::TMifFile File = MapInfoMif::ReadMif(S.Mif, &Mid);
     benchmark::DoNotOptimize(File.Objects.data());
   }
-  State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(S.Mif.size() + S.Mid.size()));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(S.Mif.size() + S.Mid.size()));
 }
 BENCHMARK(BM_ReadMif)->Unit(benchmark::kMillisecond);
 

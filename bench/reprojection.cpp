@@ -51,30 +51,30 @@ TVectorMapContents Segments() {
 }
 
 // A view of the area in the given system.
-void Frame(TdgtViewPort& View, const char* System) {
-  View.SetWidth(ViewWidth);
-  View.SetHeight(ViewHeight);
-  View.Projection().SetCoordSys(CoordSysFromText(System));
-  const TCoordTransform ToView(CoordSysFromText("EPSG:32650"), View.Projection().CoordSys());
-  View.ZoomToRect(ToView.ForwardRect(Area));
+void Frame(TdgtViewPort& view, const char* system) {
+  view.SetWidth(ViewWidth);
+  view.SetHeight(ViewHeight);
+  view.Projection().SetCoordSys(CoordSysFromText(system));
+  const TCoordTransform ToView(CoordSysFromText("EPSG:32650"), view.Projection().CoordSys());
+  view.ZoomToRect(ToView.ForwardRect(Area));
 }
 
 template <class TLayer>
-void DrawLoop(benchmark::State& State, TLayer& Layer, TdgtViewPort& View) {
+void DrawLoop(benchmark::State& state, TLayer& layer, TdgtViewPort& view) {
   const auto Start = std::chrono::steady_clock::now();
-  View.ClearDrawBuffer();
-  Layer.Draw(View);
-  State.counters["first_ms"] =
+  view.ClearDrawBuffer();
+  layer.Draw(view);
+  state.counters["first_ms"] =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
-  for (auto _ : State) {
-    View.ClearDrawBuffer();
-    Layer.Draw(View);
-    benchmark::DoNotOptimize(View.DrawBuffer().constBits());
+  for (auto _ : state) {
+    view.ClearDrawBuffer();
+    layer.Draw(view);
+    benchmark::DoNotOptimize(view.DrawBuffer().constBits());
   }
-  State.counters["peak_MB"] = PeakMegabytes();
+  state.counters["peak_MB"] = PeakMegabytes();
 }
 
-void BM_Segments(benchmark::State& State, const char* ViewSystem) {
+void BM_Segments(benchmark::State& state, const char* viewSystem) {
   Application();
   TdgtVectorMap Map(nullptr);
   Map.AllocState();
@@ -84,13 +84,13 @@ void BM_Segments(benchmark::State& State, const char* ViewSystem) {
   TdgtVectorLyr Layer(&Map);
   Layer.SetVisible(true);
   TdgtViewPort View;
-  Frame(View, ViewSystem);
-  DrawLoop(State, Layer, View);
+  Frame(View, viewSystem);
+  DrawLoop(state, Layer, View);
 }
 BENCHMARK_CAPTURE(BM_Segments, own_system, "EPSG:32650")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Segments, other_system, "EPSG:32651")->Unit(benchmark::kMillisecond);
 
-void BM_Grid(benchmark::State& State, const char* ViewSystem) {
+void BM_Grid(benchmark::State& state, const char* viewSystem) {
   Application();
   TdgtHeightMap Map(nullptr);
   Map.AllocState();
@@ -106,8 +106,8 @@ void BM_Grid(benchmark::State& State, const char* ViewSystem) {
   TdgtHeightLyr Layer(&Map);
   Layer.SetVisible(true);
   TdgtViewPort View;
-  Frame(View, ViewSystem);
-  DrawLoop(State, Layer, View);
+  Frame(View, viewSystem);
+  DrawLoop(state, Layer, View);
 }
 BENCHMARK_CAPTURE(BM_Grid, own_system, "EPSG:32650")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Grid, other_system, "EPSG:32651")->Unit(benchmark::kMillisecond);

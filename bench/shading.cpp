@@ -52,31 +52,31 @@ QGuiApplication& Application() {
 // Smoothed value noise: random heights on a lattice of `Spacing` cells,
 // interpolated with a smooth step, several octaves halving in size, summed
 // row by row. The features keep their size in cells whatever the side.
-std::shared_ptr<const TGrid> Relief(int32_t Side) {
+std::shared_ptr<const TGrid> Relief(int32_t side) {
   struct TOctave {
     int Spacing, Nodes;
     float Amplitude;
     std::vector<float> Lattice;
-    float At(int X, int Y) const { return Lattice[size_t(Y) * Nodes + X]; }
+    float At(int x, int y) const { return Lattice[size_t(y) * Nodes + x]; }
   };
   std::vector<TOctave> Octaves;
   std::mt19937 Random(2026);
   std::uniform_real_distribution<float> Unit(0.0f, 1.0f);
   float Amplitude = 3000;
   for (int Spacing = 800; Spacing >= 25; Spacing /= 2, Amplitude *= 0.55f) {
-    TOctave& Octave = Octaves.emplace_back(TOctave{Spacing, Side / Spacing + 2, Amplitude, {}});
+    TOctave& Octave = Octaves.emplace_back(TOctave{Spacing, side / Spacing + 2, Amplitude, {}});
     Octave.Lattice.resize(size_t(Octave.Nodes) * Octave.Nodes);
     for (float& Node : Octave.Lattice) Node = Unit(Random);
   }
-  auto Cells = std::make_unique<int16_t[]>(size_t(Side) * Side);
-  std::vector<float> Heights(static_cast<size_t>(Side));
-  for (int32_t R = 0; R < Side; ++R) {
+  auto Cells = std::make_unique<int16_t[]>(size_t(side) * side);
+  std::vector<float> Heights(static_cast<size_t>(side));
+  for (int32_t R = 0; R < side; ++R) {
     std::fill(Heights.begin(), Heights.end(), 0.0f);
     for (const TOctave& O : Octaves) {
       const float V = float(R) / O.Spacing;
       const int J = int(V);
       const float Sv = (V - J) * (V - J) * (3 - 2 * (V - J));
-      for (int32_t C = 0; C < Side; ++C) {
+      for (int32_t C = 0; C < side; ++C) {
         const float U = float(C) / O.Spacing;
         const int I = int(U);
         const float Su = (U - I) * (U - I) * (3 - 2 * (U - I));
@@ -86,17 +86,17 @@ std::shared_ptr<const TGrid> Relief(int32_t Side) {
       }
     }
     // Valleys below 800 m become sea level, as coasts do.
-    for (int32_t C = 0; C < Side; ++C) Cells[size_t(R) * Side + C] = int16_t(std::max(0.0f, Heights[size_t(C)] - 800));
+    for (int32_t C = 0; C < side; ++C) Cells[size_t(R) * side + C] = int16_t(std::max(0.0f, Heights[size_t(C)] - 800));
   }
-  return std::make_shared<const TGrid>(Side, Side, Side, std::move(Cells));
+  return std::make_shared<const TGrid>(side, side, side, std::move(Cells));
 }
 
-void WriteForPeers(const std::string& Base, const TGrid& Grid, const TdgtHeightLyr& Layer) {
-  const int32_t Side = Grid.ColumnCount();
-  const std::string Name = Base + "-" + std::to_string(Side);
+void WriteForPeers(const std::string& base, const TGrid& grid, const TdgtHeightLyr& layer) {
+  const int32_t Side = grid.ColumnCount();
+  const std::string Name = base + "-" + std::to_string(Side);
   if (FILE* Data = std::fopen((Name + ".bil").c_str(), "wb")) {
-    for (int32_t R = 0; R < Grid.RowCount(); ++R)
-      for (const int16_t Value : Grid.Row(R)) {
+    for (int32_t R = 0; R < grid.RowCount(); ++R)
+      for (const int16_t Value : grid.Row(R)) {
         const unsigned char Bytes[2] = {uint8_t(uint16_t(Value) >> 8), uint8_t(Value)};
         std::fwrite(Bytes, 1, 2, Data);
       }
@@ -109,8 +109,8 @@ void WriteForPeers(const std::string& Base, const TGrid& Grid, const TdgtHeightL
                  Side, Side, CellSize / 2, Side * CellSize - CellSize / 2, CellSize, CellSize);
     std::fclose(Header);
   }
-  if (FILE* Colours = std::fopen((Base + ".colours").c_str(), "w")) {
-    for (const THeightColorRec& Step : Layer.HeightColors())
+  if (FILE* Colours = std::fopen((base + ".colours").c_str(), "w")) {
+    for (const THeightColorRec& Step : layer.HeightColors())
       std::fprintf(Colours, "%d %u %u %u\n", Step.Height, Step.Color & 0xFF, Step.Color >> 8 & 0xFF,
                    Step.Color >> 16 & 0xFF);
     std::fclose(Colours);
@@ -119,21 +119,21 @@ void WriteForPeers(const std::string& Base, const TGrid& Grid, const TdgtHeightL
 
 // The grid of a side, made once for all the benchmarks, so that the thinned
 // copies made by the first draw stay for the next benchmark too.
-std::shared_ptr<const TGrid> GridOf(int32_t Side) {
+std::shared_ptr<const TGrid> GridOf(int32_t side) {
   static std::map<int32_t, std::shared_ptr<const TGrid>> Made;
-  std::shared_ptr<const TGrid>& Grid = Made[Side];
-  if (!Grid) Grid = Relief(Side);
+  std::shared_ptr<const TGrid>& Grid = Made[side];
+  if (!Grid) Grid = Relief(side);
   return Grid;
 }
 
 // Draws the map's layer (or the map's grid some other way) into the view.
-using TDraw = std::function<void(TdgtHeightLyr& Layer, const TdgtHeightMap& Map, TdgtViewPort& View)>;
+using TDraw = std::function<void(TdgtHeightLyr& layer, const TdgtHeightMap& map, TdgtViewPort& view)>;
 
-void LayerDraw(TdgtHeightLyr& Layer, const TdgtHeightMap&, TdgtViewPort& View) { Layer.Draw(View); }
+void LayerDraw(TdgtHeightLyr& layer, const TdgtHeightMap&, TdgtViewPort& view) { layer.Draw(view); }
 
-void DrawGrid(benchmark::State& State, uint8_t DrawMode, const TDraw& Draw = LayerDraw) {
+void DrawGrid(benchmark::State& state, uint8_t drawMode, const TDraw& draw = LayerDraw) {
   Application();
-  const int32_t Side = int32_t(State.range(0));
+  const int32_t Side = int32_t(state.range(0));
   const std::shared_ptr<const TGrid> Grid = GridOf(Side);
   TdgtHeightMap Map(nullptr);
   Map.AllocState();
@@ -141,7 +141,7 @@ void DrawGrid(benchmark::State& State, uint8_t DrawMode, const TDraw& Draw = Lay
   Map.SetExtent(Extent);
   Map.SetDescription(std::to_string(CellSize));
   Map.AfterIndexLine();
-  Map.DrawMode = DrawMode;
+  Map.DrawMode = drawMode;
   Map.ContentsCell()->Contents = std::make_unique<TGridContents>(Grid);
   TdgtHeightLyr Layer(&Map);
   Layer.SetVisible(true);
@@ -155,24 +155,24 @@ void DrawGrid(benchmark::State& State, uint8_t DrawMode, const TDraw& Draw = Lay
   View.ZoomToRect(Extent);
   const auto Start = std::chrono::steady_clock::now();
   View.ClearDrawBuffer();
-  Draw(Layer, Map, View);
-  State.counters["first_ms"] =
+  draw(Layer, Map, View);
+  state.counters["first_ms"] =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
-  for (auto _ : State) {
+  for (auto _ : state) {
     View.ClearDrawBuffer();
-    Draw(Layer, Map, View);
+    draw(Layer, Map, View);
     benchmark::DoNotOptimize(View.DrawBuffer().constBits());
   }
-  State.counters["peak_MB"] = PeakMegabytes();
+  state.counters["peak_MB"] = PeakMegabytes();
   const char* Picture = std::getenv("ZEV_BENCH_PICTURE");
-  if (Picture && DrawMode == TdgtHeightMap::dmShading)
+  if (Picture && drawMode == TdgtHeightMap::dmShading)
     View.DrawBuffer().save(QString::fromStdString(std::string(Picture) + "-" + std::to_string(Side) + ".png"));
 }
 
-void BM_Shading(benchmark::State& State) { DrawGrid(State, TdgtHeightMap::dmShading); }
+void BM_Shading(benchmark::State& state) { DrawGrid(state, TdgtHeightMap::dmShading); }
 BENCHMARK(BM_Shading)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ElevationColours(benchmark::State& State) { DrawGrid(State, TdgtHeightMap::dmNormal); }
+void BM_ElevationColours(benchmark::State& state) { DrawGrid(state, TdgtHeightMap::dmNormal); }
 BENCHMARK(BM_ElevationColours)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -46,9 +46,9 @@ const TSpatialIndex& Index() {
 }
 
 // Places of views or hit points, the same on every run.
-std::vector<TPoint2D> RandomPlaces(double Range) {
+std::vector<TPoint2D> RandomPlaces(double range) {
   std::mt19937 Random(7);
-  std::uniform_real_distribution<double> Place(0, Range);
+  std::uniform_real_distribution<double> Place(0, range);
   std::vector<TPoint2D> Result(Places);
   for (TPoint2D& P : Result) P = TPoint2D{Place(Random), Place(Random)};
   return Result;
@@ -61,63 +61,63 @@ std::vector<TRect2D> Views() {
   return Result;
 }
 
-size_t ScanCrossing(const TRect2D& Query) {
+size_t ScanCrossing(const TRect2D& query) {
   size_t Found = 0;
-  for (const TRect2D& R : Map()) Found += IsRectCross1(R, Query);
+  for (const TRect2D& R : Map()) Found += IsRectCross1(R, query);
   return Found;
 }
 
-size_t IndexCrossing(const TRect2D& Query) {
+size_t IndexCrossing(const TRect2D& query) {
   size_t Found = 0;
-  Index().Visit(Query, [&Found](uint32_t) { ++Found; });
+  Index().Visit(query, [&Found](uint32_t) { ++Found; });
   return Found;
 }
 
-size_t ScanNear(const TPoint2D& P) {
+size_t ScanNear(const TPoint2D& p) {
   size_t Found = 0;
-  for (const TRect2D& R : Map()) Found += RectangleNearPoint(R, P, HitDistance);
+  for (const TRect2D& R : Map()) Found += RectangleNearPoint(R, p, HitDistance);
   return Found;
 }
 
-size_t IndexNear(const TPoint2D& P) {
+size_t IndexNear(const TPoint2D& p) {
   size_t Found = 0;
-  Index().VisitNear(P, HitDistance, [&Found](uint32_t) { ++Found; });
+  Index().VisitNear(p, HitDistance, [&Found](uint32_t) { ++Found; });
   return Found;
 }
 
 // Times Query on each of Args in turn. found is the mean number of elements
 // found over all of Args, the same for the index and the scan.
 template <class TArg>
-void Measure(benchmark::State& State, const std::vector<TArg>& Args, size_t (*Query)(const TArg&)) {
+void Measure(benchmark::State& state, const std::vector<TArg>& args, size_t (*query)(const TArg&)) {
   Index();  // built before the clock starts
   size_t Next = 0;
-  for (auto _ : State) benchmark::DoNotOptimize(Query(Args[Next++ % Args.size()]));
+  for (auto _ : state) benchmark::DoNotOptimize(query(args[Next++ % args.size()]));
   double Found = 0;
-  for (const TArg& Arg : Args) Found += double(Query(Arg));
-  State.counters["found"] = Found / double(Args.size());
-  State.counters["peak_MB"] = PeakMegabytes();
+  for (const TArg& Arg : args) Found += double(query(Arg));
+  state.counters["found"] = Found / double(args.size());
+  state.counters["peak_MB"] = PeakMegabytes();
 }
 
-void BM_Build(benchmark::State& State) {
+void BM_Build(benchmark::State& state) {
   const std::vector<TRect2D>& Rects = Map();
   size_t Bytes = 0;
-  for (auto _ : State) {
+  for (auto _ : state) {
     const TSpatialIndex Built(Rects);
     Bytes = Built.MemoryBytes();
     benchmark::DoNotOptimize(Bytes);
   }
-  State.counters["bytes_per_element"] = double(Bytes) / Elements;
-  State.counters["peak_MB"] = PeakMegabytes();
+  state.counters["bytes_per_element"] = double(Bytes) / Elements;
+  state.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_Build)->Unit(benchmark::kMillisecond);
 
-void BM_FullView(benchmark::State& State, size_t (*Query)(const TRect2D&)) {
-  Measure(State, std::vector{TRect2D{0, Side, Side, 0}}, Query);
+void BM_FullView(benchmark::State& state, size_t (*query)(const TRect2D&)) {
+  Measure(state, std::vector{TRect2D{0, Side, Side, 0}}, query);
 }
 BENCHMARK_CAPTURE(BM_FullView, index, IndexCrossing)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_FullView, scan, ScanCrossing)->Unit(benchmark::kMicrosecond);
 
-void BM_View1Percent(benchmark::State& State, size_t (*Query)(const TRect2D&)) { Measure(State, Views(), Query); }
+void BM_View1Percent(benchmark::State& state, size_t (*query)(const TRect2D&)) { Measure(state, Views(), query); }
 BENCHMARK_CAPTURE(BM_View1Percent, index, IndexCrossing)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_View1Percent, scan, ScanCrossing)->Unit(benchmark::kMicrosecond);
 // The same elements as numbers in ascending order.
@@ -125,8 +125,8 @@ BENCHMARK_CAPTURE(BM_View1Percent, index_ascending, [](const TRect2D& View) {
   return Index().Search(View).size();
 })->Unit(benchmark::kMicrosecond);
 
-void BM_HitPoint(benchmark::State& State, size_t (*Query)(const TPoint2D&)) {
-  Measure(State, RandomPlaces(Side), Query);
+void BM_HitPoint(benchmark::State& state, size_t (*query)(const TPoint2D&)) {
+  Measure(state, RandomPlaces(Side), query);
 }
 BENCHMARK_CAPTURE(BM_HitPoint, index, IndexNear)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_HitPoint, scan, ScanNear)->Unit(benchmark::kMicrosecond);

@@ -40,10 +40,10 @@ TVectorMapContents Segments() {
   return RandomPolylines(World, Polylines, SegmentsPerLine, 100, Colours);  // up to 10 pixels each way
 }
 
-void WriteSegments(const TVectorMapContents& Contents, const char* Path) {
-  FILE* File = std::fopen(Path, "w");
+void WriteSegments(const TVectorMapContents& contents, const char* path) {
+  FILE* File = std::fopen(path, "w");
   if (!File) return;
-  for (const auto& Element : Contents.Elements) {
+  for (const auto& Element : contents.Elements) {
     const auto& Line = static_cast<const TdgtPolyLine&>(*Element);
     std::fprintf(File, "%06X", static_cast<unsigned>(Line.Pen.Color));
     for (const TPoint3D& P : Line.Points) std::fprintf(File, " %.3f %.3f", P.X, P.Y);
@@ -79,26 +79,26 @@ TDrawnMap& DrawnMap() {
 // Arg: the share of the map's extent on view, in percent; 100 is the whole
 // map, 1 a view a tenth as wide and high at its centre, which should cost at
 // most 5 % of the whole view.
-void BM_VectorLayerMillionSegments(benchmark::State& State) {
+void BM_VectorLayerMillionSegments(benchmark::State& state) {
   TDrawnMap& Drawn = DrawnMap();
-  const double Side = std::sqrt(double(State.range(0)) / 100);
+  const double Side = std::sqrt(double(state.range(0)) / 100);
   const double Width = (World.Right - World.Left) * Side, Height = (World.Top - World.Bottom) * Side;
   const double X = (World.Left + World.Right - Width) / 2, Y = (World.Bottom + World.Top - Height) / 2;
   TdgtViewPort View;
   View.SetWidth(ViewWidth);
   View.SetHeight(ViewHeight);
   View.ZoomToRect({X, Y + Height, X + Width, Y});
-  for (auto _ : State) {
+  for (auto _ : state) {
     View.ClearDrawBuffer();
     Drawn.Layer->Draw(View);
     benchmark::DoNotOptimize(View.DrawBuffer().constBits());
   }
-  State.counters["segments/s"] =
+  state.counters["segments/s"] =
       benchmark::Counter(double(Polylines) * SegmentsPerLine, benchmark::Counter::kIsIterationInvariantRate);
-  State.counters["peak_MB"] = PeakMegabytes();
+  state.counters["peak_MB"] = PeakMegabytes();
   const auto& Held = static_cast<const TElementMapContents&>(*Drawn.Map.ContentsCell()->Contents);
-  State.counters["held_B_per_vertex"] = double(Held.MemoryBytes()) / (double(Polylines) * (SegmentsPerLine + 1));
-  if (const char* Picture = std::getenv("ZEV_BENCH_PICTURE"); Picture && State.range(0) == 100)
+  state.counters["held_B_per_vertex"] = double(Held.MemoryBytes()) / (double(Polylines) * (SegmentsPerLine + 1));
+  if (const char* Picture = std::getenv("ZEV_BENCH_PICTURE"); Picture && state.range(0) == 100)
     View.DrawBuffer().save(Picture);
 }
 BENCHMARK(BM_VectorLayerMillionSegments)->Arg(100)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -107,40 +107,40 @@ BENCHMARK(BM_VectorLayerMillionSegments)->Arg(100)->Arg(1)->Unit(benchmark::kMil
 // spread over the same world. Polylines and queries shrink as the map grows
 // denser, so that each query finds about as many elements: through the index
 // the cost then grows with the logarithm of the map's size, not with its size.
-double Shrink(int64_t Count) { return std::sqrt(10000.0 / double(Count)); }
+double Shrink(int64_t count) { return std::sqrt(10000.0 / double(count)); }
 
-const TElementMapContents& MapOf(int64_t Count) {
+const TElementMapContents& MapOf(int64_t count) {
   static std::map<int64_t, std::unique_ptr<TElementMapContents>> Made;
-  auto& Contents = Made[Count];
+  auto& Contents = Made[count];
   constexpr uint32_t Colours[] = {clRed};
   if (!Contents)
     Contents = std::make_unique<TElementMapContents>(
-        RandomPolylines(World, int(Count), SegmentsPerLine, 100 * Shrink(Count), Colours));
+        RandomPolylines(World, int(count), SegmentsPerLine, 100 * Shrink(count), Colours));
   return *Contents;
 }
 
-void BM_HitTest(benchmark::State& State) {
-  const TElementMapContents& Contents = MapOf(State.range(0));
+void BM_HitTest(benchmark::State& state) {
+  const TElementMapContents& Contents = MapOf(state.range(0));
   std::mt19937 Random(1);
   std::uniform_real_distribution<double> X(World.Left, World.Right), Y(World.Bottom, World.Top);
   size_t Found = 0;
-  const double Distance = 10 * Shrink(State.range(0));
-  for (auto _ : State) Found += Contents.ElementsNear({X(Random), Y(Random)}, Distance).size();
-  State.counters["found"] = benchmark::Counter(double(Found), benchmark::Counter::kAvgIterations);
+  const double Distance = 10 * Shrink(state.range(0));
+  for (auto _ : state) Found += Contents.ElementsNear({X(Random), Y(Random)}, Distance).size();
+  state.counters["found"] = benchmark::Counter(double(Found), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_HitTest)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
-void BM_SelectRectangle(benchmark::State& State) {
-  const TElementMapContents& Contents = MapOf(State.range(0));
+void BM_SelectRectangle(benchmark::State& state) {
+  const TElementMapContents& Contents = MapOf(state.range(0));
   std::mt19937 Random(2);
   std::uniform_real_distribution<double> X(World.Left, World.Right - 200), Y(World.Bottom, World.Top - 200);
-  const double Side = 200 * Shrink(State.range(0));
+  const double Side = 200 * Shrink(state.range(0));
   size_t Found = 0;
-  for (auto _ : State) {
+  for (auto _ : state) {
     const double Left = X(Random), Bottom = Y(Random);
     Found += Contents.ElementsIn({Left, Bottom + Side, Left + Side, Bottom}).size();
   }
-  State.counters["found"] = benchmark::Counter(double(Found), benchmark::Counter::kAvgIterations);
+  state.counters["found"] = benchmark::Counter(double(Found), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SelectRectangle)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 

@@ -37,9 +37,9 @@ struct TFolder {
   }
 };
 
-void WriteLine(std::FILE* File, const std::string& Line) {
-  std::fwrite(Line.data(), 1, Line.size(), File);
-  std::fwrite("\r\n", 1, 2, File);
+void WriteLine(std::FILE* file, const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), file);
+  std::fwrite("\r\n", 1, 2, file);
 }
 
 // Squares of 100 m spread over 100 km by 100 km, in metres with decimals.
@@ -66,33 +66,33 @@ const TVectorFileSetPaths& Files() {
   return Written;
 }
 
-void BM_LineWalk(benchmark::State& State) {
+void BM_LineWalk(benchmark::State& state) {
   const fs::path& Main = Files().Main;
-  for (auto _ : State) {
+  for (auto _ : state) {
     TMappedFile File(Main);
     TLineCursor Lines(File);
     TGeometryBlock Block;
     TFileWarnings Warnings;
     size_t Points = 0;
     while (ReadGeometryBlock(Lines, Block, Warnings)) Points += Block.Points.size();
-    if (Points != 4 * size_t{Polygons} || !Warnings.Empty()) State.SkipWithError("the main file did not read");
+    if (Points != 4 * size_t{Polygons} || !Warnings.Empty()) state.SkipWithError("the main file did not read");
   }
-  State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * static_cast<int64_t>(fs::file_size(Main)));
-  State.counters["peak_MB"] = PeakMegabytes();
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fs::file_size(Main)));
+  state.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_LineWalk)->Unit(benchmark::kMillisecond);
 
-void BM_LoadVectorMap(benchmark::State& State) {
+void BM_LoadVectorMap(benchmark::State& state) {
   const TVectorFileSetPaths& Paths = Files();
   const auto Bytes = static_cast<int64_t>(fs::file_size(Paths.Main) + fs::file_size(Paths.Attributes));
   size_t Elements = 0;
-  for (auto _ : State) {
+  for (auto _ : state) {
     const TVectorMapLoad Load = LoadVectorMap(Paths, TVectorMapKind::Vector);
     Elements = Load.Contents.Elements.size();
   }
-  if (Elements != Polygons) State.SkipWithError("the map did not load every polygon");
-  State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * Bytes);
-  State.counters["peak_MB"] = PeakMegabytes();
+  if (Elements != Polygons) state.SkipWithError("the map did not load every polygon");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * Bytes);
+  state.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_LoadVectorMap)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -9,16 +9,16 @@
 namespace DbfFuzz {
 
 // Fields in their order; values left-aligned and padded with blanks.
-inline std::vector<uint8_t> DbfFileBytes(const TDbfTable& T) {
+inline std::vector<uint8_t> DbfFileBytes(const TDbfTable& t) {
   uint16_t RecordLength = 1;
-  for (const TDbfField& F : T.Fields) RecordLength = static_cast<uint16_t>(RecordLength + F.Length);
+  for (const TDbfField& F : t.Fields) RecordLength = static_cast<uint16_t>(RecordLength + F.Length);
   std::vector<uint8_t> Out(32, 0);
-  Out[0] = T.Version;
-  Out[29] = T.LanguageDriver;
-  PutLE(Out.data() + 4, T.RowCount);
-  PutLE(Out.data() + 8, static_cast<uint16_t>(32 + 32 * T.Fields.size() + 1));
+  Out[0] = t.Version;
+  Out[29] = t.LanguageDriver;
+  PutLE(Out.data() + 4, t.RowCount);
+  PutLE(Out.data() + 8, static_cast<uint16_t>(32 + 32 * t.Fields.size() + 1));
   PutLE(Out.data() + 10, RecordLength);
-  for (const TDbfField& F : T.Fields) {
+  for (const TDbfField& F : t.Fields) {
     uint8_t D[32] = {};
     std::copy(F.Name.begin(), F.Name.begin() + std::min<size_t>(F.Name.size(), 11), D);
     D[11] = static_cast<uint8_t>(F.Type);
@@ -27,11 +27,11 @@ inline std::vector<uint8_t> DbfFileBytes(const TDbfTable& T) {
     Out.insert(Out.end(), D, D + 32);
   }
   Out.push_back(0x0D);
-  for (uint32_t Row = 0; Row < T.RowCount; ++Row) {
-    Out.push_back(T.Deleted[Row] ? '*' : ' ');
-    for (size_t I = 0; I < T.Fields.size(); ++I) {
-      std::string Cell = T.Value(Row, I);
-      Cell.resize(T.Fields[I].Length, ' ');
+  for (uint32_t Row = 0; Row < t.RowCount; ++Row) {
+    Out.push_back(t.Deleted[Row] ? '*' : ' ');
+    for (size_t I = 0; I < t.Fields.size(); ++I) {
+      std::string Cell = t.Value(Row, I);
+      Cell.resize(t.Fields[I].Length, ' ');
       Out.insert(Out.end(), Cell.begin(), Cell.end());
     }
   }

@@ -9,59 +9,59 @@
 
 namespace ShapeFuzz {
 
-inline void PutBE32(std::vector<uint8_t>& Out, size_t At, int32_t V) { PutBE(Out.data() + At, V); }
+inline void PutBE32(std::vector<uint8_t>& out, size_t at, int32_t v) { PutBE(out.data() + at, v); }
 
 template <typename T>
-void Append(std::vector<uint8_t>& Out, T V) {
+void Append(std::vector<uint8_t>& out, T v) {
   uint8_t B[sizeof(T)];
-  PutLE(B, V);
-  Out.insert(Out.end(), B, B + sizeof(T));
+  PutLE(B, v);
+  out.insert(out.end(), B, B + sizeof(T));
 }
 
 // A range (0, 0) and the values; the reader does not keep ranges. Z types
 // always have them, even without points; M values are optional.
-inline void AppendMeasures(std::vector<uint8_t>& Out, const std::vector<double>& Values, bool Always) {
-  if (Values.empty() && !Always) return;
-  Append(Out, 0.0);
-  Append(Out, 0.0);
-  for (double V : Values) Append(Out, V);
+inline void AppendMeasures(std::vector<uint8_t>& out, const std::vector<double>& values, bool always) {
+  if (values.empty() && !always) return;
+  Append(out, 0.0);
+  Append(out, 0.0);
+  for (double V : values) Append(out, V);
 }
 
-inline std::vector<uint8_t> RecordContent(const TShapeRecord& R) {
+inline std::vector<uint8_t> RecordContent(const TShapeRecord& r) {
   std::vector<uint8_t> C;
-  Append(C, R.ShapeType);
-  const TShapeKind Kind = ShapeKindOf(R.ShapeType);
+  Append(C, r.ShapeType);
+  const TShapeKind Kind = ShapeKindOf(r.ShapeType);
   if (Kind == TShapeKind::Point) {
-    Append(C, R.Points[0].X);
-    Append(C, R.Points[0].Y);
-    for (double Z : R.Z) Append(C, Z);
-    for (double M : R.M) Append(C, M);
+    Append(C, r.Points[0].X);
+    Append(C, r.Points[0].Y);
+    for (double Z : r.Z) Append(C, Z);
+    for (double M : r.M) Append(C, M);
     return C;
   }
   if (Kind == TShapeKind::Null) return C;
-  for (double V : {R.XMin, R.YMin, R.XMax, R.YMax}) Append(C, V);
-  if (Kind != TShapeKind::MultiPoint) Append(C, static_cast<int32_t>(R.Parts.size()));
-  Append(C, static_cast<int32_t>(R.Points.size()));
-  for (const TShapePart& P : R.Parts) Append(C, static_cast<int32_t>(P.First));
+  for (double V : {r.XMin, r.YMin, r.XMax, r.YMax}) Append(C, V);
+  if (Kind != TShapeKind::MultiPoint) Append(C, static_cast<int32_t>(r.Parts.size()));
+  Append(C, static_cast<int32_t>(r.Points.size()));
+  for (const TShapePart& P : r.Parts) Append(C, static_cast<int32_t>(P.First));
   if (Kind == TShapeKind::MultiPatch)
-    for (const TShapePart& P : R.Parts) Append(C, P.PatchType);
-  for (const TPoint2D& P : R.Points) {
+    for (const TShapePart& P : r.Parts) Append(C, P.PatchType);
+  for (const TPoint2D& P : r.Points) {
     Append(C, P.X);
     Append(C, P.Y);
   }
-  AppendMeasures(C, R.Z, ShapeTypeHasZ(R.ShapeType));
-  AppendMeasures(C, R.M, false);
+  AppendMeasures(C, r.Z, ShapeTypeHasZ(r.ShapeType));
+  AppendMeasures(C, r.M, false);
   return C;
 }
 
-inline std::vector<uint8_t> ShapeFileBytes(const TShapeHeader& H, const std::vector<TShapeRecord>& Records) {
+inline std::vector<uint8_t> ShapeFileBytes(const TShapeHeader& h, const std::vector<TShapeRecord>& records) {
   std::vector<uint8_t> Out(100, 0);
   PutBE32(Out, 0, 9994);
   PutLE(Out.data() + 28, int32_t{1000});
-  PutLE(Out.data() + 32, H.ShapeType);
-  const double Ranges[] = {H.XMin, H.YMin, H.XMax, H.YMax, H.ZMin, H.ZMax, H.MMin, H.MMax};
+  PutLE(Out.data() + 32, h.ShapeType);
+  const double Ranges[] = {h.XMin, h.YMin, h.XMax, h.YMax, h.ZMin, h.ZMax, h.MMin, h.MMax};
   for (size_t I = 0; I < 8; ++I) PutLE(Out.data() + 36 + 8 * I, Ranges[I]);
-  for (const TShapeRecord& R : Records) {
+  for (const TShapeRecord& R : records) {
     const std::vector<uint8_t> C = RecordContent(R);
     const size_t At = Out.size();
     Out.resize(At + 8);

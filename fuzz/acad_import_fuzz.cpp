@@ -27,7 +27,7 @@ namespace {
 
 fs::path Folder;
 
-bool Finite(const TPoint3D& P) { return std::isfinite(P.X) && std::isfinite(P.Y); }
+bool Finite(const TPoint3D& p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
 
 // The kind an element reads back as, and the number of coordinate lines of
 // its block (a closed polyline repeats its first point); AllFinite turns
@@ -37,24 +37,24 @@ struct TBlockExpect {
   size_t Points;
 };
 
-TBlockExpect BlockOf(const TdgtObject& Element, bool& AllFinite) {
+TBlockExpect BlockOf(const TdgtObject& element, bool& allFinite) {
   std::vector<TPoint3D> Points;
-  if (const auto* Line = dynamic_cast<const TdgtLine*>(&Element))
+  if (const auto* Line = dynamic_cast<const TdgtLine*>(&element))
     Points = {Line->StartPoint, Line->EndPoint};
-  else if (const auto* Point = dynamic_cast<const TdgtPoint*>(&Element))
+  else if (const auto* Point = dynamic_cast<const TdgtPoint*>(&element))
     Points = {Point->Position};
-  else if (const auto* Poly = dynamic_cast<const TdgtPolyLine*>(&Element))
+  else if (const auto* Poly = dynamic_cast<const TdgtPolyLine*>(&element))
     Points = Poly->CountedPoints();
   else
-    for (const auto& Part : dynamic_cast<const TdgtRegion&>(Element).Parts)
+    for (const auto& Part : dynamic_cast<const TdgtRegion&>(element).Parts)
       Points.insert(Points.end(), Part->Points.begin(), Part->Points.end());
-  for (const TPoint3D& P : Points) AllFinite = AllFinite && Finite(P);
-  return {Element.GetObjType(), Points.size()};
+  for (const TPoint3D& P : Points) allFinite = allFinite && Finite(P);
+  return {element.GetObjType(), Points.size()};
 }
 
-size_t PointsOf(const TdgtObject& Element) {
+size_t PointsOf(const TdgtObject& element) {
   bool Ignored = true;
-  return BlockOf(Element, Ignored).Points;
+  return BlockOf(element, Ignored).Points;
 }
 
 struct TLayerExpect {
@@ -70,10 +70,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fs::path Source = Folder / "in.dxf", Target = Folder / "out";
   std::ofstream(Source, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(Data), static_cast<std::streamsize>(Size));
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   fs::remove_all(Target);
   fs::create_directories(Target);
 

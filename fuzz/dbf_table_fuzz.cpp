@@ -16,40 +16,40 @@
 
 namespace {
 
-bool BlankAt(char C) { return C == ' ' || C == '\0'; }
+bool BlankAt(char c) { return c == ' ' || c == '\0'; }
 
-size_t Characters(const std::string& Text) {
+size_t Characters(const std::string& text) {
   size_t Count = 0;
-  for (const char C : Text) Count += (static_cast<unsigned char>(C) & 0xC0) != 0x80;
+  for (const char C : text) Count += (static_cast<unsigned char>(C) & 0xC0) != 0x80;
   return Count;
 }
 
-void CheckTable(const TDbfTable& T, size_t Size) {
-  FUZZ_CHECK(T.Values.size() == size_t{T.RowCount} * T.Fields.size());
-  FUZZ_CHECK(T.Deleted.size() == T.RowCount);
+void CheckTable(const TDbfTable& t, size_t size) {
+  FUZZ_CHECK(t.Values.size() == size_t{t.RowCount} * t.Fields.size());
+  FUZZ_CHECK(t.Deleted.size() == t.RowCount);
   size_t Offset = 0;
-  for (const TDbfField& F : T.Fields) {
+  for (const TDbfField& F : t.Fields) {
     FUZZ_CHECK(F.Offset == Offset);
     FUZZ_CHECK(IsValidUtf8(F.Name) && Characters(F.Name) <= 11);
     Offset += F.Length;
   }
-  FUZZ_CHECK(size_t{T.RowCount} * (Offset + 1) <= Size);
-  for (uint32_t Row = 0; Row < T.RowCount; ++Row)
-    for (size_t I = 0; I < T.Fields.size(); ++I) {
-      const std::string& V = T.Value(Row, I);
-      FUZZ_CHECK(IsValidUtf8(V) && Characters(V) <= T.Fields[I].Length);
+  FUZZ_CHECK(size_t{t.RowCount} * (Offset + 1) <= size);
+  for (uint32_t Row = 0; Row < t.RowCount; ++Row)
+    for (size_t I = 0; I < t.Fields.size(); ++I) {
+      const std::string& V = t.Value(Row, I);
+      FUZZ_CHECK(IsValidUtf8(V) && Characters(V) <= t.Fields[I].Length);
       FUZZ_CHECK(V.empty() || !BlankAt(V.back()));
     }
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t Size) {
   TDbfTable T;
-  const bool Read = Succeeds<EDPSInvalid>([&] { T = ReadDbfTable(std::span<const uint8_t>(Data, Size), "fuzz.dbf"); });
+  const bool Read = Succeeds<EDPSInvalid>([&] { T = ReadDbfTable(std::span<const uint8_t>(data, Size), "fuzz.dbf"); });
   if (Size < 32) FUZZ_CHECK(!Read);
   if (!Read) return 0;
-  FUZZ_CHECK(T.RowCount <= (Data[4] | Data[5] << 8 | Data[6] << 16 | uint32_t{Data[7]} << 24));
+  FUZZ_CHECK(T.RowCount <= (data[4] | data[5] << 8 | data[6] << 16 | uint32_t{data[7]} << 24));
   CheckTable(T, Size);
 
   // UTF-8 takes more bytes than the code page did: the fields widen.

@@ -17,24 +17,24 @@
 
 namespace {
 
-std::string Number(double Value) {
+std::string Number(double value) {
   char Buffer[64];
-  const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
+  const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, value);
   return std::string(Buffer, Result.ptr);
 }
 
 class TDxfWriter {
 public:
-  void Group(int Code, std::string_view Value) {
-    (FText += std::to_string(Code)) += '\n';
-    (FText += Value) += '\n';
+  void Group(int code, std::string_view value) {
+    (FText += std::to_string(code)) += '\n';
+    (FText += value) += '\n';
   }
-  void Group(int Code, int32_t Value) { Group(Code, std::to_string(Value)); }
-  void Real(int Code, double Value) { Group(Code, Number(Value)); }
-  void Point(int Code, const TPoint3D& P) {
-    Real(Code, P.X);
-    Real(Code + 10, P.Y);
-    Real(Code + 20, P.Z);
+  void Group(int code, int32_t value) { Group(code, std::to_string(value)); }
+  void Real(int code, double value) { Group(code, Number(value)); }
+  void Point(int code, const TPoint3D& p) {
+    Real(code, p.X);
+    Real(code + 10, p.Y);
+    Real(code + 20, p.Z);
   }
   std::string Text() const { return FText; }
 
@@ -42,245 +42,245 @@ private:
   std::string FText;
 };
 
-void WriteCurveFields(TDxfWriter& W, const TDxfEntity& E) {
-  W.Point(10, E.Points[0]);
-  W.Point(210, E.Extrusion);
-  switch (E.Kind) {
+void WriteCurveFields(TDxfWriter& w, const TDxfEntity& e) {
+  w.Point(10, e.Points[0]);
+  w.Point(210, e.Extrusion);
+  switch (e.Kind) {
     case TDxfEntityKind::Circle:
-      W.Real(40, E.Radius);
+      w.Real(40, e.Radius);
       break;
     case TDxfEntityKind::Arc:
-      W.Real(40, E.Radius), W.Real(50, E.StartAngle), W.Real(51, E.EndAngle);
+      w.Real(40, e.Radius), w.Real(50, e.StartAngle), w.Real(51, e.EndAngle);
       break;
     case TDxfEntityKind::Ellipse:
-      W.Point(11, E.Axis);
-      W.Real(40, E.Ratio), W.Real(41, E.StartAngle), W.Real(42, E.EndAngle);
+      w.Point(11, e.Axis);
+      w.Real(40, e.Ratio), w.Real(41, e.StartAngle), w.Real(42, e.EndAngle);
       break;
     default:
       break;
   }
 }
 
-void WriteSpline(TDxfWriter& W, const TDxfEntity& E) {
-  W.Group(70, E.Flags);
-  W.Group(71, E.Degree);
-  for (double K : E.Knots) W.Real(40, K);
-  for (double Weight : E.Weights) W.Real(41, Weight);
-  for (const TPoint3D& P : E.Points) W.Point(10, P);
-  for (const TPoint3D& P : E.FitPoints) W.Point(11, P);
+void WriteSpline(TDxfWriter& w, const TDxfEntity& e) {
+  w.Group(70, e.Flags);
+  w.Group(71, e.Degree);
+  for (double K : e.Knots) w.Real(40, K);
+  for (double Weight : e.Weights) w.Real(41, Weight);
+  for (const TPoint3D& P : e.Points) w.Point(10, P);
+  for (const TPoint3D& P : e.FitPoints) w.Point(11, P);
 }
 
-void WriteInsert(TDxfWriter& W, const TDxfEntity& E) {
-  W.Group(2, E.BlockName);
-  W.Point(10, E.Points[0]);
-  W.Point(210, E.Extrusion);
-  W.Real(41, E.Scale.X), W.Real(42, E.Scale.Y), W.Real(43, E.Scale.Z);
-  W.Real(50, E.Rotation);
-  W.Group(70, E.Columns), W.Group(71, E.Rows);
-  W.Real(44, E.ColumnSpacing), W.Real(45, E.RowSpacing);
+void WriteInsert(TDxfWriter& w, const TDxfEntity& e) {
+  w.Group(2, e.BlockName);
+  w.Point(10, e.Points[0]);
+  w.Point(210, e.Extrusion);
+  w.Real(41, e.Scale.X), w.Real(42, e.Scale.Y), w.Real(43, e.Scale.Z);
+  w.Real(50, e.Rotation);
+  w.Group(70, e.Columns), w.Group(71, e.Rows);
+  w.Real(44, e.ColumnSpacing), w.Real(45, e.RowSpacing);
 }
 
-void WriteXY(TDxfWriter& W, int Code, const TPoint3D& P) {
-  W.Real(Code, P.X);
-  W.Real(Code + 10, P.Y);
+void WriteXY(TDxfWriter& w, int code, const TPoint3D& p) {
+  w.Real(code, p.X);
+  w.Real(code + 10, p.Y);
 }
 
-void WriteEdge(TDxfWriter& W, const TDxfEntity& Edge) {
-  switch (Edge.Kind) {
+void WriteEdge(TDxfWriter& w, const TDxfEntity& edge) {
+  switch (edge.Kind) {
     case TDxfEntityKind::Line:
-      W.Group(72, 1), WriteXY(W, 10, Edge.Points[0]), WriteXY(W, 11, Edge.Points[1]);
+      w.Group(72, 1), WriteXY(w, 10, edge.Points[0]), WriteXY(w, 11, edge.Points[1]);
       break;
     case TDxfEntityKind::Arc:
     case TDxfEntityKind::Ellipse:
-      W.Group(72, Edge.Kind == TDxfEntityKind::Arc ? 2 : 3);
-      WriteXY(W, 10, Edge.Points[0]);
-      if (Edge.Kind == TDxfEntityKind::Ellipse) WriteXY(W, 11, Edge.Axis);
-      W.Real(40, Edge.Kind == TDxfEntityKind::Arc ? Edge.Radius : Edge.Ratio);
-      W.Real(50, Edge.StartAngle), W.Real(51, Edge.EndAngle), W.Group(73, Edge.Flags);
+      w.Group(72, edge.Kind == TDxfEntityKind::Arc ? 2 : 3);
+      WriteXY(w, 10, edge.Points[0]);
+      if (edge.Kind == TDxfEntityKind::Ellipse) WriteXY(w, 11, edge.Axis);
+      w.Real(40, edge.Kind == TDxfEntityKind::Arc ? edge.Radius : edge.Ratio);
+      w.Real(50, edge.StartAngle), w.Real(51, edge.EndAngle), w.Group(73, edge.Flags);
       break;
     default:
-      W.Group(72, 4), W.Group(94, Edge.Degree);
-      for (double K : Edge.Knots) W.Real(40, K);
-      for (const TPoint3D& P : Edge.Points) WriteXY(W, 10, P);
-      for (double Weight : Edge.Weights) W.Real(42, Weight);
-      W.Group(97, static_cast<int32_t>(Edge.FitPoints.size()));
-      for (const TPoint3D& P : Edge.FitPoints) WriteXY(W, 11, P);
+      w.Group(72, 4), w.Group(94, edge.Degree);
+      for (double K : edge.Knots) w.Real(40, K);
+      for (const TPoint3D& P : edge.Points) WriteXY(w, 10, P);
+      for (double Weight : edge.Weights) w.Real(42, Weight);
+      w.Group(97, static_cast<int32_t>(edge.FitPoints.size()));
+      for (const TPoint3D& P : edge.FitPoints) WriteXY(w, 11, P);
   }
 }
 
-void WriteHatch(TDxfWriter& W, const TDxfEntity& E) {
-  W.Point(10, E.Points[0]);
-  W.Point(210, E.Extrusion);
-  W.Group(91, static_cast<int32_t>(E.Boundaries.size()));
-  for (const std::vector<TDxfEntity>& Path : E.Boundaries) {
+void WriteHatch(TDxfWriter& w, const TDxfEntity& e) {
+  w.Point(10, e.Points[0]);
+  w.Point(210, e.Extrusion);
+  w.Group(91, static_cast<int32_t>(e.Boundaries.size()));
+  for (const std::vector<TDxfEntity>& Path : e.Boundaries) {
     const bool Polyline = Path[0].Kind == TDxfEntityKind::LwPolyline;
-    W.Group(92, Polyline ? 2 : 1);
+    w.Group(92, Polyline ? 2 : 1);
     if (Polyline) {
       const TDxfEntity& Ring = Path[0];
-      W.Group(72, Ring.Bulges.empty() ? 0 : 1), W.Group(73, 1);
-      W.Group(93, static_cast<int32_t>(Ring.Points.size()));
+      w.Group(72, Ring.Bulges.empty() ? 0 : 1), w.Group(73, 1);
+      w.Group(93, static_cast<int32_t>(Ring.Points.size()));
       for (size_t I = 0; I < Ring.Points.size(); ++I) {
-        WriteXY(W, 10, Ring.Points[I]);
-        if (!Ring.Bulges.empty()) W.Real(42, Ring.Bulges[I]);
+        WriteXY(w, 10, Ring.Points[I]);
+        if (!Ring.Bulges.empty()) w.Real(42, Ring.Bulges[I]);
       }
     } else {
-      W.Group(93, static_cast<int32_t>(Path.size()));
-      for (const TDxfEntity& Edge : Path) WriteEdge(W, Edge);
+      w.Group(93, static_cast<int32_t>(Path.size()));
+      for (const TDxfEntity& Edge : Path) WriteEdge(w, Edge);
     }
-    W.Group(97, 0);
+    w.Group(97, 0);
   }
-  W.Group(75, 1);
+  w.Group(75, 1);
 }
 
-void WriteEntity(TDxfWriter& W, const TDxfRecords& R, const TDxfEntity& E) {
+void WriteEntity(TDxfWriter& W, const TDxfRecords& r, const TDxfEntity& e) {
   static const char* const Names[] = {"LINE",   "POLYLINE", "LWPOLYLINE", "TEXT",   "MTEXT", "POINT",
                                       "CIRCLE", "ARC",      "ELLIPSE",    "SPLINE", "HATCH", "INSERT"};
-  W.Group(0, Names[static_cast<int>(E.Kind)]);
-  W.Group(8, R.Layers[E.Layer]);
-  W.Group(62, E.Color);
-  const auto Bulge = [&](size_t I) {
-    if (!E.Bulges.empty()) W.Real(42, E.Bulges[I]);
+  W.Group(0, Names[static_cast<int>(e.Kind)]);
+  W.Group(8, r.Layers[e.Layer]);
+  W.Group(62, e.Color);
+  const auto Bulge = [&](size_t i) {
+    if (!e.Bulges.empty()) W.Real(42, e.Bulges[i]);
   };
-  switch (E.Kind) {
+  switch (e.Kind) {
     case TDxfEntityKind::Point:
-      W.Point(10, E.Points[0]);
+      W.Point(10, e.Points[0]);
       break;
     case TDxfEntityKind::Circle:
     case TDxfEntityKind::Arc:
     case TDxfEntityKind::Ellipse:
-      WriteCurveFields(W, E);
+      WriteCurveFields(W, e);
       break;
     case TDxfEntityKind::Spline:
-      WriteSpline(W, E);
+      WriteSpline(W, e);
       break;
     case TDxfEntityKind::Insert:
-      WriteInsert(W, E);
+      WriteInsert(W, e);
       break;
     case TDxfEntityKind::Hatch:
-      WriteHatch(W, E);
+      WriteHatch(W, e);
       break;
     case TDxfEntityKind::Line:
-      W.Point(10, E.Points[0]);
-      W.Point(11, E.Points[1]);
+      W.Point(10, e.Points[0]);
+      W.Point(11, e.Points[1]);
       break;
     case TDxfEntityKind::LwPolyline:
-      W.Group(90, static_cast<int32_t>(E.Points.size()));
-      W.Group(70, E.Flags);
-      W.Real(38, E.Points[0].Z);
-      for (size_t I = 0; I < E.Points.size(); ++I) {
-        W.Real(10, E.Points[I].X);
-        W.Real(20, E.Points[I].Y);
+      W.Group(90, static_cast<int32_t>(e.Points.size()));
+      W.Group(70, e.Flags);
+      W.Real(38, e.Points[0].Z);
+      for (size_t I = 0; I < e.Points.size(); ++I) {
+        W.Real(10, e.Points[I].X);
+        W.Real(20, e.Points[I].Y);
         Bulge(I);
       }
       break;
     case TDxfEntityKind::Polyline:
-      W.Group(70, E.Flags);
-      W.Point(10, {0, 0, E.Points[0].Z});
-      for (size_t I = 0; I < E.Points.size(); ++I) {
+      W.Group(70, e.Flags);
+      W.Point(10, {0, 0, e.Points[0].Z});
+      for (size_t I = 0; I < e.Points.size(); ++I) {
         W.Group(0, "VERTEX");
-        W.Point(10, E.Points[I]);
+        W.Point(10, e.Points[I]);
         Bulge(I);
       }
       W.Group(0, "SEQEND");
       break;
     case TDxfEntityKind::Text:
     case TDxfEntityKind::MText: {
-      const bool MText = E.Kind == TDxfEntityKind::MText;
-      W.Point(10, E.Points[0]);
-      W.Real(40, E.Height);
-      W.Real(50, E.Rotation);
-      W.Group(1, E.Text);
+      const bool MText = e.Kind == TDxfEntityKind::MText;
+      W.Point(10, e.Points[0]);
+      W.Real(40, e.Height);
+      W.Real(50, e.Rotation);
+      W.Group(1, e.Text);
       if (MText)
-        W.Group(71, E.Justification);
+        W.Group(71, e.Justification);
       else
-        W.Group(72, E.Justification & 15), W.Group(73, (E.Justification >> 4) & 15);
-      if (E.HasAlignment) W.Point(11, E.Alignment);
+        W.Group(72, e.Justification & 15), W.Group(73, (e.Justification >> 4) & 15);
+      if (e.HasAlignment) W.Point(11, e.Alignment);
       break;
     }
   }
 }
 
-std::string WriteBack(const TDxfRecords& R) {
+std::string WriteBack(const TDxfRecords& r) {
   TDxfWriter W;
-  if (!R.AcadVer.empty()) {
-    W.Group(0, "SECTION"), W.Group(2, "HEADER"), W.Group(9, "$ACADVER"), W.Group(1, R.AcadVer);
+  if (!r.AcadVer.empty()) {
+    W.Group(0, "SECTION"), W.Group(2, "HEADER"), W.Group(9, "$ACADVER"), W.Group(1, r.AcadVer);
     W.Group(0, "ENDSEC");
   }
   W.Group(0, "SECTION"), W.Group(2, "ENTITIES");
-  for (const TDxfEntity& E : R.Entities) WriteEntity(W, R, E);
+  for (const TDxfEntity& E : r.Entities) WriteEntity(W, r, E);
   W.Group(0, "ENDSEC"), W.Group(0, "EOF");
   return W.Text();
 }
 
-bool Same(const TPoint3D& A, const TPoint3D& B) { return A.X == B.X && A.Y == B.Y && A.Z == B.Z; }
+bool Same(const TPoint3D& a, const TPoint3D& b) { return a.X == b.X && a.Y == b.Y && a.Z == b.Z; }
 
 // A 2-D polyline is written back at one elevation; one that was tilted out
 // of the world's plane keeps only its X and Y.
-bool KeepsZ(const TDxfEntity& E) {
+bool KeepsZ(const TDxfEntity& e) {
   const bool Flat =
-      E.Kind == TDxfEntityKind::LwPolyline || (E.Kind == TDxfEntityKind::Polyline && (E.Flags & (8 | 16 | 64)) == 0);
-  const double Z = E.Points[0].Z;
-  return !Flat || std::all_of(E.Points.begin(), E.Points.end(), [&](const TPoint3D& P) { return P.Z == Z; });
+      e.Kind == TDxfEntityKind::LwPolyline || (e.Kind == TDxfEntityKind::Polyline && (e.Flags & (8 | 16 | 64)) == 0);
+  const double Z = e.Points[0].Z;
+  return !Flat || std::all_of(e.Points.begin(), e.Points.end(), [&](const TPoint3D& p) { return p.Z == Z; });
 }
 
-void CheckSameFields(const TDxfEntity& A, const TDxfEntity& B) {
-  FUZZ_CHECK(A.Kind == B.Kind && A.Flags == B.Flags);
-  FUZZ_CHECK(A.Points.size() == B.Points.size());
-  for (size_t I = 0; I < A.Points.size(); ++I) {
-    FUZZ_CHECK(A.Points[I].X == B.Points[I].X && A.Points[I].Y == B.Points[I].Y);
-    if (KeepsZ(A)) FUZZ_CHECK(A.Points[I].Z == B.Points[I].Z);
+void CheckSameFields(const TDxfEntity& a, const TDxfEntity& b) {
+  FUZZ_CHECK(a.Kind == b.Kind && a.Flags == b.Flags);
+  FUZZ_CHECK(a.Points.size() == b.Points.size());
+  for (size_t I = 0; I < a.Points.size(); ++I) {
+    FUZZ_CHECK(a.Points[I].X == b.Points[I].X && a.Points[I].Y == b.Points[I].Y);
+    if (KeepsZ(a)) FUZZ_CHECK(a.Points[I].Z == b.Points[I].Z);
   }
-  FUZZ_CHECK(A.Bulges == B.Bulges);
-  FUZZ_CHECK(A.Text == B.Text && A.Height == B.Height && A.Rotation == B.Rotation);
-  FUZZ_CHECK(A.HasAlignment == B.HasAlignment && Same(A.Alignment, B.Alignment));
-  FUZZ_CHECK(A.Justification == B.Justification);
-  FUZZ_CHECK(Same(A.Extrusion, B.Extrusion) && A.Radius == B.Radius && A.StartAngle == B.StartAngle &&
-             A.EndAngle == B.EndAngle && Same(A.Axis, B.Axis) && A.Ratio == B.Ratio);
-  FUZZ_CHECK(A.Degree == B.Degree && A.Knots == B.Knots && A.Weights == B.Weights);
-  FUZZ_CHECK(A.FitPoints.size() == B.FitPoints.size());
-  for (size_t I = 0; I < A.FitPoints.size(); ++I) FUZZ_CHECK(Same(A.FitPoints[I], B.FitPoints[I]));
-  FUZZ_CHECK(A.BlockName == B.BlockName && Same(A.Scale, B.Scale) && A.Columns == B.Columns && A.Rows == B.Rows &&
-             A.ColumnSpacing == B.ColumnSpacing && A.RowSpacing == B.RowSpacing);
-  FUZZ_CHECK(A.Boundaries.size() == B.Boundaries.size());
-  for (size_t I = 0; I < A.Boundaries.size(); ++I) {
-    FUZZ_CHECK(A.Boundaries[I].size() == B.Boundaries[I].size());
-    for (size_t J = 0; J < A.Boundaries[I].size(); ++J) CheckSameFields(A.Boundaries[I][J], B.Boundaries[I][J]);
+  FUZZ_CHECK(a.Bulges == b.Bulges);
+  FUZZ_CHECK(a.Text == b.Text && a.Height == b.Height && a.Rotation == b.Rotation);
+  FUZZ_CHECK(a.HasAlignment == b.HasAlignment && Same(a.Alignment, b.Alignment));
+  FUZZ_CHECK(a.Justification == b.Justification);
+  FUZZ_CHECK(Same(a.Extrusion, b.Extrusion) && a.Radius == b.Radius && a.StartAngle == b.StartAngle &&
+             a.EndAngle == b.EndAngle && Same(a.Axis, b.Axis) && a.Ratio == b.Ratio);
+  FUZZ_CHECK(a.Degree == b.Degree && a.Knots == b.Knots && a.Weights == b.Weights);
+  FUZZ_CHECK(a.FitPoints.size() == b.FitPoints.size());
+  for (size_t I = 0; I < a.FitPoints.size(); ++I) FUZZ_CHECK(Same(a.FitPoints[I], b.FitPoints[I]));
+  FUZZ_CHECK(a.BlockName == b.BlockName && Same(a.Scale, b.Scale) && a.Columns == b.Columns && a.Rows == b.Rows &&
+             a.ColumnSpacing == b.ColumnSpacing && a.RowSpacing == b.RowSpacing);
+  FUZZ_CHECK(a.Boundaries.size() == b.Boundaries.size());
+  for (size_t I = 0; I < a.Boundaries.size(); ++I) {
+    FUZZ_CHECK(a.Boundaries[I].size() == b.Boundaries[I].size());
+    for (size_t J = 0; J < a.Boundaries[I].size(); ++J) CheckSameFields(a.Boundaries[I][J], b.Boundaries[I][J]);
   }
 }
 
-void CheckSame(const TDxfEntity& A, const TDxfEntity& B) {
-  FUZZ_CHECK(A.Layer == B.Layer && A.Color == B.Color);
-  CheckSameFields(A, B);
+void CheckSame(const TDxfEntity& a, const TDxfEntity& b) {
+  FUZZ_CHECK(a.Layer == b.Layer && a.Color == b.Color);
+  CheckSameFields(a, b);
 }
 
-bool Finite(const TPoint3D& P) { return std::isfinite(P.X) && std::isfinite(P.Y) && std::isfinite(P.Z); }
+bool Finite(const TPoint3D& p) { return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z); }
 
-void CheckEntity(const TDxfRecords& R, const TDxfEntity& E) {
-  FUZZ_CHECK(E.Layer >= 0 && static_cast<size_t>(E.Layer) < R.Layers.size());
-  FUZZ_CHECK(E.Block >= 0 && static_cast<size_t>(E.Block) <= R.Blocks.size());
-  switch (E.Kind) {
+void CheckEntity(const TDxfRecords& r, const TDxfEntity& e) {
+  FUZZ_CHECK(e.Layer >= 0 && static_cast<size_t>(e.Layer) < r.Layers.size());
+  FUZZ_CHECK(e.Block >= 0 && static_cast<size_t>(e.Block) <= r.Blocks.size());
+  switch (e.Kind) {
     case TDxfEntityKind::Line:
-      FUZZ_CHECK(E.Points.size() == 2);
+      FUZZ_CHECK(e.Points.size() == 2);
       break;
     case TDxfEntityKind::Polyline:
     case TDxfEntityKind::LwPolyline:
-      FUZZ_CHECK(!E.Points.empty());
+      FUZZ_CHECK(!e.Points.empty());
       break;
     case TDxfEntityKind::Spline:
-      FUZZ_CHECK(!E.Points.empty() || !E.FitPoints.empty());
+      FUZZ_CHECK(!e.Points.empty() || !e.FitPoints.empty());
       break;
     case TDxfEntityKind::Hatch:
-      FUZZ_CHECK(E.Points.size() == 1 && !E.Boundaries.empty());
-      for (const auto& Path : E.Boundaries) FUZZ_CHECK(!Path.empty());
+      FUZZ_CHECK(e.Points.size() == 1 && !e.Boundaries.empty());
+      for (const auto& Path : e.Boundaries) FUZZ_CHECK(!Path.empty());
       break;
     case TDxfEntityKind::Insert:
-      FUZZ_CHECK(E.Points.size() == 1 && !E.BlockName.empty());
+      FUZZ_CHECK(e.Points.size() == 1 && !e.BlockName.empty());
       break;
     default:
-      FUZZ_CHECK(E.Points.size() == 1);
+      FUZZ_CHECK(e.Points.size() == 1);
   }
-  FUZZ_CHECK(E.Bulges.empty() || E.Bulges.size() == E.Points.size());
-  for (const TPoint3D& P : E.Points) FUZZ_CHECK(Finite(P));
+  FUZZ_CHECK(e.Bulges.empty() || e.Bulges.size() == e.Points.size());
+  for (const TPoint3D& P : e.Points) FUZZ_CHECK(Finite(P));
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  TFuzzInput input(Data, Size);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  TFuzzInput input(data, size);
   const uint8_t choice = input.Byte();
   const fs::path file = ImportFuzzFolder() / ("in" + Extensions[(choice & 0x7F) % Extensions.size()]);
   const std::string rest = input.RestText();

@@ -43,9 +43,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static int run = 0;
-  TFuzzInput input(Data, Size);
+  TFuzzInput input(data, size);
   const int32_t kind = TzirORIDataBase::MapKind(static_cast<int>(input.Below(TzirORIDataBase::MapCount())));
   const char* const projectionNames[] = {"", "projection", "projection.prj", "Projection.txt"};
   const std::string projectionName = projectionNames[input.Below(4)];

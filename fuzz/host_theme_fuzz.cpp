@@ -25,10 +25,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static int run = 0;
   const fs::path file = ImportFuzzFolder() / ("route" + std::to_string(++run % 4) + ".txt");
-  WriteHostFile(file, std::string(reinterpret_cast<const char*>(Data), Size));
+  WriteHostFile(file, std::string(reinterpret_cast<const char*>(data), size));
 
   TgeoOverlay& overlay = HostFuzzOverlay();
   TdgtGeoSet& geoSet = overlay.GeoSet();

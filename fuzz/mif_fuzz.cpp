@@ -16,52 +16,52 @@ using namespace MapInfoMif;
 
 namespace {
 
-bool IsBrushStyle(int Style) { return (Style >= 0 && Style <= 7) || Style == 61; }
+bool IsBrushStyle(int style) { return (style >= 0 && style <= 7) || style == 61; }
 
-std::string QuotedRow(const std::vector<std::string>& Values, char Delimiter) {
+std::string QuotedRow(const std::vector<std::string>& values, char delimiter) {
   std::string Row;
-  for (size_t I = 0; I < Values.size(); ++I) {
-    if (I > 0) Row += Delimiter;
+  for (size_t I = 0; I < values.size(); ++I) {
+    if (I > 0) Row += delimiter;
     Row += '"';
-    for (const char C : Values[I]) Row += C == '"' ? std::string("\"\"") : std::string(1, C);
+    for (const char C : values[I]) Row += C == '"' ? std::string("\"\"") : std::string(1, C);
     Row += '"';
   }
   return Row;
 }
 
-void CheckObject(const TMifFile& File, const TMifObject& Object) {
-  FUZZ_CHECK(Object.Kind != TMifObjectKind::None);
+void CheckObject(const TMifFile& file, const TMifObject& object) {
+  FUZZ_CHECK(object.Kind != TMifObjectKind::None);
   // An object past the MID's last row has none.
-  FUZZ_CHECK(Object.Values.empty() || (File.HasMid && Object.Values.size() == File.Columns.size()));
-  FUZZ_CHECK(IsValidUtf8(Object.Text));
-  for (const std::string& Value : Object.Values) FUZZ_CHECK(IsValidUtf8(Value));
-  const bool HasParts = Object.Kind == TMifObjectKind::PLine || Object.Kind == TMifObjectKind::Region;
-  FUZZ_CHECK(HasParts || Object.Parts.empty());
-  if (Object.Brush) FUZZ_CHECK(IsBrushStyle(Object.Brush->Pattern));
-  if (Object.Font) FUZZ_CHECK(Object.Font->Size != 0);
-  if (Object.Symbol.Form != 0) FUZZ_CHECK(Object.Symbol.Form >= 1 && Object.Symbol.Form <= 3);
-  if (!Object.Values.empty() && File.Delimiter != '"') {
-    const std::string Row = QuotedRow(Object.Values, File.Delimiter);
-    FUZZ_CHECK(SplitMidRow(Row, File.Delimiter) == Object.Values);
+  FUZZ_CHECK(object.Values.empty() || (file.HasMid && object.Values.size() == file.Columns.size()));
+  FUZZ_CHECK(IsValidUtf8(object.Text));
+  for (const std::string& Value : object.Values) FUZZ_CHECK(IsValidUtf8(Value));
+  const bool HasParts = object.Kind == TMifObjectKind::PLine || object.Kind == TMifObjectKind::Region;
+  FUZZ_CHECK(HasParts || object.Parts.empty());
+  if (object.Brush) FUZZ_CHECK(IsBrushStyle(object.Brush->Pattern));
+  if (object.Font) FUZZ_CHECK(object.Font->Size != 0);
+  if (object.Symbol.Form != 0) FUZZ_CHECK(object.Symbol.Form >= 1 && object.Symbol.Form <= 3);
+  if (!object.Values.empty() && file.Delimiter != '"') {
+    const std::string Row = QuotedRow(object.Values, file.Delimiter);
+    FUZZ_CHECK(SplitMidRow(Row, file.Delimiter) == object.Values);
     // A row whose values span lines is still taken whole.
     const std::string Text = Row + "\nnext";
     std::string_view Rest = Text;
     bool Closed = false;
-    FUZZ_CHECK(TakeMidRecord(Rest, File.Delimiter, Closed) == Row && Closed && Rest == "next");
+    FUZZ_CHECK(TakeMidRecord(Rest, file.Delimiter, Closed) == Row && Closed && Rest == "next");
   }
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  const std::string_view Input(reinterpret_cast<const char*>(Data), Size);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view Input(reinterpret_cast<const char*>(data), size);
   const size_t Zero = Input.find('\0');
   const std::string_view Mif = Input.substr(0, Zero);
   const std::string_view Mid = Zero == std::string_view::npos ? std::string_view() : Input.substr(Zero + 1);
 
   std::vector<int> Percents;
   TMifReadOptions Options;
-  Options.OnProgress = [&Percents](int Percent) { Percents.push_back(Percent); };
+  Options.OnProgress = [&Percents](int percent) { Percents.push_back(percent); };
   TMifFile File;
   const bool Read = Succeeds<EDPSFile>([&] {
     try {

@@ -31,12 +31,12 @@ namespace {
 
 fs::path Folder;
 
-void WriteFile(const fs::path& File, std::string_view Text) {
-  std::ofstream(File, std::ios::binary | std::ios::trunc).write(Text.data(), static_cast<std::streamsize>(Text.size()));
+void WriteFile(const fs::path& file, std::string_view text) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-size_t LineCount(const fs::path& File) {
-  std::ifstream In(File, std::ios::binary);
+size_t LineCount(const fs::path& file) {
+  std::ifstream In(file, std::ios::binary);
   size_t Count = 0;
   for (std::string Line; std::getline(In, Line);) ++Count;
   return Count;
@@ -44,8 +44,8 @@ size_t LineCount(const fs::path& File) {
 
 // The elements of the vector map the import added, written out, and the
 // files' elements written out, are the same lines.
-void CheckMapHoldsItsFiles(TdgtGeoSet& GeoSet) {
-  auto& Maps = dynamic_cast<TdgtMapManager&>(*GeoSet.ManagerByCode(TdgtMapManager::Code));
+void CheckMapHoldsItsFiles(TdgtGeoSet& geoSet) {
+  auto& Maps = dynamic_cast<TdgtMapManager&>(*geoSet.ManagerByCode(TdgtMapManager::Code));
   const auto* Map = dynamic_cast<const TdgtVectorMap*>(&Maps.GroupOfKind(TdgtVectorMap::ClassMapKind())->Map(0));
   FUZZ_CHECK(Map && Map->Elements());
   const TVectorMapLoad Files = LoadVectorMap(TVectorFileSetPaths::Beside(Folder / "input.VEC"), TVectorMapKind::Vector);
@@ -56,13 +56,13 @@ void CheckMapHoldsItsFiles(TdgtGeoSet& GeoSet) {
   FUZZ_CHECK(Held.Attributes == Read.Attributes);
 }
 
-bool IsWritten(const TdgtObject& Element) {
-  const int Type = Element.GetObjType();
+bool IsWritten(const TdgtObject& element) {
+  const int Type = element.GetObjType();
   return Type != otArc && Type != otEllipse && Type != otRoundRect;
 }
 
-size_t Geometries(const TdgtObject& Element) {
-  const auto* Parts = dynamic_cast<const TdgtPartsElement*>(&Element);
+size_t Geometries(const TdgtObject& element) {
+  const auto* Parts = dynamic_cast<const TdgtPartsElement*>(&element);
   return Parts ? Parts->Parts.size() : 1;
 }
 
@@ -74,8 +74,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  const std::string_view Input(reinterpret_cast<const char*>(Data), Size);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view Input(reinterpret_cast<const char*>(data), size);
   const size_t Zero = Input.find('\0');
   std::error_code Ignored;
   for (const char* Name : {"input.mid", "input.VEC", "input.VAF", "input.VFV"}) fs::remove(Folder / Name, Ignored);

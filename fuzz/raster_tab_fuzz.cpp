@@ -24,15 +24,15 @@ const std::set<std::string> TableTexts = {"Cannot load Mapinfo Table File!", "Ta
                                           "Table Type Cannot support",       "CoordSys syntax error"};
 
 // Shortest text that reads back as the same double.
-std::string Exact(double Value) {
+std::string Exact(double value) {
   char Text[32];
-  const auto End = std::to_chars(Text, Text + sizeof(Text), Value).ptr;
+  const auto End = std::to_chars(Text, Text + sizeof(Text), value).ptr;
   return std::string(Text, End);
 }
 
-std::string Rebuilt(const TRasterTab& Table) {
-  std::string Text = "File \"" + Table.ImageFile + "\"\nType \"" + Table.LayerType + "\"\n";
-  for (const TTabControlPoint& P : Table.ControlPoints)
+std::string Rebuilt(const TRasterTab& table) {
+  std::string Text = "File \"" + table.ImageFile + "\"\nType \"" + table.LayerType + "\"\n";
+  for (const TTabControlPoint& P : table.ControlPoints)
     Text +=
         "(" + Exact(P.X) + "," + Exact(P.Y) + ") (" + std::to_string(P.Column) + "," + std::to_string(P.Row) + ")\n";
   return Text;
@@ -40,8 +40,8 @@ std::string Rebuilt(const TRasterTab& Table) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  const std::string_view Text(reinterpret_cast<const char*>(Data), Size);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view Text(reinterpret_cast<const char*>(data), size);
   TRasterTab Table;
   const bool Read = Succeeds<EDPSFile>([&] {
     try {

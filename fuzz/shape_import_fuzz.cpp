@@ -24,30 +24,30 @@ namespace {
 
 fs::path Folder;
 
-bool AllFinite(const std::vector<TPoint3D>& Points) {
-  for (const TPoint3D& P : Points)
+bool AllFinite(const std::vector<TPoint3D>& points) {
+  for (const TPoint3D& P : points)
     if (!std::isfinite(P.X) || !std::isfinite(P.Y)) return false;
   return true;
 }
 
 // The blocks a shape writes: (point count of each block, all finite).
-void ExpectedBlocks(const TdgtObject& Shape, std::vector<size_t>& Counts, bool& Finite) {
-  if (const auto* Multi = dynamic_cast<const TdgtMultiPoints*>(&Shape)) {
-    Counts.insert(Counts.end(), Multi->Points.size(), 1);
-    Finite = Finite && AllFinite(Multi->Points);
-  } else if (const auto* Point = dynamic_cast<const TdgtPoint*>(&Shape)) {
-    Counts.push_back(1);
-    Finite = Finite && AllFinite({Point->Position});
+void ExpectedBlocks(const TdgtObject& shape, std::vector<size_t>& counts, bool& finite) {
+  if (const auto* Multi = dynamic_cast<const TdgtMultiPoints*>(&shape)) {
+    counts.insert(counts.end(), Multi->Points.size(), 1);
+    finite = finite && AllFinite(Multi->Points);
+  } else if (const auto* Point = dynamic_cast<const TdgtPoint*>(&shape)) {
+    counts.push_back(1);
+    finite = finite && AllFinite({Point->Position});
   } else {
-    const auto& Parts = dynamic_cast<const TdgtPartsElement&>(Shape);
+    const auto& Parts = dynamic_cast<const TdgtPartsElement&>(shape);
     FUZZ_CHECK(!Parts.Parts.empty());
     size_t Sum = 0;
     for (const auto& Part : Parts.Parts) {
       FUZZ_CHECK(!Part->Points.empty() && !Part->Closed);
       Sum += Part->Points.size();
-      Finite = Finite && AllFinite(Part->Points);
+      finite = finite && AllFinite(Part->Points);
     }
-    Counts.push_back(Sum);
+    counts.push_back(Sum);
   }
 }
 
@@ -59,10 +59,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fs::path Source = Folder / "input.shp", Vec = Folder / "input.VEC";
   std::ofstream(Source, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(Data), static_cast<std::streamsize>(Size));
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   std::error_code Ignored;
   fs::remove(Vec, Ignored);
 
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
       Empty = true;
     }
   });
-  const bool Framed = Size >= 100 && Data[0] == 0 && Data[1] == 0 && Data[2] == 0x27 && Data[3] == 0x0A;
+  const bool Framed = size >= 100 && data[0] == 0 && data[1] == 0 && data[2] == 0x27 && data[3] == 0x0A;
   FUZZ_CHECK(Imported == Framed);
   if (!Imported) return 0;
 

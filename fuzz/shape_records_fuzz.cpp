@@ -15,57 +15,57 @@
 
 namespace {
 
-bool SameBits(double A, double B) { return std::bit_cast<uint64_t>(A) == std::bit_cast<uint64_t>(B); }
+bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 
-bool SameValues(const std::vector<double>& A, const std::vector<double>& B) {
-  if (A.size() != B.size()) return false;
-  for (size_t I = 0; I < A.size(); ++I)
-    if (!SameBits(A[I], B[I])) return false;
+bool SameValues(const std::vector<double>& a, const std::vector<double>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t I = 0; I < a.size(); ++I)
+    if (!SameBits(a[I], b[I])) return false;
   return true;
 }
 
-bool SameRecord(const TShapeRecord& A, const TShapeRecord& B) {
-  if (A.Number != B.Number || A.Index != B.Index || A.ShapeType != B.ShapeType) return false;
-  if (!SameBits(A.XMin, B.XMin) || !SameBits(A.YMin, B.YMin) || !SameBits(A.XMax, B.XMax) || !SameBits(A.YMax, B.YMax))
+bool SameRecord(const TShapeRecord& a, const TShapeRecord& b) {
+  if (a.Number != b.Number || a.Index != b.Index || a.ShapeType != b.ShapeType) return false;
+  if (!SameBits(a.XMin, b.XMin) || !SameBits(a.YMin, b.YMin) || !SameBits(a.XMax, b.XMax) || !SameBits(a.YMax, b.YMax))
     return false;
-  if (A.Parts.size() != B.Parts.size() || A.Points.size() != B.Points.size()) return false;
-  for (size_t I = 0; I < A.Parts.size(); ++I)
-    if (A.Parts[I].First != B.Parts[I].First || A.Parts[I].Count != B.Parts[I].Count ||
-        A.Parts[I].PatchType != B.Parts[I].PatchType)
+  if (a.Parts.size() != b.Parts.size() || a.Points.size() != b.Points.size()) return false;
+  for (size_t I = 0; I < a.Parts.size(); ++I)
+    if (a.Parts[I].First != b.Parts[I].First || a.Parts[I].Count != b.Parts[I].Count ||
+        a.Parts[I].PatchType != b.Parts[I].PatchType)
       return false;
-  for (size_t I = 0; I < A.Points.size(); ++I)
-    if (!SameBits(A.Points[I].X, B.Points[I].X) || !SameBits(A.Points[I].Y, B.Points[I].Y)) return false;
-  return SameValues(A.Z, B.Z) && SameValues(A.M, B.M);
+  for (size_t I = 0; I < a.Points.size(); ++I)
+    if (!SameBits(a.Points[I].X, b.Points[I].X) || !SameBits(a.Points[I].Y, b.Points[I].Y)) return false;
+  return SameValues(a.Z, b.Z) && SameValues(a.M, b.M);
 }
 
-void CheckRecord(const TShapeRecord& R) {
-  const TShapeKind Kind = ShapeKindOf(R.ShapeType);
+void CheckRecord(const TShapeRecord& r) {
+  const TShapeKind Kind = ShapeKindOf(r.ShapeType);
   FUZZ_CHECK(Kind != TShapeKind::Null && Kind != TShapeKind::Unknown);
   const bool Multi = Kind == TShapeKind::PolyLine || Kind == TShapeKind::Polygon || Kind == TShapeKind::MultiPatch;
-  FUZZ_CHECK(Multi || R.Parts.empty());
-  FUZZ_CHECK(Kind != TShapeKind::Point || R.Points.size() == 1);
+  FUZZ_CHECK(Multi || r.Parts.empty());
+  FUZZ_CHECK(Kind != TShapeKind::Point || r.Points.size() == 1);
   size_t Next = 0;
-  for (const TShapePart& P : R.Parts) {
+  for (const TShapePart& P : r.Parts) {
     FUZZ_CHECK(P.First == Next);
     FUZZ_CHECK(Kind == TShapeKind::MultiPatch || P.PatchType == -1);
     Next += P.Count;
   }
-  FUZZ_CHECK(!Multi || Next == R.Points.size());
-  FUZZ_CHECK(R.Z.size() == (ShapeTypeHasZ(R.ShapeType) ? R.Points.size() : 0));
-  FUZZ_CHECK(R.M.empty() || (ShapeTypeMayHaveM(R.ShapeType) && R.M.size() == R.Points.size()));
+  FUZZ_CHECK(!Multi || Next == r.Points.size());
+  FUZZ_CHECK(r.Z.size() == (ShapeTypeHasZ(r.ShapeType) ? r.Points.size() : 0));
+  FUZZ_CHECK(r.M.empty() || (ShapeTypeMayHaveM(r.ShapeType) && r.M.size() == r.Points.size()));
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  const std::span<const uint8_t> Bytes(Data, Size);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::span<const uint8_t> Bytes(data, size);
   TShapeFile F;
   const bool Read = Succeeds([&] { F = ReadShapeRecords(Bytes, "fuzz.shp"); });
-  const bool Framed = Size >= 100 && Data[0] == 0 && Data[1] == 0 && Data[2] == 0x27 && Data[3] == 0x0A;
+  const bool Framed = size >= 100 && data[0] == 0 && data[1] == 0 && data[2] == 0x27 && data[3] == 0x0A;
   FUZZ_CHECK(Read == Framed);
   if (!Read) return 0;
 
-  FUZZ_CHECK(F.SkippedBytes >= 0 && F.SkippedBytes <= static_cast<int64_t>(Size));
+  FUZZ_CHECK(F.SkippedBytes >= 0 && F.SkippedBytes <= static_cast<int64_t>(size));
   FUZZ_CHECK(F.Records.size() <= F.RecordCount);
   for (size_t I = 0; I < F.Records.size(); ++I) {
     CheckRecord(F.Records[I]);

@@ -23,70 +23,70 @@ namespace {
 
 constexpr size_t MaxFieldValueLines = 16;
 
-TVectorMapContents Read(const TLines& Main, const TLines* Attributes, TVectorMapKind Kind, TFileWarnings& Warnings,
-                        const TVectorFileSetPaths& Names = {"main file", "attribute file", {}}) {
+TVectorMapContents Read(const TLines& main, const TLines* attributes, TVectorMapKind kind, TFileWarnings& warnings,
+                        const TVectorFileSetPaths& names = {"main file", "attribute file", {}}) {
   try {
-    return ReadVectorMapLines(Main, Attributes, Kind, Warnings, Names.Main.string(), Names.Attributes.string());
+    return ReadVectorMapLines(main, attributes, kind, warnings, names.Main.string(), names.Attributes.string());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "reading raised: %s\n", e.what());
     std::abort();
   }
 }
 
-std::string TextOf(const TdgtObject& Element) {
-  if (auto* Text = dynamic_cast<const TdgtText*>(&Element)) return Text->Text;
-  if (auto* Text = dynamic_cast<const TdgtRectText*>(&Element)) return Text->Text;
+std::string TextOf(const TdgtObject& element) {
+  if (auto* Text = dynamic_cast<const TdgtText*>(&element)) return Text->Text;
+  if (auto* Text = dynamic_cast<const TdgtRectText*>(&element)) return Text->Text;
   return {};
 }
 
 // What survives a round trip exactly; the rest is compared through the
 // lines written. A multi-part element writes no name.
-void CheckSameElement(const TdgtObject& First, const TdgtObject& Second) {
-  FUZZ_CHECK(First.ClassName() == Second.ClassName());
-  FUZZ_CHECK(First.ID == Second.ID);
-  FUZZ_CHECK(First.HasStyle == Second.HasStyle);
-  FUZZ_CHECK(First.Name == Second.Name || dynamic_cast<const TdgtPartsElement*>(&First));
-  FUZZ_CHECK(TextOf(First) == TextOf(Second));
-  if (auto* Point = dynamic_cast<const TdgtPoint*>(&First))
-    FUZZ_CHECK(Point->SymbolForm == dynamic_cast<const TdgtPoint&>(Second).SymbolForm);
-  if (auto* Line = dynamic_cast<const TdgtPolyLine*>(&First)) {
-    const auto& Other = dynamic_cast<const TdgtPolyLine&>(Second);
+void CheckSameElement(const TdgtObject& first, const TdgtObject& second) {
+  FUZZ_CHECK(first.ClassName() == second.ClassName());
+  FUZZ_CHECK(first.ID == second.ID);
+  FUZZ_CHECK(first.HasStyle == second.HasStyle);
+  FUZZ_CHECK(first.Name == second.Name || dynamic_cast<const TdgtPartsElement*>(&first));
+  FUZZ_CHECK(TextOf(first) == TextOf(second));
+  if (auto* Point = dynamic_cast<const TdgtPoint*>(&first))
+    FUZZ_CHECK(Point->SymbolForm == dynamic_cast<const TdgtPoint&>(second).SymbolForm);
+  if (auto* Line = dynamic_cast<const TdgtPolyLine*>(&first)) {
+    const auto& Other = dynamic_cast<const TdgtPolyLine&>(second);
     FUZZ_CHECK(Line->Closed == Other.Closed && Line->Points.size() == Other.Points.size());
   }
-  if (auto* Parts = dynamic_cast<const TdgtPartsElement*>(&First))
-    FUZZ_CHECK(Parts->Parts.size() == dynamic_cast<const TdgtPartsElement&>(Second).Parts.size());
+  if (auto* Parts = dynamic_cast<const TdgtPartsElement*>(&first))
+    FUZZ_CHECK(Parts->Parts.size() == dynamic_cast<const TdgtPartsElement&>(second).Parts.size());
 }
 
-void WriteFile(const std::filesystem::path& File, std::string_view Text) {
-  std::ofstream Out(File, std::ios::binary | std::ios::trunc);
-  Out.write(Text.data(), static_cast<std::streamsize>(Text.size()));
+void WriteFile(const std::filesystem::path& file, std::string_view text) {
+  std::ofstream Out(file, std::ios::binary | std::ios::trunc);
+  Out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 // The texts as files in the scratch folder, the attribute file only when
 // there is one.
-TVectorFileSetPaths WriteFiles(TVectorMapKind Kind, std::string_view Main, const std::string_view* Attributes) {
+TVectorFileSetPaths WriteFiles(TVectorMapKind kind, std::string_view main, const std::string_view* attributes) {
   const std::filesystem::path Folder = ImportFuzzFolder();
   const TVectorFileSetPaths Files{
-      Folder / (Kind == TVectorMapKind::Text ? "map.LBL" : "map.VEC"), Folder / "map.VAF", {}};
+      Folder / (kind == TVectorMapKind::Text ? "map.LBL" : "map.VEC"), Folder / "map.VAF", {}};
   std::filesystem::remove(Folder / "map.LBL");
   std::filesystem::remove(Folder / "map.VEC");
   std::filesystem::remove(Files.Attributes);
-  WriteFile(Files.Main, Main);
-  if (Attributes) WriteFile(Files.Attributes, *Attributes);
+  WriteFile(Files.Main, main);
+  if (attributes) WriteFile(Files.Attributes, *attributes);
   return Files;
 }
 
-TVectorMapLoad Load(const TVectorFileSetPaths& Files, TVectorMapKind Kind) {
+TVectorMapLoad Load(const TVectorFileSetPaths& files, TVectorMapKind kind) {
   try {
-    return LoadVectorMap(Files, Kind);
+    return LoadVectorMap(files, kind);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "loading raised: %s\n", e.what());
     std::abort();
   }
 }
 
-void CheckFieldValueLine(const std::string& Line) {
-  const std::vector<std::string> Values = ParseFieldValueLine(Line);
+void CheckFieldValueLine(const std::string& line) {
+  const std::vector<std::string> Values = ParseFieldValueLine(line);
   std::string Rebuilt;
   for (size_t I = 0; I < Values.size(); ++I) Rebuilt += (I > 0 ? "," : "") + QuoteText(Values[I]);
   FUZZ_CHECK(ParseFieldValueLine(Rebuilt) == Values);

@@ -31,21 +31,21 @@ fs::path Destination(const fs::path& fileName) {
 
 }  // namespace
 
-void SyncToDisk(const fs::path& Path) {
+void SyncToDisk(const fs::path& path) {
   std::error_code error;
-  const bool folder = fs::is_directory(Path, error);
-  const int fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
-  if (fd < 0) Fail("Cannot open", Path, errno);
+  const bool folder = fs::is_directory(path, error);
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+  if (fd < 0) Fail("Cannot open", path, errno);
   const int result = fsync(fd);
   const int reason = errno;
   close(fd);
   // Some file systems cannot sync a folder (EINVAL); they have nothing to lose.
-  if (result != 0 && !(folder && reason == EINVAL)) Fail("Cannot sync", Path, reason);
+  if (result != 0 && !(folder && reason == EINVAL)) Fail("Cannot sync", path, reason);
 }
 
-void ReplaceFile(const fs::path& FileName, const std::function<void(TStream&)>& Write) {
-  if (FileName.empty()) throw EInvalidArgument("No file name to write to");
-  const fs::path file = Destination(FileName);
+void ReplaceFile(const fs::path& fileName, const std::function<void(TStream&)>& write) {
+  if (fileName.empty()) throw EInvalidArgument("No file name to write to");
+  const fs::path file = Destination(fileName);
   const bool replacing = RegularFileExists(file);
   fs::path partial = file;
   partial += ".writing";
@@ -57,7 +57,7 @@ void ReplaceFile(const fs::path& FileName, const std::function<void(TStream&)>& 
       if (!error) fs::permissions(partial, mode, error);
       if (error) Fail("Cannot set the permissions of", partial, error.value());
     }
-    Write(stream);
+    write(stream);
     stream.Sync();
     stream.Close();
     if (std::rename(partial.c_str(), file.c_str()) != 0) Fail("Cannot replace file", file, errno);
@@ -70,8 +70,8 @@ void ReplaceFile(const fs::path& FileName, const std::function<void(TStream&)>& 
   SyncToDisk(file.has_parent_path() ? file.parent_path() : fs::path("."));
 }
 
-void ReplaceFile(const fs::path& FileName, std::string_view Contents) {
-  ReplaceFile(FileName, [Contents](TStream& stream) {
-    stream.WriteBuffer(Contents.data(), static_cast<int64_t>(Contents.size()));
+void ReplaceFile(const fs::path& fileName, std::string_view contents) {
+  ReplaceFile(fileName, [contents](TStream& stream) {
+    stream.WriteBuffer(contents.data(), static_cast<int64_t>(contents.size()));
   });
 }

@@ -20,8 +20,8 @@ class TStream;
 // Hands what the system holds of a file or a folder (its names) to the
 // disk; raises EInOutError with the reason. A file system that cannot sync
 // a folder has nothing to lose and is not an error.
-void SyncToDisk(const std::filesystem::path& Path);
+void SyncToDisk(const std::filesystem::path& path);
 
 // Writes the contents through `write`, which may raise to give up.
-void ReplaceFile(const std::filesystem::path& FileName, const std::function<void(TStream&)>& Write);
-void ReplaceFile(const std::filesystem::path& FileName, std::string_view Contents);
+void ReplaceFile(const std::filesystem::path& fileName, const std::function<void(TStream&)>& write);
+void ReplaceFile(const std::filesystem::path& fileName, std::string_view contents);

@@ -13,12 +13,12 @@ namespace {
 constexpr std::string_view Replacement = "\xEF\xBF\xBD";  // U+FFFD
 constexpr std::string_view NeutralFallback = "CP1252";
 
-bool IsUtf8Name(std::string_view Name) { return SameText(Name, "UTF-8") || SameText(Name, "UTF8"); }
+bool IsUtf8Name(std::string_view name) { return SameText(name, "UTF-8") || SameText(name, "UTF8"); }
 
 // Length of the UTF-8 sequence at Text[At], 0 when none starts there.
-size_t Utf8SequenceLength(std::string_view Text, size_t At) {
-  const auto Byte = [&](size_t I) { return static_cast<unsigned char>(Text[I]); };
-  const unsigned char Lead = Byte(At);
+size_t Utf8SequenceLength(std::string_view text, size_t at) {
+  const auto Byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char Lead = Byte(at);
   if (Lead < 0x80) return 1;
   size_t Length = 0;
   unsigned char Min = 0x80, Max = 0xBF;  // bounds of the first continuation byte
@@ -34,9 +34,9 @@ size_t Utf8SequenceLength(std::string_view Text, size_t At) {
     Length = 4, Max = Lead == 0xF4 ? 0x8F : 0xBF;
   else
     return 0;
-  if (At + Length > Text.size() || Byte(At + 1) < Min || Byte(At + 1) > Max) return 0;
+  if (at + Length > text.size() || Byte(at + 1) < Min || Byte(at + 1) > Max) return 0;
   for (size_t I = 2; I < Length; ++I)
-    if (Byte(At + I) < 0x80 || Byte(At + I) > 0xBF) return 0;
+    if (Byte(at + I) < 0x80 || Byte(at + I) > 0xBF) return 0;
   return Length;
 }
 
@@ -45,7 +45,7 @@ size_t Utf8SequenceLength(std::string_view Text, size_t At) {
 // One iconv descriptor towards UTF-8; not shared between threads.
 class TCodePageDecoder::TConverter {
 public:
-  explicit TConverter(const std::string& From) : FHandle(iconv_open("UTF-8", From.c_str())) {}
+  explicit TConverter(const std::string& from) : FHandle(iconv_open("UTF-8", from.c_str())) {}
   ~TConverter() {
     if (Valid()) iconv_close(FHandle);
   }
@@ -55,20 +55,20 @@ public:
 
   // Appends the UTF-8 of Bytes to Out; each byte that starts no character
   // becomes U+FFFD. Answers how many did.
-  size_t Convert(std::string_view Bytes, std::string& Out) {
+  size_t Convert(std::string_view bytes, std::string& out) {
     size_t Replaced = 0;
     iconv(FHandle, nullptr, nullptr, nullptr, nullptr);
-    char* In = const_cast<char*>(Bytes.data());
-    size_t InLeft = Bytes.size();
+    char* In = const_cast<char*>(bytes.data());
+    size_t InLeft = bytes.size();
     char Buffer[4096];
     while (InLeft > 0) {
       char* Target = Buffer;
       size_t TargetLeft = sizeof Buffer;
       const size_t Result = iconv(FHandle, &In, &InLeft, &Target, &TargetLeft);
-      Out.append(Buffer, static_cast<size_t>(Target - Buffer));
+      out.append(Buffer, static_cast<size_t>(Target - Buffer));
       if (Result != static_cast<size_t>(-1) || errno == E2BIG) continue;
       // EILSEQ or EINVAL (a sequence cut off at the end): skip one byte.
-      Out += Replacement;
+      out += Replacement;
       ++Replaced;
       ++In;
       --InLeft;
@@ -81,7 +81,7 @@ private:
   iconv_t FHandle;
 };
 
-TCodePageDecoder::TCodePageDecoder(std::string_view CodePage) : FCodePage(Trim(CodePage)) {
+TCodePageDecoder::TCodePageDecoder(std::string_view codePage) : FCodePage(Trim(codePage)) {
   if (!FCodePage.empty() && !IsUtf8Name(FCodePage)) {
     FConverter = std::make_unique<TConverter>(FCodePage);
     if (!FConverter->Valid()) {
@@ -93,51 +93,51 @@ TCodePageDecoder::TCodePageDecoder(std::string_view CodePage) : FCodePage(Trim(C
 
 TCodePageDecoder::~TCodePageDecoder() = default;
 
-std::string TCodePageDecoder::Decode(std::string_view Bytes) {
-  if (IsAscii(Bytes)) return std::string(Bytes);
+std::string TCodePageDecoder::Decode(std::string_view bytes) {
+  if (IsAscii(bytes)) return std::string(bytes);
   std::string Out;
-  Out.reserve(Bytes.size() + Bytes.size() / 2);
+  Out.reserve(bytes.size() + bytes.size() / 2);
   if (FConverter) {
-    FReplaced += FConverter->Convert(Bytes, Out);
+    FReplaced += FConverter->Convert(bytes, Out);
     return Out;
   }
-  if (IsValidUtf8(Bytes)) return std::string(Bytes);
+  if (IsValidUtf8(bytes)) return std::string(bytes);
   if (!IsUtf8Name(FCodePage)) {
     if (!FFallback) FFallback = std::make_unique<TConverter>(std::string(NeutralFallback));
     if (FFallback->Valid()) {
-      FReplaced += FFallback->Convert(Bytes, Out);
+      FReplaced += FFallback->Convert(bytes, Out);
       return Out;
     }
   }
   // Declared UTF-8 that is not: each stray byte is replaced.
-  for (size_t At = 0; At < Bytes.size();) {
-    const size_t Length = Utf8SequenceLength(Bytes, At);
+  for (size_t At = 0; At < bytes.size();) {
+    const size_t Length = Utf8SequenceLength(bytes, At);
     if (Length == 0) {
       Out += Replacement;
       ++FReplaced;
       ++At;
     } else {
-      Out.append(Bytes.substr(At, Length));
+      Out.append(bytes.substr(At, Length));
       At += Length;
     }
   }
   return Out;
 }
 
-bool IsAscii(std::string_view Text) {
-  return std::all_of(Text.begin(), Text.end(), [](char C) { return static_cast<unsigned char>(C) < 0x80; });
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-bool IsValidUtf8(std::string_view Text) {
-  for (size_t At = 0; At < Text.size();) {
-    const size_t Length = Utf8SequenceLength(Text, At);
+bool IsValidUtf8(std::string_view text) {
+  for (size_t At = 0; At < text.size();) {
+    const size_t Length = Utf8SequenceLength(text, At);
     if (Length == 0) return false;
     At += Length;
   }
   return true;
 }
 
-std::optional<std::string> CodePageOfMapInfoCharset(std::string_view Charset) {
+std::optional<std::string> CodePageOfMapInfoCharset(std::string_view charset) {
   static constexpr std::pair<std::string_view, std::string_view> Names[] = {
       {"Neutral", ""},
       {"WindowsLatin1", "CP1252"},
@@ -159,7 +159,7 @@ std::optional<std::string> CodePageOfMapInfoCharset(std::string_view Charset) {
       {"UTF-8", "UTF-8"},
       {"UTF8", "UTF-8"},
   };
-  const std::string_view Name = TrimView(Charset);
+  const std::string_view Name = TrimView(charset);
   if (Name.empty()) return std::string();
   for (const auto& [MapInfo, CodePage] : Names)
     if (SameText(Name, MapInfo)) return std::string(CodePage);
@@ -168,13 +168,13 @@ std::optional<std::string> CodePageOfMapInfoCharset(std::string_view Charset) {
        {std::pair<std::string_view, std::string_view>{"ISO8859_", "ISO-8859-"}, {"CodePage", "CP"}}) {
     if (Name.size() <= Prefix.size() || !SameText(Name.substr(0, Prefix.size()), Prefix)) continue;
     const std::string_view Number = Name.substr(Prefix.size());
-    if (std::all_of(Number.begin(), Number.end(), [](char C) { return C >= '0' && C <= '9'; }))
+    if (std::all_of(Number.begin(), Number.end(), [](char c) { return c >= '0' && c <= '9'; }))
       return std::string(Target) + std::string(Number);
   }
   return std::nullopt;
 }
 
-std::optional<std::string> CodePageOfDbfLanguageDriver(uint8_t Driver) {
+std::optional<std::string> CodePageOfDbfLanguageDriver(uint8_t driver) {
   // The language driver ids of dBASE and of the shapefile's attribute
   // table, with the code page each stands for.
   static constexpr std::pair<uint8_t, std::string_view> Drivers[] = {
@@ -189,17 +189,17 @@ std::optional<std::string> CodePageOfDbfLanguageDriver(uint8_t Driver) {
       {0x79, "CP949"}, {0x7A, "CP936"},  {0x7B, "CP932"},  {0x7C, "CP874"},     {0x86, "CP737"},  {0x87, "CP852"},
       {0x88, "CP857"}, {0xC8, "CP1250"}, {0xC9, "CP1251"}, {0xCA, "CP1254"},    {0xCB, "CP1253"}, {0xCC, "CP1257"},
   };
-  if (Driver == 0) return std::string();
+  if (driver == 0) return std::string();
   for (const auto& [Id, CodePage] : Drivers)
-    if (Id == Driver) return std::string(CodePage);
+    if (Id == driver) return std::string(CodePage);
   return std::nullopt;
 }
 
-std::string CodePageOfCpgText(std::string_view Text) {
-  std::string Name = Trim(Text);
+std::string CodePageOfCpgText(std::string_view text) {
+  std::string Name = Trim(text);
   if (Name.size() > 5 && SameText(Name.substr(0, 5), "ANSI ")) Name = Trim(Name.substr(5));
   const bool Digits =
-      !Name.empty() && std::all_of(Name.begin(), Name.end(), [](char C) { return C >= '0' && C <= '9'; });
+      !Name.empty() && std::all_of(Name.begin(), Name.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (!Digits) return Name;
   // "88591" .. "885915": ISO 8859 parts; other numbers are Windows or DOS
   // code pages.

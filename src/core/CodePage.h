@@ -20,13 +20,13 @@ public:
   // text, kept as it is when it is valid UTF-8 and read as Windows Latin 1
   // otherwise (the code page such files mostly come in). Available() tells
   // whether the named code page was taken.
-  explicit TCodePageDecoder(std::string_view CodePage = {});
+  explicit TCodePageDecoder(std::string_view codePage = {});
   ~TCodePageDecoder();
   TCodePageDecoder(const TCodePageDecoder&) = delete;
   TCodePageDecoder& operator=(const TCodePageDecoder&) = delete;
 
   // UTF-8 text of Bytes.
-  std::string Decode(std::string_view Bytes);
+  std::string Decode(std::string_view bytes);
   bool Available() const { return FAvailable; }
   const std::string& CodePage() const { return FCodePage; }
   // Bytes replaced by U+FFFD so far.
@@ -41,15 +41,15 @@ private:
   size_t FReplaced = 0;
 };
 
-bool IsValidUtf8(std::string_view Text);
-bool IsAscii(std::string_view Text);
+bool IsValidUtf8(std::string_view text);
+bool IsAscii(std::string_view text);
 
 // The code page of a MapInfo Charset name ("WindowsCyrillic" → "CP1251");
 // empty for "Neutral"; nullopt for a name not known.
-std::optional<std::string> CodePageOfMapInfoCharset(std::string_view Charset);
+std::optional<std::string> CodePageOfMapInfoCharset(std::string_view charset);
 // The code page of a dBASE header's language driver byte; empty for 0
 // (none stated); nullopt for a byte not known.
-std::optional<std::string> CodePageOfDbfLanguageDriver(uint8_t Driver);
+std::optional<std::string> CodePageOfDbfLanguageDriver(uint8_t driver);
 // The code page that a ".cpg" file's text names ("1252", "UTF-8",
 // "ANSI 1251", "88591", "CP936"...): a name the converter takes.
-std::string CodePageOfCpgText(std::string_view Text);
+std::string CodePageOfCpgText(std::string_view text);

@@ -4,21 +4,21 @@
 
 ZEV_DEFINE_PLAIN_CLASS(TFastStringList, TStringList)
 
-bool TFastStringList::KeepsOrderOf(const TStringList& Source) const {
-  return Sorted() && Source.Sorted() && &Source != this && Source.CaseSensitive() == CaseSensitive() &&
-         (Duplicates() == dupAccept || Source.Duplicates() != dupAccept);
+bool TFastStringList::KeepsOrderOf(const TStringList& source) const {
+  return Sorted() && source.Sorted() && &source != this && source.CaseSensitive() == CaseSensitive() &&
+         (Duplicates() == dupAccept || source.Duplicates() != dupAccept);
 }
 
-void TFastStringList::Assign(const TStringList& Source) {
-  if (!KeepsOrderOf(Source)) {
-    TStringList::Assign(Source);
+void TFastStringList::Assign(const TStringList& source) {
+  if (!KeepsOrderOf(source)) {
+    TStringList::Assign(source);
     return;
   }
   BeginUpdate();
   SetSorted(false);
   FAssigning = true;
   try {
-    TStringList::Assign(Source);
+    TStringList::Assign(source);
   } catch (...) {
     FAssigning = false;
     SetSorted(true);
@@ -30,13 +30,13 @@ void TFastStringList::Assign(const TStringList& Source) {
   EndUpdate();
 }
 
-int TFastStringList::IndexOf(std::string_view S) const {
+int TFastStringList::IndexOf(std::string_view s) const {
   if (Sorted()) {
     int Index;
-    return Find(S, Index) ? Index : -1;
+    return Find(s, Index) ? Index : -1;
   }
   for (int I = 0; I < Count(); ++I)
-    if (CompareText(Strings(I), S) == 0) return I;
+    if (CompareText(Strings(I), s) == 0) return I;
   return -1;
 }
 

@@ -13,13 +13,13 @@ public:
   // From a sorted source whose order is also this list's order (same case
   // rule, and no duplicates that this list would refuse), the lines are
   // copied in place without sorting; otherwise the plain assignment.
-  void Assign(const TStringList& Source) override;
-  int IndexOf(std::string_view S) const override;
+  void Assign(const TStringList& source) override;
+  int IndexOf(std::string_view s) const override;
   // Nothing while Assigning.
   void Sort() override;
 
 private:
-  bool KeepsOrderOf(const TStringList& Source) const;
+  bool KeepsOrderOf(const TStringList& source) const;
 
   bool FAssigning = false;
 };

@@ -22,32 +22,32 @@ template <class TItem>
 void TIntKeyedList<TItem>::SetUpdateState(bool) {}
 
 template <class TItem>
-void TIntKeyedList<TItem>::CheckIndex(int Index) const {
-  if (Index < 0 || Index >= FCount) Error("List index out of bounds (%d)", Index);
+void TIntKeyedList<TItem>::CheckIndex(int index) const {
+  if (index < 0 || index >= FCount) Error("List index out of bounds (%d)", index);
 }
 
 template <class TItem>
-int TIntKeyedList<TItem>::CompareKeys(const TItem& Item1, const TItem& Item2) {
-  return CompareValues(Item1.Value, Item2.Value);
+int TIntKeyedList<TItem>::CompareKeys(const TItem& item1, const TItem& item2) {
+  return CompareValues(item1.Value, item2.Value);
 }
 
 template <class TItem>
-int TIntKeyedList<TItem>::Add(int32_t V) {
+int TIntKeyedList<TItem>::Add(int32_t v) {
   int Index = FCount;
-  if (Sorted() && Find(V, Index)) {
+  if (Sorted() && Find(v, Index)) {
     if (FDuplicates == dupIgnore) return Index;
     if (FDuplicates == dupError) Error("Integer list does not allow duplicates", 0);
   }
   TItem Item;
-  Item.Value = V;
+  Item.Value = v;
   InsertItem(Index, std::move(Item));
   return Index;
 }
 
 template <class TItem>
-int TIntKeyedList<TItem>::AddObject(int32_t V, TObject* Tag) {
-  const int Index = Add(V);
-  SetTag(Index, Tag);
+int TIntKeyedList<TItem>::AddObject(int32_t v, TObject* tag) {
+  const int Index = Add(v);
+  SetTag(Index, tag);
   return Index;
 }
 
@@ -61,59 +61,59 @@ void TIntKeyedList<TItem>::Clear() {
 }
 
 template <class TItem>
-void TIntKeyedList<TItem>::Delete(int Index) {
-  CheckIndex(Index);
+void TIntKeyedList<TItem>::Delete(int index) {
+  CheckIndex(index);
   Changing();
-  std::move(FItems.begin() + Index + 1, FItems.begin() + FCount, FItems.begin() + Index);
+  std::move(FItems.begin() + index + 1, FItems.begin() + FCount, FItems.begin() + index);
   FItems[--FCount] = TItem();
   Changed();
 }
 
 template <class TItem>
-void TIntKeyedList<TItem>::Exchange(int Index1, int Index2) {
-  CheckIndex(Index1);
-  CheckIndex(Index2);
+void TIntKeyedList<TItem>::Exchange(int index1, int index2) {
+  CheckIndex(index1);
+  CheckIndex(index2);
   Changing();
-  std::swap(FItems[Index1], FItems[Index2]);
+  std::swap(FItems[index1], FItems[index2]);
   Changed();
 }
 
 template <class TItem>
-bool TIntKeyedList<TItem>::Find(int32_t V, int& Index) const {
+bool TIntKeyedList<TItem>::Find(int32_t v, int& index) const {
   const bool Descending = FSortState == TSortState::Descending;
   return FindInSorted(
-      FCount, [&](int I) { return Descending ? CompareValues(V, FItems[I].Value) : CompareValues(FItems[I].Value, V); },
-      Index);
+      FCount, [&](int I) { return Descending ? CompareValues(v, FItems[I].Value) : CompareValues(FItems[I].Value, v); },
+      index);
 }
 
 template <class TItem>
-int TIntKeyedList<TItem>::IndexOfObject(const TObject* Tag) const {
+int TIntKeyedList<TItem>::IndexOfObject(const TObject* tag) const {
   for (int I = 0; I < FCount; ++I)
-    if (FItems[I].Tag == Tag) return I;
+    if (FItems[I].Tag == tag) return I;
   return -1;
 }
 
 template <class TItem>
-void TIntKeyedList<TItem>::Insert(int Index, int32_t V) {
-  InsertObject(Index, V, nullptr);
+void TIntKeyedList<TItem>::Insert(int index, int32_t v) {
+  InsertObject(index, v, nullptr);
 }
 
 template <class TItem>
-void TIntKeyedList<TItem>::InsertObject(int Index, int32_t V, TObject* Tag) {
+void TIntKeyedList<TItem>::InsertObject(int index, int32_t v, TObject* tag) {
   if (Sorted()) Error("Operation not allowed on sorted list", 0);
-  if (Index < 0 || Index > FCount) Error("List index out of bounds (%d)", Index);
+  if (index < 0 || index > FCount) Error("List index out of bounds (%d)", index);
   TItem Item;
-  Item.Value = V;
-  Item.Tag = Tag;
-  InsertItem(Index, std::move(Item));
+  Item.Value = v;
+  Item.Tag = tag;
+  InsertItem(index, std::move(Item));
 }
 
 template <class TItem>
-void TIntKeyedList<TItem>::InsertItem(int Index, TItem Item) {
+void TIntKeyedList<TItem>::InsertItem(int index, TItem item) {
   if (FCount == Capacity()) Grow();
   Changing();
-  std::move_backward(FItems.begin() + Index, FItems.begin() + FCount, FItems.begin() + FCount + 1);
-  FItems[Index] = std::move(Item);
+  std::move_backward(FItems.begin() + index, FItems.begin() + FCount, FItems.begin() + FCount + 1);
+  FItems[index] = std::move(item);
   ++FCount;
   Changed();
 }
@@ -125,14 +125,14 @@ void TIntKeyedList<TItem>::Grow() {
 }
 
 template <class TItem>
-void TIntKeyedList<TItem>::LoadFromFile(const std::filesystem::path& FileName) {
-  TFileStream Stream(FileName, TFileMode::OpenRead);
+void TIntKeyedList<TItem>::LoadFromFile(const std::filesystem::path& fileName) {
+  TFileStream Stream(fileName, TFileMode::OpenRead);
   LoadFromStream(Stream);
 }
 
 template <class TItem>
-void TIntKeyedList<TItem>::LoadFromStream(TStream& Stream) {
-  TByteReader Reader(Stream);
+void TIntKeyedList<TItem>::LoadFromStream(TStream& stream) {
+  TByteReader Reader(stream);
   const int32_t N = Reader.ReadInt32("list count");
   if (N < 0 || N > MaxIntListSize) Error("List count out of bounds (%d)", N);
   Reader.CheckCount(N, 4, "list values");
@@ -150,30 +150,30 @@ void TIntKeyedList<TItem>::LoadFromStream(TStream& Stream) {
 }
 
 template <class TItem>
-void TIntKeyedList<TItem>::Move(int CurIndex, int NewIndex) {
-  if (CurIndex == NewIndex) return;
+void TIntKeyedList<TItem>::Move(int curIndex, int newIndex) {
+  if (curIndex == newIndex) return;
   if (Sorted()) Error("Operation not allowed on sorted list", 0);
-  CheckIndex(CurIndex);
-  CheckIndex(NewIndex);
+  CheckIndex(curIndex);
+  CheckIndex(newIndex);
   BeginUpdate();
   Changing();
   const auto At = [&](int I) { return FItems.begin() + I; };
-  if (CurIndex < NewIndex)
-    std::rotate(At(CurIndex), At(CurIndex + 1), At(NewIndex + 1));
+  if (curIndex < newIndex)
+    std::rotate(At(curIndex), At(curIndex + 1), At(newIndex + 1));
   else
-    std::rotate(At(NewIndex), At(CurIndex), At(CurIndex + 1));
+    std::rotate(At(newIndex), At(curIndex), At(curIndex + 1));
   Changed();
   EndUpdate();
 }
 
 template <class TItem>
-void TIntKeyedList<TItem>::SaveToFile(const std::filesystem::path& FileName) const {
-  ReplaceFile(FileName, [this](TStream& Stream) { SaveToStream(Stream); });
+void TIntKeyedList<TItem>::SaveToFile(const std::filesystem::path& fileName) const {
+  ReplaceFile(fileName, [this](TStream& Stream) { SaveToStream(Stream); });
 }
 
 template <class TItem>
-void TIntKeyedList<TItem>::SaveToStream(TStream& Stream) const {
-  TByteWriter Writer(Stream);
+void TIntKeyedList<TItem>::SaveToStream(TStream& stream) const {
+  TByteWriter Writer(stream);
   Writer.WriteInt32(FCount);
   for (int I = FCount - 1; I >= 0; --I) Writer.WriteInt32(FItems[I].Value);
 }
@@ -184,55 +184,55 @@ void TIntKeyedList<TItem>::Sort() {
 }
 
 template <class TItem>
-void TIntKeyedList<TItem>::CustomSort(const TCompare& Compare, bool Ascending) {
-  const TSortState Target = Ascending ? TSortState::Ascending : TSortState::Descending;
+void TIntKeyedList<TItem>::CustomSort(const TCompare& compare, bool ascending) {
+  const TSortState Target = ascending ? TSortState::Ascending : TSortState::Descending;
   if (FCount < 2 || FSortState == Target) return;
   Changing();
   FSortState = Target;
   const auto Cmp = [&](int I, int J) {
-    const int C = CompareValues(Compare ? Compare(FItems[I], FItems[J]) : CompareKeys(FItems[I], FItems[J]), 0);
-    return Ascending ? C : -C;
+    const int C = CompareValues(compare ? compare(FItems[I], FItems[J]) : CompareKeys(FItems[I], FItems[J]), 0);
+    return ascending ? C : -C;
   };
   ListQuickSort(0, FCount - 1, Cmp, [&](int I, int J) { std::swap(FItems[I], FItems[J]); });
   Changed();
 }
 
 template <class TItem>
-void TIntKeyedList<TItem>::SetCapacity(int N) {
-  if (N < FCount || N > MaxIntListSize) Error("List capacity out of bounds (%d)", N);
-  FItems.resize(static_cast<size_t>(N));
+void TIntKeyedList<TItem>::SetCapacity(int n) {
+  if (n < FCount || n > MaxIntListSize) Error("List capacity out of bounds (%d)", n);
+  FItems.resize(static_cast<size_t>(n));
 }
 
 template <class TItem>
-void TIntKeyedList<TItem>::SetCount(int N) {
-  if (N < 0 || N > MaxIntListSize) Error("List count out of bounds (%d)", N);
-  while (FCount > N) Delete(FCount - 1);
-  if (N == FCount) return;
-  if (N > Capacity()) SetCapacity(N);
+void TIntKeyedList<TItem>::SetCount(int n) {
+  if (n < 0 || n > MaxIntListSize) Error("List count out of bounds (%d)", n);
+  while (FCount > n) Delete(FCount - 1);
+  if (n == FCount) return;
+  if (n > Capacity()) SetCapacity(n);
   Changing();
-  FCount = N;  // entries past the count are already empty
+  FCount = n;  // entries past the count are already empty
   Changed();
 }
 
 template <class TItem>
-const TItem& TIntKeyedList<TItem>::Items(int Index) const {
-  CheckIndex(Index);
-  return FItems[Index];
+const TItem& TIntKeyedList<TItem>::Items(int index) const {
+  CheckIndex(index);
+  return FItems[index];
 }
 
 template <class TItem>
-void TIntKeyedList<TItem>::SetTag(int Index, TObject* Tag) {
-  ChangeItem(Index, [&](TItem& Item) { Item.Tag = Tag; });
+void TIntKeyedList<TItem>::SetTag(int index, TObject* tag) {
+  ChangeItem(index, [&](TItem& Item) { Item.Tag = tag; });
 }
 
 template <class TItem>
-int TIntKeyedList<TItem>::IndexOf(int32_t V) const {
+int TIntKeyedList<TItem>::IndexOf(int32_t v) const {
   if (Sorted()) {
     int Index;
-    return Find(V, Index) ? Index : -1;
+    return Find(v, Index) ? Index : -1;
   }
   for (int I = 0; I < FCount; ++I)
-    if (FItems[I].Value == V) return I;
+    if (FItems[I].Value == v) return I;
   return -1;
 }
 

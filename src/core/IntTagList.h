@@ -31,7 +31,7 @@ template <class TItem>
 class TIntKeyedList : public TObject {
 public:
   // Three-way comparison of two items; the default compares the keys.
-  using TCompare = std::function<int(const TItem& Item1, const TItem& Item2)>;
+  using TCompare = std::function<int(const TItem& item1, const TItem& item2)>;
 
   TIntKeyedList(const TIntKeyedList&) = delete;
   TIntKeyedList& operator=(const TIntKeyedList&) = delete;
@@ -42,52 +42,52 @@ protected:
   virtual void Changed();
   virtual void Changing();
   // Called when the update counter leaves 0 (true) and returns to it (false).
-  virtual void SetUpdateState(bool Updating);
-  [[noreturn]] virtual void Error(std::string_view Msg, int Data) const = 0;
+  virtual void SetUpdateState(bool updating);
+  [[noreturn]] virtual void Error(std::string_view msg, int data) const = 0;
 
 public:
   // Unsorted: appended. Sorted: at its place; an existing key is kept
   // (ignore: its index is answered), joined (accept) or refused (error).
-  virtual int Add(int32_t V);
+  virtual int Add(int32_t v);
   // Add, then the tag of the answered index (with duplicates ignored, the
   // tag of the existing item is replaced).
-  virtual int AddObject(int32_t V, TObject* Tag);
+  virtual int AddObject(int32_t v, TObject* tag);
   // Count and capacity 0.
   virtual void Clear();
-  virtual void Delete(int Index);
-  virtual void Exchange(int Index1, int Index2);
+  virtual void Delete(int index);
+  virtual void Exchange(int index1, int index2);
   // Binary search; Index is the first item of key V or the insertion point.
-  virtual bool Find(int32_t V, int& Index) const;
-  virtual int IndexOfObject(const TObject* Tag) const;
+  virtual bool Find(int32_t v, int& index) const;
+  virtual int IndexOfObject(const TObject* tag) const;
   // Refused on a sorted list; Index 0..Count.
-  virtual void Insert(int Index, int32_t V);
-  virtual void InsertObject(int Index, int32_t V, TObject* Tag);
-  virtual void LoadFromFile(const std::filesystem::path& FileName);
+  virtual void Insert(int index, int32_t v);
+  virtual void InsertObject(int index, int32_t v, TObject* tag);
+  virtual void LoadFromFile(const std::filesystem::path& fileName);
   // Replaces the keys in place (SetCount, then the keys from the last index
   // down); tags of surviving items stay, the sort state is kept.
-  virtual void LoadFromStream(TStream& Stream);
+  virtual void LoadFromStream(TStream& stream);
   // Moves an item with everything it carries. Refused on a sorted list,
   // before anything changes.
-  virtual void Move(int CurIndex, int NewIndex);
-  virtual void SaveToFile(const std::filesystem::path& FileName) const;
-  virtual void SaveToStream(TStream& Stream) const;
+  virtual void Move(int curIndex, int newIndex);
+  virtual void SaveToFile(const std::filesystem::path& fileName) const;
+  virtual void SaveToStream(TStream& stream) const;
   // CustomSort with the list's Compare, ascending.
   virtual void Sort();
   // Nothing with fewer than two items or when already sorted that way.
-  virtual void CustomSort(const TCompare& Compare, bool Ascending);
+  virtual void CustomSort(const TCompare& compare, bool ascending);
 
   int Count() const { return FCount; }
   int Capacity() const { return static_cast<int>(FItems.size()); }
-  void SetCapacity(int N);
+  void SetCapacity(int n);
   // Growing adds zero keys without tags; shrinking deletes from the end one
   // item at a time.
-  void SetCount(int N);
-  const TItem& Items(int Index) const;
-  int32_t Values(int Index) const { return Items(Index).Value; }
-  TObject* Tags(int Index) const { return Items(Index).Tag; }
-  void SetTag(int Index, TObject* Tag);
+  void SetCount(int n);
+  const TItem& Items(int index) const;
+  int32_t Values(int index) const { return Items(index).Value; }
+  TObject* Tags(int index) const { return Items(index).Tag; }
+  void SetTag(int index, TObject* tag);
   // Find when sorted, else a linear search; -1 when absent.
-  int IndexOf(int32_t V) const;
+  int IndexOf(int32_t v) const;
 
   void BeginUpdate();
   void EndUpdate();
@@ -95,15 +95,15 @@ public:
 
   TSortState SortState() const { return FSortState; }
   // Stores the state without sorting.
-  void SetSorted(TSortState State) { FSortState = State; }
+  void SetSorted(TSortState state) { FSortState = state; }
   bool Sorted() const { return FSortState != TSortState::Unsorted; }
   TDuplicates Duplicates() const { return FDuplicates; }
-  void SetDuplicates(TDuplicates Value) { FDuplicates = Value; }
+  void SetDuplicates(TDuplicates value) { FDuplicates = value; }
   // An empty function restores the key comparison.
-  void SetCompare(TCompare Compare) { FCompare = std::move(Compare); }
+  void SetCompare(TCompare compare) { FCompare = std::move(compare); }
   int32_t UserValue() const { return FUserValue; }
-  TIntKeyedList& SetUserValue(int32_t Value) {
-    FUserValue = Value;
+  TIntKeyedList& SetUserValue(int32_t value) {
+    FUserValue = value;
     return *this;
   }
 
@@ -111,20 +111,20 @@ public:
   TNotifyEvent OnChanging;
 
 protected:
-  void CheckIndex(int Index) const;
+  void CheckIndex(int index) const;
   // Runs Change on the item at Index between Changing and Changed.
   template <class TChange>
-  void ChangeItem(int Index, TChange&& Change) {
-    CheckIndex(Index);
+  void ChangeItem(int index, TChange&& change) {
+    CheckIndex(index);
     Changing();
-    Change(FItems[Index]);
+    change(FItems[index]);
     Changed();
   }
 
 private:
-  void InsertItem(int Index, TItem Item);
+  void InsertItem(int index, TItem item);
   void Grow();
-  static int CompareKeys(const TItem& Item1, const TItem& Item2);
+  static int CompareKeys(const TItem& item1, const TItem& item2);
 
   std::vector<TItem> FItems;  // one entry per unit of capacity; unused ones empty
   int FCount = 0;
@@ -149,5 +149,5 @@ public:
   void ClearAndFreeTags();
 
 protected:
-  [[noreturn]] void Error(std::string_view Msg, int Data) const override;
+  [[noreturn]] void Error(std::string_view msg, int data) const override;
 };

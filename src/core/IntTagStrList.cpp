@@ -4,12 +4,12 @@
 
 ZEV_DEFINE_PLAIN_CLASS(TIntTagStrList, TObject)
 
-void TIntTagStrList::Error(std::string_view Msg, int Data) const { throw EIntTagStrListError(Format(Msg, {Data})); }
+void TIntTagStrList::Error(std::string_view msg, int data) const { throw EIntTagStrListError(Format(msg, {data})); }
 
-void TIntTagStrList::SetString(int Index, std::string_view S) {
-  ChangeItem(Index, [&](TIntTagStrItem& Item) { Item.Str = S; });
+void TIntTagStrList::SetString(int index, std::string_view s) {
+  ChangeItem(index, [&](TIntTagStrItem& item) { item.Str = s; });
 }
 
-void TIntTagStrList::SetData(int Index, int32_t Data) {
-  ChangeItem(Index, [&](TIntTagStrItem& Item) { Item.Data = Data; });
+void TIntTagStrList::SetData(int index, int32_t data) {
+  ChangeItem(index, [&](TIntTagStrItem& item) { item.Data = data; });
 }

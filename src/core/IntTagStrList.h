@@ -20,11 +20,11 @@ class TIntTagStrList : public TIntKeyedList<TIntTagStrItem> {
   ZEV_CLASS(TClassDescriptor)
 public:
   TIntTagStrList() = default;
-  const std::string& Strings(int Index) const { return Items(Index).Str; }
-  void SetString(int Index, std::string_view S);
-  int32_t DataOf(int Index) const { return Items(Index).Data; }
-  void SetData(int Index, int32_t Data);
+  const std::string& Strings(int index) const { return Items(index).Str; }
+  void SetString(int index, std::string_view s);
+  int32_t DataOf(int index) const { return Items(index).Data; }
+  void SetData(int index, int32_t data);
 
 protected:
-  [[noreturn]] void Error(std::string_view Msg, int Data) const override;
+  [[noreturn]] void Error(std::string_view msg, int data) const override;
 };

@@ -12,7 +12,7 @@ public:
   // Raises EInOutError, naming the file and the reason, when it cannot be
   // opened or mapped or is not a regular file. An empty file maps to an
   // empty text.
-  explicit TMappedFile(const std::filesystem::path& FileName);
+  explicit TMappedFile(const std::filesystem::path& fileName);
   ~TMappedFile();
   TMappedFile(const TMappedFile&) = delete;
   TMappedFile& operator=(const TMappedFile&) = delete;
@@ -21,7 +21,7 @@ public:
   // Lets go of the memory of the whole pages before Position (a place in
   // Text()), so that a walk through a large file does not keep it all
   // resident. The bytes stay readable: they are read again when touched.
-  void Release(const char* Position);
+  void Release(const char* position);
 
 private:
   const char* FData = nullptr;

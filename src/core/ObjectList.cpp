@@ -9,75 +9,75 @@
 
 ZEV_DEFINE_PLAIN_CLASS(TObjectList, TObject)
 
-TObjectList::TObjectList(const TClassDescriptor* ItemClass, bool OwnsObjects)
-    : FItemClass(ItemClass ? ItemClass : &TObject::StaticClass()), FOwnsObjects(OwnsObjects) {}
+TObjectList::TObjectList(const TClassDescriptor* itemClass, bool ownsObjects)
+    : FItemClass(itemClass ? itemClass : &TObject::StaticClass()), FOwnsObjects(ownsObjects) {}
 
 TObjectList::~TObjectList() { Clear(); }
 
-void TObjectList::CheckIndex(int Index) const {
-  if (Index < 0 || Index >= Count()) throw EListError(Format("List index out of bounds (%d)", {Index}));
+void TObjectList::CheckIndex(int index) const {
+  if (index < 0 || index >= Count()) throw EListError(Format("List index out of bounds (%d)", {index}));
 }
 
-void TObjectList::CheckClass(const TObject* Obj) const {
-  if (Obj && !Obj->InheritsFrom(*FItemClass))
-    throw EDPSClassTypeMismatch(Format("Class type mismatch %s with %s", {FItemClass->ClassName(), Obj->ClassName()}));
+void TObjectList::CheckClass(const TObject* obj) const {
+  if (obj && !obj->InheritsFrom(*FItemClass))
+    throw EDPSClassTypeMismatch(Format("Class type mismatch %s with %s", {FItemClass->ClassName(), obj->ClassName()}));
 }
 
-void TObjectList::FreeObject(TObject* Obj) const {
-  if (FOwnsObjects) delete Obj;
+void TObjectList::FreeObject(TObject* obj) const {
+  if (FOwnsObjects) delete obj;
 }
 
-TObject* TObjectList::Items(int Index) const {
-  CheckIndex(Index);
-  return FItems[Index];
+TObject* TObjectList::Items(int index) const {
+  CheckIndex(index);
+  return FItems[index];
 }
 
-void TObjectList::SetItem(int Index, TObject* Obj) {
-  CheckIndex(Index);
-  CheckClass(Obj);
-  if (FItems[Index] != Obj) FreeObject(std::exchange(FItems[Index], Obj));
+void TObjectList::SetItem(int index, TObject* obj) {
+  CheckIndex(index);
+  CheckClass(obj);
+  if (FItems[index] != obj) FreeObject(std::exchange(FItems[index], obj));
 }
 
-int TObjectList::Add(TObject* Obj) {
-  CheckClass(Obj);
-  FItems.push_back(Obj);
+int TObjectList::Add(TObject* obj) {
+  CheckClass(obj);
+  FItems.push_back(obj);
   return Count() - 1;
 }
 
-void TObjectList::Insert(int Index, TObject* Obj) {
-  if (Index < 0 || Index > Count()) throw EListError(Format("List index out of bounds (%d)", {Index}));
-  CheckClass(Obj);
-  FItems.insert(FItems.begin() + Index, Obj);
+void TObjectList::Insert(int index, TObject* obj) {
+  if (index < 0 || index > Count()) throw EListError(Format("List index out of bounds (%d)", {index}));
+  CheckClass(obj);
+  FItems.insert(FItems.begin() + index, obj);
 }
 
-int TObjectList::IndexOf(const TObject* Obj) const {
-  const auto It = std::find(FItems.begin(), FItems.end(), Obj);
+int TObjectList::IndexOf(const TObject* obj) const {
+  const auto It = std::find(FItems.begin(), FItems.end(), obj);
   return It == FItems.end() ? -1 : static_cast<int>(It - FItems.begin());
 }
 
-void TObjectList::Delete(int Index) {
-  CheckIndex(Index);
-  TObject* Obj = FItems[Index];
-  FItems.erase(FItems.begin() + Index);
+void TObjectList::Delete(int index) {
+  CheckIndex(index);
+  TObject* Obj = FItems[index];
+  FItems.erase(FItems.begin() + index);
   FreeObject(Obj);
 }
 
-int TObjectList::Remove(const TObject* Obj) {
-  const int Index = IndexOf(Obj);
+int TObjectList::Remove(const TObject* obj) {
+  const int Index = IndexOf(obj);
   if (Index >= 0) Delete(Index);
   return Index;
 }
 
-TObject* TObjectList::Extract(TObject* Obj) {
-  const int Index = IndexOf(Obj);
+TObject* TObjectList::Extract(TObject* obj) {
+  const int Index = IndexOf(obj);
   if (Index < 0) return nullptr;
   FItems.erase(FItems.begin() + Index);
-  return Obj;
+  return obj;
 }
 
-bool TObjectList::FreeItem(int Index) {
-  if (Index < 0 || Index >= Count()) return false;
-  FreeObject(std::exchange(FItems[Index], nullptr));
+bool TObjectList::FreeItem(int index) {
+  if (index < 0 || index >= Count()) return false;
+  FreeObject(std::exchange(FItems[index], nullptr));
   return true;
 }
 
@@ -90,23 +90,23 @@ void TObjectList::Clear() {
 
 void TObjectList::Pack() { FItems.clear(); }
 
-void TObjectList::Exchange(int Index1, int Index2) {
-  CheckIndex(Index1);
-  CheckIndex(Index2);
-  std::swap(FItems[Index1], FItems[Index2]);
+void TObjectList::Exchange(int index1, int index2) {
+  CheckIndex(index1);
+  CheckIndex(index2);
+  std::swap(FItems[index1], FItems[index2]);
 }
 
-void TObjectList::Move(int CurIndex, int NewIndex) {
-  if (CurIndex == NewIndex) return;
-  CheckIndex(CurIndex);
-  CheckIndex(NewIndex);
-  TObject* Obj = FItems[CurIndex];
-  FItems.erase(FItems.begin() + CurIndex);
-  FItems.insert(FItems.begin() + NewIndex, Obj);
+void TObjectList::Move(int curIndex, int newIndex) {
+  if (curIndex == newIndex) return;
+  CheckIndex(curIndex);
+  CheckIndex(newIndex);
+  TObject* Obj = FItems[curIndex];
+  FItems.erase(FItems.begin() + curIndex);
+  FItems.insert(FItems.begin() + newIndex, Obj);
 }
 
-void TObjectList::Sort(const TCompare& Compare) {
+void TObjectList::Sort(const TCompare& compare) {
   ListQuickSort(
-      0, Count() - 1, [&](int I, int J) { return Compare(FItems[I], FItems[J]); },
-      [&](int I, int J) { std::swap(FItems[I], FItems[J]); });
+      0, Count() - 1, [&](int i, int j) { return compare(FItems[i], FItems[j]); },
+      [&](int i, int j) { std::swap(FItems[i], FItems[j]); });
 }

@@ -12,11 +12,11 @@ public:
   // The value made from a key Same as Key, or Make(Key) kept for the next
   // time. Valid until the next call.
   template <class TLookup, class TSame, class TMake>
-  const TValue& Find(const TLookup& Key, TSame Same, TMake Make) {
+  const TValue& Find(const TLookup& key, TSame same, TMake make) {
     for (const auto& [Known, Value] : FValues)
-      if (Same(Known, Key)) return Value;
+      if (same(Known, key)) return Value;
     if (FValues.size() == Kept) FValues.erase(FValues.begin());
-    FValues.emplace_back(TKey(Key), Make(Key));
+    FValues.emplace_back(TKey(key), make(key));
     return FValues.back().second;
   }
 

@@ -20,10 +20,10 @@ class TRecordList : public TObject {
 public:
   using TBlock = std::unique_ptr<uint8_t[]>;
   // Three-way comparison of two entries (null for a freed one).
-  using TCompare = std::function<int(const uint8_t* Record1, const uint8_t* Record2)>;
+  using TCompare = std::function<int(const uint8_t* record1, const uint8_t* record2)>;
 
   // A size below 1 raises EListError.
-  explicit TRecordList(int32_t RecordSize);
+  explicit TRecordList(int32_t recordSize);
   TRecordList(const TRecordList&) = delete;
   TRecordList& operator=(const TRecordList&) = delete;
 
@@ -35,43 +35,43 @@ public:
 
   int Count() const { return static_cast<int>(FItems.size()); }
   // The record's bytes; empty for a freed entry.
-  std::span<uint8_t> Items(int Index);
-  std::span<const uint8_t> Items(int Index) const;
-  bool IsNull(int Index) const;
+  std::span<uint8_t> Items(int index);
+  std::span<const uint8_t> Items(int index) const;
+  bool IsNull(int index) const;
 
   // A zero-filled block of RecordSize bytes, for AddPointer.
   TBlock NewRecord() const;
   // Copies Rec into a new record (a shorter Rec is zero-filled to RecordSize,
   // a longer one cut). A Rec without data adds nothing and answers -1.
-  int Add(std::span<const uint8_t> Rec);
+  int Add(std::span<const uint8_t> rec);
   // The value's little-endian bytes, as many as fit in RecordSize, zero-filled.
-  int AddValue(int32_t V);
+  int AddValue(int32_t v);
   // Appends Block as it is, null included; it must hold RecordSize bytes.
-  int AddPointer(TBlock Block);
+  int AddPointer(TBlock block);
   // A copy of Rec (as Add) at Index 0..Count.
-  void Insert(int Index, std::span<const uint8_t> Rec);
-  void Delete(int Index);
+  void Insert(int index, std::span<const uint8_t> rec);
+  void Delete(int index);
   // Frees the record and leaves a null entry; false for a bad index.
-  bool FreeRecord(int Index);
+  bool FreeRecord(int index);
   // Empties Name too.
   void Clear();
-  void Exchange(int Index1, int Index2);
-  void Move(int CurIndex, int NewIndex);
-  void Sort(const TCompare& Compare);
+  void Exchange(int index1, int index2);
+  void Move(int curIndex, int newIndex);
+  void Sort(const TCompare& compare);
 
   // RecordSize, Name, the free values and a copy of every record.
-  void Assign(const TRecordList* Source);
+  void Assign(const TRecordList* source);
   // Same size and count, and each pair of entries the same block or two
   // records of equal bytes (a null entry equals only a null entry).
-  bool Equals(const TRecordList& Other) const;
+  bool Equals(const TRecordList& other) const;
 
   // Loading clears the list (Name included) and adds a copy of each record.
-  void LoadFromStream(TStream& Stream);
-  void SaveToStream(TStream& Stream) const;
+  void LoadFromStream(TStream& stream);
+  void SaveToStream(TStream& stream) const;
 
 private:
-  void CheckIndex(int Index) const;
-  TBlock CopyOf(std::span<const uint8_t> Rec) const;
+  void CheckIndex(int index) const;
+  TBlock CopyOf(std::span<const uint8_t> rec) const;
 
   int32_t FRecordSize;
   std::vector<TBlock> FItems;

@@ -12,8 +12,8 @@ ZEV_DEFINE_PLAIN_CLASS(TStringList, TObject)
 
 namespace {
 
-int CompareDefault(const TStringList& List, int Index1, int Index2) {
-  return List.CompareStrings(List.Strings(Index1), List.Strings(Index2));
+int CompareDefault(const TStringList& list, int index1, int index2) {
+  return list.CompareStrings(list.Strings(index1), list.Strings(index2));
 }
 
 }  // namespace
@@ -22,59 +22,59 @@ TStringList::~TStringList() {
   for (TItem& Item : FItems) FreeObject(std::exchange(Item.Obj, nullptr));
 }
 
-void TStringList::Error(std::string_view Msg, int Data) { throw EStringListError(Format(Msg, {Data})); }
+void TStringList::Error(std::string_view msg, int data) { throw EStringListError(Format(msg, {data})); }
 
-void TStringList::CheckIndex(int Index) const {
-  if (Index < 0 || Index >= Count()) Error("List index out of bounds (%d)", Index);
+void TStringList::CheckIndex(int index) const {
+  if (index < 0 || index >= Count()) Error("List index out of bounds (%d)", index);
 }
 
-void TStringList::FreeObject(TObject* Obj) const {
-  if (FOwnsObjects) delete Obj;
+void TStringList::FreeObject(TObject* obj) const {
+  if (FOwnsObjects) delete obj;
 }
 
-const std::string& TStringList::Strings(int Index) const {
-  CheckIndex(Index);
-  return FItems[Index].Str;
+const std::string& TStringList::Strings(int index) const {
+  CheckIndex(index);
+  return FItems[index].Str;
 }
 
-TObject* TStringList::Objects(int Index) const {
-  CheckIndex(Index);
-  return FItems[Index].Obj;
+TObject* TStringList::Objects(int index) const {
+  CheckIndex(index);
+  return FItems[index].Obj;
 }
 
-void TStringList::Put(int Index, std::string_view S) {
+void TStringList::Put(int index, std::string_view s) {
   if (FSorted) Error("Operation not allowed on sorted list", 0);
-  CheckIndex(Index);
+  CheckIndex(index);
   Changing();
-  FItems[Index].Str = S;
+  FItems[index].Str = s;
   Changed();
 }
 
-void TStringList::PutObject(int Index, TObject* Obj) {
-  CheckIndex(Index);
-  if (FItems[Index].Obj == Obj) return;
+void TStringList::PutObject(int index, TObject* obj) {
+  CheckIndex(index);
+  if (FItems[index].Obj == obj) return;
   Changing();
-  FreeObject(std::exchange(FItems[Index].Obj, Obj));
+  FreeObject(std::exchange(FItems[index].Obj, obj));
   Changed();
 }
 
-int TStringList::Add(std::string_view S) { return AddObject(S, nullptr); }
+int TStringList::Add(std::string_view s) { return AddObject(s, nullptr); }
 
-int TStringList::AddObject(std::string_view S, TObject* Obj) {
+int TStringList::AddObject(std::string_view s, TObject* obj) {
   int Index = Count();
-  if (FSorted && Find(S, Index)) {
+  if (FSorted && Find(s, Index)) {
     // An ignored line leaves Obj with the caller.
     if (FDuplicates == dupIgnore) return Index;
     if (FDuplicates == dupError) Error("String list does not allow duplicates", 0);
   }
-  InsertItem(Index, S, Obj);
+  InsertItem(Index, s, obj);
   return Index;
 }
 
-void TStringList::AddStrings(const TStringList& Source) {
+void TStringList::AddStrings(const TStringList& source) {
   BeginUpdate();
   try {
-    for (const TItem& Item : Source.FItems) AddObject(Item.Str, FOwnsObjects ? nullptr : Item.Obj);
+    for (const TItem& Item : source.FItems) AddObject(Item.Str, FOwnsObjects ? nullptr : Item.Obj);
   } catch (...) {
     EndUpdate();
     throw;
@@ -82,25 +82,25 @@ void TStringList::AddStrings(const TStringList& Source) {
   EndUpdate();
 }
 
-void TStringList::Insert(int Index, std::string_view S) { InsertObject(Index, S, nullptr); }
+void TStringList::Insert(int index, std::string_view s) { InsertObject(index, s, nullptr); }
 
-void TStringList::InsertObject(int Index, std::string_view S, TObject* Obj) {
+void TStringList::InsertObject(int index, std::string_view s, TObject* obj) {
   if (FSorted) Error("Operation not allowed on sorted list", 0);
-  if (Index < 0 || Index > Count()) Error("List index out of bounds (%d)", Index);
-  InsertItem(Index, S, Obj);
+  if (index < 0 || index > Count()) Error("List index out of bounds (%d)", index);
+  InsertItem(index, s, obj);
 }
 
-void TStringList::InsertItem(int Index, std::string_view S, TObject* Obj) {
+void TStringList::InsertItem(int index, std::string_view s, TObject* obj) {
   Changing();
-  FItems.insert(FItems.begin() + Index, TItem{std::string(S), Obj});
+  FItems.insert(FItems.begin() + index, TItem{std::string(s), obj});
   Changed();
 }
 
-void TStringList::Delete(int Index) {
-  CheckIndex(Index);
+void TStringList::Delete(int index) {
+  CheckIndex(index);
   Changing();
-  TObject* Obj = FItems[Index].Obj;
-  FItems.erase(FItems.begin() + Index);
+  TObject* Obj = FItems[index].Obj;
+  FItems.erase(FItems.begin() + index);
   FreeObject(Obj);
   Changed();
 }
@@ -113,125 +113,125 @@ void TStringList::Clear() {
   Changed();
 }
 
-void TStringList::Exchange(int Index1, int Index2) {
-  CheckIndex(Index1);
-  CheckIndex(Index2);
+void TStringList::Exchange(int index1, int index2) {
+  CheckIndex(index1);
+  CheckIndex(index2);
   Changing();
-  std::swap(FItems[Index1], FItems[Index2]);
+  std::swap(FItems[index1], FItems[index2]);
   Changed();
 }
 
-void TStringList::Move(int CurIndex, int NewIndex) {
-  if (CurIndex == NewIndex) return;
+void TStringList::Move(int curIndex, int newIndex) {
+  if (curIndex == newIndex) return;
   if (FSorted) Error("Operation not allowed on sorted list", 0);
-  CheckIndex(CurIndex);
-  CheckIndex(NewIndex);
+  CheckIndex(curIndex);
+  CheckIndex(newIndex);
   Changing();
-  TItem Item = std::move(FItems[CurIndex]);
-  FItems.erase(FItems.begin() + CurIndex);
-  FItems.insert(FItems.begin() + NewIndex, std::move(Item));
+  TItem Item = std::move(FItems[curIndex]);
+  FItems.erase(FItems.begin() + curIndex);
+  FItems.insert(FItems.begin() + newIndex, std::move(Item));
   Changed();
 }
 
-bool TStringList::Find(std::string_view S, int& Index) const {
+bool TStringList::Find(std::string_view s, int& index) const {
   return FindInSorted(
-      Count(), [&](int I) { return CompareStrings(FItems[I].Str, S); }, Index);
+      Count(), [&](int i) { return CompareStrings(FItems[i].Str, s); }, index);
 }
 
-int TStringList::IndexOf(std::string_view S) const {
+int TStringList::IndexOf(std::string_view s) const {
   if (FSorted) {
     int Index;
-    return Find(S, Index) ? Index : -1;
+    return Find(s, Index) ? Index : -1;
   }
   for (int I = 0; I < Count(); ++I)
-    if (CompareStrings(FItems[I].Str, S) == 0) return I;
+    if (CompareStrings(FItems[I].Str, s) == 0) return I;
   return -1;
 }
 
-int TStringList::IndexOfObject(const TObject* Obj) const {
+int TStringList::IndexOfObject(const TObject* obj) const {
   for (int I = 0; I < Count(); ++I)
-    if (FItems[I].Obj == Obj) return I;
+    if (FItems[I].Obj == obj) return I;
   return -1;
 }
 
 void TStringList::Sort() { CustomSort(CompareDefault); }
 
-void TStringList::CustomSort(const TCompare& Compare) {
+void TStringList::CustomSort(const TCompare& compare) {
   if (FSorted || Count() < 2) return;
   Changing();
-  QuickSortWith(Compare);
+  QuickSortWith(compare);
   Changed();
 }
 
-void TStringList::QuickSortWith(const TCompare& Compare) {
+void TStringList::QuickSortWith(const TCompare& compare) {
   ListQuickSort(
-      0, Count() - 1, [&](int I, int J) { return Compare(*this, I, J); },
-      [&](int I, int J) { std::swap(FItems[I], FItems[J]); });
+      0, Count() - 1, [&](int i, int j) { return compare(*this, i, j); },
+      [&](int i, int j) { std::swap(FItems[i], FItems[j]); });
 }
 
-void TStringList::SetSorted(bool Value) {
-  if (FSorted == Value) return;
-  if (Value) Sort();
-  FSorted = Value;
+void TStringList::SetSorted(bool value) {
+  if (FSorted == value) return;
+  if (value) Sort();
+  FSorted = value;
 }
 
-void TStringList::SetCaseSensitive(bool Value) {
-  if (FCaseSensitive == Value) return;
-  FCaseSensitive = Value;
+void TStringList::SetCaseSensitive(bool value) {
+  if (FCaseSensitive == value) return;
+  FCaseSensitive = value;
   if (!FSorted || Count() < 2) return;
   Changing();
   QuickSortWith(CompareDefault);
   Changed();
 }
 
-void TStringList::Assign(const TStringList& Source) {
-  if (&Source == this) return;
+void TStringList::Assign(const TStringList& source) {
+  if (&source == this) return;
   // Built aside first, so that a refused duplicate changes nothing.
   TStringList Fresh;
   Fresh.FSorted = FSorted;
   Fresh.FDuplicates = FDuplicates;
   Fresh.FCaseSensitive = FCaseSensitive;
   Fresh.FOwnsObjects = false;
-  for (const TItem& Item : Source.FItems) Fresh.AddObject(Item.Str, FOwnsObjects ? nullptr : Item.Obj);
+  for (const TItem& Item : source.FItems) Fresh.AddObject(Item.Str, FOwnsObjects ? nullptr : Item.Obj);
   Changing();
   std::vector<TItem> Old = std::exchange(FItems, std::exchange(Fresh.FItems, {}));
   for (TItem& Item : Old) FreeObject(Item.Obj);
   Changed();
 }
 
-std::string TStringList::Names(int Index) const {
-  const std::string& S = Strings(Index);
+std::string TStringList::Names(int index) const {
+  const std::string& S = Strings(index);
   const size_t Pos = S.find('=');
   return Pos == std::string::npos ? std::string() : S.substr(0, Pos);
 }
 
-std::string TStringList::ValueFromIndex(int Index) const {
-  const std::string& S = Strings(Index);
+std::string TStringList::ValueFromIndex(int index) const {
+  const std::string& S = Strings(index);
   const size_t Pos = S.find('=');
   return Pos == std::string::npos ? std::string() : S.substr(Pos + 1);
 }
 
-int TStringList::IndexOfName(std::string_view Name) const {
+int TStringList::IndexOfName(std::string_view name) const {
   for (int I = 0; I < Count(); ++I) {
     const std::string_view S = FItems[I].Str;
     const size_t Pos = S.find('=');
-    if (Pos != std::string_view::npos && CompareStrings(S.substr(0, Pos), Name) == 0) return I;
+    if (Pos != std::string_view::npos && CompareStrings(S.substr(0, Pos), name) == 0) return I;
   }
   return -1;
 }
 
-std::string TStringList::Values(std::string_view Name) const {
-  const int Index = IndexOfName(Name);
+std::string TStringList::Values(std::string_view name) const {
+  const int Index = IndexOfName(name);
   return Index < 0 ? std::string() : ValueFromIndex(Index);
 }
 
-void TStringList::SetValue(std::string_view Name, std::string_view Value) {
-  const int Index = IndexOfName(Name);
-  if (Value.empty()) {
+void TStringList::SetValue(std::string_view name, std::string_view value) {
+  const int Index = IndexOfName(name);
+  if (value.empty()) {
     if (Index >= 0) Delete(Index);
     return;
   }
-  const std::string Line = std::string(Name) + "=" + std::string(Value);
+  const std::string Line = std::string(name) + "=" + std::string(value);
   if (Index < 0) {
     Add(Line);
   } else if (!FSorted) {
@@ -256,30 +256,30 @@ std::string TStringList::Text() const {
   return Result;
 }
 
-void TStringList::SetText(std::string_view Value) {
+void TStringList::SetText(std::string_view value) {
   TStringList Lines;
-  for (const std::string& Line : SplitLines(Value)) Lines.Add(Line);
+  for (const std::string& Line : SplitLines(value)) Lines.Add(Line);
   Assign(Lines);
 }
 
-void TStringList::LoadFromStream(TStream& Stream) {
-  TByteReader Reader(Stream);
+void TStringList::LoadFromStream(TStream& stream) {
+  TByteReader Reader(stream);
   const std::vector<uint8_t> Bytes = Reader.ReadBytes(Reader.Remaining(), "text");
   SetText(std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()));
 }
 
-void TStringList::LoadFromFile(const std::filesystem::path& FileName) {
-  TFileStream Stream(FileName, TFileMode::OpenRead);
+void TStringList::LoadFromFile(const std::filesystem::path& fileName) {
+  TFileStream Stream(fileName, TFileMode::OpenRead);
   LoadFromStream(Stream);
 }
 
-void TStringList::SaveToStream(TStream& Stream) const {
+void TStringList::SaveToStream(TStream& stream) const {
   const std::string Content = Text();
-  Stream.WriteBuffer(Content.data(), static_cast<int64_t>(Content.size()));
+  stream.WriteBuffer(Content.data(), static_cast<int64_t>(Content.size()));
 }
 
-void TStringList::SaveToFile(const std::filesystem::path& FileName) const {
-  ReplaceFile(FileName, [this](TStream& Stream) { SaveToStream(Stream); });
+void TStringList::SaveToFile(const std::filesystem::path& fileName) const {
+  ReplaceFile(fileName, [this](TStream& stream) { SaveToStream(stream); });
 }
 
 void TStringList::BeginUpdate() {
@@ -292,8 +292,8 @@ void TStringList::EndUpdate() {
   if (--FUpdateCount == 0) SetUpdateState(false);
 }
 
-void TStringList::SetUpdateState(bool Updating) {
-  if (Updating)
+void TStringList::SetUpdateState(bool updating) {
+  if (updating)
     Changing();
   else
     Changed();
@@ -307,6 +307,6 @@ void TStringList::Changing() {
   if (FUpdateCount == 0 && OnChanging) OnChanging(this);
 }
 
-int TStringList::CompareStrings(std::string_view S1, std::string_view S2) const {
-  return FCaseSensitive ? CompareValues(S1, S2) : CompareText(S1, S2);
+int TStringList::CompareStrings(std::string_view s1, std::string_view s2) const {
+  return FCaseSensitive ? CompareValues(s1, s2) : CompareText(s1, s2);
 }

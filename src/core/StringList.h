@@ -19,7 +19,7 @@ class TStringList : public TObject {
   ZEV_CLASS(TClassDescriptor)
 public:
   // Compares the items at two indices three-way.
-  using TCompare = std::function<int(const TStringList& List, int Index1, int Index2)>;
+  using TCompare = std::function<int(const TStringList& list, int index1, int index2)>;
 
   TStringList() = default;
   TStringList(const TStringList&) = delete;
@@ -27,73 +27,73 @@ public:
   ~TStringList() override;
 
   int Count() const { return static_cast<int>(FItems.size()); }
-  const std::string& Strings(int Index) const;
-  const std::string& operator[](int Index) const { return Strings(Index); }
+  const std::string& Strings(int index) const;
+  const std::string& operator[](int index) const { return Strings(index); }
   // Replaces a line; refused on a sorted list.
-  void Put(int Index, std::string_view S);
-  TObject* Objects(int Index) const;
+  void Put(int index, std::string_view s);
+  TObject* Objects(int index) const;
   // An owned object that is replaced is freed.
-  void PutObject(int Index, TObject* Obj);
+  void PutObject(int index, TObject* obj);
 
   // On a sorted list the line goes to its place and the duplicates policy
   // applies; otherwise it is appended. Answers its index.
-  int Add(std::string_view S);
-  int AddObject(std::string_view S, TObject* Obj);
-  void AddStrings(const TStringList& Source);
+  int Add(std::string_view s);
+  int AddObject(std::string_view s, TObject* obj);
+  void AddStrings(const TStringList& source);
   // Refused on a sorted list.
-  void Insert(int Index, std::string_view S);
-  void InsertObject(int Index, std::string_view S, TObject* Obj);
-  void Delete(int Index);
+  void Insert(int index, std::string_view s);
+  void InsertObject(int index, std::string_view s, TObject* obj);
+  void Delete(int index);
   void Clear();
-  void Exchange(int Index1, int Index2);
+  void Exchange(int index1, int index2);
   // Refused on a sorted list, before anything changes.
-  void Move(int CurIndex, int NewIndex);
+  void Move(int curIndex, int newIndex);
 
   // Binary search of the sorted order; Index is the first equal line or the
   // insertion point.
-  bool Find(std::string_view S, int& Index) const;
+  bool Find(std::string_view s, int& index) const;
   // Linear (unsorted) or binary (sorted) search; -1 when absent.
-  virtual int IndexOf(std::string_view S) const;
-  int IndexOfObject(const TObject* Obj) const;
+  virtual int IndexOf(std::string_view s) const;
+  int IndexOfObject(const TObject* obj) const;
 
   // Sorting does nothing on a list that keeps itself sorted.
   virtual void Sort();
-  void CustomSort(const TCompare& Compare);
+  void CustomSort(const TCompare& compare);
 
   bool Sorted() const { return FSorted; }
   // Turning the flag on sorts the list first.
-  void SetSorted(bool Value);
+  void SetSorted(bool value);
   TDuplicates Duplicates() const { return FDuplicates; }
-  void SetDuplicates(TDuplicates Value) { FDuplicates = Value; }
+  void SetDuplicates(TDuplicates value) { FDuplicates = value; }
   bool CaseSensitive() const { return FCaseSensitive; }
   // A sorted list is sorted again by the new comparison.
-  void SetCaseSensitive(bool Value);
+  void SetCaseSensitive(bool value);
   // Owned objects are freed when their line goes or the list is destroyed.
   bool OwnsObjects() const { return FOwnsObjects; }
-  void SetOwnsObjects(bool Value) { FOwnsObjects = Value; }
+  void SetOwnsObjects(bool value) { FOwnsObjects = value; }
 
   // Copies the lines and objects of Source. A list that owns its objects
   // takes the lines only: the objects still belong to Source.
-  virtual void Assign(const TStringList& Source);
+  virtual void Assign(const TStringList& source);
 
   // "name=value" lines. Names are compared as lines are.
-  std::string Names(int Index) const;
-  std::string ValueFromIndex(int Index) const;
-  int IndexOfName(std::string_view Name) const;
-  std::string Values(std::string_view Name) const;
+  std::string Names(int index) const;
+  std::string ValueFromIndex(int index) const;
+  int IndexOfName(std::string_view name) const;
+  std::string Values(std::string_view name) const;
   // An empty value removes the line of that name.
-  void SetValue(std::string_view Name, std::string_view Value);
+  void SetValue(std::string_view name, std::string_view value);
 
   // Every line followed by CR LF.
   std::string Text() const;
   // Replaces the lines by those of Value, split at CR LF, LF or CR. On a
   // sorted list that refuses duplicates a duplicate raises before anything
   // changes.
-  void SetText(std::string_view Value);
-  void LoadFromStream(TStream& Stream);
-  void LoadFromFile(const std::filesystem::path& FileName);
-  void SaveToStream(TStream& Stream) const;
-  void SaveToFile(const std::filesystem::path& FileName) const;
+  void SetText(std::string_view value);
+  void LoadFromStream(TStream& stream);
+  void LoadFromFile(const std::filesystem::path& fileName);
+  void SaveToStream(TStream& stream) const;
+  void SaveToFile(const std::filesystem::path& fileName) const;
 
   // Changes inside the outermost bracket give one OnChanging when it opens
   // and one OnChange when it closes.
@@ -104,23 +104,23 @@ public:
   TNotifyEvent OnChanging;
 
   // Three-way comparison of two lines under the list's case rule.
-  virtual int CompareStrings(std::string_view S1, std::string_view S2) const;
+  virtual int CompareStrings(std::string_view s1, std::string_view s2) const;
 
 protected:
   virtual void Changed();
   virtual void Changing();
-  virtual void SetUpdateState(bool Updating);
-  void InsertItem(int Index, std::string_view S, TObject* Obj);
-  void CheckIndex(int Index) const;
-  [[noreturn]] static void Error(std::string_view Msg, int Data);
+  virtual void SetUpdateState(bool updating);
+  void InsertItem(int index, std::string_view s, TObject* obj);
+  void CheckIndex(int index) const;
+  [[noreturn]] static void Error(std::string_view msg, int data);
 
 private:
   struct TItem {
     std::string Str;
     TObject* Obj = nullptr;
   };
-  void QuickSortWith(const TCompare& Compare);
-  void FreeObject(TObject* Obj) const;
+  void QuickSortWith(const TCompare& compare);
+  void FreeObject(TObject* obj) const;
 
   std::vector<TItem> FItems;
   bool FSorted = false;

@@ -24,8 +24,8 @@
 template <class TItem>
 class TWorkerQueue {
 public:
-  explicit TWorkerQueue(std::function<void(TItem&)> Take, size_t BatchSize = 512, size_t BatchesInFlight = 4)
-      : FTake(std::move(Take)), FBatchSize(BatchSize), FBatchesInFlight(BatchesInFlight) {
+  explicit TWorkerQueue(std::function<void(TItem&)> take, size_t batchSize = 512, size_t batchesInFlight = 4)
+      : FTake(std::move(take)), FBatchSize(batchSize), FBatchesInFlight(batchesInFlight) {
     FFilling.reserve(FBatchSize);
     FWorker = std::thread([this] { Work(); });
   }
@@ -42,8 +42,8 @@ public:
     if (FWorker.joinable()) FWorker.join();
   }
 
-  void Push(TItem&& Item) {
-    FFilling.push_back(std::move(Item));
+  void Push(TItem&& item) {
+    FFilling.push_back(std::move(item));
     if (FFilling.size() >= FBatchSize) Send();
   }
 
@@ -94,9 +94,9 @@ private:
   }
 
   // False, with the fault kept and the queue stopped, when Take raised.
-  bool TakeAll(std::vector<TItem>& Batch) {
+  bool TakeAll(std::vector<TItem>& batch) {
     try {
-      for (TItem& Item : Batch) FTake(Item);
+      for (TItem& Item : batch) FTake(Item);
       return true;
     } catch (...) {
       std::lock_guard Lock(FMutex);

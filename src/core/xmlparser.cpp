@@ -65,14 +65,14 @@ void CheckName(std::string_view name) {
 
 }  // namespace
 
-TdgtXML::TdgtXML(const std::filesystem::path& FileName) : FFileName(FileName) {
-  FIsNewFile = FileName.empty() || !RegularFileExists(FileName);
-  if (!FIsNewFile) FLines.LoadFromFile(FileName);
+TdgtXML::TdgtXML(const std::filesystem::path& fileName) : FFileName(fileName) {
+  FIsNewFile = fileName.empty() || !RegularFileExists(fileName);
+  if (!FIsNewFile) FLines.LoadFromFile(fileName);
 }
 
-void TdgtXML::ReplaceLines(std::initializer_list<std::string_view> Lines) {
+void TdgtXML::ReplaceLines(std::initializer_list<std::string_view> lines) {
   FLines.Clear();
-  for (std::string_view Line : Lines) FLines.Add(Line);
+  for (std::string_view Line : lines) FLines.Add(Line);
 }
 
 void TdgtXML::NewDocument() {
@@ -85,15 +85,15 @@ void TdgtXML::Clear() {
   Position = 0;
 }
 
-void TdgtXML::NewDocumentWithRoot(std::string_view RootName) {
-  CheckName(RootName);
-  const std::string Name(RootName);
+void TdgtXML::NewDocumentWithRoot(std::string_view rootName) {
+  CheckName(rootName);
+  const std::string Name(rootName);
   ReplaceLines({Prolog, FixedComment, "<" + Name + ">", "</" + Name + ">"});
   Position = 3;
 }
 
 void TdgtXML::Save() {
-  if (!FFileName.empty()) ReplaceFile(FFileName, [this](TStream& Stream) { SaveToStream(Stream); });
+  if (!FFileName.empty()) ReplaceFile(FFileName, [this](TStream& stream) { SaveToStream(stream); });
 }
 
 void TdgtXML::CheckContent() const {
@@ -116,48 +116,48 @@ void TdgtXML::CheckContent() const {
   }
 }
 
-void TdgtXML::Refuse(std::string_view Reason, int Line) const {
+void TdgtXML::Refuse(std::string_view reason, int line) const {
   const std::string Document = FFileName.empty() ? "The XML document" : "The XML file \"" + FFileName.string() + "\"";
-  throw EDPSInvalid(Document + " " + std::string(Reason) + " (line " + std::to_string(Line + 1) + ")");
+  throw EDPSInvalid(Document + " " + std::string(reason) + " (line " + std::to_string(line + 1) + ")");
 }
 
-void TdgtXML::SaveToStream(TStream& Stream) const { FLines.SaveToStream(Stream); }
+void TdgtXML::SaveToStream(TStream& stream) const { FLines.SaveToStream(stream); }
 
-void TdgtXML::LoadFromStream(TStream& Stream) {
-  FLines.LoadFromStream(Stream);
+void TdgtXML::LoadFromStream(TStream& stream) {
+  FLines.LoadFromStream(stream);
   Position = 0;
 }
 
-std::string TdgtXML::Indent(uint8_t Level) { return std::string(2 * size_t{Level}, ' '); }
+std::string TdgtXML::Indent(uint8_t level) { return std::string(2 * size_t{level}, ' '); }
 
-void TdgtXML::InsertLine(std::string_view Line) {
+void TdgtXML::InsertLine(std::string_view line) {
   Position = std::clamp(Position, 0, FLines.Count());
-  FLines.Insert(Position, Line);
+  FLines.Insert(Position, line);
   ++Position;
 }
 
-void TdgtXML::WriteBeginTag(std::string_view Name, uint8_t Level) {
-  CheckName(Name);
-  InsertLine(Indent(Level) + "<" + std::string(Name) + ">");
+void TdgtXML::WriteBeginTag(std::string_view name, uint8_t level) {
+  CheckName(name);
+  InsertLine(Indent(level) + "<" + std::string(name) + ">");
 }
 
-void TdgtXML::WriteEndTag(std::string_view Name, uint8_t Level) {
-  CheckName(Name);
-  InsertLine(Indent(Level) + "</" + std::string(Name) + ">");
+void TdgtXML::WriteEndTag(std::string_view name, uint8_t level) {
+  CheckName(name);
+  InsertLine(Indent(level) + "</" + std::string(name) + ">");
 }
 
-void TdgtXML::WriteValue(std::string_view Name, std::string_view Value, uint8_t Level) {
-  CheckName(Name);
-  const std::string Tag(Name);
-  InsertLine(Indent(Level) + "<" + Tag + ">" + EncodeText(Value) + "</" + Tag + ">");
+void TdgtXML::WriteValue(std::string_view name, std::string_view value, uint8_t level) {
+  CheckName(name);
+  const std::string Tag(name);
+  InsertLine(Indent(level) + "<" + Tag + ">" + EncodeText(value) + "</" + Tag + ">");
 }
 
-void TdgtXML::FindElement(std::string_view Name, int& FirstLine, int& LastLine, int ToLine) const {
-  FirstLine = -1;
-  LastLine = -1;
-  if (Name.empty()) return;
-  const std::string Begin = BeginTag(Name), End = EndTag(Name);
-  const int Lines = ToLine < FLines.Count() ? ToLine + 1 : FLines.Count();
+void TdgtXML::FindElement(std::string_view name, int& firstLine, int& lastLine, int toLine) const {
+  firstLine = -1;
+  lastLine = -1;
+  if (name.empty()) return;
+  const std::string Begin = BeginTag(name), End = EndTag(name);
+  const int Lines = toLine < FLines.Count() ? toLine + 1 : FLines.Count();
   size_t BeginAt = std::string_view::npos;
   int First = std::max(Position, 0);
   for (; First < Lines; ++First)
@@ -166,17 +166,17 @@ void TdgtXML::FindElement(std::string_view Name, int& FirstLine, int& LastLine, 
   // On the begin tag's own line only an end tag after it counts.
   for (int Line = First; Line < Lines; ++Line) {
     if (FindTag(FLines[Line], End, Line == First ? BeginAt : 0) != std::string_view::npos) {
-      FirstLine = First;
-      LastLine = Line;
+      firstLine = First;
+      lastLine = Line;
       return;
     }
   }
 }
 
-std::string TdgtXML::ReadValue(std::string_view Name, int FromLine, int ToLine) const {
-  const std::string Begin = BeginTag(Name), End = EndTag(Name);
-  ToLine = std::min(ToLine, FLines.Count() - 1);
-  for (int Line = std::max(FromLine, 0); Line <= ToLine; ++Line) {
+std::string TdgtXML::ReadValue(std::string_view name, int fromLine, int toLine) const {
+  const std::string Begin = BeginTag(name), End = EndTag(name);
+  toLine = std::min(toLine, FLines.Count() - 1);
+  for (int Line = std::max(fromLine, 0); Line <= toLine; ++Line) {
     const std::string& Text = FLines[Line];
     const size_t BeginAt = FindTag(Text, Begin);
     if (BeginAt == std::string_view::npos) continue;
@@ -190,16 +190,16 @@ std::string TdgtXML::ReadValue(std::string_view Name, int FromLine, int ToLine) 
   return {};
 }
 
-void TdgtXML::DeleteLines(std::string_view /*Name*/, int FromLine, int ToLine) {
-  if (FromLine < 0 || FromLine > ToLine || ToLine >= FLines.Count()) return;
-  for (int Line = ToLine; Line >= FromLine; --Line) FLines.Delete(Line);
+void TdgtXML::DeleteLines(std::string_view /*Name*/, int fromLine, int toLine) {
+  if (fromLine < 0 || fromLine > toLine || toLine >= FLines.Count()) return;
+  for (int Line = toLine; Line >= fromLine; --Line) FLines.Delete(Line);
   if (Position >= FLines.Count()) Position = FLines.Count() - 1;
 }
 
-std::string TdgtXML::EncodeText(std::string_view Value) {
+std::string TdgtXML::EncodeText(std::string_view value) {
   std::string Encoded;
-  Encoded.reserve(Value.size());
-  for (const char C : Value) {
+  Encoded.reserve(value.size());
+  for (const char C : value) {
     if (EscapedChars.find(C) == std::string_view::npos) {
       Encoded += C;
     } else {
@@ -211,15 +211,15 @@ std::string TdgtXML::EncodeText(std::string_view Value) {
   return Encoded;
 }
 
-std::string TdgtXML::DecodeText(std::string_view Text) {
+std::string TdgtXML::DecodeText(std::string_view text) {
   std::string Decoded;
-  Decoded.reserve(Text.size());
+  Decoded.reserve(text.size());
   size_t At = 0;
-  while (At < Text.size()) {
-    const size_t Ref = Text.find("&#", At);
+  while (At < text.size()) {
+    const size_t Ref = text.find("&#", At);
     if (Ref == std::string_view::npos) break;
-    Decoded.append(Text.substr(At, Ref - At));
-    const std::string_view Rest = Text.substr(Ref + 2);
+    Decoded.append(text.substr(At, Ref - At));
+    const std::string_view Rest = text.substr(Ref + 2);
     const size_t Semicolon = Rest.substr(0, 4).find(';');
     if (Semicolon == std::string_view::npos) {
       At = Ref + 2;
@@ -228,6 +228,6 @@ std::string TdgtXML::DecodeText(std::string_view Text) {
       At = Ref + 2 + Semicolon + 1;
     }
   }
-  if (At < Text.size()) Decoded.append(Text.substr(At));
+  if (At < text.size()) Decoded.append(text.substr(At));
   return Decoded;
 }

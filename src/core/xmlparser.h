@@ -34,7 +34,7 @@ public:
   // on); otherwise the document is empty and IsNewFile is set. A folder or
   // device in its place raises EDPSFile (RegularFileExists). An empty name
   // gives a document that is never saved.
-  explicit TdgtXML(const std::filesystem::path& FileName);
+  explicit TdgtXML(const std::filesystem::path& fileName);
   TdgtXML(const TdgtXML&) = delete;
   TdgtXML& operator=(const TdgtXML&) = delete;
 
@@ -43,7 +43,7 @@ public:
   // No lines; Position 0.
   virtual void Clear();
   // The prolog, the fixed comment and the element RootName; Position 3.
-  virtual void NewDocumentWithRoot(std::string_view RootName);
+  virtual void NewDocumentWithRoot(std::string_view rootName);
 
   // Replaces FileName, all at once (AtomicFile.h), with all lines (CR LF
   // after each), unless the name is empty.
@@ -55,37 +55,37 @@ public:
   void CheckContent() const;
   static constexpr int MaxDepth = 256;
   // The same lines in a stream and back, for documents that are not files.
-  void SaveToStream(TStream& Stream) const;
-  void LoadFromStream(TStream& Stream);
+  void SaveToStream(TStream& stream) const;
+  void LoadFromStream(TStream& stream);
 
-  static std::string Indent(uint8_t Level);
+  static std::string Indent(uint8_t level);
   // Each inserts one line at Position and moves Position past it. A Position
   // outside the document counts as its nearest end. Names that could not be
   // found again (empty, or holding "<", ">", CR or LF) raise EInvalidArgument.
-  void WriteBeginTag(std::string_view Name, uint8_t Level);
-  void WriteEndTag(std::string_view Name, uint8_t Level);
-  void WriteValue(std::string_view Name, std::string_view Value, uint8_t Level);
+  void WriteBeginTag(std::string_view name, uint8_t level);
+  void WriteEndTag(std::string_view name, uint8_t level);
+  void WriteValue(std::string_view name, std::string_view value, uint8_t level);
 
   // From Position on: the first line holding the begin tag and the first line
   // from there holding the end tag after it; -1 for both when either is
   // missing or Name is empty. Only lines up to ToLine are searched, so that
   // looking inside an element costs no more than its lines.
-  void FindElement(std::string_view Name, int& FirstLine, int& LastLine,
-                   int ToLine = std::numeric_limits<int>::max()) const;
+  void FindElement(std::string_view name, int& firstLine, int& lastLine,
+                   int toLine = std::numeric_limits<int>::max()) const;
   // The decoded text between the begin and end tag of Name when both stand on
   // the first line within FromLine..ToLine that holds the begin tag; else "".
-  std::string ReadValue(std::string_view Name, int FromLine, int ToLine) const;
+  std::string ReadValue(std::string_view name, int fromLine, int toLine) const;
   // Removes lines FromLine..ToLine when that range lies in the document, then
   // keeps Position on a line. Name is not used.
-  void DeleteLines(std::string_view Name, int FromLine, int ToLine);
+  void DeleteLines(std::string_view name, int fromLine, int toLine);
 
-  static std::string EncodeText(std::string_view Value);
+  static std::string EncodeText(std::string_view value);
   // One pass from left to right: "&#" with a ";" among the next four
   // characters becomes the byte of the up to three hexadecimal digits before
   // it (not hexadecimal or none: 0; cut to 8 bits); any other "&#" is
   // dropped. What a reference decodes to is never read again, so "&#26;#"
   // stays "&#".
-  static std::string DecodeText(std::string_view Text);
+  static std::string DecodeText(std::string_view text);
 
   const std::filesystem::path& FileName() const { return FFileName; }
   bool IsNewFile() const { return FIsNewFile; }
@@ -94,9 +94,9 @@ public:
   int Position = 0;
 
 private:
-  void InsertLine(std::string_view Line);
-  [[noreturn]] void Refuse(std::string_view Reason, int Line) const;
-  void ReplaceLines(std::initializer_list<std::string_view> Lines);
+  void InsertLine(std::string_view line);
+  [[noreturn]] void Refuse(std::string_view reason, int line) const;
+  void ReplaceLines(std::initializer_list<std::string_view> lines);
 
   std::filesystem::path FFileName;
   bool FIsNewFile = false;

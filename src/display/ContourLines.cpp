@@ -17,39 +17,39 @@ namespace {
 constexpr int32_t DefaultInterval = 10;
 
 // Where the level crosses the edge from corner A to corner B.
-TPoint2D Crossing(const TPoint2D& A, const TPoint2D& B, double ZA, double ZB, double Level) {
-  const double T = (Level - ZA) / (ZB - ZA);
-  return {A.X + T * (B.X - A.X), A.Y + T * (B.Y - A.Y)};
+TPoint2D Crossing(const TPoint2D& a, const TPoint2D& b, double za, double zb, double level) {
+  const double T = (level - za) / (zb - za);
+  return {a.X + T * (b.X - a.X), a.Y + T * (b.Y - a.Y)};
 }
 
 }  // namespace
 
-std::vector<int32_t> ContourLevels(const std::vector<TContourColorRec>& List, int32_t Lowest, int32_t Highest) {
+std::vector<int32_t> ContourLevels(const std::vector<TContourColorRec>& list, int32_t lowest, int32_t highest) {
   std::vector<int32_t> Levels;
-  if (List.empty()) {
+  if (list.empty()) {
     // The first multiple of the interval at or above Lowest.
-    const int64_t First = -int64_t(std::floor(-double(Lowest) / DefaultInterval)) * DefaultInterval;
-    for (int64_t Level = First; Level <= Highest; Level += DefaultInterval) Levels.push_back(int32_t(Level));
+    const int64_t First = -int64_t(std::floor(-double(lowest) / DefaultInterval)) * DefaultInterval;
+    for (int64_t Level = First; Level <= highest; Level += DefaultInterval) Levels.push_back(int32_t(Level));
     return Levels;
   }
-  for (const auto& Item : List) Levels.push_back(Item.Height);
+  for (const auto& Item : list) Levels.push_back(Item.Height);
   std::sort(Levels.begin(), Levels.end());
   Levels.erase(std::unique(Levels.begin(), Levels.end()), Levels.end());
   return Levels;
 }
 
-void ContourSquare(const double (&Z)[4], const TPoint2D (&Corner)[4], const std::vector<int32_t>& Levels,
-                   std::vector<TContourSegment>& Out) {
+void ContourSquare(const double (&Z)[4], const TPoint2D (&corner)[4], const std::vector<int32_t>& levels,
+                   std::vector<TContourSegment>& out) {
   const double Low = std::min({Z[0], Z[1], Z[2], Z[3]}), High = std::max({Z[0], Z[1], Z[2], Z[3]});
   // A level crosses only when some corner lies below it and some at or above.
-  for (auto It = std::upper_bound(Levels.begin(), Levels.end(), Low); It != Levels.end() && *It <= High; ++It) {
+  for (auto It = std::upper_bound(levels.begin(), levels.end(), Low); It != levels.end() && *It <= High; ++It) {
     const double Level = *It;
     int Case = 0;
     for (int I = 0; I < 4; ++I)
       if (Z[I] >= Level) Case |= 1 << I;
     // The crossing on edge E, which runs from corner E to corner E + 1.
-    const auto Edge = [&](int E) { return Crossing(Corner[E], Corner[(E + 1) % 4], Z[E], Z[(E + 1) % 4], Level); };
-    const auto Add = [&](int E1, int E2) { Out.push_back({*It, Edge(E1), Edge(E2)}); };
+    const auto Edge = [&](int e) { return Crossing(corner[e], corner[(e + 1) % 4], Z[e], Z[(e + 1) % 4], Level); };
+    const auto Add = [&](int e1, int e2) { out.push_back({*It, Edge(e1), Edge(e2)}); };
     // Edges: 0 north, 1 east, 2 south, 3 west.
     switch (Case) {
       case 1:
@@ -96,51 +96,51 @@ void ContourSquare(const double (&Z)[4], const TPoint2D (&Corner)[4], const std:
   }
 }
 
-std::vector<TContourSegment> ContoursOnView(const TGrid& Grid, const TGridGeometry& Geometry,
-                                            const std::vector<int32_t>& Levels, const TdgtViewPort& ViewPort,
-                                            const QImage& Target, const std::function<bool()>& Cancelled) {
+std::vector<TContourSegment> ContoursOnView(const TGrid& grid, const TGridGeometry& geometry,
+                                            const std::vector<int32_t>& levels, const TdgtViewPort& viewPort,
+                                            const QImage& target, const std::function<bool()>& cancelled) {
   std::vector<TContourSegment> Segments;
-  if (Levels.empty() || Target.isNull()) return Segments;
-  const TGridSampling Sampling = SampleViewport(ViewPort, Geometry, PictureWorldRect(ViewPort, Target), Target);
+  if (levels.empty() || target.isNull()) return Segments;
+  const TGridSampling Sampling = SampleViewport(viewPort, geometry, PictureWorldRect(viewPort, target), target);
   const TSampleLattice Columns = LatticeOf(Sampling.Columns), Rows = LatticeOf(Sampling.Rows);
-  const double Cell = Geometry.CellSize;
-  const auto X = [&](size_t K) { return Geometry.Left + (Columns.Cells[K] + 0.5) * Cell; };
-  const auto Y = [&](size_t J) { return Geometry.Top - (Rows.Cells[J] + 0.5) * Cell; };
+  const double Cell = geometry.CellSize;
+  const auto X = [&](size_t k) { return geometry.Left + (Columns.Cells[k] + 0.5) * Cell; };
+  const auto Y = [&](size_t j) { return geometry.Top - (Rows.Cells[j] + 0.5) * Cell; };
   // The squares between lattice rows J and J + 1, outer nodes included.
-  const auto Squares = [&](size_t J, std::span<const int32_t> Upper, std::span<const int32_t> Lower) {
-    for (size_t K = 0; K + 1 < Upper.size(); ++K) {
-      const int32_t V[4] = {Upper[K], Upper[K + 1], Lower[K + 1], Lower[K]};
+  const auto Squares = [&](size_t j, std::span<const int32_t> upper, std::span<const int32_t> lower) {
+    for (size_t K = 0; K + 1 < upper.size(); ++K) {
+      const int32_t V[4] = {upper[K], upper[K + 1], lower[K + 1], lower[K]};
       if (std::find(std::begin(V), std::end(V), NoGridValue) != std::end(V)) continue;
       const double Z[4] = {double(V[0]), double(V[1]), double(V[2]), double(V[3])};
-      const TPoint2D Corner[4] = {{X(K), Y(J)}, {X(K + 1), Y(J)}, {X(K + 1), Y(J + 1)}, {X(K), Y(J + 1)}};
-      ContourSquare(Z, Corner, Levels, Segments);
+      const TPoint2D Corner[4] = {{X(K), Y(j)}, {X(K + 1), Y(j)}, {X(K + 1), Y(j + 1)}, {X(K), Y(j + 1)}};
+      ContourSquare(Z, Corner, levels, Segments);
     }
   };
   WalkLattice(
-      Columns, Rows, HeightRowFetch(Grid),
-      [&](int32_t Node, std::span<const int32_t> N, std::span<const int32_t> C, std::span<const int32_t> S) {
-        Squares(size_t(Node) - 1, N, C);
-        if (Node == Rows.InnerCount()) Squares(size_t(Node), C, S);
+      Columns, Rows, HeightRowFetch(grid),
+      [&](int32_t node, std::span<const int32_t> n, std::span<const int32_t> c, std::span<const int32_t> s) {
+        Squares(size_t(node) - 1, n, c);
+        if (node == Rows.InnerCount()) Squares(size_t(node), c, s);
       },
-      Cancelled);
+      cancelled);
   return Segments;
 }
 
-int DrawContourSegments(const std::vector<TContourSegment>& Segments,
-                        const std::function<uint32_t(int32_t Height)>& ColourOf, const TdgtViewPort& ViewPort,
-                        QImage& Target) {
-  if (Segments.empty() || Target.isNull()) return 0;
-  QPainter Canvas(&Target);
-  const QRect Clip = VisiblePixels(ViewPort, Target);
+int DrawContourSegments(const std::vector<TContourSegment>& segments,
+                        const std::function<uint32_t(int32_t height)>& colourOf, const TdgtViewPort& viewPort,
+                        QImage& target) {
+  if (segments.empty() || target.isNull()) return 0;
+  QPainter Canvas(&target);
+  const QRect Clip = VisiblePixels(viewPort, target);
   QPoint Previous[2] = {QPoint(INT_MIN, INT_MIN), QPoint(INT_MIN, INT_MIN)};
   int Drawn = 0;
-  for (const TContourSegment& Segment : Segments) {
-    const QPoint A = ViewPort.WorldToDevice(Segment.P1), B = ViewPort.WorldToDevice(Segment.P2);
+  for (const TContourSegment& Segment : segments) {
+    const QPoint A = viewPort.WorldToDevice(Segment.P1), B = viewPort.WorldToDevice(Segment.P2);
     if (A == Previous[0] && B == Previous[1]) continue;
     Previous[0] = A;
     Previous[1] = B;
     if (!Clip.contains(A) || !Clip.contains(B)) continue;
-    const uint32_t Colour = ColourOf(Segment.Height);
+    const uint32_t Colour = colourOf(Segment.Height);
     Canvas.setPen(ColorFromWin(Colour));
     Canvas.drawLine(A, B);
     ++Drawn;

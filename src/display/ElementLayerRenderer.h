@@ -45,8 +45,8 @@ public:
   using TElements = std::vector<std::unique_ptr<DigitalMapElements::TdgtObject>>;
   // The copies, numbered as the map's elements are; an element with a point
   // that has no place in the transformation's target system has none.
-  std::shared_ptr<const TElements> For(const TElementMapContents& Map,
-                                       const std::shared_ptr<const TCoordTransform>& Transform);
+  std::shared_ptr<const TElements> For(const TElementMapContents& map,
+                                       const std::shared_ptr<const TCoordTransform>& transform);
 
 private:
   std::mutex FLock;
@@ -71,21 +71,21 @@ struct TElementDrawState {
   TTextStyleRec TextStyle;
   bool ByLayer = false;
   // Told the share of the map's list passed, every 64 elements drawn.
-  std::function<void(int Percent)> OnProgress;
+  std::function<void(int percent)> OnProgress;
 };
 
 class TElementLayerRenderer : public TLayerRenderer {
 public:
-  explicit TElementLayerRenderer(TElementDrawState State);
+  explicit TElementLayerRenderer(TElementDrawState state);
   ~TElementLayerRenderer() override;
   // The elements the map finds on view (TMapContents::Query), in list
   // order, then what OwnEntities draws. Elements of a map in another
   // coordinate system than the view's are drawn from their copies in the
   // view's system. Drawing stops as soon as the current render context is
   // cancelled.
-  void Render(TdgtViewPort& Viewport) override;
+  void Render(TdgtViewPort& viewport) override;
   // What the layer draws after the map's elements.
-  void SetOwnEntities(std::unique_ptr<TLayerRenderer> Renderer) { FOwnEntities = std::move(Renderer); }
+  void SetOwnEntities(std::unique_ptr<TLayerRenderer> renderer) { FOwnEntities = std::move(renderer); }
 
 protected:
   const TElementDrawState& State() const { return FState; }
@@ -97,15 +97,15 @@ protected:
   virtual void PrepareElement(QPainter& /*Canvas*/, const DigitalMapElements::TdgtObject& /*Element*/) {}
   // The options that draw Element: Base (the layer's line and fill) unless
   // it carries its own style and the layer does not force its own.
-  virtual TdgtDCOptions ElementOptions(const DigitalMapElements::TdgtObject& Element, const TdgtDCOptions& Base) const;
+  virtual TdgtDCOptions ElementOptions(const DigitalMapElements::TdgtObject& element, const TdgtDCOptions& base) const;
 
 private:
   class TDrawer;
   // The contents the renderer was made with while the map holds them
   // unchanged, else null.
   const TMapContents* ContentsShown() const;
-  TMapQuery ViewQuery(TdgtViewPort& Viewport, const TMapContents& Contents, const TCoordTransform* Transform) const;
-  void DrawElements(TdgtViewPort& Viewport, const TMapContents& Contents);
+  TMapQuery ViewQuery(TdgtViewPort& viewport, const TMapContents& contents, const TCoordTransform* transform) const;
+  void DrawElements(TdgtViewPort& viewport, const TMapContents& contents);
   // The layer's line and fill as drawing options.
   TdgtDCOptions LayerOptions() const;
 
@@ -116,10 +116,10 @@ private:
 // Building outlines filled in the colour of their height's class.
 class TBuildingOutlineRenderer final : public TElementLayerRenderer {
 public:
-  TBuildingOutlineRenderer(TElementDrawState State, std::vector<TBuildColorRec> Classes);
+  TBuildingOutlineRenderer(TElementDrawState state, std::vector<TBuildColorRec> classes);
 
 protected:
-  TdgtDCOptions ElementOptions(const DigitalMapElements::TdgtObject& Element, const TdgtDCOptions& Base) const override;
+  TdgtDCOptions ElementOptions(const DigitalMapElements::TdgtObject& element, const TdgtDCOptions& base) const override;
 
 private:
   const std::vector<TBuildColorRec> FClasses;
@@ -131,15 +131,15 @@ private:
 class TLabelRenderer final : public TElementLayerRenderer {
 public:
   // MinScale and MaxScale bound the scales drawn when WithinRange is on.
-  TLabelRenderer(TElementDrawState State, bool WithinRange, double MinScale, double MaxScale);
+  TLabelRenderer(TElementDrawState state, bool withinRange, double minScale, double maxScale);
 
 protected:
-  bool DrawsAtScale(const TdgtViewPort& Viewport) const override;
+  bool DrawsAtScale(const TdgtViewPort& viewport) const override;
   // The layer's font when it forces its style; else each label with a style
   // of its own takes its font's name and size, the others the canvas font.
-  void PrepareCanvas(QPainter& Canvas) override;
-  void PrepareElement(QPainter& Canvas, const DigitalMapElements::TdgtObject& Element) override;
-  TdgtDCOptions ElementOptions(const DigitalMapElements::TdgtObject& Element, const TdgtDCOptions& Base) const override;
+  void PrepareCanvas(QPainter& canvas) override;
+  void PrepareElement(QPainter& canvas, const DigitalMapElements::TdgtObject& element) override;
+  TdgtDCOptions ElementOptions(const DigitalMapElements::TdgtObject& element, const TdgtDCOptions& base) const override;
 
 private:
   const bool FWithinRange;

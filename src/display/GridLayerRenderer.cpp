@@ -19,60 +19,60 @@ bool RenderCancelled() { return CurrentRenderContext().Cancelled(); }
 
 }  // namespace
 
-TGridCellsRenderer::TGridCellsRenderer(TGridDrawState State, TValueColourFunc ColourOf)
-    : TLayerRenderer(State.Caption), FState(std::move(State)), FColourOf(std::move(ColourOf)) {}
+TGridCellsRenderer::TGridCellsRenderer(TGridDrawState state, TValueColourFunc colourOf)
+    : TLayerRenderer(state.Caption), FState(std::move(state)), FColourOf(std::move(colourOf)) {}
 
-void TGridCellsRenderer::Render(TdgtViewPort& Viewport) {
+void TGridCellsRenderer::Render(TdgtViewPort& viewport) {
   const TGrid& Grid = *FState.Grid;
-  if (const std::shared_ptr<const TCoordTransform> Transform = FState.Placement->Into(Viewport)) {
-    RasterizeGridPlaced(Viewport, *Transform, Grid, FColourOf, FState.Geometry, FState.Alpha, FState.UseAlpha,
-                        Viewport.DrawBuffer());
+  if (const std::shared_ptr<const TCoordTransform> Transform = FState.Placement->Into(viewport)) {
+    RasterizeGridPlaced(viewport, *Transform, Grid, FColourOf, FState.Geometry, FState.Alpha, FState.UseAlpha,
+                        viewport.DrawBuffer());
     return;
   }
   RasterizeGrid(
-      Viewport, [&Grid](int32_t Column, int32_t Row) { return Grid.Value(Column, Row); }, FColourOf, FState.Geometry,
-      FState.Alpha, FState.UseAlpha, PictureWorldRect(Viewport, Viewport.DrawBuffer()), Viewport.DrawBuffer());
+      viewport, [&Grid](int32_t column, int32_t row) { return Grid.Value(column, row); }, FColourOf, FState.Geometry,
+      FState.Alpha, FState.UseAlpha, PictureWorldRect(viewport, viewport.DrawBuffer()), viewport.DrawBuffer());
 }
 
-TReliefRenderer::TReliefRenderer(TGridDrawState State, THeightColourFunc ColourOf, const TReliefParams& Params)
-    : TLayerRenderer(State.Caption), FState(std::move(State)), FColourOf(std::move(ColourOf)), FParams(Params) {}
+TReliefRenderer::TReliefRenderer(TGridDrawState state, THeightColourFunc colourOf, const TReliefParams& params)
+    : TLayerRenderer(state.Caption), FState(std::move(state)), FColourOf(std::move(colourOf)), FParams(params) {}
 
-void TReliefRenderer::Render(TdgtViewPort& Viewport) {
+void TReliefRenderer::Render(TdgtViewPort& viewport) {
   const TGrid& Grid = *FState.Grid;
   const TGridGeometry& Geometry = FState.Geometry;
-  const std::shared_ptr<const TCoordTransform> Transform = FState.Placement->Into(Viewport);
+  const std::shared_ptr<const TCoordTransform> Transform = FState.Placement->Into(viewport);
   if (!Transform) {
-    DrawShadedRelief(Grid, Geometry, FParams, FColourOf, Viewport, FState.Alpha, FState.UseAlpha, Viewport.DrawBuffer(),
+    DrawShadedRelief(Grid, Geometry, FParams, FColourOf, viewport, FState.Alpha, FState.UseAlpha, viewport.DrawBuffer(),
                      RenderCancelled);
     return;
   }
-  const std::unique_ptr<TdgtViewPort> MapView = MapSystemViewOf(Viewport, *Transform, Viewport.DrawBuffer());
+  const std::unique_ptr<TdgtViewPort> MapView = MapSystemViewOf(viewport, *Transform, viewport.DrawBuffer());
   if (!MapView || !DrawShadedRelief(Grid, Geometry, FParams, FColourOf, *MapView, 255, false, MapView->DrawBuffer(),
                                     RenderCancelled))
     return;
-  const auto HasHeight = [&](double X, double Y) {
-    const int32_t Height = Grid.ValueAt(Geometry, X, Y);
+  const auto HasHeight = [&](double x, double y) {
+    const int32_t Height = Grid.ValueAt(Geometry, x, y);
     return Height != NoGridValue && Height != VoidHeight;
   };
-  CopyPlacedPixels(Viewport, *Transform, *MapView, HasHeight, FState.Alpha, FState.UseAlpha);
+  CopyPlacedPixels(viewport, *Transform, *MapView, HasHeight, FState.Alpha, FState.UseAlpha);
 }
 
-TContourRenderer::TContourRenderer(TGridDrawState State, std::vector<int32_t> Levels, THeightColourFunc ColourOf)
-    : TLayerRenderer(State.Caption),
-      FState(std::move(State)),
-      FLevels(std::move(Levels)),
-      FColourOf(std::move(ColourOf)) {}
+TContourRenderer::TContourRenderer(TGridDrawState state, std::vector<int32_t> levels, THeightColourFunc colourOf)
+    : TLayerRenderer(state.Caption),
+      FState(std::move(state)),
+      FLevels(std::move(levels)),
+      FColourOf(std::move(colourOf)) {}
 
-void TContourRenderer::Render(TdgtViewPort& Viewport) {
+void TContourRenderer::Render(TdgtViewPort& viewport) {
   const TGrid& Grid = *FState.Grid;
   std::vector<TContourSegment> Segments;
-  if (const std::shared_ptr<const TCoordTransform> Transform = FState.Placement->Into(Viewport)) {
-    const std::unique_ptr<TdgtViewPort> MapView = MapSystemViewOf(Viewport, *Transform, Viewport.DrawBuffer());
+  if (const std::shared_ptr<const TCoordTransform> Transform = FState.Placement->Into(viewport)) {
+    const std::unique_ptr<TdgtViewPort> MapView = MapSystemViewOf(viewport, *Transform, viewport.DrawBuffer());
     if (!MapView) return;
     Segments = ContoursOnView(Grid, FState.Geometry, FLevels, *MapView, MapView->DrawBuffer(), RenderCancelled);
     PlaceSegments(Segments, *Transform);
   } else {
-    Segments = ContoursOnView(Grid, FState.Geometry, FLevels, Viewport, Viewport.DrawBuffer(), RenderCancelled);
+    Segments = ContoursOnView(Grid, FState.Geometry, FLevels, viewport, viewport.DrawBuffer(), RenderCancelled);
   }
-  DrawContourSegments(Segments, FColourOf, Viewport, Viewport.DrawBuffer());
+  DrawContourSegments(Segments, FColourOf, viewport, viewport.DrawBuffer());
 }

@@ -32,15 +32,15 @@ struct TGridDrawState {
 };
 
 // The colour of a height.
-using THeightColourFunc = std::function<uint32_t(int32_t Height)>;
+using THeightColourFunc = std::function<uint32_t(int32_t height)>;
 
 // The cells on view, each in the colour of its value. A grid of another
 // coordinate system than the view's is sampled at each pixel's place in the
 // grid's system.
 class TGridCellsRenderer final : public TLayerRenderer {
 public:
-  TGridCellsRenderer(TGridDrawState State, TValueColourFunc ColourOf);
-  void Render(TdgtViewPort& Viewport) override;
+  TGridCellsRenderer(TGridDrawState state, TValueColourFunc colourOf);
+  void Render(TdgtViewPort& viewport) override;
 
 private:
   const TGridDrawState FState;
@@ -52,8 +52,8 @@ private:
 // cells with a height.
 class TReliefRenderer final : public TLayerRenderer {
 public:
-  TReliefRenderer(TGridDrawState State, THeightColourFunc ColourOf, const TReliefParams& Params);
-  void Render(TdgtViewPort& Viewport) override;
+  TReliefRenderer(TGridDrawState state, THeightColourFunc colourOf, const TReliefParams& params);
+  void Render(TdgtViewPort& viewport) override;
 
 private:
   const TGridDrawState FState;
@@ -66,8 +66,8 @@ private:
 // segments moved into the view's.
 class TContourRenderer final : public TLayerRenderer {
 public:
-  TContourRenderer(TGridDrawState State, std::vector<int32_t> Levels, THeightColourFunc ColourOf);
-  void Render(TdgtViewPort& Viewport) override;
+  TContourRenderer(TGridDrawState state, std::vector<int32_t> levels, THeightColourFunc colourOf);
+  void Render(TdgtViewPort& viewport) override;
 
 private:
   const TGridDrawState FState;

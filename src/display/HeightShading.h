@@ -50,7 +50,7 @@ struct TReliefParams {
   double Strength = 1;  // 0 .. 1
 };
 
-TReliefParams ReliefParamsOf(const TReliefShadeRec& Record);
+TReliefParams ReliefParamsOf(const TReliefShadeRec& record);
 
 // Nine heights row by row from the north-west corner, and the world
 // distances between the window's outer columns and outer rows (twice the
@@ -62,15 +62,15 @@ struct THornWindow {
 };
 
 // Horn's shade of the window's centre, 0 .. 255.
-double HornShade(const THornWindow& Window, const TReliefParams& Params);
+double HornShade(const THornWindow& window, const TReliefParams& params);
 
 // A colour value (red in the low byte) darkened by a shade of 0 .. 255.
-uint32_t ShadedColour(uint32_t Colour, double Shade, double Strength);
+uint32_t ShadedColour(uint32_t colour, double shade, double strength);
 
 // The heights of a grid as the relief algorithms see them: rows fetched
 // straight from the grid, void heights (-9999) and cells off the grid or in
 // unread rows as NoGridValue.
-TLatticeRowFetch HeightRowFetch(const TGrid& Grid);
+TLatticeRowFetch HeightRowFetch(const TGrid& grid);
 
 // Shades the part of the grid on view into Target (the viewport's picture),
 // each pixel in the shaded colour of the lattice node under it. ColourOf
@@ -79,6 +79,6 @@ TLatticeRowFetch HeightRowFetch(const TGrid& Grid);
 // when it cannot), so the grid's edges and the rims of void cells shade like
 // their surroundings. False, with nothing drawn, when Cancelled answered
 // true.
-bool DrawShadedRelief(const TGrid& Grid, const TGridGeometry& Geometry, const TReliefParams& Params,
-                      const std::function<uint32_t(int32_t Height)>& ColourOf, const TdgtViewPort& ViewPort,
-                      uint8_t Alpha, bool Blend, QImage& Target, const std::function<bool()>& Cancelled);
+bool DrawShadedRelief(const TGrid& grid, const TGridGeometry& geometry, const TReliefParams& params,
+                      const std::function<uint32_t(int32_t height)>& colourOf, const TdgtViewPort& viewPort,
+                      uint8_t alpha, bool blend, QImage& target, const std::function<bool()>& cancelled);

@@ -14,7 +14,7 @@ namespace {
 // Sets a flag for a scope and clears it on every exit path.
 class TFlagScope {
 public:
-  explicit TFlagScope(bool& Flag) : FFlag(Flag) { FFlag = true; }
+  explicit TFlagScope(bool& flag) : FFlag(flag) { FFlag = true; }
   ~TFlagScope() { FFlag = false; }
   TFlagScope(const TFlagScope&) = delete;
   TFlagScope& operator=(const TFlagScope&) = delete;
@@ -25,23 +25,23 @@ private:
 
 }  // namespace
 
-TdgtLayerAbstract::TdgtLayerAbstract(TObject* Owner) : FOwner(Owner) {}
+TdgtLayerAbstract::TdgtLayerAbstract(TObject* owner) : FOwner(owner) {}
 
 // Subclasses unload in their own destructors: a base destructor cannot reach
 // their Unload.
 TdgtLayerAbstract::~TdgtLayerAbstract() = default;
 
-void TdgtLayerAbstract::HandleMessage(int32_t A, int32_t B, int32_t C, int32_t D) {
+void TdgtLayerAbstract::HandleMessage(int32_t a, int32_t b, int32_t c, int32_t d) {
   if (!Visible()) return;
   if (!FLoaded) Load();
   if (FDrawing) return;
   TFlagScope Scope(FDrawing);
-  DoMessage(A, B, C, D);
+  DoMessage(a, b, c, d);
 }
 
-void TdgtLayerAbstract::Draw(TdgtViewPort& Viewport) {
-  if (Viewport.Scale() == 0) return;
-  if (std::unique_ptr<TLayerRenderer> Renderer = CreateRenderer()) Renderer->Render(Viewport);
+void TdgtLayerAbstract::Draw(TdgtViewPort& viewport) {
+  if (viewport.Scale() == 0) return;
+  if (std::unique_ptr<TLayerRenderer> Renderer = CreateRenderer()) Renderer->Render(viewport);
 }
 
 std::unique_ptr<TLayerRenderer> TdgtLayerAbstract::CreateRenderer() {
@@ -57,8 +57,8 @@ namespace {
 // reset under the render.
 class TLayerSelfRenderer final : public TLayerRenderer {
 public:
-  explicit TLayerSelfRenderer(TdgtLayerAbstract& Layer) : TLayerRenderer(Layer.Caption()), FLayer(Layer) {}
-  void Render(TdgtViewPort& Viewport) override { FLayer.DrawItself(Viewport); }
+  explicit TLayerSelfRenderer(TdgtLayerAbstract& layer) : TLayerRenderer(layer.Caption()), FLayer(layer) {}
+  void Render(TdgtViewPort& viewport) override { FLayer.DrawItself(viewport); }
 
 private:
   TdgtLayerAbstract& FLayer;
@@ -70,19 +70,19 @@ std::unique_ptr<TLayerRenderer> TdgtLayerAbstract::DoCreateRenderer() {
   return std::make_unique<TLayerSelfRenderer>(*this);
 }
 
-void TdgtLayerAbstract::DrawItself(TdgtViewPort& Viewport) {
+void TdgtLayerAbstract::DrawItself(TdgtViewPort& viewport) {
   if (FDrawing) return;
   TFlagScope Scope(FDrawing);
   if (OnDraw)
-    OnDraw(Viewport, *this);
+    OnDraw(viewport, *this);
   else
-    DoDraw(Viewport);
+    DoDraw(viewport);
 }
 
-void TdgtLayerAbstract::DrawSelection(TdgtViewPort& Viewport) {
+void TdgtLayerAbstract::DrawSelection(TdgtViewPort& viewport) {
   if (!Visible()) return;
   if (!FLoaded) Load();
-  if (!FDrawing && Viewport.Scale() != 0) DoDrawSelection(Viewport);
+  if (!FDrawing && viewport.Scale() != 0) DoDrawSelection(viewport);
 }
 
 int32_t TdgtLayerAbstract::WriteToFile() { throw Exception("writetofile unimplmention"); }
@@ -93,20 +93,20 @@ void TdgtLayerAbstract::Reset() {
   DoReset();
 }
 
-void TdgtLayerAbstract::MouseMove(int /*Shift*/, int X, int Y) {
-  if (OnMouseMovePoint) OnMouseMovePoint(*this, TPoint2D{static_cast<double>(X), static_cast<double>(Y)});
+void TdgtLayerAbstract::MouseMove(int /*Shift*/, int x, int y) {
+  if (OnMouseMovePoint) OnMouseMovePoint(*this, TPoint2D{static_cast<double>(x), static_cast<double>(y)});
 }
 
-bool TdgtLayerAbstract::SetExtent(const TRect2D& R) {
-  if (IsSameRectangle(R, FExtent, 0.1)) return true;
-  FExtent = R;
-  FDisplayExtent = R;
+bool TdgtLayerAbstract::SetExtent(const TRect2D& r) {
+  if (IsSameRectangle(r, FExtent, 0.1)) return true;
+  FExtent = r;
+  FDisplayExtent = r;
   return false;
 }
 
-void TdgtLayerAbstract::SetViewport(TdgtViewPort* V) {
-  if (V == FViewport) return;
-  FViewport = V;
+void TdgtLayerAbstract::SetViewport(TdgtViewPort* v) {
+  if (v == FViewport) return;
+  FViewport = v;
   Reset();
 }
 
@@ -120,61 +120,61 @@ double TdgtLayerAbstract::UnitFactor() const {
   return Converter.Result;
 }
 
-void TdgtLayerAbstract::SetProjection(std::unique_ptr<TProjection> Projection) { FProjection = std::move(Projection); }
+void TdgtLayerAbstract::SetProjection(std::unique_ptr<TProjection> projection) { FProjection = std::move(projection); }
 
-void TdgtLayerAbstract::NotifyOwner(int32_t Code, intptr_t Data) {
-  if (Notify) Notify(*this, Code, Data);
+void TdgtLayerAbstract::NotifyOwner(int32_t code, intptr_t data) {
+  if (Notify) Notify(*this, code, data);
 }
 
 // Without a viewport, or with one whose system is unset, data coordinates are
 // world coordinates.
-void TdgtLayerAbstract::DataToWorld(const TPoint2D& P, TPoint2D& Result) const {
-  Result = P;
+void TdgtLayerAbstract::DataToWorld(const TPoint2D& p, TPoint2D& result) const {
+  result = p;
   if (!FViewport || !FViewport->Projection().IsSet()) return;
   const double Factor = UnitFactor();
-  Result = TPoint2D{P.X * Factor, P.Y * Factor};
+  result = TPoint2D{p.X * Factor, p.Y * Factor};
   try {
-    if (FProjection) Result = FProjection->Inverse(Result);
+    if (FProjection) result = FProjection->Inverse(result);
   } catch (const EProjectionError&) {
     return;
   }
   try {
-    Result = FViewport->Projection().Forward(Result);
+    result = FViewport->Projection().Forward(result);
   } catch (const EProjectionError&) {
   }
 }
 
-void TdgtLayerAbstract::WorldToData(const TPoint2D& P, TPoint2D& Result) const {
-  Result = P;
+void TdgtLayerAbstract::WorldToData(const TPoint2D& p, TPoint2D& result) const {
+  result = p;
   if (!FViewport || !FViewport->Projection().IsSet()) return;
   try {
-    Result = FViewport->Projection().Inverse(Result);
+    result = FViewport->Projection().Inverse(result);
   } catch (const EProjectionError&) {
   }
   try {
-    if (FProjection) Result = FProjection->Forward(Result);
+    if (FProjection) result = FProjection->Forward(result);
   } catch (const EProjectionError&) {
   }
   const double Factor = UnitFactor();
-  Result = TPoint2D{Result.X / Factor, Result.Y / Factor};
+  result = TPoint2D{result.X / Factor, result.Y / Factor};
 }
 
 // The graphic entities cannot draw themselves yet; until they can, a vector
 // layer needs OnDrawObject to show anything and says so.
-void TdgtLayerVector::DoDraw(TdgtViewPort& Viewport) {
-  if (Viewport.Scale() <= 0 || Objects.empty()) return;
+void TdgtLayerVector::DoDraw(TdgtViewPort& viewport) {
+  if (viewport.Scale() <= 0 || Objects.empty()) return;
   if (!OnDrawObject) throw Exception("Drawing graphic entities by themselves is not available yet");
-  for (const auto& Object : Objects) OnDrawObject(Viewport, *Object);
+  for (const auto& Object : Objects) OnDrawObject(viewport, *Object);
 }
 
 template <class T>
-void TdgtLayerVector::Store(T& Field, const T& Value) {
-  if (Field == Value) return;
-  Field = Value;
+void TdgtLayerVector::Store(T& field, const T& value) {
+  if (field == value) return;
+  field = value;
   DoChange();
 }
 
-void TdgtLayerVector::SetLineStyle(const TLineStyleRec& Style) { Store(FLineStyle, Style); }
-void TdgtLayerVector::SetFillStyle(const TRegionStyleRec& Style) { Store(FFillStyle, Style); }
-void TdgtLayerVector::SetTextStyle(const TTextStyleRec& Style) { Store(FTextStyle, Style); }
-void TdgtLayerVector::SetSymbolStyle(const TSymbolStyleRec& Style) { Store(FSymbolStyle, Style); }
+void TdgtLayerVector::SetLineStyle(const TLineStyleRec& style) { Store(FLineStyle, style); }
+void TdgtLayerVector::SetFillStyle(const TRegionStyleRec& style) { Store(FFillStyle, style); }
+void TdgtLayerVector::SetTextStyle(const TTextStyleRec& style) { Store(FTextStyle, style); }
+void TdgtLayerVector::SetSymbolStyle(const TSymbolStyleRec& style) { Store(FSymbolStyle, style); }

@@ -26,21 +26,21 @@ class TdgtLayerAbstract : public TdgtBaseLayerNode {
   ZEV_CLASS(TLayerClass)
 public:
   using TDrawEvent = std::function<void(TdgtViewPort&, TdgtLayerAbstract&)>;
-  using TNotifyEvent = std::function<void(TdgtLayerAbstract&, int32_t Code, intptr_t Data)>;
+  using TNotifyEvent = std::function<void(TdgtLayerAbstract&, int32_t code, intptr_t data)>;
   using TMousePointEvent = std::function<void(TdgtLayerAbstract&, const TPoint2D&)>;
 
-  explicit TdgtLayerAbstract(TObject* Owner);
+  explicit TdgtLayerAbstract(TObject* owner);
   ~TdgtLayerAbstract() override;
 
-  void HandleMessage(int32_t A, int32_t B, int32_t C, int32_t D);
+  void HandleMessage(int32_t a, int32_t b, int32_t c, int32_t d);
   // Draws what the layer shows now through its renderer.
-  void Draw(TdgtViewPort& Viewport);
+  void Draw(TdgtViewPort& viewport);
   // A renderer of what the layer shows now, loading the layer first; null
   // while it is hidden or drawing.
   std::unique_ptr<TLayerRenderer> CreateRenderer();
   virtual void Load() {}
   virtual void Unload() {}
-  virtual void DoMessage(int32_t A, int32_t B, int32_t C, int32_t D) = 0;
+  virtual void DoMessage(int32_t a, int32_t b, int32_t c, int32_t d) = 0;
   // How a layer without a renderer of its own draws (DoCreateRenderer).
   virtual void DoDraw(TdgtViewPort& /*Viewport*/) {}
   virtual void DoDrawSelection(TdgtViewPort& /*Viewport*/) {}
@@ -48,9 +48,9 @@ public:
   virtual void DoReset() {}
   // Nothing while drawing or already resetting.
   void Reset();
-  void DrawSelection(TdgtViewPort& Viewport);
+  void DrawSelection(TdgtViewPort& viewport);
   virtual void MouseDown(int /*Button*/, int /*Shift*/, int /*X*/, int /*Y*/) {}
-  virtual void MouseMove(int Shift, int X, int Y);
+  virtual void MouseMove(int shift, int x, int y);
   virtual void MouseUp(int /*Button*/, int /*Shift*/, int /*X*/, int /*Y*/) {}
   // Subclasses set the extent from their data.
   virtual void ComputeExtent() {}
@@ -66,44 +66,44 @@ public:
   // select or move to one record on request from outside. Callback brings
   // a world point into view; without one a record off the view is still
   // highlighted.
-  using TRecordCallback = std::function<void(const TPoint2D& World)>;
+  using TRecordCallback = std::function<void(const TPoint2D& world)>;
   virtual void SelectInRegion(const QRegion& /*Region*/) {}
   virtual void SelectRecordAt(TdgtViewPort& /*Viewport*/, int32_t /*Index*/, const TRecordCallback& /*Callback*/,
                               bool /*AddToSelection*/) {}
   virtual void MoveToRecord(TdgtViewPort& /*Viewport*/, int32_t /*Index*/) {}
   // Data coordinates to world and back; unconvertible points stay as they are.
-  virtual void DataToWorld(const TPoint2D& P, TPoint2D& Result) const;
-  virtual void WorldToData(const TPoint2D& P, TPoint2D& Result) const;
+  virtual void DataToWorld(const TPoint2D& p, TPoint2D& result) const;
+  virtual void WorldToData(const TPoint2D& p, TPoint2D& result) const;
 
   // True when R was the same as the extent (within 0.1), which is then kept.
-  bool SetExtent(const TRect2D& R);
+  bool SetExtent(const TRect2D& r);
   const TRect2D& Extent() const { return FExtent; }
   const TRect2D& DisplayExtent() const { return FDisplayExtent; }
   // Stores V and resets when it differs.
-  void SetViewport(TdgtViewPort* V);
+  void SetViewport(TdgtViewPort* v);
   TdgtViewPort* Viewport() const { return FViewport; }
   TObject* Owner() const { return FOwner; }
-  void SetScaleRange(double MinScale, double MaxScale) {
-    FMinScale = MinScale;
-    FMaxScale = MaxScale;
+  void SetScaleRange(double minScale, double maxScale) {
+    FMinScale = minScale;
+    FMaxScale = maxScale;
   }
   double MinScale() const { return FMinScale; }
   double MaxScale() const { return FMaxScale; }
-  void SetUseAlpha(bool Value) { FUseAlpha = Value; }
+  void SetUseAlpha(bool value) { FUseAlpha = value; }
   bool UseAlpha() const { return FUseAlpha; }
-  void SetAlpha(uint8_t Value) { FAlpha = Value; }
+  void SetAlpha(uint8_t value) { FAlpha = value; }
   uint8_t Alpha() const { return FAlpha; }
-  void SetDataUnit(uint8_t Index) { FDataUnit = Index; }
+  void SetDataUnit(uint8_t index) { FDataUnit = index; }
   uint8_t DataUnit() const { return FDataUnit; }
   // Metres per data unit.
   double UnitFactor() const;
   // The layer's own data system, or none.
-  void SetProjection(std::unique_ptr<TProjection> Projection);
+  void SetProjection(std::unique_ptr<TProjection> projection);
   const TProjection* Projection() const { return FProjection.get(); }
-  void NotifyOwner(int32_t Code, intptr_t Data);
+  void NotifyOwner(int32_t code, intptr_t data);
 
   // What a renderer that draws through the layer calls.
-  void DrawItself(TdgtViewPort& Viewport);
+  void DrawItself(TdgtViewPort& viewport);
 
   bool Loaded() const { return FLoaded; }
   bool Drawing() const { return FDrawing; }
@@ -114,7 +114,7 @@ public:
   TMousePointEvent OnMouseMovePoint;
 
 protected:
-  void SetLoaded(bool Value) { FLoaded = Value; }
+  void SetLoaded(bool value) { FLoaded = value; }
   // The layer's renderer. Layers whose drawing state is a copy away make
   // their own; by default a renderer draws through the layer itself (OnDraw
   // or DoDraw), which must then outlive the render.
@@ -151,14 +151,14 @@ public:
 
   void DoMessage(int32_t, int32_t, int32_t, int32_t) override {}
   // Every object in list order, through OnDrawObject.
-  void DoDraw(TdgtViewPort& Viewport) override;
+  void DoDraw(TdgtViewPort& viewport) override;
   int32_t WriteToFile() override { return 0; }
 
   // Setters report a change only when the value differs.
-  void SetLineStyle(const TLineStyleRec& Style);
-  void SetFillStyle(const TRegionStyleRec& Style);
-  void SetTextStyle(const TTextStyleRec& Style);
-  void SetSymbolStyle(const TSymbolStyleRec& Style);
+  void SetLineStyle(const TLineStyleRec& style);
+  void SetFillStyle(const TRegionStyleRec& style);
+  void SetTextStyle(const TTextStyleRec& style);
+  void SetSymbolStyle(const TSymbolStyleRec& style);
   const TLineStyleRec& LineStyle() const { return FLineStyle; }
   const TRegionStyleRec& FillStyle() const { return FFillStyle; }
   const TTextStyleRec& TextStyle() const { return FTextStyle; }
@@ -169,7 +169,7 @@ public:
 
 private:
   template <class T>
-  void Store(T& Field, const T& Value);
+  void Store(T& field, const T& value);
 
   TLineStyleRec FLineStyle;
   TRegionStyleRec FFillStyle;

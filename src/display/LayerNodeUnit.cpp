@@ -24,13 +24,13 @@ TdgtVTNode::~TdgtVTNode() {
   while (!FChildren.empty()) FChildren.pop_back();
 }
 
-TdgtVTNode* TdgtVTNode::Child(int Index) const {
-  if (Index < 0 || Index >= ChildCount()) throw EListError(Format("List index out of bounds (%d)", {Index}));
-  return FChildren[static_cast<size_t>(Index)].get();
+TdgtVTNode* TdgtVTNode::Child(int index) const {
+  if (index < 0 || index >= ChildCount()) throw EListError(Format("List index out of bounds (%d)", {index}));
+  return FChildren[static_cast<size_t>(index)].get();
 }
 
-void TdgtVTNode::SetCheckState(uint8_t State) {
-  FCheckState = State;
+void TdgtVTNode::SetCheckState(uint8_t state) {
+  FCheckState = state;
   DoCheck();
 }
 
@@ -38,28 +38,28 @@ void TdgtVTNode::DoCheck() {
   if (FOnCheck) FOnCheck(*this, FCaption, IsChecked(), Item);
 }
 
-void TdgtVTNode::DoChange(intptr_t Argument) {
-  if (FUpdateCount == 0 && FOnChange) FOnChange(*this, Argument);
+void TdgtVTNode::DoChange(intptr_t argument) {
+  if (FUpdateCount == 0 && FOnChange) FOnChange(*this, argument);
 }
 
-TdgtVTNode* TdgtVTNode::FindByTag(int32_t Tag) const {
+TdgtVTNode* TdgtVTNode::FindByTag(int32_t tag) const {
   for (const auto& C : FChildren)
-    if (C->Tag == Tag) return C.get();
+    if (C->Tag == tag) return C.get();
   return nullptr;
 }
 
-TdgtVTNode& TdgtVTNode::AddChild(std::unique_ptr<TdgtVTNode> Node) {
-  if (!Node) Node = std::make_unique<TdgtVTNode>();
-  Node->FParent = this;
-  FChildren.push_back(std::move(Node));
+TdgtVTNode& TdgtVTNode::AddChild(std::unique_ptr<TdgtVTNode> node) {
+  if (!node) node = std::make_unique<TdgtVTNode>();
+  node->FParent = this;
+  FChildren.push_back(std::move(node));
   return *FChildren.back();
 }
 
-void TdgtVTNode::DeleteChild(int Index) { ExtractChild(Index); }
+void TdgtVTNode::DeleteChild(int index) { ExtractChild(index); }
 
-std::unique_ptr<TdgtVTNode> TdgtVTNode::ExtractChild(int Index) {
-  Child(Index);  // range check
-  auto It = FChildren.begin() + Index;
+std::unique_ptr<TdgtVTNode> TdgtVTNode::ExtractChild(int index) {
+  Child(index);  // range check
+  auto It = FChildren.begin() + index;
   std::unique_ptr<TdgtVTNode> Node = std::move(*It);
   FChildren.erase(It);
   Node->FParent = nullptr;
@@ -75,7 +75,7 @@ void TdgtVTNode::EndUpdate() {
   DoChange();
 }
 
-void TdgtVTNode::SetCaption(const std::string& Text) { FCaption = Text; }
+void TdgtVTNode::SetCaption(const std::string& text) { FCaption = text; }
 
 TNodeUpdateGuard::~TNodeUpdateGuard() {
   try {
@@ -90,22 +90,22 @@ TNodeUpdateGuard::~TNodeUpdateGuard() {
 ZEV_DEFINE_PLAIN_CLASS(TdgtBaseLegend, TdgtVTNode)
 ZEV_DEFINE_PLAIN_CLASS(TdgtBaseLegends, TdgtVTNode)
 
-TdgtBaseLegend::TdgtBaseLegend(const std::string& Caption, uint32_t Color) {
-  SetCaption(Caption);
-  SetColor(Color);
+TdgtBaseLegend::TdgtBaseLegend(const std::string& caption, uint32_t color) {
+  SetCaption(caption);
+  SetColor(color);
   SwatchWidth = 30;
 }
 
-TdgtBaseLegends::TdgtBaseLegends(const std::string& Caption) { SetCaption(Caption); }
+TdgtBaseLegends::TdgtBaseLegends(const std::string& caption) { SetCaption(caption); }
 
-TdgtBaseLegend& TdgtBaseLegends::AddLegend(const std::string& Caption, uint32_t Color) {
-  return static_cast<TdgtBaseLegend&>(AddChild(std::make_unique<TdgtBaseLegend>(Caption, Color)));
+TdgtBaseLegend& TdgtBaseLegends::AddLegend(const std::string& caption, uint32_t color) {
+  return static_cast<TdgtBaseLegend&>(AddChild(std::make_unique<TdgtBaseLegend>(caption, color)));
 }
 
-TdgtBaseLegend& TdgtBaseLegends::Legend(int Index) const { return static_cast<TdgtBaseLegend&>(*Child(Index)); }
+TdgtBaseLegend& TdgtBaseLegends::Legend(int index) const { return static_cast<TdgtBaseLegend&>(*Child(index)); }
 
-TdgtBaseLegends& TdgtBaseLayerNode::AddLegends(const std::string& Caption) {
-  return static_cast<TdgtBaseLegends&>(AddChild(std::make_unique<TdgtBaseLegends>(Caption)));
+TdgtBaseLegends& TdgtBaseLayerNode::AddLegends(const std::string& caption) {
+  return static_cast<TdgtBaseLegends&>(AddChild(std::make_unique<TdgtBaseLegends>(caption)));
 }
 
 std::vector<TdgtBaseLegends*> TdgtBaseLayerNode::Legends() const {
@@ -122,12 +122,12 @@ void TdgtBaseLayerNode::ClearLegends() {
 
 TdgtBaseLayerNode::TdgtBaseLayerNode() {
   StoreCheckState(1);
-  SetOnCheck([this](TdgtVTNode&, const std::string&, bool Checked, TObject*) { SetVisible(Checked); });
+  SetOnCheck([this](TdgtVTNode&, const std::string&, bool checked, TObject*) { SetVisible(checked); });
 }
 
 namespace {
-const TLayerClass& LayerClassOf(const TdgtBaseLayerNode& Node) {
-  return static_cast<const TLayerClass&>(Node.ClassType());
+const TLayerClass& LayerClassOf(const TdgtBaseLayerNode& node) {
+  return static_cast<const TLayerClass&>(node.ClassType());
 }
 }  // namespace
 
@@ -137,76 +137,76 @@ std::string TdgtBaseLayerNode::LayerTypeName() const { return LayerClassOf(*this
 int32_t TdgtBaseLayerNode::ClassLayerType() { throw Exception("Unknow Layer Type"); }
 int32_t TdgtBaseLayerNode::ClassLayerDrawOrder() { throw Exception("Unknow Layer Draw Order"); }
 
-void TdgtBaseLayerNode::SetVisible(bool Value) {
-  if (Visible() == Value) return;
-  FVisible = Value ? 1 : 0;
-  StoreCheckState(Value ? ncsChecked : ncsUnchecked);
+void TdgtBaseLayerNode::SetVisible(bool value) {
+  if (Visible() == value) return;
+  FVisible = value ? 1 : 0;
+  StoreCheckState(value ? ncsChecked : ncsUnchecked);
   if (auto* Group = dynamic_cast<TdgtLayerGroupNode*>(Parent())) Group->UpdateCheckState();
   DoChange();
 }
 
 // ---- TdgtLayerGroupNode -----------------------------------------------------
 
-TLayerGroupKind GroupKind(int32_t LayerCode) {
-  if (LayerCode >= 0x400 && LayerCode <= 0x407) return lgkMaps;
-  if (LayerCode == 0x408) return lgkModels;
-  if (LayerCode >= 0x481 && LayerCode <= 0x484) return lgkThemes;
+TLayerGroupKind GroupKind(int32_t layerCode) {
+  if (layerCode >= 0x400 && layerCode <= 0x407) return lgkMaps;
+  if (layerCode == 0x408) return lgkModels;
+  if (layerCode >= 0x481 && layerCode <= 0x484) return lgkThemes;
   return lgkNone;
 }
 
-TdgtLayerGroupNode::TdgtLayerGroupNode(const std::string& Caption, int32_t DrawOrder, int32_t LayerCode)
-    : FLayerCode(LayerCode) {
-  SetCaption(Caption);
-  Tag = DrawOrder;
+TdgtLayerGroupNode::TdgtLayerGroupNode(const std::string& caption, int32_t drawOrder, int32_t layerCode)
+    : FLayerCode(layerCode) {
+  SetCaption(caption);
+  Tag = drawOrder;
 }
 
-TdgtLayerAbstract& TdgtLayerGroupNode::Layer(int Index) const { return static_cast<TdgtLayerAbstract&>(*Child(Index)); }
+TdgtLayerAbstract& TdgtLayerGroupNode::Layer(int index) const { return static_cast<TdgtLayerAbstract&>(*Child(index)); }
 
-TdgtLayerAbstract* TdgtLayerGroupNode::FindLayer(const std::string& Caption) const {
+TdgtLayerAbstract* TdgtLayerGroupNode::FindLayer(const std::string& caption) const {
   for (int I = 0; I < LayerCount(); ++I)
-    if (Layer(I).Caption() == Caption) return &Layer(I);
+    if (Layer(I).Caption() == caption) return &Layer(I);
   return nullptr;
 }
 
-int TdgtLayerGroupNode::IndexOfOwner(const TObject* Owner) const {
+int TdgtLayerGroupNode::IndexOfOwner(const TObject* owner) const {
   for (int I = 0; I < LayerCount(); ++I)
-    if (Layer(I).Owner() == Owner) return I;
+    if (Layer(I).Owner() == owner) return I;
   return -1;
 }
 
-TdgtLayerAbstract& TdgtLayerGroupNode::AddLayer(std::unique_ptr<TdgtLayerAbstract> Layer) {
-  const int32_t Order = Layer->LayerDrawOrder();
+TdgtLayerAbstract& TdgtLayerGroupNode::AddLayer(std::unique_ptr<TdgtLayerAbstract> layer) {
+  const int32_t Order = layer->LayerDrawOrder();
   if (Order != DrawOrder()) throw Exception(Format("The Layer has different draw order \"%d\"", {Order}));
-  auto& Added = static_cast<TdgtLayerAbstract&>(AddChild(std::move(Layer)));
+  auto& Added = static_cast<TdgtLayerAbstract&>(AddChild(std::move(layer)));
   UpdateCheckState();
   return Added;
 }
 
-void TdgtLayerGroupNode::Broadcast(int32_t Message, int32_t A, int32_t B, int32_t C) {
-  for (int I = 0; I < LayerCount(); ++I) Layer(I).HandleMessage(Message, A, B, C);
+void TdgtLayerGroupNode::Broadcast(int32_t message, int32_t a, int32_t b, int32_t c) {
+  for (int I = 0; I < LayerCount(); ++I) Layer(I).HandleMessage(message, a, b, c);
 }
 
-void TdgtLayerGroupNode::Draw(TdgtViewPort& Viewport) {
-  for (int I = 0; I < LayerCount(); ++I) Layer(I).Draw(Viewport);
+void TdgtLayerGroupNode::Draw(TdgtViewPort& viewport) {
+  for (int I = 0; I < LayerCount(); ++I) Layer(I).Draw(viewport);
 }
 
-TdgtLayerAbstract& TdgtLayerGroupNode::NamedLayer(const std::string& Caption) const {
-  TdgtLayerAbstract* Found = FindLayer(Caption);
-  if (!Found) throw Exception(Format("Cannot find Layer %s", {Caption}));
+TdgtLayerAbstract& TdgtLayerGroupNode::NamedLayer(const std::string& caption) const {
+  TdgtLayerAbstract* Found = FindLayer(caption);
+  if (!Found) throw Exception(Format("Cannot find Layer %s", {caption}));
   return *Found;
 }
 
-bool TdgtLayerGroupNode::LayerEnabled(const std::string& Caption) const { return NamedLayer(Caption).Enabled != 0; }
+bool TdgtLayerGroupNode::LayerEnabled(const std::string& caption) const { return NamedLayer(caption).Enabled != 0; }
 
-bool TdgtLayerGroupNode::SetLayerEnabled(const std::string& Caption, bool Value) {
-  TdgtLayerAbstract* Found = FindLayer(Caption);
+bool TdgtLayerGroupNode::SetLayerEnabled(const std::string& caption, bool value) {
+  TdgtLayerAbstract* Found = FindLayer(caption);
   if (!Found) return false;
-  Found->Enabled = Value ? 1 : 0;
+  Found->Enabled = value ? 1 : 0;
   return true;
 }
 
-void TdgtLayerGroupNode::SetLayerVisible(const std::string& Caption, bool Value) {
-  NamedLayer(Caption).SetVisible(Value);
+void TdgtLayerGroupNode::SetLayerVisible(const std::string& caption, bool value) {
+  NamedLayer(caption).SetVisible(value);
 }
 
 TRect2D TdgtLayerGroupNode::Extent() const {
@@ -231,25 +231,25 @@ namespace {
 constexpr int32_t ModelsLayerType = 0x408;
 
 // The first registered layer code of a draw order, -1 when none.
-int32_t LayerCodeOfDrawOrder(int32_t DrawOrder) {
+int32_t LayerCodeOfDrawOrder(int32_t drawOrder) {
   for (int I = 0; I < TzirORIDataBase::LayerCount(); ++I) {
     const int32_t Code = TzirORIDataBase::LayerCode(I);
-    if (TzirORIDataBase::LayerClassByCode(Code)->LayerDrawOrder() == DrawOrder) return Code;
+    if (TzirORIDataBase::LayerClassByCode(Code)->LayerDrawOrder() == drawOrder) return Code;
   }
   return -1;
 }
 
-std::unique_ptr<TdgtLayerAbstract> AsLayer(std::unique_ptr<TObject> Object) {
-  auto* Layer = dynamic_cast<TdgtLayerAbstract*>(Object.get());
+std::unique_ptr<TdgtLayerAbstract> AsLayer(std::unique_ptr<TObject> object) {
+  auto* Layer = dynamic_cast<TdgtLayerAbstract*>(object.get());
   if (!Layer) throw Exception("The created object is not a layer");
-  Object.release();
+  object.release();
   return std::unique_ptr<TdgtLayerAbstract>(Layer);
 }
 
-TModelsLayerContent* ModelsContent(TdgtLayerAbstract& Layer) { return dynamic_cast<TModelsLayerContent*>(&Layer); }
+TModelsLayerContent* ModelsContent(TdgtLayerAbstract& layer) { return dynamic_cast<TModelsLayerContent*>(&layer); }
 
-void CloseOwner(TObject* Owner) {
-  if (auto* Item = dynamic_cast<TTVNodeItem*>(Owner)) Item->Close();
+void CloseOwner(TObject* owner) {
+  if (auto* Item = dynamic_cast<TTVNodeItem*>(owner)) Item->Close();
 }
 
 }  // namespace
@@ -281,92 +281,92 @@ TdgtLayerManagerNode::~TdgtLayerManagerNode() {
 void TdgtLayerManagerNode::Clear() { RemoveAllLayers(); }
 
 void TdgtLayerManagerNode::SortChildren() {
-  std::stable_sort(Children().begin(), Children().end(), [](const auto& A, const auto& B) { return A->Tag < B->Tag; });
+  std::stable_sort(Children().begin(), Children().end(), [](const auto& a, const auto& b) { return a->Tag < b->Tag; });
 }
 
-void TdgtLayerManagerNode::Broadcast(int32_t Message, int32_t A, int32_t B, int32_t C) {
+void TdgtLayerManagerNode::Broadcast(int32_t message, int32_t a, int32_t b, int32_t c) {
   if (UpdateCount() > 0) return;
-  for (int I = 0; I < GroupCount(); ++I) Group(I).Broadcast(Message, A, B, C);
+  for (int I = 0; I < GroupCount(); ++I) Group(I).Broadcast(message, a, b, c);
 }
 
-void TdgtLayerManagerNode::DrawLayers(TdgtViewPort& Viewport, intptr_t Argument) {
-  if (OnBeforeDraw) OnBeforeDraw(*this, Argument);
-  Viewport.ResetLabelRegion();
-  for (int I = 0; I < GroupCount(); ++I) Group(I).Draw(Viewport);
-  Viewport.ResetLabelRegion();
+void TdgtLayerManagerNode::DrawLayers(TdgtViewPort& viewport, intptr_t argument) {
+  if (OnBeforeDraw) OnBeforeDraw(*this, argument);
+  viewport.ResetLabelRegion();
+  for (int I = 0; I < GroupCount(); ++I) Group(I).Draw(viewport);
+  viewport.ResetLabelRegion();
   if (OnAfterDraw) OnAfterDraw(*this);
 }
 
-TdgtLayerGroupNode& TdgtLayerManagerNode::Group(int Index) const {
-  return static_cast<TdgtLayerGroupNode&>(*Child(Index));
+TdgtLayerGroupNode& TdgtLayerManagerNode::Group(int index) const {
+  return static_cast<TdgtLayerGroupNode&>(*Child(index));
 }
 
-TdgtLayerGroupNode* TdgtLayerManagerNode::GroupOf(int32_t LayerCode) const {
+TdgtLayerGroupNode* TdgtLayerManagerNode::GroupOf(int32_t layerCode) const {
   for (int I = 0; I < GroupCount(); ++I)
-    if (Group(I).LayerCode() == LayerCode) return &Group(I);
+    if (Group(I).LayerCode() == layerCode) return &Group(I);
   return nullptr;
 }
 
-TdgtLayerGroupNode& TdgtLayerManagerNode::FindGroup(int32_t DrawOrder) const {
-  auto* Found = static_cast<TdgtLayerGroupNode*>(FindByTag(DrawOrder));
+TdgtLayerGroupNode& TdgtLayerManagerNode::FindGroup(int32_t drawOrder) const {
+  auto* Found = static_cast<TdgtLayerGroupNode*>(FindByTag(drawOrder));
   if (!Found) throw Exception("Layer Group doesn't exist");
   return *Found;
 }
 
-TdgtLayerAbstract& TdgtLayerManagerNode::AddLayer(std::unique_ptr<TdgtLayerAbstract> Layer) {
-  TdgtLayerGroupNode& Target = FindGroup(Layer->LayerDrawOrder());
-  PrepareLayer(*Layer);
-  return Target.AddLayer(std::move(Layer));
+TdgtLayerAbstract& TdgtLayerManagerNode::AddLayer(std::unique_ptr<TdgtLayerAbstract> layer) {
+  TdgtLayerGroupNode& Target = FindGroup(layer->LayerDrawOrder());
+  PrepareLayer(*layer);
+  return Target.AddLayer(std::move(layer));
 }
 
-TdgtLayerAbstract* TdgtLayerManagerNode::FindLayer(int32_t DrawOrder, const std::string& Caption) const {
-  auto* Found = static_cast<TdgtLayerGroupNode*>(FindByTag(DrawOrder));
-  return Found ? Found->FindLayer(Caption) : nullptr;
+TdgtLayerAbstract* TdgtLayerManagerNode::FindLayer(int32_t drawOrder, const std::string& caption) const {
+  auto* Found = static_cast<TdgtLayerGroupNode*>(FindByTag(drawOrder));
+  return Found ? Found->FindLayer(caption) : nullptr;
 }
 
-TdgtLayerAbstract* TdgtLayerManagerNode::FindLayerByCaption(const std::string& Caption) const {
+TdgtLayerAbstract* TdgtLayerManagerNode::FindLayerByCaption(const std::string& caption) const {
   for (int I = 0; I < GroupCount(); ++I)
-    if (TdgtLayerAbstract* Found = Group(I).FindLayer(Caption)) return Found;
+    if (TdgtLayerAbstract* Found = Group(I).FindLayer(caption)) return Found;
   return nullptr;
 }
 
-void TdgtLayerManagerNode::Status(const std::string& Text) {
-  if (OnStatus) OnStatus(*this, Text);
+void TdgtLayerManagerNode::Status(const std::string& text) {
+  if (OnStatus) OnStatus(*this, text);
 }
 
-void TdgtLayerManagerNode::SetBuildColors(const std::vector<TBuildColorRec>& Classes) {
-  FBuildColors = Classes;
+void TdgtLayerManagerNode::SetBuildColors(const std::vector<TBuildColorRec>& classes) {
+  FBuildColors = classes;
   for (int I = 0; I < GroupCount(); ++I)
-    for (int J = 0; J < Group(I).LayerCount(); ++J) Group(I).Layer(J).TakeBuildColors(Classes);
+    for (int J = 0; J < Group(I).LayerCount(); ++J) Group(I).Layer(J).TakeBuildColors(classes);
 }
 
-void TdgtLayerManagerNode::PrepareLayer(TdgtLayerAbstract& Layer) {
-  Layer.SetViewport(FViewport);
-  if (FBuildColors) Layer.TakeBuildColors(*FBuildColors);
-  Layer.Notify = Notify;
+void TdgtLayerManagerNode::PrepareLayer(TdgtLayerAbstract& layer) {
+  layer.SetViewport(FViewport);
+  if (FBuildColors) layer.TakeBuildColors(*FBuildColors);
+  layer.Notify = Notify;
   if (LayerChangeHandler)
-    Layer.SetOnChange(LayerChangeHandler);
+    layer.SetOnChange(LayerChangeHandler);
   else
-    Layer.SetOnChange([this](TdgtVTNode&, intptr_t Argument) { DoChange(Argument); });
+    layer.SetOnChange([this](TdgtVTNode&, intptr_t argument) { DoChange(argument); });
 }
 
-bool TdgtLayerManagerNode::AddMapLayer(TdgtMap& Map) {
+bool TdgtLayerManagerNode::AddMapLayer(TdgtMap& map) {
   TMapAdoption Adoption;
-  if (FViewPolicy && !FViewPolicy->AcceptMap(Map, Adoption)) return false;
-  TdgtLayerGroupNode& Target = FindGroup(TzirORIDataBase::MapLayerDrawOrder(Map));
-  if (Target.FindLayer(Map.ShownCaption())) return true;
+  if (FViewPolicy && !FViewPolicy->AcceptMap(map, Adoption)) return false;
+  TdgtLayerGroupNode& Target = FindGroup(TzirORIDataBase::MapLayerDrawOrder(map));
+  if (Target.FindLayer(map.ShownCaption())) return true;
 
   Status("Loading...");
-  Map.Open();
+  map.Open();
   Status("");
   std::unique_ptr<TdgtLayerAbstract> Layer;
   try {
-    Layer = AsLayer(TzirORIDataBase::CreateMapLayer(Map));
+    Layer = AsLayer(TzirORIDataBase::CreateMapLayer(map));
   } catch (...) {
-    Map.Close();
+    map.Close();
     throw;
   }
-  Layer->SetCaption(Map.ShownCaption());
+  Layer->SetCaption(map.ShownCaption());
   PrepareLayer(*Layer);
   Layer->ComputeExtent();
   if (OnLayerCreated) OnLayerCreated(*this, *Layer);
@@ -381,17 +381,17 @@ bool TdgtLayerManagerNode::AddMapLayer(TdgtMap& Map) {
   return true;
 }
 
-void TdgtLayerManagerNode::RemoveLayerAt(TdgtLayerGroupNode& Group, int Index) {
+void TdgtLayerManagerNode::RemoveLayerAt(TdgtLayerGroupNode& group, int index) {
   try {
-    TdgtLayerAbstract& Layer = Group.Layer(Index);
+    TdgtLayerAbstract& Layer = group.Layer(index);
     Layer.SetVisible(false);
     if (OnLayerRemoving) OnLayerRemoving(*this, Layer);
     if (Layer.Loaded()) Layer.Unload();
     TObject* Owner = Layer.Owner();
-    std::unique_ptr<TdgtVTNode> Node = Group.ExtractChild(Index);
+    std::unique_ptr<TdgtVTNode> Node = group.ExtractChild(index);
     if (OnLayerRemoved) OnLayerRemoved(*this, static_cast<TdgtLayerAbstract&>(*Node));
     Node.reset();
-    Group.UpdateCheckState();
+    group.UpdateCheckState();
     CloseOwner(Owner);
     DoChange();
   } catch (const std::exception& E) {
@@ -399,29 +399,29 @@ void TdgtLayerManagerNode::RemoveLayerAt(TdgtLayerGroupNode& Group, int Index) {
   }
 }
 
-void TdgtLayerManagerNode::RemoveMapLayer(TdgtMap& Map) {
+void TdgtLayerManagerNode::RemoveMapLayer(TdgtMap& map) {
   for (int I = 0; I < GroupCount(); ++I) {
     TdgtLayerGroupNode& G = Group(I);
     if (GroupKind(G.LayerCode()) != lgkMaps) continue;
-    const int Index = G.IndexOfOwner(&Map);
+    const int Index = G.IndexOfOwner(&map);
     if (Index >= 0) return RemoveLayerAt(G, Index);
   }
 }
 
-TdgtLayerAbstract& TdgtLayerManagerNode::AddThemeLayer(TObject& Theme) {
-  auto* Item = dynamic_cast<TTVNodeItem*>(&Theme);
-  const auto* Owner = dynamic_cast<const TThemeLayerOwner*>(&Theme);
+TdgtLayerAbstract& TdgtLayerManagerNode::AddThemeLayer(TObject& theme) {
+  auto* Item = dynamic_cast<TTVNodeItem*>(&theme);
+  const auto* Owner = dynamic_cast<const TThemeLayerOwner*>(&theme);
   if (!Item || !Owner) throw Exception("The object to show is not a theme");
   const int32_t Kind = Owner->ThemeDataType();
   TdgtLayerGroupNode& Target = FindGroup(TzirORIDataBase::ThemeLayerDrawOrder(Kind));
-  if (const int Index = Target.IndexOfOwner(&Theme); Index >= 0) return Target.Layer(Index);
+  if (const int Index = Target.IndexOfOwner(&theme); Index >= 0) return Target.Layer(Index);
 
   Status("Loading...");
   Item->Open();
   Status("");
   std::unique_ptr<TdgtLayerAbstract> Layer;
   try {
-    Layer = AsLayer(TzirORIDataBase::CreateThemeLayer(Theme, Kind));
+    Layer = AsLayer(TzirORIDataBase::CreateThemeLayer(theme, Kind));
   } catch (...) {
     Item->Close();
     throw;
@@ -437,11 +437,11 @@ TdgtLayerAbstract& TdgtLayerManagerNode::AddThemeLayer(TObject& Theme) {
   return Added;
 }
 
-void TdgtLayerManagerNode::RemoveThemeLayer(TObject& Theme) {
+void TdgtLayerManagerNode::RemoveThemeLayer(TObject& theme) {
   for (int I = 0; I < GroupCount(); ++I) {
     TdgtLayerGroupNode& G = Group(I);
     if (GroupKind(G.LayerCode()) != lgkThemes) continue;
-    const int Index = G.IndexOfOwner(&Theme);
+    const int Index = G.IndexOfOwner(&theme);
     if (Index >= 0) return RemoveLayerAt(G, Index);
   }
 }
@@ -458,60 +458,60 @@ void TdgtLayerManagerNode::RemoveAllLayers() {
   }
 }
 
-TdgtLayerAbstract* TdgtLayerManagerNode::FindModelsLayer(int32_t Code) const {
+TdgtLayerAbstract* TdgtLayerManagerNode::FindModelsLayer(int32_t code) const {
   const TdgtLayerGroupNode* Models = GroupOf(ModelsLayerType);
   for (int I = 0; Models && I < Models->LayerCount(); ++I) {
     const TModelsLayerContent* Content = ModelsContent(Models->Layer(I));
-    if (Content && Content->ModelListCode() == Code) return &Models->Layer(I);
+    if (Content && Content->ModelListCode() == code) return &Models->Layer(I);
   }
   return nullptr;
 }
 
-TdgtLayerAbstract& TdgtLayerManagerNode::ModelsLayerOf(int32_t Code) {
-  if (TdgtLayerAbstract* Found = FindModelsLayer(Code)) return *Found;
-  auto Layer = AsLayer(TzirORIDataBase::CreateModelsLayer(Code));
+TdgtLayerAbstract& TdgtLayerManagerNode::ModelsLayerOf(int32_t code) {
+  if (TdgtLayerAbstract* Found = FindModelsLayer(code)) return *Found;
+  auto Layer = AsLayer(TzirORIDataBase::CreateModelsLayer(code));
   PrepareLayer(*Layer);
   return AddLayer(std::move(Layer));
 }
 
-bool TdgtLayerManagerNode::AddModel(TObject& Model) {
+bool TdgtLayerManagerNode::AddModel(TObject& model) {
   TdgtLayerGroupNode* Models = GroupOf(ModelsLayerType);
   for (int I = 0; Models && I < Models->LayerCount(); ++I) {
     TdgtLayerAbstract& Layer = Models->Layer(I);
     TModelsLayerContent* Content = ModelsContent(Layer);
-    if (!Content || !Content->AcceptsModel(Model)) continue;
+    if (!Content || !Content->AcceptsModel(model)) continue;
     if (Layer.Viewport() != FViewport) Layer.SetViewport(FViewport);
-    if (!Content->HoldsModel(Model)) Content->AddModel(Model);
+    if (!Content->HoldsModel(model)) Content->AddModel(model);
     if (!Layer.Visible()) Layer.SetVisible(true);
     return true;
   }
   return true;
 }
 
-void TdgtLayerManagerNode::RemoveModel(const TObject& Model) {
+void TdgtLayerManagerNode::RemoveModel(const TObject& model) {
   const TdgtLayerGroupNode* Models = GroupOf(ModelsLayerType);
   for (int I = 0; Models && I < Models->LayerCount(); ++I) {
     TModelsLayerContent* Content = ModelsContent(Models->Layer(I));
-    if (Content && Content->RemoveModel(Model)) {
+    if (Content && Content->RemoveModel(model)) {
       Models->Layer(I).DoChange();
       return;
     }
   }
 }
 
-void TdgtLayerManagerNode::RemoveModelsLayer(int32_t Code) {
-  if (TdgtLayerAbstract* Layer = FindModelsLayer(Code)) RemoveModelsLayer(ModelsContent(*Layer));
+void TdgtLayerManagerNode::RemoveModelsLayer(int32_t code) {
+  if (TdgtLayerAbstract* Layer = FindModelsLayer(code)) RemoveModelsLayer(ModelsContent(*Layer));
 }
 
-void TdgtLayerManagerNode::RemoveModelsLayer(TModelsLayerContent* Content) {
-  if (!Content || Content->ModelCount() == 0) return;
-  Content->RemoveAllModels();
+void TdgtLayerManagerNode::RemoveModelsLayer(TModelsLayerContent* content) {
+  if (!content || content->ModelCount() == 0) return;
+  content->RemoveAllModels();
   DoChange();
 }
 
-TRect2D TdgtLayerManagerNode::GroupsExtent(std::initializer_list<int32_t> Codes) const {
+TRect2D TdgtLayerManagerNode::GroupsExtent(std::initializer_list<int32_t> codes) const {
   TRect2D Union = EmptyRect2D;
-  for (int32_t Code : Codes)
+  for (int32_t Code : codes)
     if (const TdgtLayerGroupNode* G = GroupOf(Code)) {
       const TRect2D R = G->Extent();
       if (ValidRectangle(R)) RectangleOr1(Union, R, Union);

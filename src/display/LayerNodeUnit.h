@@ -25,29 +25,29 @@ enum TNodeCheckState : uint8_t { ncsUnchecked = 0, ncsChecked = 2, ncsMixed = 4 
 class TdgtVTNode : public TObject {
   ZEV_CLASS(TClassDescriptor)
 public:
-  using TCheckEvent = std::function<void(TdgtVTNode&, const std::string& Caption, bool Checked, TObject* Item)>;
-  using TChangeEvent = std::function<void(TdgtVTNode&, intptr_t Argument)>;
+  using TCheckEvent = std::function<void(TdgtVTNode&, const std::string& caption, bool checked, TObject* item)>;
+  using TChangeEvent = std::function<void(TdgtVTNode&, intptr_t argument)>;
 
   TdgtVTNode() = default;
   ~TdgtVTNode() override;
   TdgtVTNode(const TdgtVTNode&) = delete;
   TdgtVTNode& operator=(const TdgtVTNode&) = delete;
 
-  virtual TdgtVTNode* Child(int Index) const;
-  virtual void SetCheckState(uint8_t State);
+  virtual TdgtVTNode* Child(int index) const;
+  virtual void SetCheckState(uint8_t state);
   virtual void DoCheck();
   // Raises OnChange unless an update bracket is open.
-  virtual void DoChange(intptr_t Argument = 0);
-  virtual TdgtVTNode* ChildForView(int Index) const { return Child(Index); }
+  virtual void DoChange(intptr_t argument = 0);
+  virtual TdgtVTNode* ChildForView(int index) const { return Child(index); }
   virtual int ImageIndex() const { return 0; }
   virtual std::string KindName() const { return "Unknow"; }
   virtual int ChildCount() const { return static_cast<int>(FChildren.size()); }
-  virtual TdgtVTNode* FindByTag(int32_t Tag) const;
+  virtual TdgtVTNode* FindByTag(int32_t tag) const;
   // Appends Node (or a new plain node) and returns it.
-  virtual TdgtVTNode& AddChild(std::unique_ptr<TdgtVTNode> Node = nullptr);
-  virtual void DeleteChild(int Index);
+  virtual TdgtVTNode& AddChild(std::unique_ptr<TdgtVTNode> node = nullptr);
+  virtual void DeleteChild(int index);
   // Unlinks the child and hands it to the caller.
-  virtual std::unique_ptr<TdgtVTNode> ExtractChild(int Index);
+  virtual std::unique_ptr<TdgtVTNode> ExtractChild(int index);
   virtual void Clear();
   virtual void SortChildren() {}
   virtual void Configure() {}
@@ -57,18 +57,18 @@ public:
   void EndUpdate();
   int32_t UpdateCount() const { return FUpdateCount; }
 
-  void SetCaption(const std::string& Text);
+  void SetCaption(const std::string& text);
   const std::string& Caption() const { return FCaption; }
-  void SetHint(const std::string& Text) { FHint = Text; }
+  void SetHint(const std::string& text) { FHint = text; }
   const std::string& Hint() const { return FHint; }
-  void SetChecked(bool Checked) { SetCheckState(Checked ? ncsChecked : ncsUnchecked); }
+  void SetChecked(bool checked) { SetCheckState(checked ? ncsChecked : ncsUnchecked); }
   bool IsChecked() const { return FCheckState == ncsChecked; }
   uint8_t CheckState() const { return FCheckState; }
-  void SetColor(uint32_t Color) { FColor = Color; }
+  void SetColor(uint32_t color) { FColor = color; }
   uint32_t Color() const { return FColor; }
-  void SetOnChange(TChangeEvent Event) { FOnChange = std::move(Event); }
+  void SetOnChange(TChangeEvent event) { FOnChange = std::move(event); }
   const TChangeEvent& OnChange() const { return FOnChange; }
-  void SetOnCheck(TCheckEvent Event) { FOnCheck = std::move(Event); }
+  void SetOnCheck(TCheckEvent event) { FOnCheck = std::move(event); }
 
   TdgtVTNode* Parent() const { return FParent; }
   TObject* Item = nullptr;
@@ -76,7 +76,7 @@ public:
   int32_t SwatchWidth = 0;
 
 protected:
-  void StoreCheckState(uint8_t State) { FCheckState = State; }
+  void StoreCheckState(uint8_t state) { FCheckState = state; }
   std::vector<std::unique_ptr<TdgtVTNode>>& Children() { return FChildren; }
 
 private:
@@ -94,7 +94,7 @@ private:
 // the count raised.
 class TNodeUpdateGuard {
 public:
-  explicit TNodeUpdateGuard(TdgtVTNode& Node) : FNode(Node) { FNode.BeginUpdate(); }
+  explicit TNodeUpdateGuard(TdgtVTNode& node) : FNode(node) { FNode.BeginUpdate(); }
   ~TNodeUpdateGuard();
   TNodeUpdateGuard(const TNodeUpdateGuard&) = delete;
   TNodeUpdateGuard& operator=(const TNodeUpdateGuard&) = delete;
@@ -107,7 +107,7 @@ private:
 class TdgtBaseLegend : public TdgtVTNode {
   ZEV_CLASS(TClassDescriptor)
 public:
-  TdgtBaseLegend(const std::string& Caption, uint32_t Color);
+  TdgtBaseLegend(const std::string& caption, uint32_t color);
   int ImageIndex() const override { return -1; }
   std::string KindName() const override { return "Legend"; }
 };
@@ -116,11 +116,11 @@ public:
 class TdgtBaseLegends : public TdgtVTNode {
   ZEV_CLASS(TClassDescriptor)
 public:
-  explicit TdgtBaseLegends(const std::string& Caption);
+  explicit TdgtBaseLegends(const std::string& caption);
   int ImageIndex() const override { return 295; }
   std::string KindName() const override { return Caption(); }
-  TdgtBaseLegend& AddLegend(const std::string& Caption, uint32_t Color);
-  TdgtBaseLegend& Legend(int Index) const;
+  TdgtBaseLegend& AddLegend(const std::string& caption, uint32_t color);
+  TdgtBaseLegend& Legend(int index) const;
 };
 
 class TdgtBaseLayerNode : public TdgtVTNode {
@@ -135,12 +135,12 @@ public:
   virtual int32_t LayerDrawOrder() const;
   virtual std::string LayerTypeName() const;
 
-  void SetVisible(bool Value);
+  void SetVisible(bool value);
   bool Visible() const { return FVisible != 0; }
   int32_t LayerCode() const { return FLayerCode; }
   uint8_t Enabled = 1;
   // Appends a legend node under the layer.
-  TdgtBaseLegends& AddLegends(const std::string& Caption);
+  TdgtBaseLegends& AddLegends(const std::string& caption);
   // The legend nodes of the layer, in order.
   std::vector<TdgtBaseLegends*> Legends() const;
   void ClearLegends();
@@ -151,7 +151,7 @@ public:
 
 protected:
   // Called by derived constructors, when the class is known.
-  void SetLayerCode(int32_t Code) { FLayerCode = Code; }
+  void SetLayerCode(int32_t code) { FLayerCode = code; }
 
 private:
   int32_t FLayerCode = 0;
@@ -160,37 +160,37 @@ private:
 
 // Group categories.
 enum TLayerGroupKind : int32_t { lgkNone = -1, lgkMaps = 0, lgkModels = 1, lgkThemes = 2 };
-TLayerGroupKind GroupKind(int32_t LayerCode);
+TLayerGroupKind GroupKind(int32_t layerCode);
 
 class TdgtLayerGroupNode : public TdgtVTNode {
   ZEV_CLASS(TClassDescriptor)
 public:
-  TdgtLayerGroupNode(const std::string& Caption, int32_t DrawOrder, int32_t LayerCode);
+  TdgtLayerGroupNode(const std::string& caption, int32_t drawOrder, int32_t layerCode);
 
   int ImageIndex() const override { return 290; }
   std::string KindName() const override { return "Group"; }
   int32_t DrawOrder() const { return Tag; }
   int32_t LayerCode() const { return FLayerCode; }
   int LayerCount() const { return ChildCount(); }
-  TdgtLayerAbstract& Layer(int Index) const;
-  TdgtLayerAbstract* FindLayer(const std::string& Caption) const;
-  int IndexOfOwner(const TObject* Owner) const;
+  TdgtLayerAbstract& Layer(int index) const;
+  TdgtLayerAbstract* FindLayer(const std::string& caption) const;
+  int IndexOfOwner(const TObject* owner) const;
 
   // Appends a layer of this group's draw order; raises for any other.
-  TdgtLayerAbstract& AddLayer(std::unique_ptr<TdgtLayerAbstract> Layer);
+  TdgtLayerAbstract& AddLayer(std::unique_ptr<TdgtLayerAbstract> layer);
   // Passes the message to every layer.
-  void Broadcast(int32_t Message, int32_t A, int32_t B, int32_t C);
-  void Draw(TdgtViewPort& Viewport);
-  bool LayerEnabled(const std::string& Caption) const;
-  bool SetLayerEnabled(const std::string& Caption, bool Value);
-  void SetLayerVisible(const std::string& Caption, bool Value);
+  void Broadcast(int32_t message, int32_t a, int32_t b, int32_t c);
+  void Draw(TdgtViewPort& viewport);
+  bool LayerEnabled(const std::string& caption) const;
+  bool SetLayerEnabled(const std::string& caption, bool value);
+  void SetLayerVisible(const std::string& caption, bool value);
   // The union of the valid extents of the layers, EmptyRect2D for none.
   TRect2D Extent() const;
   // Check state from the layers' visibility: all 2, none 0, some 4.
   void UpdateCheckState();
 
 private:
-  TdgtLayerAbstract& NamedLayer(const std::string& Caption) const;
+  TdgtLayerAbstract& NamedLayer(const std::string& caption) const;
   int32_t FLayerCode;
 };
 
@@ -201,11 +201,11 @@ class TModelsLayerContent {
 public:
   virtual int32_t ModelListCode() const = 0;
   // Whether Model is a model of this layer's list.
-  virtual bool AcceptsModel(const TObject& Model) const = 0;
-  virtual bool HoldsModel(const TObject& Model) const = 0;
-  virtual void AddModel(TObject& Model) = 0;
+  virtual bool AcceptsModel(const TObject& model) const = 0;
+  virtual bool HoldsModel(const TObject& model) const = 0;
+  virtual void AddModel(TObject& model) = 0;
   // False when the layer does not hold Model.
-  virtual bool RemoveModel(const TObject& Model) = 0;
+  virtual bool RemoveModel(const TObject& model) = 0;
   virtual void RemoveAllModels() = 0;
   virtual int ModelCount() const = 0;
 
@@ -235,9 +235,9 @@ struct TMapAdoption {
 class TLayerViewPolicy {
 public:
   // False when the map is refused.
-  virtual bool AcceptMap(const TdgtMap& Map, TMapAdoption& Adoption) = 0;
+  virtual bool AcceptMap(const TdgtMap& map, TMapAdoption& adoption) = 0;
   // The map's layer was added after the view took its system.
-  virtual void MapShown(const TMapAdoption& Adoption) = 0;
+  virtual void MapShown(const TMapAdoption& adoption) = 0;
 
 protected:
   ~TLayerViewPolicy() = default;
@@ -254,7 +254,7 @@ public:
   using TLayerEvent = std::function<void(TdgtLayerManagerNode&, TdgtLayerAbstract&)>;
   using TStatusEvent = std::function<void(TdgtLayerManagerNode&, const std::string&)>;
   using TDrawEvent = std::function<void(TdgtLayerManagerNode&, intptr_t)>;
-  using TNotifyEvent = std::function<void(TdgtLayerAbstract&, int32_t Code, intptr_t Data)>;
+  using TNotifyEvent = std::function<void(TdgtLayerAbstract&, int32_t code, intptr_t data)>;
 
   // Raises "No Layer support" when the registry has no layer group.
   TdgtLayerManagerNode();
@@ -263,42 +263,42 @@ public:
   void Clear() override;
   void SortChildren() override;
   // Ignored while an update bracket is open.
-  void Broadcast(int32_t Message, int32_t A, int32_t B, int32_t C);
-  void DrawLayers(TdgtViewPort& Viewport, intptr_t Argument = 0);
+  void Broadcast(int32_t message, int32_t a, int32_t b, int32_t c);
+  void DrawLayers(TdgtViewPort& viewport, intptr_t argument = 0);
 
   int GroupCount() const { return ChildCount(); }
-  TdgtLayerGroupNode& Group(int Index) const;
-  TdgtLayerGroupNode* GroupOf(int32_t LayerCode) const;
+  TdgtLayerGroupNode& Group(int index) const;
+  TdgtLayerGroupNode* GroupOf(int32_t layerCode) const;
   // Raises "Layer Group doesn't exist".
-  TdgtLayerGroupNode& FindGroup(int32_t DrawOrder) const;
+  TdgtLayerGroupNode& FindGroup(int32_t drawOrder) const;
   // Appends a layer to the group of its draw order, prepared as the layers
   // the manager makes (viewport, events, the view's building classes).
-  TdgtLayerAbstract& AddLayer(std::unique_ptr<TdgtLayerAbstract> Layer);
-  TdgtLayerAbstract* FindLayer(int32_t DrawOrder, const std::string& Caption) const;
-  TdgtLayerAbstract* FindLayerByCaption(const std::string& Caption) const;
+  TdgtLayerAbstract& AddLayer(std::unique_ptr<TdgtLayerAbstract> layer);
+  TdgtLayerAbstract* FindLayer(int32_t drawOrder, const std::string& caption) const;
+  TdgtLayerAbstract* FindLayerByCaption(const std::string& caption) const;
 
   // False when the view policy refuses the map.
-  bool AddMapLayer(TdgtMap& Map);
-  void RemoveMapLayer(TdgtMap& Map);
+  bool AddMapLayer(TdgtMap& map);
+  void RemoveMapLayer(TdgtMap& map);
   // Opens the theme and shows it in the group of its data type, once; raises
   // for an object that is not a theme. Answers the theme's layer.
-  TdgtLayerAbstract& AddThemeLayer(TObject& Theme);
+  TdgtLayerAbstract& AddThemeLayer(TObject& theme);
   // Frees the theme's layer and closes the theme; nothing when not shown.
-  void RemoveThemeLayer(TObject& Theme);
+  void RemoveThemeLayer(TObject& theme);
   // Frees every layer of the map and theme groups and empties the models
   // layers.
   void RemoveAllLayers();
 
   // The models layer of a model list, or null.
-  TdgtLayerAbstract* FindModelsLayer(int32_t Code) const;
+  TdgtLayerAbstract* FindModelsLayer(int32_t code) const;
   // That layer, made (hidden, empty) when the list has none yet.
-  TdgtLayerAbstract& ModelsLayerOf(int32_t Code);
+  TdgtLayerAbstract& ModelsLayerOf(int32_t code);
   // Adds Model to the models layer of its list, which becomes visible; true
   // also when no layer takes it.
-  bool AddModel(TObject& Model);
-  void RemoveModel(const TObject& Model);
+  bool AddModel(TObject& model);
+  void RemoveModel(const TObject& model);
   // Empties the models layer of a model list.
-  void RemoveModelsLayer(int32_t Code);
+  void RemoveModelsLayer(int32_t code);
 
   TRect2D MapsExtent() const;
   TRect2D ThemesExtent() const;
@@ -312,13 +312,13 @@ public:
   bool IsEmpty() const;
   bool HasMapLayers() const;
 
-  void SetViewport(TdgtViewPort* Viewport) { FViewport = Viewport; }
+  void SetViewport(TdgtViewPort* viewport) { FViewport = viewport; }
   TdgtViewPort* Viewport() const { return FViewport; }
   // Without a policy every map is shown and the view is left as it is.
-  void SetViewPolicy(TLayerViewPolicy* Policy) { FViewPolicy = Policy; }
+  void SetViewPolicy(TLayerViewPolicy* policy) { FViewPolicy = policy; }
   // The view's building height classes: every layer takes them, now and as
   // it is added. Without them, layers of building maps keep their maps' own.
-  void SetBuildColors(const std::vector<TBuildColorRec>& Classes);
+  void SetBuildColors(const std::vector<TBuildColorRec>& classes);
   const std::optional<std::vector<TBuildColorRec>>& BuildColors() const { return FBuildColors; }
   TLayerEvent OnLayerRemoved, OnLayerRemoving, OnLayerCreated, OnLayerAdded;
   TDrawEvent OnBeforeDraw;
@@ -328,11 +328,11 @@ public:
   TChangeEvent LayerChangeHandler;
 
 private:
-  void Status(const std::string& Text);
-  void PrepareLayer(TdgtLayerAbstract& Layer);
-  void RemoveLayerAt(TdgtLayerGroupNode& Group, int Index);
-  TRect2D GroupsExtent(std::initializer_list<int32_t> Codes) const;
-  void RemoveModelsLayer(TModelsLayerContent* Content);
+  void Status(const std::string& text);
+  void PrepareLayer(TdgtLayerAbstract& layer);
+  void RemoveLayerAt(TdgtLayerGroupNode& group, int index);
+  TRect2D GroupsExtent(std::initializer_list<int32_t> codes) const;
+  void RemoveModelsLayer(TModelsLayerContent* content);
 
   TdgtViewPort* FViewport = nullptr;
   TLayerViewPolicy* FViewPolicy = nullptr;

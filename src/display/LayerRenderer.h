@@ -10,7 +10,7 @@ class TdgtViewPort;
 
 class TLayerRenderer {
 public:
-  explicit TLayerRenderer(std::string Caption) : FCaption(std::move(Caption)) {}
+  explicit TLayerRenderer(std::string caption) : FCaption(std::move(caption)) {}
   virtual ~TLayerRenderer() = default;
   TLayerRenderer(const TLayerRenderer&) = delete;
   TLayerRenderer& operator=(const TLayerRenderer&) = delete;
@@ -19,7 +19,7 @@ public:
   const std::string& Caption() const { return FCaption; }
   // Draws into the viewport's draw buffer; the viewport shows the render's
   // view.
-  virtual void Render(TdgtViewPort& Viewport) = 0;
+  virtual void Render(TdgtViewPort& viewport) = 0;
 
 private:
   std::string FCaption;

@@ -41,10 +41,10 @@ struct TLegendLook {
   uint32_t FontColor = clBlack;
 
   // Takes the option over; title and rows grow with the font, never below 16.
-  void ApplyOptions(const TdgtLegendOption& Option);
+  void ApplyOptions(const TdgtLegendOption& option);
 };
 
 // Draws the legend into Bounds. Nothing while the manager is changing. An
 // event picture that cannot be loaded raises; what came before it stays
 // drawn.
-void PaintLegend(QPainter& Painter, const QRect& Bounds, const TLegendLook& Look, const TLegendsManager& Manager);
+void PaintLegend(QPainter& painter, const QRect& bounds, const TLegendLook& look, const TLegendsManager& manager);

@@ -2,35 +2,35 @@
 
 #include <algorithm>
 
-void TLegendTracker::Press(const QPoint& P, bool ControlHeld, const QSize& Size) {
-  const QSize ToCorner(Size.width() - P.x(), Size.height() - P.y());
-  if (ControlHeld) {
+void TLegendTracker::Press(const QPoint& p, bool controlHeld, const QSize& size) {
+  const QSize ToCorner(size.width() - p.x(), size.height() - p.y());
+  if (controlHeld) {
     FMode = ldmControlPress;
   } else if (ToCorner.width() <= ResizeGrip && ToCorner.height() <= ResizeGrip) {
     FMode = ldmResizing;
     FCornerDistance = ToCorner;
   } else {
     FMode = ldmMoving;
-    FPressPoint = P;
+    FPressPoint = p;
   }
 }
 
-QRect TLegendTracker::Move(const QPoint& P, const QRect& Geometry) const {
+QRect TLegendTracker::Move(const QPoint& p, const QRect& geometry) const {
   switch (FMode) {
     case ldmMoving:
-      return Geometry.translated(P - FPressPoint);
+      return geometry.translated(p - FPressPoint);
     case ldmResizing:
-      return QRect(Geometry.topLeft(),
-                   Bounded(QSize(P.x() + FCornerDistance.width(), P.y() + FCornerDistance.height())));
+      return QRect(geometry.topLeft(),
+                   Bounded(QSize(p.x() + FCornerDistance.width(), p.y() + FCornerDistance.height())));
     default:
-      return Geometry;
+      return geometry;
   }
 }
 
-bool TLegendTracker::OverResizeCorner(const QPoint& P, const QSize& Size) {
-  return Size.width() - P.x() <= CursorGrip && Size.height() - P.y() <= CursorGrip;
+bool TLegendTracker::OverResizeCorner(const QPoint& p, const QSize& size) {
+  return size.width() - p.x() <= CursorGrip && size.height() - p.y() <= CursorGrip;
 }
 
-QSize TLegendTracker::Bounded(const QSize& Size) {
-  return QSize(std::max(MinSide, Size.width()), std::max(MinSide, Size.height()));
+QSize TLegendTracker::Bounded(const QSize& size) {
+  return QSize(std::max(MinSide, size.width()), std::max(MinSide, size.height()));
 }

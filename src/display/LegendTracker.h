@@ -17,16 +17,16 @@ public:
   static constexpr int CursorGrip = 15;
 
   // P in the legend's own coordinates.
-  void Press(const QPoint& P, bool ControlHeld, const QSize& Size);
+  void Press(const QPoint& p, bool controlHeld, const QSize& size);
   // The legend's geometry in its parent after the mouse moved to P (in the
   // legend's coordinates before the move). Unchanged unless dragging.
-  QRect Move(const QPoint& P, const QRect& Geometry) const;
+  QRect Move(const QPoint& p, const QRect& geometry) const;
   void Release() { FMode = ldmNone; }
   TLegendDragMode Mode() const { return FMode; }
 
-  static bool OverResizeCorner(const QPoint& P, const QSize& Size);
+  static bool OverResizeCorner(const QPoint& p, const QSize& size);
   // Width and height at least MinSide.
-  static QSize Bounded(const QSize& Size);
+  static QSize Bounded(const QSize& size);
 
 private:
   TLegendDragMode FMode = ldmNone;

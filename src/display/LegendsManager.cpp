@@ -9,11 +9,11 @@
 namespace {
 
 // The field index after the "=" of an item name; -1 when there is none.
-int32_t FieldIndexOf(const std::string& ItemName) {
-  const size_t Separator = ItemName.find('=');
+int32_t FieldIndexOf(const std::string& itemName) {
+  const size_t Separator = itemName.find('=');
   if (Separator == std::string::npos) return -1;
-  const char* First = ItemName.data() + Separator + 1;
-  const char* Last = ItemName.data() + ItemName.size();
+  const char* First = itemName.data() + Separator + 1;
+  const char* Last = itemName.data() + itemName.size();
   int32_t Index = -1;
   const auto [End, Error] = std::from_chars(First, Last, Index);
   if (Error != std::errc() || End != Last || First == Last) return -1;
@@ -25,30 +25,30 @@ int32_t FieldIndexOf(const std::string& ItemName) {
 // ---- TThemeLegend -------------------------------------------------------------
 
 bool TThemeLegend::Shown() const {
-  return FVisible && std::all_of(FLayers.begin(), FLayers.end(), [](const auto* L) { return L->Visible(); });
+  return FVisible && std::all_of(FLayers.begin(), FLayers.end(), [](const auto* l) { return l->Visible(); });
 }
 
-bool TThemeLegend::HasLayer(const TdgtLayerAbstract& Layer) const {
-  return std::find(FLayers.begin(), FLayers.end(), &Layer) != FLayers.end();
+bool TThemeLegend::HasLayer(const TdgtLayerAbstract& layer) const {
+  return std::find(FLayers.begin(), FLayers.end(), &layer) != FLayers.end();
 }
 
-void TThemeLegend::AddLayer(TdgtLayerAbstract& Layer) {
-  if (!HasLayer(Layer)) FLayers.push_back(&Layer);
+void TThemeLegend::AddLayer(TdgtLayerAbstract& layer) {
+  if (!HasLayer(layer)) FLayers.push_back(&layer);
 }
 
-bool TThemeLegend::RemoveLayer(const TdgtLayerAbstract& Layer) {
-  const auto Found = std::find(FLayers.begin(), FLayers.end(), &Layer);
+bool TThemeLegend::RemoveLayer(const TdgtLayerAbstract& layer) {
+  const auto Found = std::find(FLayers.begin(), FLayers.end(), &layer);
   if (Found == FLayers.end()) return false;
   FLayers.erase(Found);
   return true;
 }
 
-void TThemeLegend::MoveLayer(const TdgtLayerAbstract& Layer, int NewIndex) {
-  const auto Found = std::find(FLayers.begin(), FLayers.end(), &Layer);
+void TThemeLegend::MoveLayer(const TdgtLayerAbstract& layer, int newIndex) {
+  const auto Found = std::find(FLayers.begin(), FLayers.end(), &layer);
   if (Found == FLayers.end()) return;
   TdgtLayerAbstract* Moved = *Found;
   FLayers.erase(Found);
-  const int Index = std::clamp(NewIndex, 0, static_cast<int>(FLayers.size()));
+  const int Index = std::clamp(newIndex, 0, static_cast<int>(FLayers.size()));
   FLayers.insert(FLayers.begin() + Index, Moved);
 }
 
@@ -63,8 +63,8 @@ void TThemeLegend::RebuildEntries() {
 
 // A field already listed only counts the layer: the layer's other fields
 // still come in, so the legend lists every field a layer draws.
-void TThemeLegend::MergeField(const TFieldInfo& Field) {
-  const int32_t Index = FieldIndexOf(Field.Name);
+void TThemeLegend::MergeField(const TFieldInfo& field) {
+  const int32_t Index = FieldIndexOf(field.Name);
   if (Index < 0) return;
   for (TEntryLegend& Entry : FEntries)
     if (Entry.FieldIndex == Index) {
@@ -72,10 +72,10 @@ void TThemeLegend::MergeField(const TFieldInfo& Field) {
       return;
     }
   TEntryLegend Entry;
-  Entry.Name = Field.Name.substr(0, Field.Name.find('='));
+  Entry.Name = field.Name.substr(0, field.Name.find('='));
   Entry.FieldIndex = Index;
-  if (Field.Lines.size() > 1) Entry.Unit = Field.Lines[1].Text;
-  if (Field.Lines.size() > 2) Entry.Lines.assign(Field.Lines.begin() + 2, Field.Lines.end());
+  if (field.Lines.size() > 1) Entry.Unit = field.Lines[1].Text;
+  if (field.Lines.size() > 2) Entry.Lines.assign(field.Lines.begin() + 2, field.Lines.end());
   FEntries.push_back(std::move(Entry));
 }
 
@@ -83,10 +83,10 @@ void TThemeLegend::MergeField(const TFieldInfo& Field) {
 
 TEventLegend::TEventLegend() { AddEvent("Test", ""); }
 
-int TEventLegend::AddEvent(const std::string& Name, const std::string& PictureFile) {
+int TEventLegend::AddEvent(const std::string& name, const std::string& pictureFile) {
   for (int I = 0; I < Count(); ++I)
-    if (FItems[I].first == Name) return I;
-  FItems.emplace_back(Name, PictureFile);
+    if (FItems[I].first == name) return I;
+  FItems.emplace_back(name, pictureFile);
   return Count() - 1;
 }
 
@@ -95,7 +95,7 @@ int TEventLegend::AddEvent(const std::string& Name, const std::string& PictureFi
 // Holds the updating flag for one change, also when it raises.
 class TLegendsManager::TUpdating {
 public:
-  explicit TUpdating(TLegendsManager& Manager) : FManager(Manager) { ++FManager.FUpdating; }
+  explicit TUpdating(TLegendsManager& manager) : FManager(manager) { ++FManager.FUpdating; }
   ~TUpdating() { --FManager.FUpdating; }
   TUpdating(const TUpdating&) = delete;
   TUpdating& operator=(const TUpdating&) = delete;
@@ -104,48 +104,48 @@ private:
   TLegendsManager& FManager;
 };
 
-TThemeLegend* TLegendsManager::AddLayer(TdgtLayerAbstract& Layer) {
-  const int32_t TypeCode = Layer.ThemeTypeCode();
+TThemeLegend* TLegendsManager::AddLayer(TdgtLayerAbstract& layer) {
+  const int32_t TypeCode = layer.ThemeTypeCode();
   if (TypeCode == NoThemeType) return nullptr;
   TUpdating Updating(*this);
-  TThemeLegend* Legend = LegendOf(Layer);
+  TThemeLegend* Legend = LegendOf(layer);
   if (!Legend) {
     auto Created = std::make_unique<TThemeLegend>(TypeCode);
     const std::string Name = TzirORIDataBase::ThemeIONameByCode(TypeCode);
     if (!Name.empty()) Created->SetCaption(Name);
     Legend = FLegends.emplace_back(std::move(Created)).get();
   }
-  Legend->AddLayer(Layer);
+  Legend->AddLayer(layer);
   Legend->RebuildEntries();
   return Legend;
 }
 
-void TLegendsManager::RemoveLayer(TdgtLayerAbstract& Layer) {
-  TThemeLegend* Legend = LegendOf(Layer);
-  if (!Legend || !Legend->HasLayer(Layer)) return;
+void TLegendsManager::RemoveLayer(TdgtLayerAbstract& layer) {
+  TThemeLegend* Legend = LegendOf(layer);
+  if (!Legend || !Legend->HasLayer(layer)) return;
   TUpdating Updating(*this);
-  Legend->RemoveLayer(Layer);
+  Legend->RemoveLayer(layer);
   Legend->RebuildEntries();
   if (Legend->Entries().empty()) FLegends.erase(FLegends.begin() + IndexOfType(Legend->TypeCode()));
 }
 
-void TLegendsManager::RefreshLayer(const TdgtLayerAbstract& Layer) {
-  if (TThemeLegend* Legend = LegendOf(Layer)) {
+void TLegendsManager::RefreshLayer(const TdgtLayerAbstract& layer) {
+  if (TThemeLegend* Legend = LegendOf(layer)) {
     TUpdating Updating(*this);
     Legend->RebuildEntries();
   }
 }
 
-void TLegendsManager::MoveLayer(const TdgtLayerAbstract& Layer, int NewIndex) {
-  if (TThemeLegend* Legend = LegendOf(Layer)) {
+void TLegendsManager::MoveLayer(const TdgtLayerAbstract& layer, int newIndex) {
+  if (TThemeLegend* Legend = LegendOf(layer)) {
     TUpdating Updating(*this);
-    Legend->MoveLayer(Layer, NewIndex);
+    Legend->MoveLayer(layer, newIndex);
     Legend->RebuildEntries();
   }
 }
 
-TThemeLegend* TLegendsManager::LegendOf(const TdgtLayerAbstract& Layer) const {
-  const int32_t TypeCode = Layer.ThemeTypeCode();
+TThemeLegend* TLegendsManager::LegendOf(const TdgtLayerAbstract& layer) const {
+  const int32_t TypeCode = layer.ThemeTypeCode();
   if (TypeCode == NoThemeType) return nullptr;
   const int Index = IndexOfType(TypeCode);
   return Index < 0 ? nullptr : FLegends[Index].get();
@@ -156,8 +156,8 @@ void TLegendsManager::Clear() {
   FLegends.clear();
 }
 
-int TLegendsManager::IndexOfType(int32_t TypeCode) const {
+int TLegendsManager::IndexOfType(int32_t typeCode) const {
   for (int I = 0; I < Count(); ++I)
-    if (FLegends[I]->TypeCode() == TypeCode) return I;
+    if (FLegends[I]->TypeCode() == typeCode) return I;
   return -1;
 }

@@ -25,24 +25,24 @@ struct TEntryLegend {
 
 class TThemeLegend {
 public:
-  explicit TThemeLegend(int32_t TypeCode) : FTypeCode(TypeCode) {}
+  explicit TThemeLegend(int32_t typeCode) : FTypeCode(typeCode) {}
 
   int32_t TypeCode() const { return FTypeCode; }
   const std::string& Caption() const { return FCaption; }
-  void SetCaption(std::string Caption) { FCaption = std::move(Caption); }
+  void SetCaption(std::string caption) { FCaption = std::move(caption); }
   bool Visible() const { return FVisible; }
-  void SetVisible(bool Value) { FVisible = Value; }
+  void SetVisible(bool value) { FVisible = value; }
   // Visible, and every layer in it visible.
   bool Shown() const;
 
   const std::vector<TdgtLayerAbstract*>& Layers() const { return FLayers; }
-  bool HasLayer(const TdgtLayerAbstract& Layer) const;
+  bool HasLayer(const TdgtLayerAbstract& layer) const;
   // A layer already held is not added again.
-  void AddLayer(TdgtLayerAbstract& Layer);
+  void AddLayer(TdgtLayerAbstract& layer);
   // False when the layer was not held.
-  bool RemoveLayer(const TdgtLayerAbstract& Layer);
+  bool RemoveLayer(const TdgtLayerAbstract& layer);
   // Moves a held layer to NewIndex (kept within the list).
-  void MoveLayer(const TdgtLayerAbstract& Layer, int NewIndex);
+  void MoveLayer(const TdgtLayerAbstract& layer, int newIndex);
 
   const std::vector<TEntryLegend>& Entries() const { return FEntries; }
   // Merges the field information of the layers in order. A field index that
@@ -50,7 +50,7 @@ public:
   void RebuildEntries();
 
 private:
-  void MergeField(const TFieldInfo& Field);
+  void MergeField(const TFieldInfo& field);
 
   int32_t FTypeCode;
   std::string FCaption = "Unknown";
@@ -65,14 +65,14 @@ public:
   TEventLegend();
 
   // Adds Name with its picture unless Name is present; answers its position.
-  int AddEvent(const std::string& Name, const std::string& PictureFile);
+  int AddEvent(const std::string& name, const std::string& pictureFile);
   void Clear() { FItems.clear(); }
   int Count() const { return static_cast<int>(FItems.size()); }
-  const std::string& Names(int Index) const { return FItems.at(Index).first; }
-  const std::string& Values(int Index) const { return FItems.at(Index).second; }
+  const std::string& Names(int index) const { return FItems.at(index).first; }
+  const std::string& Values(int index) const { return FItems.at(index).second; }
   const std::string& Caption() const { return FCaption; }
   bool Visible() const { return FVisible; }
-  void SetVisible(bool Value) { FVisible = Value; }
+  void SetVisible(bool value) { FVisible = value; }
 
 private:
   std::string FCaption = "Events";
@@ -85,22 +85,22 @@ public:
   // The theme legend that now holds the layer; none for a layer without a
   // theme type. A new theme legend is captioned with the name registered
   // for its type code.
-  TThemeLegend* AddLayer(TdgtLayerAbstract& Layer);
+  TThemeLegend* AddLayer(TdgtLayerAbstract& layer);
   // A theme legend left without entries goes.
-  void RemoveLayer(TdgtLayerAbstract& Layer);
+  void RemoveLayer(TdgtLayerAbstract& layer);
   // Rebuilds the entries of the layer's theme legend.
-  void RefreshLayer(const TdgtLayerAbstract& Layer);
-  void MoveLayer(const TdgtLayerAbstract& Layer, int NewIndex);
+  void RefreshLayer(const TdgtLayerAbstract& layer);
+  void MoveLayer(const TdgtLayerAbstract& layer, int newIndex);
   // The theme legend of the layer's type, or none.
-  TThemeLegend* LegendOf(const TdgtLayerAbstract& Layer) const;
+  TThemeLegend* LegendOf(const TdgtLayerAbstract& layer) const;
 
   void Clear();
   void ClearEvents() { FEvents.Clear(); }
   int Count() const { return static_cast<int>(FLegends.size()); }
-  TThemeLegend& Legends(int Index) const { return *FLegends.at(Index); }
-  const std::string& Captions(int Index) const { return Legends(Index).Caption(); }
+  TThemeLegend& Legends(int index) const { return *FLegends.at(index); }
+  const std::string& Captions(int index) const { return Legends(index).Caption(); }
   // -1 when no theme legend has the type.
-  int IndexOfType(int32_t TypeCode) const;
+  int IndexOfType(int32_t typeCode) const;
   // True while the manager changes its theme legends.
   bool IsUpdating() const { return FUpdating > 0; }
   bool EventsVisible() const { return FEvents.Visible(); }

@@ -30,21 +30,21 @@ public:
 
   // The navigation commands; each tells the overview, rulers and scale
   // panel. ZoomIn and ZoomOut repaint the view themselves, Pan does not.
-  virtual void ZoomIn(const QPoint& P1, const QPoint& P2) = 0;
-  virtual void ZoomOut(const QPoint& P) = 0;
-  virtual void Pan(const QPoint& P1, const QPoint& P2) = 0;
+  virtual void ZoomIn(const QPoint& p1, const QPoint& p2) = 0;
+  virtual void ZoomOut(const QPoint& p) = 0;
+  virtual void Pan(const QPoint& p1, const QPoint& p2) = 0;
   // Repaints the map and then the legend when it is visible.
   virtual void RefreshView() = 0;
 
   // The shared hint box, placed beside the given device point.
-  virtual void ShowHint(const std::string& Text, const QPoint& Near) = 0;
+  virtual void ShowHint(const std::string& text, const QPoint& near) = 0;
   virtual void HideHint() = 0;
 
   // Whether a selection outline exists that a new shape may combine with.
   virtual bool HasSelectionOutline() const = 0;
   // A shape that counts: it replaces the outline or combines with it, the
   // outline is shown, and the layers select what lies inside shortly after.
-  virtual void SelectInside(const TSelectionShape& Shape, TCombinationMode Mode) = 0;
+  virtual void SelectInside(const TSelectionShape& shape, TCombinationMode mode) = 0;
 
   // The rubber drawing or the pan offset changed: the window needs a paint.
   virtual void Invalidate() = 0;

@@ -15,8 +15,8 @@ struct TMapControlPanels {
 
   // The part of Bounds left to the map by the panels shown; empty at the
   // panels' corner when they take it all.
-  QRect MapArea(const QRect& Bounds) const {
-    QRect Area = Bounds;
+  QRect MapArea(const QRect& bounds) const {
+    QRect Area = bounds;
     if (LeftRuler) Area.setLeft(Area.left() + LeftPanelWidth);
     if (TopRuler) Area.setTop(Area.top() + TopPanelHeight);
     if (StatusBar) Area.setBottom(Area.bottom() - StatusBarHeight);

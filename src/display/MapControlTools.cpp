@@ -10,11 +10,11 @@
 namespace {
 
 // Tools that collect vertices click by click and end with a double click.
-bool ClicksVertices(TMouseOperator Op) { return Op == mpM_PolyDist || Op == mpS_Polygon; }
+bool ClicksVertices(TMouseOperator op) { return op == mpM_PolyDist || op == mpS_Polygon; }
 
 // Tools that act on a left-button drag.
-bool Drags(TMouseOperator Op) {
-  switch (Op) {
+bool Drags(TMouseOperator op) {
+  switch (op) {
     case mpPan:
     case mpZoomIn:
     case mpZoomOut:
@@ -34,10 +34,10 @@ constexpr int MinOutlineVertices = 3;
 
 }  // namespace
 
-void TMapControlTools::SetOperator(TMouseOperator Value) {
-  if (Value == FOperator) return;
+void TMapControlTools::SetOperator(TMouseOperator value) {
+  if (value == FOperator) return;
   Cancel();
-  FOperator = Value;
+  FOperator = value;
 }
 
 bool TMapControlTools::HandlesOperator() const {
@@ -45,34 +45,34 @@ bool TMapControlTools::HandlesOperator() const {
   return Class == ocNavigation || Class == ocShapes;
 }
 
-bool TMapControlTools::MouseDown(Qt::MouseButton Button, const QPoint& P) {
+bool TMapControlTools::MouseDown(Qt::MouseButton button, const QPoint& p) {
   if (!HandlesOperator()) return false;
-  if (Button != Qt::LeftButton) return true;
+  if (button != Qt::LeftButton) return true;
   if (Drags(FOperator))
-    StartDrag(P);
+    StartDrag(p);
   else if (ClicksVertices(FOperator))
-    AddVertex(P);
+    AddVertex(p);
   return true;
 }
 
-bool TMapControlTools::MouseMove(const QPoint& P) {
+bool TMapControlTools::MouseMove(const QPoint& p) {
   if (!HandlesOperator()) return false;
   if (FDragging)
-    Drag(P);
+    Drag(p);
   else if (ClicksVertices(FOperator) && !FVertices.isEmpty())
-    FollowVertices(P);
+    FollowVertices(p);
   return true;
 }
 
-bool TMapControlTools::MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Keys, const QPoint& P) {
+bool TMapControlTools::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, const QPoint& p) {
   if (!HandlesOperator()) return false;
-  if (Button == Qt::LeftButton && FDragging) EndDrag(Keys, P);
+  if (button == Qt::LeftButton && FDragging) EndDrag(keys, p);
   return true;
 }
 
-bool TMapControlTools::DoubleClick(Qt::MouseButton Button, Qt::KeyboardModifiers Keys, const QPoint& P) {
-  if (!ClicksVertices(FOperator)) return MouseDown(Button, P);
-  if (Button == Qt::LeftButton) EndVertices(Keys);
+bool TMapControlTools::DoubleClick(Qt::MouseButton button, Qt::KeyboardModifiers keys, const QPoint& p) {
+  if (!ClicksVertices(FOperator)) return MouseDown(button, p);
+  if (button == Qt::LeftButton) EndVertices(keys);
   return true;
 }
 
@@ -81,10 +81,10 @@ void TMapControlTools::Cancel() {
   Reset();
 }
 
-void TMapControlTools::StartDrag(const QPoint& P) {
+void TMapControlTools::StartDrag(const QPoint& p) {
   FDragging = true;
-  FDown = P;
-  const QPolygon Both{P, P};
+  FDown = p;
+  const QPolygon Both{p, p};
   switch (FOperator) {
     case mpPan:
       // The shifted picture comes from the display buffer: bring it up to date.
@@ -104,10 +104,10 @@ void TMapControlTools::StartDrag(const QPoint& P) {
       SetRubber(TRubberKind::Rectangle, Both, Qt::DashDotLine, ShapeRubberColour);
       break;
     case mpS_Circle:
-      SetRubber(TRubberKind::Circle, QPolygon{P}, Qt::SolidLine, ShapeRubberColour);
+      SetRubber(TRubberKind::Circle, QPolygon{p}, Qt::SolidLine, ShapeRubberColour);
       break;
     case mpS_Point:
-      FVertices = QPolygon{P};
+      FVertices = QPolygon{p};
       SetRubber(TRubberKind::Polyline, FVertices, Qt::SolidLine, ShapeRubberColour);
       break;
     default:
@@ -115,32 +115,32 @@ void TMapControlTools::StartDrag(const QPoint& P) {
   }
 }
 
-void TMapControlTools::Drag(const QPoint& P) {
+void TMapControlTools::Drag(const QPoint& p) {
   switch (FOperator) {
     case mpPan:
-      FPanOffset = P - FDown;
+      FPanOffset = p - FDown;
       break;
     case mpM_Distance:
-      ShowHint(FCommands.Viewport().DistanceText(FDown, P), P);
+      ShowHint(FCommands.Viewport().DistanceText(FDown, p), p);
       break;
     case mpM_Area:
-      ShowHint(FCommands.Viewport().AreaText(FDown, P), P);
+      ShowHint(FCommands.Viewport().AreaText(FDown, p), p);
       break;
     case mpS_Circle:
-      FRubber.Radius = IDistance(FDown.x(), FDown.y(), P.x(), P.y());
+      FRubber.Radius = IDistance(FDown.x(), FDown.y(), p.x(), p.y());
       break;
     case mpS_Point:
-      FVertices << P;
+      FVertices << p;
       FRubber.Points = FVertices;
       break;
     default:
       break;
   }
-  if (FRubber.Kind == TRubberKind::Line || FRubber.Kind == TRubberKind::Rectangle) FRubber.Points = QPolygon{FDown, P};
+  if (FRubber.Kind == TRubberKind::Line || FRubber.Kind == TRubberKind::Rectangle) FRubber.Points = QPolygon{FDown, p};
   FCommands.Invalidate();
 }
 
-void TMapControlTools::EndDrag(Qt::KeyboardModifiers Keys, const QPoint& P) {
+void TMapControlTools::EndDrag(Qt::KeyboardModifiers keys, const QPoint& p) {
   const TMouseOperator Op = FOperator;
   const QPoint Down = FDown;
   const QPolygon Drawn = std::exchange(FVertices, {});
@@ -148,66 +148,66 @@ void TMapControlTools::EndDrag(Qt::KeyboardModifiers Keys, const QPoint& P) {
   Reset();
   switch (Op) {
     case mpPan:
-      FCommands.Pan(Down, P);
+      FCommands.Pan(Down, p);
       FCommands.RefreshView();
       break;
     case mpZoomIn:
-      FCommands.ZoomIn(Down, P);
+      FCommands.ZoomIn(Down, p);
       break;
     case mpZoomOut:
-      FCommands.ZoomOut(P);
+      FCommands.ZoomOut(p);
       break;
     case mpZoomWin:
-      if (std::abs(P.x() - Down.x()) > MinZoomWindowWidth) FCommands.ZoomIn(Down, P);
+      if (std::abs(p.x() - Down.x()) > MinZoomWindowWidth) FCommands.ZoomIn(Down, p);
       break;
     case mpM_Distance:
     case mpM_Area:
       HideHint();
       break;
     case mpS_Rectangle:
-      if (CheckRectSize(Down, P)) Select(TSelectionShapeKind::Rectangle, QPolygon{Down, P}, Keys);
+      if (CheckRectSize(Down, p)) Select(TSelectionShapeKind::Rectangle, QPolygon{Down, p}, keys);
       break;
     case mpS_Circle:
-      if (CheckCircleSize(Down, P)) Select(TSelectionShapeKind::Circle, QPolygon{Down, P}, Keys);
+      if (CheckCircleSize(Down, p)) Select(TSelectionShapeKind::Circle, QPolygon{Down, p}, keys);
       break;
     case mpS_Point:
-      if (Drawn.size() >= MinOutlineVertices) Select(TSelectionShapeKind::Polygon, Drawn, Keys);
+      if (Drawn.size() >= MinOutlineVertices) Select(TSelectionShapeKind::Polygon, Drawn, keys);
       break;
     default:
       break;
   }
 }
 
-void TMapControlTools::AddVertex(const QPoint& P) {
-  FVertices << P;
-  FollowVertices(P);
+void TMapControlTools::AddVertex(const QPoint& p) {
+  FVertices << p;
+  FollowVertices(p);
 }
 
-void TMapControlTools::FollowVertices(const QPoint& P) {
+void TMapControlTools::FollowVertices(const QPoint& p) {
   QPolygon Path = FVertices;
-  Path << P;
+  Path << p;
   if (FOperator == mpM_PolyDist) {
-    ShowHint(FCommands.Viewport().PathLengthText(std::span<const QPoint>(Path.constData(), size_t(Path.size()))), P);
+    ShowHint(FCommands.Viewport().PathLengthText(std::span<const QPoint>(Path.constData(), size_t(Path.size()))), p);
   }
   SetRubber(TRubberKind::Polyline, std::move(Path), Qt::SolidLine, ShapeRubberColour);
   FCommands.Invalidate();
 }
 
-void TMapControlTools::EndVertices(Qt::KeyboardModifiers Keys) {
+void TMapControlTools::EndVertices(Qt::KeyboardModifiers keys) {
   const QPolygon Clicked = std::exchange(FVertices, {});
   HideHint();
   Reset();
   if (FOperator == mpS_Polygon && Clicked.size() >= MinOutlineVertices)
-    Select(TSelectionShapeKind::Polygon, Clicked, Keys);
+    Select(TSelectionShapeKind::Polygon, Clicked, keys);
 }
 
-void TMapControlTools::SetRubber(TRubberKind Kind, QPolygon Points, Qt::PenStyle Style, const QColor& Colour,
-                                 int Radius) {
-  FRubber = TRubberShape{Kind, std::move(Points), Radius, Style, Colour};
+void TMapControlTools::SetRubber(TRubberKind kind, QPolygon points, Qt::PenStyle style, const QColor& colour,
+                                 int radius) {
+  FRubber = TRubberShape{kind, std::move(points), radius, style, colour};
 }
 
-void TMapControlTools::ShowHint(const std::string& Text, const QPoint& Near) {
-  FCommands.ShowHint(Text, Near);
+void TMapControlTools::ShowHint(const std::string& text, const QPoint& near) {
+  FCommands.ShowHint(text, near);
   FHintShown = true;
 }
 
@@ -217,8 +217,8 @@ void TMapControlTools::HideHint() {
   FCommands.HideHint();
 }
 
-void TMapControlTools::Select(TSelectionShapeKind Kind, const QPolygon& Points, Qt::KeyboardModifiers Keys) {
-  FCommands.SelectInside(TSelectionShape{Kind, Points}, SelectionCombination(Keys, FCommands.HasSelectionOutline()));
+void TMapControlTools::Select(TSelectionShapeKind kind, const QPolygon& points, Qt::KeyboardModifiers keys) {
+  FCommands.SelectInside(TSelectionShape{kind, points}, SelectionCombination(keys, FCommands.HasSelectionOutline()));
 }
 
 void TMapControlTools::Reset() {

@@ -22,22 +22,22 @@ public:
   // A zoom window narrower than this (horizontally) is taken as a slip.
   static constexpr int MinZoomWindowWidth = 10;
 
-  explicit TMapControlTools(TMapControlCommands& Commands) : FCommands(Commands) {}
+  explicit TMapControlTools(TMapControlCommands& commands) : FCommands(commands) {}
 
   TMouseOperator Operator() const { return FOperator; }
   // A change abandons the drawing in progress.
-  void SetOperator(TMouseOperator Value);
+  void SetOperator(TMouseOperator value);
   // Whether the current operator's mouse belongs to these tools.
   bool HandlesOperator() const;
 
   // Each answers whether the event was for these tools. Only the left button
   // acts; the others do nothing for these operators.
-  bool MouseDown(Qt::MouseButton Button, const QPoint& P);
-  bool MouseMove(const QPoint& P);
-  bool MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Keys, const QPoint& P);
+  bool MouseDown(Qt::MouseButton button, const QPoint& p);
+  bool MouseMove(const QPoint& p);
+  bool MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, const QPoint& p);
   // A double click comes in place of the second press: it ends a polyline
   // tool and is a press for every other tool.
-  bool DoubleClick(Qt::MouseButton Button, Qt::KeyboardModifiers Keys, const QPoint& P);
+  bool DoubleClick(Qt::MouseButton button, Qt::KeyboardModifiers keys, const QPoint& p);
 
   // Abandons the drawing in progress (lost capture, Escape, new operator).
   void Cancel();
@@ -49,21 +49,21 @@ public:
   QPoint PanOffset() const { return FPanOffset; }
   const TRubberShape& Rubber() const { return FRubber; }
   // Draws the rubber over the map; called at the end of the control's paint.
-  void PaintRubber(QPainter& Canvas) const { ::PaintRubber(Canvas, FRubber); }
+  void PaintRubber(QPainter& canvas) const { ::PaintRubber(canvas, FRubber); }
   // Vertices clicked so far by the polyline tools, or drawn free-hand.
   const QPolygon& Vertices() const { return FVertices; }
 
 private:
-  void StartDrag(const QPoint& P);
-  void Drag(const QPoint& P);
-  void EndDrag(Qt::KeyboardModifiers Keys, const QPoint& P);
-  void AddVertex(const QPoint& P);
-  void FollowVertices(const QPoint& P);
-  void EndVertices(Qt::KeyboardModifiers Keys);
-  void SetRubber(TRubberKind Kind, QPolygon Points, Qt::PenStyle Style, const QColor& Colour, int Radius = 0);
-  void ShowHint(const std::string& Text, const QPoint& Near);
+  void StartDrag(const QPoint& p);
+  void Drag(const QPoint& p);
+  void EndDrag(Qt::KeyboardModifiers keys, const QPoint& p);
+  void AddVertex(const QPoint& p);
+  void FollowVertices(const QPoint& p);
+  void EndVertices(Qt::KeyboardModifiers keys);
+  void SetRubber(TRubberKind kind, QPolygon points, Qt::PenStyle style, const QColor& colour, int radius = 0);
+  void ShowHint(const std::string& text, const QPoint& near);
   void HideHint();
-  void Select(TSelectionShapeKind Kind, const QPolygon& Points, Qt::KeyboardModifiers Keys);
+  void Select(TSelectionShapeKind kind, const QPolygon& points, Qt::KeyboardModifiers keys);
   // Clears the drag state and rubber and asks for a paint.
   void Reset();
 

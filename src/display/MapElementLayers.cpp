@@ -15,8 +15,8 @@ ZEV_DEFINE_CLASS(TdgtVectorLyr, TdgtElementLayer, TLayerClass, TLayerClassOf<Tdg
 
 // ---- element layer ----------------------------------------------------------
 
-TdgtElementLayer::TdgtElementLayer(TObject* Owner) : TdgtLayerVector(Owner) {
-  if (const auto* Map = dynamic_cast<const TdgtMap*>(Owner)) {
+TdgtElementLayer::TdgtElementLayer(TObject* owner) : TdgtLayerVector(owner) {
+  if (const auto* Map = dynamic_cast<const TdgtMap*>(owner)) {
     FMapExtent = Map->Extent();
     FPlacement = std::make_shared<TMapPlacement>(Map->CoordBlock().Params);
     FContents = Map->ContentsCell();
@@ -24,9 +24,9 @@ TdgtElementLayer::TdgtElementLayer(TObject* Owner) : TdgtLayerVector(Owner) {
   }
 }
 
-void TdgtElementLayer::SetByLayer(bool Value) {
-  if (Value == FByLayer) return;
-  FByLayer = Value;
+void TdgtElementLayer::SetByLayer(bool value) {
+  if (value == FByLayer) return;
+  FByLayer = value;
   DoChange();
 }
 
@@ -39,8 +39,8 @@ std::unique_ptr<TLayerRenderer> TdgtElementLayer::DoCreateRenderer() {
   return Renderer;
 }
 
-std::unique_ptr<TElementLayerRenderer> TdgtElementLayer::MakeRenderer(TElementDrawState State) const {
-  return std::make_unique<TElementLayerRenderer>(std::move(State));
+std::unique_ptr<TElementLayerRenderer> TdgtElementLayer::MakeRenderer(TElementDrawState state) const {
+  return std::make_unique<TElementLayerRenderer>(std::move(state));
 }
 
 // The cell is the map's: opening or closing the map changes what is seen.
@@ -63,22 +63,22 @@ TElementDrawState TdgtElementLayer::DrawState() const {
 
 // ---- cosmetic layer -----------------------------------------------------------
 
-TdgtCosmeticLyr::TdgtCosmeticLyr(TObject* Owner) : TdgtElementLayer(Owner) { SetLayerCode(ClassLayerType()); }
+TdgtCosmeticLyr::TdgtCosmeticLyr(TObject* owner) : TdgtElementLayer(owner) { SetLayerCode(ClassLayerType()); }
 
 // ---- building vector layer ----------------------------------------------------
 
-TdgtBuildVecLyr::TdgtBuildVecLyr(TObject* Owner) : TdgtElementLayer(Owner) {
+TdgtBuildVecLyr::TdgtBuildVecLyr(TObject* owner) : TdgtElementLayer(owner) {
   SetLayerCode(ClassLayerType());
-  if (const auto* Map = dynamic_cast<const TdgtBuildvecMap*>(Owner))
+  if (const auto* Map = dynamic_cast<const TdgtBuildvecMap*>(owner))
     FBuildColors = Map->BuildColors;
   else
     FBuildColors = DefaultBuildColors();
   BuildLegend();
 }
 
-void TdgtBuildVecLyr::SetBuildColors(const std::vector<TBuildColorRec>& Classes) {
-  if (Classes == FBuildColors) return;
-  FBuildColors = Classes;
+void TdgtBuildVecLyr::SetBuildColors(const std::vector<TBuildColorRec>& classes) {
+  if (classes == FBuildColors) return;
+  FBuildColors = classes;
   BuildLegend();
   DoChange();
 }
@@ -90,27 +90,27 @@ void TdgtBuildVecLyr::BuildLegend() {
     Legend.AddLegend(BuildingClassLegendText(Class), Class.Color);  // the colour drawn
 }
 
-std::unique_ptr<TElementLayerRenderer> TdgtBuildVecLyr::MakeRenderer(TElementDrawState State) const {
-  return std::make_unique<TBuildingOutlineRenderer>(std::move(State), FBuildColors);
+std::unique_ptr<TElementLayerRenderer> TdgtBuildVecLyr::MakeRenderer(TElementDrawState state) const {
+  return std::make_unique<TBuildingOutlineRenderer>(std::move(state), FBuildColors);
 }
 
 // ---- text layer -----------------------------------------------------------------
 
-TdgtTexterLyr::TdgtTexterLyr(TObject* Owner) : TdgtElementLayer(Owner) { SetLayerCode(ClassLayerType()); }
+TdgtTexterLyr::TdgtTexterLyr(TObject* owner) : TdgtElementLayer(owner) { SetLayerCode(ClassLayerType()); }
 
-void TdgtTexterLyr::SetDisplayWithinRange(bool Value) {
-  if (Value == FDisplayWithinRange) return;
-  FDisplayWithinRange = Value;
+void TdgtTexterLyr::SetDisplayWithinRange(bool value) {
+  if (value == FDisplayWithinRange) return;
+  FDisplayWithinRange = value;
   DoChange();
 }
 
-std::unique_ptr<TElementLayerRenderer> TdgtTexterLyr::MakeRenderer(TElementDrawState State) const {
-  return std::make_unique<TLabelRenderer>(std::move(State), FDisplayWithinRange, MinScale(), MaxScale());
+std::unique_ptr<TElementLayerRenderer> TdgtTexterLyr::MakeRenderer(TElementDrawState state) const {
+  return std::make_unique<TLabelRenderer>(std::move(state), FDisplayWithinRange, MinScale(), MaxScale());
 }
 
 // ---- vector layer ---------------------------------------------------------------
 
-TdgtVectorLyr::TdgtVectorLyr(TObject* Owner) : TdgtElementLayer(Owner) { SetLayerCode(ClassLayerType()); }
+TdgtVectorLyr::TdgtVectorLyr(TObject* owner) : TdgtElementLayer(owner) { SetLayerCode(ClassLayerType()); }
 
 // ---- registration ---------------------------------------------------------------
 

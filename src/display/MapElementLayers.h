@@ -24,17 +24,17 @@ struct TMapContentsCell;
 class TdgtElementLayer : public TdgtLayerVector {
   ZEV_CLASS(TLayerClass)
 public:
-  using TProgressEvent = std::function<void(int Percent)>;
+  using TProgressEvent = std::function<void(int percent)>;
 
   // Owner is the map shown, or null for a layer without a map.
-  explicit TdgtElementLayer(TObject* Owner);
+  explicit TdgtElementLayer(TObject* owner);
 
   // The map's extent in the view's coordinate system.
   void ComputeExtent() override;
 
   // "By Layer": the layer's styles override the elements' own.
   bool ByLayer() const { return FByLayer; }
-  void SetByLayer(bool Value);
+  void SetByLayer(bool value);
   // Told the share of the map's list passed, every 64 elements drawn. A
   // renderer keeps a copy of it.
   TProgressEvent OnProgress;
@@ -47,7 +47,7 @@ protected:
   std::unique_ptr<TLayerRenderer> DoCreateRenderer() final;
   // The renderer of the map's elements: kinds that draw them in their own
   // way make their own.
-  virtual std::unique_ptr<TElementLayerRenderer> MakeRenderer(TElementDrawState State) const;
+  virtual std::unique_ptr<TElementLayerRenderer> MakeRenderer(TElementDrawState state) const;
 
 private:
   // What a renderer draws from: the map's elements as they are now and
@@ -64,7 +64,7 @@ private:
 class TdgtCosmeticLyr : public TdgtElementLayer {
   ZEV_CLASS(TLayerClass)
 public:
-  explicit TdgtCosmeticLyr(TObject* Owner);
+  explicit TdgtCosmeticLyr(TObject* owner);
   static int32_t ClassLayerType() { return 0x400; }
   static int32_t ClassLayerDrawOrder() { return 255; }
   static std::string ClassLayerTypeName() { return "Cosmetic"; }
@@ -75,7 +75,7 @@ class TdgtBuildVecLyr : public TdgtElementLayer {
   ZEV_CLASS(TLayerClass)
 public:
   // Takes the map's building classes until the view gives its own.
-  explicit TdgtBuildVecLyr(TObject* Owner);
+  explicit TdgtBuildVecLyr(TObject* owner);
   static int32_t ClassLayerType() { return 0x404; }
   static int32_t ClassLayerDrawOrder() { return 2; }
   static std::string ClassLayerTypeName() { return "BuildVec"; }
@@ -84,13 +84,13 @@ public:
 
   const std::vector<TBuildColorRec>& BuildColors() const { return FBuildColors; }
   // Takes the classes and rebuilds the legend when they differ.
-  void SetBuildColors(const std::vector<TBuildColorRec>& Classes);
-  void TakeBuildColors(const std::vector<TBuildColorRec>& Classes) override { SetBuildColors(Classes); }
+  void SetBuildColors(const std::vector<TBuildColorRec>& classes);
+  void TakeBuildColors(const std::vector<TBuildColorRec>& classes) override { SetBuildColors(classes); }
   // One entry per class, stating the rule drawing uses.
   void BuildLegend() override;
 
 protected:
-  std::unique_ptr<TElementLayerRenderer> MakeRenderer(TElementDrawState State) const override;
+  std::unique_ptr<TElementLayerRenderer> MakeRenderer(TElementDrawState state) const override;
 
 private:
   std::vector<TBuildColorRec> FBuildColors;
@@ -101,17 +101,17 @@ private:
 class TdgtTexterLyr : public TdgtElementLayer {
   ZEV_CLASS(TLayerClass)
 public:
-  explicit TdgtTexterLyr(TObject* Owner);
+  explicit TdgtTexterLyr(TObject* owner);
   static int32_t ClassLayerType() { return 0x406; }
   static int32_t ClassLayerDrawOrder() { return 236; }
   static std::string ClassLayerTypeName() { return "Label"; }
 
   // "Display within Range": draw only while MinScale <= scale <= MaxScale.
   bool DisplayWithinRange() const { return FDisplayWithinRange; }
-  void SetDisplayWithinRange(bool Value);
+  void SetDisplayWithinRange(bool value);
 
 protected:
-  std::unique_ptr<TElementLayerRenderer> MakeRenderer(TElementDrawState State) const override;
+  std::unique_ptr<TElementLayerRenderer> MakeRenderer(TElementDrawState state) const override;
 
 private:
   bool FDisplayWithinRange = false;
@@ -120,7 +120,7 @@ private:
 class TdgtVectorLyr : public TdgtElementLayer {
   ZEV_CLASS(TLayerClass)
 public:
-  explicit TdgtVectorLyr(TObject* Owner);
+  explicit TdgtVectorLyr(TObject* owner);
   static int32_t ClassLayerType() { return 0x407; }
   static int32_t ClassLayerDrawOrder() { return 235; }
   static std::string ClassLayerTypeName() { return "Vector"; }

@@ -21,8 +21,8 @@ ZEV_DEFINE_CLASS(TdgtBuildingLyr, TdgtGridLayer, TLayerClass, TLayerClassOf<Tdgt
 
 // ---- grid layer -------------------------------------------------------------
 
-TdgtGridLayer::TdgtGridLayer(TObject* Owner) : TdgtLayerPixel(Owner) {
-  if (const auto* Map = dynamic_cast<const TdgtGridMap*>(Owner)) {
+TdgtGridLayer::TdgtGridLayer(TObject* owner) : TdgtLayerPixel(owner) {
+  if (const auto* Map = dynamic_cast<const TdgtGridMap*>(owner)) {
     FMapExtent = Map->Extent();
     FGeometry = Map->Geometry();
     FContents = Map->ContentsCell();
@@ -34,7 +34,7 @@ void TdgtGridLayer::ComputeExtent() { SetExtent(FPlacement->ExtentIn(FMapExtent,
 
 std::shared_ptr<const TGrid> TdgtGridLayer::LoadedGrid() const {
   struct TGridAnswer : TMapAnswer {
-    void Cells(const std::shared_ptr<const TGrid>& Found) override { Grid = Found; }
+    void Cells(const std::shared_ptr<const TGrid>& found) override { Grid = found; }
     std::shared_ptr<const TGrid> Grid;
   } Answer;
   // The cell is the map's: opening or closing the map changes what is seen.
@@ -56,8 +56,8 @@ std::unique_ptr<TLayerRenderer> TdgtGridLayer::DoCreateRenderer() {
   return State.Grid ? MakeRenderer(std::move(State)) : nullptr;
 }
 
-std::unique_ptr<TLayerRenderer> TdgtGridLayer::MakeRenderer(TGridDrawState State) {
-  return std::make_unique<TGridCellsRenderer>(std::move(State), CellColours());
+std::unique_ptr<TLayerRenderer> TdgtGridLayer::MakeRenderer(TGridDrawState state) {
+  return std::make_unique<TGridCellsRenderer>(std::move(state), CellColours());
 }
 
 // ---- height layer -----------------------------------------------------------
@@ -71,24 +71,24 @@ constexpr uint32_t VoidHeightColor = 0xFF0000;
 // Sea level has a colour of its own in "Normal" mode.
 constexpr uint32_t SeaLevelColor = 0x8787D3;
 
-uint32_t Channel(uint32_t Colour, int Index) { return (Colour >> (8 * Index)) & 0xFF; }
+uint32_t Channel(uint32_t colour, int index) { return (colour >> (8 * index)) & 0xFF; }
 
 // The colour of a height in a table of every 16-bit height.
-uint32_t TabledColour(const std::vector<uint32_t>& Table, int32_t Height) {
-  return Table[size_t(std::clamp(Height, LowestHeight, HighestHeight) - LowestHeight)];
+uint32_t TabledColour(const std::vector<uint32_t>& table, int32_t height) {
+  return table[size_t(std::clamp(height, LowestHeight, HighestHeight) - LowestHeight)];
 }
 
 // The "Normal" mode colour of a height in a table of elevation colours.
-uint32_t NormalColour(const std::vector<uint32_t>& Elevations, int32_t Height) {
-  return Height == 0 ? SeaLevelColor : TabledColour(Elevations, Height);
+uint32_t NormalColour(const std::vector<uint32_t>& elevations, int32_t height) {
+  return height == 0 ? SeaLevelColor : TabledColour(elevations, height);
 }
 
 }  // namespace
 
-TdgtHeightLyr::TdgtHeightLyr(TObject* Owner) : TdgtGridLayer(Owner) {
+TdgtHeightLyr::TdgtHeightLyr(TObject* owner) : TdgtGridLayer(owner) {
   SetLayerCode(ClassLayerType());
   std::vector<THeightColorRec> Steps = DefaultHeightColors();
-  if (const auto* Map = dynamic_cast<const TdgtHeightMap*>(Owner)) {
+  if (const auto* Map = dynamic_cast<const TdgtHeightMap*>(owner)) {
     DrawMode = Map->DrawMode;
     ColorStep = Map->ColorStep;
     StepBeginColor = Map->StepBeginColor;
@@ -102,8 +102,8 @@ TdgtHeightLyr::TdgtHeightLyr(TObject* Owner) : TdgtGridLayer(Owner) {
   SetHeightColors(std::move(Steps));
 }
 
-void TdgtHeightLyr::SetHeightColors(std::vector<THeightColorRec> Steps) {
-  FHeightColors = std::move(Steps);
+void TdgtHeightLyr::SetHeightColors(std::vector<THeightColorRec> steps) {
+  FHeightColors = std::move(steps);
   auto Table = std::make_shared<std::vector<uint32_t>>(size_t(HighestHeight - LowestHeight + 1), 0);
   const uint32_t Lowest = FHeightColors.empty() ? 0 : FHeightColors.front().Color;
   for (int32_t Height = LowestHeight; Height <= HighestHeight; ++Height)
@@ -112,24 +112,24 @@ void TdgtHeightLyr::SetHeightColors(std::vector<THeightColorRec> Steps) {
   FElevationTable = std::move(Table);
 }
 
-uint32_t TdgtHeightLyr::ElevationColor(int32_t Height) const { return TabledColour(*FElevationTable, Height); }
+uint32_t TdgtHeightLyr::ElevationColor(int32_t height) const { return TabledColour(*FElevationTable, height); }
 
-std::unique_ptr<TLayerRenderer> TdgtHeightLyr::MakeRenderer(TGridDrawState State) {
+std::unique_ptr<TLayerRenderer> TdgtHeightLyr::MakeRenderer(TGridDrawState state) {
   switch (DrawMode) {
     case TdgtHeightMap::dmNormal:
-      return TdgtGridLayer::MakeRenderer(std::move(State));
+      return TdgtGridLayer::MakeRenderer(std::move(state));
     case TdgtHeightMap::dmStep:
       PrepareStepTable();
-      return TdgtGridLayer::MakeRenderer(std::move(State));
+      return TdgtGridLayer::MakeRenderer(std::move(state));
     case TdgtHeightMap::dmAlpha:
-      PrepareAlphaTable(State.Grid);
-      return TdgtGridLayer::MakeRenderer(std::move(State));
+      PrepareAlphaTable(state.Grid);
+      return TdgtGridLayer::MakeRenderer(std::move(state));
     case TdgtHeightMap::dmShading:
-      return std::make_unique<TReliefRenderer>(std::move(State), NormalColours(), ReliefParamsOf(ReliefShade));
+      return std::make_unique<TReliefRenderer>(std::move(state), NormalColours(), ReliefParamsOf(ReliefShade));
     case TdgtHeightMap::dmContour: {
-      if (ContourColors.empty()) PrepareHeightRange(State.Grid);
+      if (ContourColors.empty()) PrepareHeightRange(state.Grid);
       std::vector<int32_t> Levels = ContourLevels(ContourColors, FLowest, FHighest);
-      return std::make_unique<TContourRenderer>(std::move(State), std::move(Levels), ElevationColours());
+      return std::make_unique<TContourRenderer>(std::move(state), std::move(Levels), ElevationColours());
     }
     default:
       return nullptr;
@@ -139,18 +139,18 @@ std::unique_ptr<TLayerRenderer> TdgtHeightLyr::MakeRenderer(TGridDrawState State
 TValueColourFunc TdgtHeightLyr::CellColours() const {
   if (DrawMode == TdgtHeightMap::dmStep) return StepColours();
   if (DrawMode == TdgtHeightMap::dmAlpha) return AlphaColours();
-  return [Table = FElevationTable](int32_t Value, uint32_t& Colour) {
-    Colour = NormalColour(*Table, Value);
+  return [Table = FElevationTable](int32_t value, uint32_t& colour) {
+    colour = NormalColour(*Table, value);
     return true;
   };
 }
 
 THeightColourFunc TdgtHeightLyr::NormalColours() const {
-  return [Table = FElevationTable](int32_t Value) { return NormalColour(*Table, Value); };
+  return [Table = FElevationTable](int32_t value) { return NormalColour(*Table, value); };
 }
 
 THeightColourFunc TdgtHeightLyr::ElevationColours() const {
-  return [Table = FElevationTable](int32_t Height) { return TabledColour(*Table, Height); };
+  return [Table = FElevationTable](int32_t height) { return TabledColour(*Table, height); };
 }
 
 void TdgtHeightLyr::BuildLegend() {
@@ -172,29 +172,29 @@ void TdgtHeightLyr::PrepareStepTable() {
 
 // Heights come from 16-bit grids: every one is in the table.
 TValueColourFunc TdgtHeightLyr::StepColours() const {
-  return [Table = FStepTable, Water = StepWaterColor](int32_t Value, uint32_t& Colour) {
-    Colour = Value == 0 ? Water : TabledColour(*Table, Value);
+  return [Table = FStepTable, Water = StepWaterColor](int32_t value, uint32_t& colour) {
+    colour = value == 0 ? Water : TabledColour(*Table, value);
     return true;
   };
 }
 
-void TdgtHeightLyr::PrepareHeightRange(const std::shared_ptr<const TGrid>& Grid) {
-  if (FRangeGrid.lock() == Grid) return;
+void TdgtHeightLyr::PrepareHeightRange(const std::shared_ptr<const TGrid>& grid) {
+  if (FRangeGrid.lock() == grid) return;
   int32_t Lowest = HighestHeight, Highest = LowestHeight;
-  for (int32_t Row = 0; Row < Grid->RowsRead(); ++Row)
-    for (const int16_t Value : Grid->Row(Row))
+  for (int32_t Row = 0; Row < grid->RowsRead(); ++Row)
+    for (const int16_t Value : grid->Row(Row))
       if (Value != 0 && Value != VoidHeight) {
         Lowest = std::min<int32_t>(Lowest, Value);
         Highest = std::max<int32_t>(Highest, Value);
       }
-  FRangeGrid = Grid;
+  FRangeGrid = grid;
   FLowest = Lowest;
   FHighest = Highest;
   FAlphaTable.reset();
 }
 
-void TdgtHeightLyr::PrepareAlphaTable(const std::shared_ptr<const TGrid>& Grid) {
-  PrepareHeightRange(Grid);
+void TdgtHeightLyr::PrepareAlphaTable(const std::shared_ptr<const TGrid>& grid) {
+  PrepareHeightRange(grid);
   if (FAlphaTable && FAlphaTableBegin == AlphaBeginColor) return;
   FAlphaTableBegin = AlphaBeginColor;
   auto Table = std::make_shared<std::vector<uint32_t>>();
@@ -211,26 +211,26 @@ void TdgtHeightLyr::PrepareAlphaTable(const std::shared_ptr<const TGrid>& Grid) 
 }
 
 TValueColourFunc TdgtHeightLyr::AlphaColours() const {
-  return [Table = FAlphaTable, Lowest = FLowest, Water = AlphaWaterColor](int32_t Value, uint32_t& Colour) {
-    const int64_t K = int64_t(Value) - Lowest;
-    if (Value == VoidHeight)
-      Colour = 0;
-    else if (Value == 0)
-      Colour = Water;
+  return [Table = FAlphaTable, Lowest = FLowest, Water = AlphaWaterColor](int32_t value, uint32_t& colour) {
+    const int64_t K = int64_t(value) - Lowest;
+    if (value == VoidHeight)
+      colour = 0;
+    else if (value == 0)
+      colour = Water;
     else
-      Colour = K >= 0 && K < int64_t(Table->size()) ? (*Table)[size_t(K)] : 0;
+      colour = K >= 0 && K < int64_t(Table->size()) ? (*Table)[size_t(K)] : 0;
     return true;
   };
 }
 
-uint32_t HeightStepModeColor(uint8_t ColorStep, uint32_t BeginColor, int32_t Value) {
-  const uint32_t Product = uint32_t(int64_t(ColorStep) * Value) & 0xFFFFFF;
+uint32_t HeightStepModeColor(uint8_t colorStep, uint32_t beginColor, int32_t value) {
+  const uint32_t Product = uint32_t(int64_t(colorStep) * value) & 0xFFFFFF;
   uint32_t Spread[3] = {0, 0, 0};  // red, green, blue
   for (int Group = 0; Group < 8; ++Group)
     for (int C = 0; C < 3; ++C)
       if (Product & (1u << (23 - 3 * Group - C))) Spread[C] |= 1u << (7 - Group);
   uint32_t Colour = 0;
-  for (int C = 0; C < 3; ++C) Colour |= ((Channel(BeginColor, C) + Spread[C]) & 0xFF) << (8 * C);
+  for (int C = 0; C < 3; ++C) Colour |= ((Channel(beginColor, C) + Spread[C]) & 0xFF) << (8 * C);
   return Colour;
 }
 
@@ -238,8 +238,8 @@ uint32_t HeightStepModeColor(uint8_t ColorStep, uint32_t BeginColor, int32_t Val
 
 namespace {
 
-const TdgtTerrains* ClutterGroupOf(TObject* Owner) {
-  auto* Map = dynamic_cast<TdgtMap*>(Owner);
+const TdgtTerrains* ClutterGroupOf(TObject* owner) {
+  auto* Map = dynamic_cast<TdgtMap*>(owner);
   auto* GeoSet = Map ? dynamic_cast<TdgtGeoSet*>(Map->GetRoot()) : nullptr;
   auto* Terrains =
       GeoSet ? dynamic_cast<TdgtTerrainManager*>(GeoSet->ManagerByCode(TdgtTerrainManager::Code)) : nullptr;
@@ -248,25 +248,25 @@ const TdgtTerrains* ClutterGroupOf(TObject* Owner) {
 
 }  // namespace
 
-TdgtClutterLyr::TdgtClutterLyr(TObject* Owner) : TdgtGridLayer(Owner) {
+TdgtClutterLyr::TdgtClutterLyr(TObject* owner) : TdgtGridLayer(owner) {
   SetLayerCode(ClassLayerType());
-  if (const TdgtTerrains* Group = ClutterGroupOf(Owner)) TakeClassesFrom(*Group);
+  if (const TdgtTerrains* Group = ClutterGroupOf(owner)) TakeClassesFrom(*Group);
 }
 
-void TdgtClutterLyr::SetClasses(const std::vector<TClutterClassColor>& Classes) {
-  FClasses = Classes;
+void TdgtClutterLyr::SetClasses(const std::vector<TClutterClassColor>& classes) {
+  FClasses = classes;
   int32_t Largest = 0;
-  for (const auto& Class : Classes) Largest = std::max(Largest, Class.Code);
+  for (const auto& Class : classes) Largest = std::max(Largest, Class.Code);
   auto Colors = std::make_shared<std::vector<uint32_t>>(size_t(Largest) + 1, NoClassColor);
-  for (const auto& Class : Classes)
+  for (const auto& Class : classes)
     if (Class.Code > 0 && !Class.Hidden) (*Colors)[size_t(Class.Code)] = Class.Color;
   FColors = std::move(Colors);
 }
 
-void TdgtClutterLyr::TakeClassesFrom(const TdgtTerrains& Group) {
+void TdgtClutterLyr::TakeClassesFrom(const TdgtTerrains& group) {
   std::vector<TClutterClassColor> Classes;
-  for (int I = 0; I < Group.Count(); ++I) {
-    const TdgtTerrain& Class = Group.Classes(I);
+  for (int I = 0; I < group.Count(); ++I) {
+    const TdgtTerrain& Class = group.Classes(I);
     Classes.push_back({Class.ClassCode(), Class.FeatureColor(), !Class.Visible(), Class.Name()});
   }
   SetClasses(Classes);
@@ -280,26 +280,26 @@ void TdgtClutterLyr::BuildLegend() {
 }
 
 TValueColourFunc TdgtClutterLyr::CellColours() const {
-  return [Colors = FColors](int32_t Value, uint32_t& Colour) {
-    if (Value <= 0 || size_t(Value) >= Colors->size()) return false;
-    Colour = (*Colors)[size_t(Value)];
-    return Colour != NoClassColor;
+  return [Colors = FColors](int32_t value, uint32_t& colour) {
+    if (value <= 0 || size_t(value) >= Colors->size()) return false;
+    colour = (*Colors)[size_t(value)];
+    return colour != NoClassColor;
   };
 }
 
 // ---- building layer ---------------------------------------------------------
 
-TdgtBuildingLyr::TdgtBuildingLyr(TObject* Owner) : TdgtGridLayer(Owner) {
+TdgtBuildingLyr::TdgtBuildingLyr(TObject* owner) : TdgtGridLayer(owner) {
   SetLayerCode(ClassLayerType());
-  if (const auto* Map = dynamic_cast<const TdgtBuildingMap*>(Owner))
+  if (const auto* Map = dynamic_cast<const TdgtBuildingMap*>(owner))
     BuildColors = Map->BuildColors;
   else
     BuildColors = DefaultBuildColors();
 }
 
-void TdgtBuildingLyr::TakeBuildColors(const std::vector<TBuildColorRec>& Classes) {
-  if (Classes == BuildColors) return;
-  BuildColors = Classes;
+void TdgtBuildingLyr::TakeBuildColors(const std::vector<TBuildColorRec>& classes) {
+  if (classes == BuildColors) return;
+  BuildColors = classes;
   BuildLegend();
   DoChange();
 }
@@ -313,10 +313,10 @@ void TdgtBuildingLyr::BuildLegend() {
 }
 
 TValueColourFunc TdgtBuildingLyr::CellColours() const {
-  return [Classes = BuildColors](int32_t Value, uint32_t& Colour) {
-    if (Value == 0 || Value == VoidHeight) return false;
-    const int Class = BuildingClassIndex(Classes, Value);
-    Colour = Class < 0 ? 0 : Classes[size_t(Class)].Color;
+  return [Classes = BuildColors](int32_t value, uint32_t& colour) {
+    if (value == 0 || value == VoidHeight) return false;
+    const int Class = BuildingClassIndex(Classes, value);
+    colour = Class < 0 ? 0 : Classes[size_t(Class)].Color;
     return true;
   };
 }

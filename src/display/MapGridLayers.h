@@ -28,7 +28,7 @@ class TdgtGridLayer : public TdgtLayerPixel {
   ZEV_CLASS(TLayerClass)
 public:
   // Owner is the grid map shown, or null for a layer without a map.
-  explicit TdgtGridLayer(TObject* Owner);
+  explicit TdgtGridLayer(TObject* owner);
 
   // The map's extent in the view's coordinate system; the empty extent
   // without a map.
@@ -40,7 +40,7 @@ protected:
   std::unique_ptr<TLayerRenderer> DoCreateRenderer() final;
   // The renderer of the layer's settings for a grid: the cells in
   // CellColours by default. Null when the settings draw nothing.
-  virtual std::unique_ptr<TLayerRenderer> MakeRenderer(TGridDrawState State);
+  virtual std::unique_ptr<TLayerRenderer> MakeRenderer(TGridDrawState state);
   // The colour of each cell value as the settings give it now, holding
   // copies of what it reads; a value without colour is not drawn.
   virtual TValueColourFunc CellColours() const = 0;
@@ -60,7 +60,7 @@ private:
 class TdgtHeightLyr : public TdgtGridLayer {
   ZEV_CLASS(TLayerClass)
 public:
-  explicit TdgtHeightLyr(TObject* Owner);
+  explicit TdgtHeightLyr(TObject* owner);
   static int32_t ClassLayerType() { return 0x401; }
   static int32_t ClassLayerDrawOrder() { return 0; }
   static std::string ClassLayerTypeName() { return "Height"; }
@@ -83,9 +83,9 @@ public:
 
   const std::vector<THeightColorRec>& HeightColors() const { return FHeightColors; }
   // Rebuilds the elevation colour table.
-  void SetHeightColors(std::vector<THeightColorRec> Steps);
+  void SetHeightColors(std::vector<THeightColorRec> steps);
   // The elevation colour of a height, as "Normal" mode draws it.
-  uint32_t ElevationColor(int32_t Height) const;
+  uint32_t ElevationColor(int32_t height) const;
 
   // "Heights", one entry per colour step, in mode "Normal" only.
   void BuildLegend() override;
@@ -94,7 +94,7 @@ protected:
   // Cells in "Normal", "Step" and "Alpha" mode, relief in "Shading" mode,
   // lines in "Contour" mode; none in other modes. The colour tables are
   // shared with the renderer, each made anew when its settings change.
-  std::unique_ptr<TLayerRenderer> MakeRenderer(TGridDrawState State) override;
+  std::unique_ptr<TLayerRenderer> MakeRenderer(TGridDrawState state) override;
   TValueColourFunc CellColours() const override;
 
 private:
@@ -111,9 +111,9 @@ private:
   TValueColourFunc AlphaColours() const;
   // The grid's lowest and highest height (sea level and void cells aside,
   // as they have colours of their own), found once per grid.
-  void PrepareHeightRange(const std::shared_ptr<const TGrid>& Grid);
+  void PrepareHeightRange(const std::shared_ptr<const TGrid>& grid);
   // The "Alpha" ramp over the grid's lowest to highest height.
-  void PrepareAlphaTable(const std::shared_ptr<const TGrid>& Grid);
+  void PrepareAlphaTable(const std::shared_ptr<const TGrid>& grid);
   // The "Step" colour of every 16-bit height, made again when the step
   // settings change: the bit spreading is too slow to do per cell.
   void PrepareStepTable();
@@ -136,7 +136,7 @@ private:
 // over the channels three bits at a time from the most significant (each
 // three giving the next lower bit of red, green and blue), and each channel
 // is added to the begin colour's modulo 256.
-uint32_t HeightStepModeColor(uint8_t ColorStep, uint32_t BeginColor, int32_t Value);
+uint32_t HeightStepModeColor(uint8_t colorStep, uint32_t beginColor, int32_t value);
 
 // A clutter class as the clutter layer draws it.
 struct TClutterClassColor {
@@ -150,7 +150,7 @@ class TdgtClutterLyr : public TdgtGridLayer {
   ZEV_CLASS(TLayerClass)
 public:
   // Takes the classes of the clutter terrain group of the map's geo set.
-  explicit TdgtClutterLyr(TObject* Owner);
+  explicit TdgtClutterLyr(TObject* owner);
   static int32_t ClassLayerType() { return 0x402; }
   static int32_t ClassLayerDrawOrder() { return 3; }
   static std::string ClassLayerTypeName() { return "Clutter"; }
@@ -158,8 +158,8 @@ public:
   // Class colour meaning "no colour".
   static constexpr uint32_t NoClassColor = 0xFF000000;
 
-  void SetClasses(const std::vector<TClutterClassColor>& Classes);
-  void TakeClassesFrom(const TdgtTerrains& Group);
+  void SetClasses(const std::vector<TClutterClassColor>& classes);
+  void TakeClassesFrom(const TdgtTerrains& group);
   int32_t LargestCode() const { return static_cast<int32_t>(FColors->size()) - 1; }
   // "Clutters", one entry per visible class: its name and colour.
   void BuildLegend() override;
@@ -178,7 +178,7 @@ class TdgtBuildingLyr : public TdgtGridLayer {
   ZEV_CLASS(TLayerClass)
 public:
   // Takes the map's building classes until the view gives its own.
-  explicit TdgtBuildingLyr(TObject* Owner);
+  explicit TdgtBuildingLyr(TObject* owner);
   static int32_t ClassLayerType() { return 0x403; }
   static int32_t ClassLayerDrawOrder() { return 1; }
   static std::string ClassLayerTypeName() { return "Building"; }
@@ -188,7 +188,7 @@ public:
   // drawing uses, lower <= x < upper) and the class colour with red and blue
   // exchanged.
   void BuildLegend() override;
-  void TakeBuildColors(const std::vector<TBuildColorRec>& Classes) override;
+  void TakeBuildColors(const std::vector<TBuildColorRec>& classes) override;
 
 protected:
   TValueColourFunc CellColours() const override;

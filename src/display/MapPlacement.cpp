@@ -4,10 +4,10 @@
 #include "projection/CoordTransform.h"
 #include "projection/Projection.h"
 
-TMapPlacement::TMapPlacement(const TCoordParams& MapParams) { FMapSystem.Params = MapParams; }
+TMapPlacement::TMapPlacement(const TCoordParams& mapParams) { FMapSystem.Params = mapParams; }
 
-std::shared_ptr<const TCoordTransform> TMapPlacement::Into(const TdgtViewPort& Viewport) {
-  const TProjection& View = Viewport.Projection();
+std::shared_ptr<const TCoordTransform> TMapPlacement::Into(const TdgtViewPort& viewport) {
+  const TProjection& View = viewport.Projection();
   if (!View.IsSet()) return nullptr;
   const std::lock_guard<std::mutex> Lock(FLock);
   if (!FTransform || !(FTransform->Target() == View.CoordSys()))
@@ -15,12 +15,12 @@ std::shared_ptr<const TCoordTransform> TMapPlacement::Into(const TdgtViewPort& V
   return FTransform->IsIdentity() ? nullptr : FTransform;
 }
 
-TRect2D TMapPlacement::ExtentIn(const TRect2D& MapExtent, const TdgtViewPort* Viewport) {
-  if (!Viewport) return MapExtent;
+TRect2D TMapPlacement::ExtentIn(const TRect2D& mapExtent, const TdgtViewPort* viewport) {
+  if (!viewport) return mapExtent;
   try {
-    const std::shared_ptr<const TCoordTransform> Transform = Into(*Viewport);
-    return Transform ? Transform->ForwardRect(MapExtent) : MapExtent;
+    const std::shared_ptr<const TCoordTransform> Transform = Into(*viewport);
+    return Transform ? Transform->ForwardRect(mapExtent) : mapExtent;
   } catch (const EProjectionError&) {
-    return MapExtent;
+    return mapExtent;
   }
 }

@@ -16,7 +16,7 @@ class TdgtViewPort;
 class TMapPlacement {
 public:
   TMapPlacement() = default;
-  explicit TMapPlacement(const TCoordParams& MapParams);
+  explicit TMapPlacement(const TCoordParams& mapParams);
   TMapPlacement(const TMapPlacement&) = delete;
   TMapPlacement& operator=(const TMapPlacement&) = delete;
 
@@ -24,10 +24,10 @@ public:
   // carry over unchanged (the same system, or a view without a system). It
   // holds while the caller keeps it, whatever system is asked for next.
   // Raises EProjectionError when the two systems cannot be related.
-  std::shared_ptr<const TCoordTransform> Into(const TdgtViewPort& Viewport);
+  std::shared_ptr<const TCoordTransform> Into(const TdgtViewPort& viewport);
   // The map's extent in the viewport's system: the map's own when
   // coordinates carry over or when the systems cannot be related.
-  TRect2D ExtentIn(const TRect2D& MapExtent, const TdgtViewPort* Viewport);
+  TRect2D ExtentIn(const TRect2D& mapExtent, const TdgtViewPort* viewport);
 
 private:
   std::mutex FLock;

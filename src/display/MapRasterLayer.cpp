@@ -17,23 +17,23 @@ ZEV_DEFINE_CLASS(TdgtRasterLyr, TdgtLayerPixel, TLayerClass, TLayerClassOf<TdgtR
 namespace {
 
 // A colour value (red in the low byte) from Qt's 0xAARRGGBB.
-uint32_t ColourOf(QRgb Pixel) {
-  return uint32_t(qRed(Pixel)) | uint32_t(qGreen(Pixel)) << 8 | uint32_t(qBlue(Pixel)) << 16;
+uint32_t ColourOf(QRgb pixel) {
+  return uint32_t(qRed(pixel)) | uint32_t(qGreen(pixel)) << 8 | uint32_t(qBlue(pixel)) << 16;
 }
 
 // The picture's pixel (X, Y): 8-bit pictures through their palette, 32-bit
 // ones from their rows, anything else through Qt.
-QRgb PixelOf(const QImage& Image, const QList<QRgb>& Palette, int X, int Y) {
-  switch (Image.format()) {
+QRgb PixelOf(const QImage& image, const QList<QRgb>& palette, int x, int y) {
+  switch (image.format()) {
     case QImage::Format_Indexed8: {
-      const uchar Index = Image.constScanLine(Y)[X];
-      return Index < Palette.size() ? Palette[Index] : 0;
+      const uchar Index = image.constScanLine(y)[x];
+      return Index < palette.size() ? palette[Index] : 0;
     }
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
-      return reinterpret_cast<const QRgb*>(Image.constScanLine(Y))[X];
+      return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
     default:
-      return Image.pixel(X, Y);
+      return image.pixel(x, y);
   }
 }
 
@@ -41,18 +41,18 @@ QRgb PixelOf(const QImage& Image, const QList<QRgb>& Palette, int X, int Y) {
 // map's extent.
 class TRasterRenderer final : public TLayerRenderer {
 public:
-  TRasterRenderer(const std::string& Caption, QImage Image, const TRect2D& Place,
-                  std::shared_ptr<TMapPlacement> Placement, uint8_t Alpha, bool UseAlpha)
-      : TLayerRenderer(Caption),
-        FImage(std::move(Image)),
-        FPlace(Place),
-        FPlacement(std::move(Placement)),
-        FAlpha(Alpha),
-        FUseAlpha(UseAlpha) {}
-  void Render(TdgtViewPort& Viewport) override;
+  TRasterRenderer(const std::string& caption, QImage image, const TRect2D& place,
+                  std::shared_ptr<TMapPlacement> placement, uint8_t alpha, bool useAlpha)
+      : TLayerRenderer(caption),
+        FImage(std::move(image)),
+        FPlace(place),
+        FPlacement(std::move(placement)),
+        FAlpha(alpha),
+        FUseAlpha(useAlpha) {}
+  void Render(TdgtViewPort& viewport) override;
 
 private:
-  void DrawPlaced(TdgtViewPort& Viewport, const TCoordTransform& Transform, const QList<QRgb>& Palette);
+  void DrawPlaced(TdgtViewPort& viewport, const TCoordTransform& transform, const QList<QRgb>& palette);
 
   const QImage FImage;
   const TRect2D FPlace;
@@ -61,21 +61,21 @@ private:
   const bool FUseAlpha;
 };
 
-void TRasterRenderer::Render(TdgtViewPort& Viewport) {
-  QImage& Target = Viewport.DrawBuffer();
+void TRasterRenderer::Render(TdgtViewPort& viewport) {
+  QImage& Target = viewport.DrawBuffer();
   if (Target.isNull() || Target.depth() != 24) return;
   const double ImageWidth = FPlace.Right - FPlace.Left, ImageHeight = FPlace.Top - FPlace.Bottom;
   if (!(ImageWidth > 0 && ImageHeight > 0)) return;
   const QList<QRgb> Palette = FImage.colorTable();
-  if (const std::shared_ptr<const TCoordTransform> Transform = FPlacement->Into(Viewport)) {
-    DrawPlaced(Viewport, *Transform, Palette);
+  if (const std::shared_ptr<const TCoordTransform> Transform = FPlacement->Into(viewport)) {
+    DrawPlaced(viewport, *Transform, Palette);
     return;
   }
   // The picture's pixels are the cells of a grid over the map's extent.
-  const QRect Pixels = VisiblePixels(Viewport, Target);
+  const QRect Pixels = VisiblePixels(viewport, Target);
   if (Pixels.isEmpty()) return;
   const int Width = Pixels.right() + 1, Height = Pixels.bottom() + 1;
-  const TRect2D Picture = PictureWorldRect(Viewport, Target);
+  const TRect2D Picture = PictureWorldRect(viewport, Target);
   const std::vector<int32_t> Columns =
       CellsUnderPixels(Picture.Left - FPlace.Left, (Picture.Right - Picture.Left) / Width, Width,
                        ImageWidth / FImage.width(), FImage.width());
@@ -90,22 +90,22 @@ void TRasterRenderer::Render(TdgtViewPort& Viewport) {
   }
 }
 
-void TRasterRenderer::DrawPlaced(TdgtViewPort& Viewport, const TCoordTransform& Transform, const QList<QRgb>& Palette) {
+void TRasterRenderer::DrawPlaced(TdgtViewPort& viewport, const TCoordTransform& transform, const QList<QRgb>& palette) {
   const double PixelWidth = (FPlace.Right - FPlace.Left) / FImage.width(),
                PixelHeight = (FPlace.Top - FPlace.Bottom) / FImage.height();
-  ForEachPlacedPixel(Viewport, Transform, Viewport.DrawBuffer(), [&](uchar* Line, int X, double MapX, double MapY) {
-    const double Column = std::floor((MapX - FPlace.Left) / PixelWidth),
-                 Row = std::floor((FPlace.Top - MapY) / PixelHeight);
+  ForEachPlacedPixel(viewport, transform, viewport.DrawBuffer(), [&](uchar* line, int x, double mapX, double mapY) {
+    const double Column = std::floor((mapX - FPlace.Left) / PixelWidth),
+                 Row = std::floor((FPlace.Top - mapY) / PixelHeight);
     if (!(Column >= 0 && Row >= 0 && Column < FImage.width() && Row < FImage.height())) return;
-    PutPixel(Line + X * 3, ColourOf(PixelOf(FImage, Palette, int(Column), int(Row))), FAlpha, FUseAlpha);
+    PutPixel(line + x * 3, ColourOf(PixelOf(FImage, palette, int(Column), int(Row))), FAlpha, FUseAlpha);
   });
 }
 
 }  // namespace
 
-TdgtRasterLyr::TdgtRasterLyr(TObject* Owner) : TdgtLayerPixel(Owner) {
+TdgtRasterLyr::TdgtRasterLyr(TObject* owner) : TdgtLayerPixel(owner) {
   SetLayerCode(ClassLayerType());
-  if (const auto* Map = dynamic_cast<const TdgtRasterMap*>(Owner)) {
+  if (const auto* Map = dynamic_cast<const TdgtRasterMap*>(owner)) {
     FMapExtent = Map->Extent();
     FContents = Map->ContentsCell();
     FPlacement = std::make_shared<TMapPlacement>(Map->CoordBlock().Params);
@@ -117,7 +117,7 @@ void TdgtRasterLyr::ComputeExtent() { SetExtent(FPlacement->ExtentIn(FMapExtent,
 std::unique_ptr<TLayerRenderer> TdgtRasterLyr::DoCreateRenderer() {
   if (OnDraw) return TdgtLayerAbstract::DoCreateRenderer();  // the host draws the layer
   struct TPictureAnswer : TMapAnswer {
-    void Picture(const QImage& Found) override { Image = Found; }
+    void Picture(const QImage& found) override { Image = found; }
     QImage Image;
   } Answer;
   if (FContents && FContents->Contents) FContents->Contents->Query({FMapExtent, 0}, Answer);

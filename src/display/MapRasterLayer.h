@@ -17,7 +17,7 @@ class TdgtRasterLyr : public TdgtLayerPixel {
   ZEV_CLASS(TLayerClass)
 public:
   // Owner is the raster map shown, or null for a layer without a map.
-  explicit TdgtRasterLyr(TObject* Owner);
+  explicit TdgtRasterLyr(TObject* owner);
   static int32_t ClassLayerType() { return 0x405; }
   static int32_t ClassLayerDrawOrder() { return 4; }
   static std::string ClassLayerTypeName() { return "Raster"; }

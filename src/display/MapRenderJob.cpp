@@ -11,59 +11,59 @@
 #include "display/ViewPortUnit.h"
 #include "projection/Projection.h"
 
-int DotsPerMeter(int DotsPerInch) { return static_cast<int>(std::lround(DotsPerInch / 0.0254)); }
+int DotsPerMeter(int dotsPerInch) { return static_cast<int>(std::lround(dotsPerInch / 0.0254)); }
 
-TMapSettings TMapSettings::FromView(const TdgtViewPort& Viewport, const TdgtLayerManagerNode& Manager) {
+TMapSettings TMapSettings::FromView(const TdgtViewPort& viewport, const TdgtLayerManagerNode& manager) {
   TMapSettings Settings;
-  Settings.ViewRect = Viewport.ViewRect();
-  Settings.Size = QSize(Viewport.Width(), Viewport.Height());
-  Settings.CoordSys = Viewport.Projection().CoordSys();
-  for (int G = 0; G < Manager.GroupCount(); ++G) {
-    const TdgtLayerGroupNode& Group = Manager.Group(G);
+  Settings.ViewRect = viewport.ViewRect();
+  Settings.Size = QSize(viewport.Width(), viewport.Height());
+  Settings.CoordSys = viewport.Projection().CoordSys();
+  for (int G = 0; G < manager.GroupCount(); ++G) {
+    const TdgtLayerGroupNode& Group = manager.Group(G);
     for (int L = 0; L < Group.LayerCount(); ++L)
       if (Group.Layer(L).Visible()) Settings.Layers.push_back(&Group.Layer(L));
   }
   return Settings;
 }
 
-TMapRenderJob::TMapRenderJob(TMapSettings Settings) : FSettings(std::move(Settings)) {
+TMapRenderJob::TMapRenderJob(TMapSettings settings) : FSettings(std::move(settings)) {
   for (TdgtLayerAbstract* Layer : FSettings.Layers) AddRenderer(*Layer);
   FSettings.Layers.clear();
 }
 
 TMapRenderJob::~TMapRenderJob() = default;
 
-void TMapRenderJob::AddRenderer(TdgtLayerAbstract& Layer) {
+void TMapRenderJob::AddRenderer(TdgtLayerAbstract& layer) {
   try {
-    if (std::unique_ptr<TLayerRenderer> Renderer = Layer.CreateRenderer()) FRenderers.push_back(std::move(Renderer));
+    if (std::unique_ptr<TLayerRenderer> Renderer = layer.CreateRenderer()) FRenderers.push_back(std::move(Renderer));
   } catch (const std::exception& E) {
-    LayerFailed(Layer.Caption(), E);
+    LayerFailed(layer.Caption(), E);
   }
 }
 
-void TMapRenderJob::RenderInto(TdgtViewPort& Viewport) {
+void TMapRenderJob::RenderInto(TdgtViewPort& viewport) {
   TRenderContextScope Scope(FContext);
   FContext.ClearErrors();  // the warnings are this render's
-  Viewport.ClearDrawBuffer();
-  Viewport.ResetLabelRegion();
+  viewport.ClearDrawBuffer();
+  viewport.ResetLabelRegion();
   for (const std::unique_ptr<TLayerRenderer>& Renderer : FRenderers) {
-    if (FContext.Cancelled() || Viewport.Scale() == 0) break;
-    DrawLayer(*Renderer, Viewport);
+    if (FContext.Cancelled() || viewport.Scale() == 0) break;
+    DrawLayer(*Renderer, viewport);
   }
-  Viewport.ResetLabelRegion();
+  viewport.ResetLabelRegion();
 }
 
 // A layer that fails leaves what it drew; the others still draw.
-void TMapRenderJob::DrawLayer(TLayerRenderer& Renderer, TdgtViewPort& Viewport) {
+void TMapRenderJob::DrawLayer(TLayerRenderer& renderer, TdgtViewPort& viewport) {
   try {
-    Renderer.Render(Viewport);
+    renderer.Render(viewport);
   } catch (const std::exception& E) {
-    LayerFailed(Renderer.Caption(), E);
+    LayerFailed(renderer.Caption(), E);
   }
 }
 
-void TMapRenderJob::LayerFailed(const std::string& Caption, const std::exception& Error) {
-  const std::string Text = Format("Layer %s was not drawn: %s", {Caption, std::string(Error.what())});
+void TMapRenderJob::LayerFailed(const std::string& caption, const std::exception& error) {
+  const std::string Text = Format("Layer %s was not drawn: %s", {caption, std::string(error.what())});
   FContext.AddError(Text);
   WriteLog(Text);
 }

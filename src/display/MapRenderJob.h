@@ -37,7 +37,7 @@ struct TMapSettings {
 
   // What the viewport shows now, with the visible layers of the manager's
   // groups in ascending draw order.
-  static TMapSettings FromView(const TdgtViewPort& Viewport, const TdgtLayerManagerNode& Manager);
+  static TMapSettings FromView(const TdgtViewPort& viewport, const TdgtLayerManagerNode& manager);
 };
 
 class TLayerRenderer;
@@ -46,12 +46,12 @@ class TMapRenderJob {
 public:
   // Makes the layers' renderers; a layer that cannot make one is left out
   // with a warning.
-  explicit TMapRenderJob(TMapSettings Settings);
+  explicit TMapRenderJob(TMapSettings settings);
   ~TMapRenderJob();
 
   // Clears the viewport's draw buffer to white and draws the layers into it.
   // The viewport is expected to show the settings' view.
-  void RenderInto(TdgtViewPort& Viewport);
+  void RenderInto(TdgtViewPort& viewport);
   // Makes a viewport for the settings, renders into it and answers the
   // picture (RGB, the settings' resolution); a null picture for an empty
   // size.
@@ -64,9 +64,9 @@ public:
   const TMapSettings& Settings() const { return FSettings; }
 
 private:
-  void AddRenderer(TdgtLayerAbstract& Layer);
-  void DrawLayer(TLayerRenderer& Renderer, TdgtViewPort& Viewport);
-  void LayerFailed(const std::string& Caption, const std::exception& Error);
+  void AddRenderer(TdgtLayerAbstract& layer);
+  void DrawLayer(TLayerRenderer& renderer, TdgtViewPort& viewport);
+  void LayerFailed(const std::string& caption, const std::exception& error);
 
   TMapSettings FSettings;
   TRenderContext FContext;
@@ -74,4 +74,4 @@ private:
 };
 
 // Pixels per metre of a resolution given in dots per inch.
-int DotsPerMeter(int DotsPerInch);
+int DotsPerMeter(int dotsPerInch);

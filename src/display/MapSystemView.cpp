@@ -16,14 +16,14 @@ constexpr double MostPixelsPerSide = 4;
 
 }  // namespace
 
-std::unique_ptr<TdgtViewPort> MapSystemViewOf(const TdgtViewPort& Viewport, const TCoordTransform& Transform,
-                                              const QImage& Target) {
-  const QRect Pixels = VisiblePixels(Viewport, Target);
+std::unique_ptr<TdgtViewPort> MapSystemViewOf(const TdgtViewPort& viewport, const TCoordTransform& transform,
+                                              const QImage& target) {
+  const QRect Pixels = VisiblePixels(viewport, target);
   if (Pixels.isEmpty()) return nullptr;
   const int Width = Pixels.right() + 1, Height = Pixels.bottom() + 1;
   TRect2D Picture;
-  ValidateRectangle(PictureWorldRect(Viewport, Target), Picture);
-  const TRect2D Map = Transform.InverseRect(Picture);
+  ValidateRectangle(PictureWorldRect(viewport, target), Picture);
+  const TRect2D Map = transform.InverseRect(Picture);
   const double MapWidth = Map.Right - Map.Left, MapHeight = Map.Top - Map.Bottom;
   if (!ValidRectangle(Map) || !(MapWidth > 0) || !(MapHeight > 0)) return nullptr;
   const double Side = std::max(Width, Height) * MostPixelsPerSide;
@@ -32,32 +32,32 @@ std::unique_ptr<TdgtViewPort> MapSystemViewOf(const TdgtViewPort& Viewport, cons
   MapView->BeginUpdate();
   MapView->SetWidth(int(std::ceil(MapWidth / Scale)) + 1);
   MapView->SetHeight(int(std::ceil(MapHeight / Scale)) + 1);
-  MapView->Projection().SetCoordSys(Transform.Source());
+  MapView->Projection().SetCoordSys(transform.Source());
   MapView->ZoomToRect(Map);
   MapView->ClearDrawBuffer();
   return MapView;
 }
 
-void CopyPlacedPixels(TdgtViewPort& Viewport, const TCoordTransform& Transform, const TdgtViewPort& MapView,
-                      const TPlaceCovered& Covered, uint8_t Alpha, bool Blend) {
-  const QImage& Source = MapView.DrawBuffer();
-  const TRect2D& Origin = MapView.ViewRect();
-  const double Scale = MapView.Scale();
-  ForEachPlacedPixel(Viewport, Transform, Viewport.DrawBuffer(), [&](uchar* Line, int X, double MapX, double MapY) {
-    if (!Covered(MapX, MapY)) return;
-    const double SX = std::floor((MapX - Origin.Left) / Scale), SY = std::floor((Origin.Top - MapY) / Scale);
+void CopyPlacedPixels(TdgtViewPort& viewport, const TCoordTransform& transform, const TdgtViewPort& mapView,
+                      const TPlaceCovered& covered, uint8_t Alpha, bool Blend) {
+  const QImage& Source = mapView.DrawBuffer();
+  const TRect2D& Origin = mapView.ViewRect();
+  const double Scale = mapView.Scale();
+  ForEachPlacedPixel(viewport, transform, viewport.DrawBuffer(), [&](uchar* line, int x, double mapX, double mapY) {
+    if (!covered(mapX, mapY)) return;
+    const double SX = std::floor((mapX - Origin.Left) / Scale), SY = std::floor((Origin.Top - mapY) / Scale);
     if (!(SX >= 0 && SY >= 0 && SX < Source.width() && SY < Source.height())) return;
     const uchar* P = Source.constScanLine(int(SY)) + int(SX) * 3;
-    PutPixel(Line + X * 3, uint32_t(P[0]) << 16 | uint32_t(P[1]) << 8 | P[2], Alpha, Blend);
+    PutPixel(line + x * 3, uint32_t(P[0]) << 16 | uint32_t(P[1]) << 8 | P[2], Alpha, Blend);
   });
 }
 
-void PlaceSegments(std::vector<TContourSegment>& Segments, const TCoordTransform& Transform) {
-  std::erase_if(Segments, [&](TContourSegment& S) {
+void PlaceSegments(std::vector<TContourSegment>& segments, const TCoordTransform& transform) {
+  std::erase_if(segments, [&](TContourSegment& s) {
     TPoint2D P1, P2;
-    if (!Transform.Forward(S.P1, P1) || !Transform.Forward(S.P2, P2)) return true;
-    S.P1 = P1;
-    S.P2 = P2;
+    if (!transform.Forward(s.P1, P1) || !transform.Forward(s.P2, P2)) return true;
+    s.P1 = P1;
+    s.P2 = P2;
     return false;
   });
 }

@@ -19,15 +19,15 @@ class TdgtViewPort;
 // A viewport in Transform's source system over the part of Viewport's
 // picture Target that has a place there, about as fine as the picture. Null
 // when no part has one.
-std::unique_ptr<TdgtViewPort> MapSystemViewOf(const TdgtViewPort& Viewport, const TCoordTransform& Transform,
-                                              const QImage& Target);
+std::unique_ptr<TdgtViewPort> MapSystemViewOf(const TdgtViewPort& viewport, const TCoordTransform& transform,
+                                              const QImage& target);
 
 // Each pixel of Viewport's draw buffer whose place Covered accepts takes the
 // colour of MapView's pixel at that place.
-using TPlaceCovered = std::function<bool(double MapX, double MapY)>;
-void CopyPlacedPixels(TdgtViewPort& Viewport, const TCoordTransform& Transform, const TdgtViewPort& MapView,
-                      const TPlaceCovered& Covered, uint8_t Alpha, bool Blend);
+using TPlaceCovered = std::function<bool(double mapX, double mapY)>;
+void CopyPlacedPixels(TdgtViewPort& viewport, const TCoordTransform& transform, const TdgtViewPort& mapView,
+                      const TPlaceCovered& covered, uint8_t alpha, bool blend);
 
 // Moves segments from the map's system into the view's; a segment with an
 // end that has no place there is dropped.
-void PlaceSegments(std::vector<TContourSegment>& Segments, const TCoordTransform& Transform);
+void PlaceSegments(std::vector<TContourSegment>& segments, const TCoordTransform& transform);

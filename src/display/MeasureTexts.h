@@ -6,6 +6,6 @@
 #include <string_view>
 
 // "<Label>: 512m" or "<Label>: 1.235km".
-std::string LengthText(std::string_view Label, double Metres);
+std::string LengthText(std::string_view label, double metres);
 // "A: 512m*m" or "A: 0.00500km*km".
-std::string AreaValueText(double SquareMetres);
+std::string AreaValueText(double squareMetres);

@@ -19,17 +19,17 @@ constexpr std::array<TOperatorClass, MouseOperatorCount> ClassOf = [] {
 
 }  // namespace
 
-TOperatorClass OperatorClass(uint8_t OperatorValue) {
-  const int Op = OperatorValue & 0x7F;
-  if (Op >= MouseOperatorCount) throw ERangeError("No mouse operator has the value " + std::to_string(OperatorValue));
+TOperatorClass OperatorClass(uint8_t operatorValue) {
+  const int Op = operatorValue & 0x7F;
+  if (Op >= MouseOperatorCount) throw ERangeError("No mouse operator has the value " + std::to_string(operatorValue));
   return ClassOf[Op];
 }
 
-TCombinationMode SelectionCombination(Qt::KeyboardModifiers Keys, bool OutlineExists) {
-  if (!OutlineExists) return cmReplace;
-  const bool Shift = Keys.testFlag(Qt::ShiftModifier), Alt = Keys.testFlag(Qt::AltModifier);
+TCombinationMode SelectionCombination(Qt::KeyboardModifiers keys, bool outlineExists) {
+  if (!outlineExists) return cmReplace;
+  const bool Shift = keys.testFlag(Qt::ShiftModifier), Alt = keys.testFlag(Qt::AltModifier);
   if (Shift && Alt) return cmIntersection;
-  if (Shift) return Keys.testFlag(Qt::ControlModifier) ? cmExclusiveOr : cmUnion;
+  if (Shift) return keys.testFlag(Qt::ControlModifier) ? cmExclusiveOr : cmUnion;
   if (Alt) return cmDifference;
   return cmReplace;
 }

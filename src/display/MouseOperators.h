@@ -51,7 +51,7 @@ enum TOperatorClass : uint8_t {
 
 // The class of an operator value; its top bit is a flag and is ignored.
 // Raises ERangeError for a value that names no operator.
-TOperatorClass OperatorClass(uint8_t OperatorValue);
+TOperatorClass OperatorClass(uint8_t operatorValue);
 
 // How a new selection shape meets the outline already shown.
 enum TCombinationMode : int32_t {
@@ -65,4 +65,4 @@ enum TCombinationMode : int32_t {
 // The combination the held keys ask for. Without an outline there is nothing
 // to combine with. Shift unites, Alt subtracts, Shift with Alt intersects,
 // Shift with Ctrl takes the exclusive or; Ctrl alone does nothing.
-TCombinationMode SelectionCombination(Qt::KeyboardModifiers Keys, bool OutlineExists);
+TCombinationMode SelectionCombination(Qt::KeyboardModifiers keys, bool outlineExists);

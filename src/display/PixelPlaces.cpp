@@ -9,26 +9,26 @@ namespace {
 
 constexpr int CoarsestStep = 32;
 
-double Distance(const TPoint2D& A, const TPoint2D& B) { return std::hypot(A.X - B.X, A.Y - B.Y); }
+double Distance(const TPoint2D& a, const TPoint2D& b) { return std::hypot(a.X - b.X, a.Y - b.Y); }
 
 }  // namespace
 
-TPixelPlaces::TPixelPlaces(const TCoordTransform& Transform, const TRect2D& Picture, int Width, int Height,
-                           double MaxErrorPixels)
-    : FTransform(Transform), FPicture(Picture), FWidth(std::max(Width, 0)), FHeight(std::max(Height, 0)) {
+TPixelPlaces::TPixelPlaces(const TCoordTransform& transform, const TRect2D& picture, int width, int height,
+                           double maxErrorPixels)
+    : FTransform(transform), FPicture(picture), FWidth(std::max(width, 0)), FHeight(std::max(height, 0)) {
   FStep = CoarsestStep;
   while (true) {
     ComputeNodes();
-    if (FStep == 1 || InterpolationHolds(MaxErrorPixels)) break;
+    if (FStep == 1 || InterpolationHolds(maxErrorPixels)) break;
     FStep /= 2;
   }
 }
 
-bool TPixelPlaces::Exact(double PixelX, double PixelY, TPoint2D& Place) const {
+bool TPixelPlaces::Exact(double pixelX, double pixelY, TPoint2D& place) const {
   const double Width = std::max(FWidth, 1), Height = std::max(FHeight, 1);
-  const TPoint2D World{FPicture.Left + (PixelX + 0.5) * (FPicture.Right - FPicture.Left) / Width,
-                       FPicture.Top + (PixelY + 0.5) * (FPicture.Bottom - FPicture.Top) / Height};
-  return FTransform.Inverse(World, Place);
+  const TPoint2D World{FPicture.Left + (pixelX + 0.5) * (FPicture.Right - FPicture.Left) / Width,
+                       FPicture.Top + (pixelY + 0.5) * (FPicture.Bottom - FPicture.Top) / Height};
+  return FTransform.Inverse(World, place);
 }
 
 // Nodes stand every Step pixels from pixel 0 up to the first node at or past
@@ -44,22 +44,22 @@ void TPixelPlaces::ComputeNodes() {
     }
 }
 
-bool TPixelPlaces::CellIsExact(int I, int J) const {
-  return !Node(I, J).Valid || !Node(I + 1, J).Valid || !Node(I, J + 1).Valid || !Node(I + 1, J + 1).Valid;
+bool TPixelPlaces::CellIsExact(int i, int j) const {
+  return !Node(i, j).Valid || !Node(i + 1, j).Valid || !Node(i, j + 1).Valid || !Node(i + 1, j + 1).Valid;
 }
 
-TPoint2D TPixelPlaces::Interpolated(int I, int J, double FX, double FY) const {
-  const TPoint2D &A = Node(I, J).Place, &B = Node(I + 1, J).Place, &C = Node(I, J + 1).Place,
-                 &D = Node(I + 1, J + 1).Place;
-  const double TopX = A.X + (B.X - A.X) * FX, TopY = A.Y + (B.Y - A.Y) * FX;
-  const double BottomX = C.X + (D.X - C.X) * FX, BottomY = C.Y + (D.Y - C.Y) * FX;
-  return {TopX + (BottomX - TopX) * FY, TopY + (BottomY - TopY) * FY};
+TPoint2D TPixelPlaces::Interpolated(int i, int j, double fx, double fy) const {
+  const TPoint2D &A = Node(i, j).Place, &B = Node(i + 1, j).Place, &C = Node(i, j + 1).Place,
+                 &D = Node(i + 1, j + 1).Place;
+  const double TopX = A.X + (B.X - A.X) * fx, TopY = A.Y + (B.Y - A.Y) * fx;
+  const double BottomX = C.X + (D.X - C.X) * fx, BottomY = C.Y + (D.Y - C.Y) * fx;
+  return {TopX + (BottomX - TopX) * fy, TopY + (BottomY - TopY) * fy};
 }
 
 // The distance between neighbouring pixels' places along the lattice cell's
 // top and left edges, the shorter one.
-double TPixelPlaces::PixelSpan(int I, int J) const {
-  return std::min(Distance(Node(I, J).Place, Node(I + 1, J).Place), Distance(Node(I, J).Place, Node(I, J + 1).Place)) /
+double TPixelPlaces::PixelSpan(int i, int j) const {
+  return std::min(Distance(Node(i, j).Place, Node(i + 1, j).Place), Distance(Node(i, j).Place, Node(i, j + 1).Place)) /
          FStep;
 }
 
@@ -73,7 +73,7 @@ double TPixelPlaces::SmallestPixelSpan() const {
 
 // The error at a cell's centre, in pixels: the distance between the exact
 // and the interpolated place over the map units a pixel spans there.
-bool TPixelPlaces::InterpolationHolds(double MaxErrorPixels) const {
+bool TPixelPlaces::InterpolationHolds(double maxErrorPixels) const {
   for (int J = 0; J + 1 < FRows; ++J)
     for (int I = 0; I + 1 < FColumns; ++I) {
       if (CellIsExact(I, J)) continue;
@@ -81,7 +81,7 @@ bool TPixelPlaces::InterpolationHolds(double MaxErrorPixels) const {
       if (!Exact((I + 0.5) * FStep, (J + 0.5) * FStep, Exactly)) continue;
       const double Span = PixelSpan(I, J);
       if (!(Span > 0)) return false;
-      if (Distance(Exactly, Interpolated(I, J, 0.5, 0.5)) > MaxErrorPixels * Span) return false;
+      if (Distance(Exactly, Interpolated(I, J, 0.5, 0.5)) > maxErrorPixels * Span) return false;
     }
   return true;
 }
@@ -89,16 +89,16 @@ bool TPixelPlaces::InterpolationHolds(double MaxErrorPixels) const {
 // Along a lattice cell's stretch of the row the interpolated place moves
 // by the same step from pixel to pixel. Neighbouring cells share the place
 // on their common edge.
-void TPixelPlaces::RowSpans(int Y, std::vector<TSpan>& Spans) const {
-  Spans.clear();
+void TPixelPlaces::RowSpans(int y, std::vector<TSpan>& spans) const {
+  spans.clear();
   if (FColumns < 2 || FRows < 2) {
-    Spans.push_back({0, FWidth, true, {}, {}});
+    spans.push_back({0, FWidth, true, {}, {}});
     return;
   }
-  const int J = std::min(Y / FStep, FRows - 2);
-  const double FY = double(Y - J * FStep) / FStep;
-  const auto EdgeAt = [&](int I) {
-    const TPoint2D &Top = Node(I, J).Place, &Bottom = Node(I, J + 1).Place;
+  const int J = std::min(y / FStep, FRows - 2);
+  const double FY = double(y - J * FStep) / FStep;
+  const auto EdgeAt = [&](int i) {
+    const TPoint2D &Top = Node(i, J).Place, &Bottom = Node(i, J + 1).Place;
     return TPoint2D{Top.X + (Bottom.X - Top.X) * FY, Top.Y + (Bottom.Y - Top.Y) * FY};
   };
   TPoint2D Left = EdgeAt(0);
@@ -107,22 +107,22 @@ void TPixelPlaces::RowSpans(int Y, std::vector<TSpan>& Spans) const {
     const int First = I * FStep, End = I + 2 == FColumns ? FWidth : std::min(First + FStep, FWidth);
     const TPoint2D Right = EdgeAt(I + 1);
     if (CellIsExact(I, J))
-      Spans.push_back({First, End, true, {}, {}});
+      spans.push_back({First, End, true, {}, {}});
     else
-      Spans.push_back({First, End, false, Left, {(Right.X - Left.X) / FStep, (Right.Y - Left.Y) / FStep}});
+      spans.push_back({First, End, false, Left, {(Right.X - Left.X) / FStep, (Right.Y - Left.Y) / FStep}});
     Left = Right;
   }
 }
 
-void TPixelPlaces::Row(int Y, std::span<double> X, std::span<double> MapY, std::span<uint8_t> Valid) const {
+void TPixelPlaces::Row(int y, std::span<double> x, std::span<double> mapY, std::span<uint8_t> valid) const {
   thread_local std::vector<TSpan> Spans;
-  RowSpans(Y, Spans);
+  RowSpans(y, Spans);
   for (const TSpan& Span : Spans)
     for (int PX = Span.First; PX < Span.End; ++PX) {
       TPoint2D Place{Span.Start.X + Span.Step.X * (PX - Span.First), Span.Start.Y + Span.Step.Y * (PX - Span.First)};
-      const bool Ok = !Span.Exact || Exact(PX, Y, Place);
-      X[size_t(PX)] = Place.X;
-      MapY[size_t(PX)] = Place.Y;
-      Valid[size_t(PX)] = Ok ? 1 : 0;
+      const bool Ok = !Span.Exact || Exact(PX, y, Place);
+      x[size_t(PX)] = Place.X;
+      mapY[size_t(PX)] = Place.Y;
+      valid[size_t(PX)] = Ok ? 1 : 0;
     }
 }

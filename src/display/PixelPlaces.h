@@ -21,8 +21,8 @@ public:
   // Height pixels cover, pixel (0, 0) at its Left and Top; its Top may be
   // the smaller y (a view with y down). Transform goes from the map's system
   // into the view's; its inverse gives the places.
-  TPixelPlaces(const TCoordTransform& Transform, const TRect2D& Picture, int Width, int Height,
-               double MaxErrorPixels = 0.5);
+  TPixelPlaces(const TCoordTransform& transform, const TRect2D& picture, int width, int height,
+               double maxErrorPixels = 0.5);
 
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
@@ -30,7 +30,7 @@ public:
   int Step() const { return FStep; }
   // The places of row Y's pixel centres in the map's system; Valid is 0
   // where a pixel has none. Each span holds Width() values.
-  void Row(int Y, std::span<double> X, std::span<double> MapY, std::span<uint8_t> Valid) const;
+  void Row(int y, std::span<double> x, std::span<double> mapY, std::span<uint8_t> valid) const;
   // A stretch of a row over which the places move by the same step from
   // pixel to pixel: pixel First's place is Start, pixel First + k's Start +
   // k Step. An exact stretch has no step: its places are Exact's.
@@ -40,9 +40,9 @@ public:
     TPoint2D Start, Step;
   };
   // Row Y's stretches, left to right, covering its Width() pixels.
-  void RowSpans(int Y, std::vector<TSpan>& Spans) const;
+  void RowSpans(int y, std::vector<TSpan>& spans) const;
   // The exact place of a pixel's centre; false where it has none.
-  bool Exact(double PixelX, double PixelY, TPoint2D& Place) const;
+  bool Exact(double pixelX, double pixelY, TPoint2D& place) const;
   // The shortest distance, in the map's units, between the places of two
   // neighbouring pixels anywhere on the lattice; 0 when no lattice cell
   // is interpolated.
@@ -53,13 +53,13 @@ private:
     TPoint2D Place;
     bool Valid = false;
   };
-  const TNode& Node(int I, int J) const { return FNodes[size_t(J) * size_t(FColumns) + size_t(I)]; }
+  const TNode& Node(int i, int j) const { return FNodes[size_t(j) * size_t(FColumns) + size_t(i)]; }
   void ComputeNodes();
   // Whether interpolation within MaxError holds at every cell centre.
-  bool InterpolationHolds(double MaxErrorPixels) const;
-  TPoint2D Interpolated(int I, int J, double FX, double FY) const;
-  bool CellIsExact(int I, int J) const;
-  double PixelSpan(int I, int J) const;
+  bool InterpolationHolds(double maxErrorPixels) const;
+  TPoint2D Interpolated(int i, int j, double fx, double fy) const;
+  bool CellIsExact(int i, int j) const;
+  double PixelSpan(int i, int j) const;
 
   const TCoordTransform& FTransform;
   TRect2D FPicture;

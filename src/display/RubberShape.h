@@ -22,4 +22,4 @@ inline const QColor NavigationRubberColour(0, 150, 225);
 inline const QColor ShapeRubberColour(0, 0, 0);
 
 // Draws the outline only, with a one-pixel pen and no fill.
-void PaintRubber(QPainter& Canvas, const TRubberShape& Shape);
+void PaintRubber(QPainter& canvas, const TRubberShape& shape);

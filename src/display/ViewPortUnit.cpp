@@ -17,10 +17,10 @@
 #include "io/ElementKeywords.h"
 #include "projection/Projection.h"
 
-int DeviceRound(double Value) {
-  if (!(Value > INT_MIN)) return INT_MIN;  // NaN included
-  if (Value > INT_MAX) return INT_MAX;
-  return static_cast<int>(Round(Value));
+int DeviceRound(double value) {
+  if (!(value > INT_MIN)) return INT_MIN;  // NaN included
+  if (value > INT_MAX) return INT_MAX;
+  return static_cast<int>(Round(value));
 }
 
 TdgtViewPort::TdgtViewPort() { Init(); }
@@ -85,18 +85,18 @@ namespace {
 
 // A buffer grown to at least Width x Height; the old picture stays at the top
 // left and the strips that become new are white.
-QImage Grown(const QImage& Old, int Width, int Height) {
-  QImage Result(std::max(Width, 1), std::max(Height, 1), QImage::Format_BGR888);
+QImage Grown(const QImage& old, int width, int height) {
+  QImage Result(std::max(width, 1), std::max(height, 1), QImage::Format_BGR888);
   Result.fill(Qt::white);
-  if (!Old.isNull()) {
+  if (!old.isNull()) {
     QPainter P(&Result);
-    P.drawImage(0, 0, Old);
+    P.drawImage(0, 0, old);
   }
   return Result;
 }
 
-bool TooSmall(const QImage& Image, int Width, int Height) {
-  return Image.isNull() || Image.width() < Width || Image.height() < Height;
+bool TooSmall(const QImage& image, int width, int height) {
+  return image.isNull() || image.width() < width || image.height() < height;
 }
 
 }  // namespace
@@ -112,35 +112,35 @@ void TdgtViewPort::ResizeBuffers() {
 
 // Coordinates -----------------------------------------------------------
 
-QPoint TdgtViewPort::WorldToDevice(double X, double Y) const {
-  const double DY = YUp ? (FViewRect.Top - Y) / FScale : (Y - FViewRect.Top) / FScale;
-  return QPoint(DeviceRound((X - FViewRect.Left) / FScale), DeviceRound(DY));
+QPoint TdgtViewPort::WorldToDevice(double x, double y) const {
+  const double DY = YUp ? (FViewRect.Top - y) / FScale : (y - FViewRect.Top) / FScale;
+  return QPoint(DeviceRound((x - FViewRect.Left) / FScale), DeviceRound(DY));
 }
 
-TPoint2D TdgtViewPort::DeviceToWorld(double DX, double DY) const {
-  return Point2D(DX * FScale + FViewRect.Left, YUp ? FViewRect.Top - DY * FScale : FViewRect.Top + DY * FScale);
+TPoint2D TdgtViewPort::DeviceToWorld(double dx, double dy) const {
+  return Point2D(dx * FScale + FViewRect.Left, YUp ? FViewRect.Top - dy * FScale : FViewRect.Top + dy * FScale);
 }
 
-TRect2D TdgtViewPort::DeviceRectToWorld(const QRect& R) const {
+TRect2D TdgtViewPort::DeviceRectToWorld(const QRect& r) const {
   const double W = FWidth, H = FHeight;
   const double DX = FViewRect.Right - FViewRect.Left, DY = FViewRect.Bottom - FViewRect.Top;
-  return Rectangle2(FViewRect.Left + R.left() / W * DX, FViewRect.Top + R.top() / H * DY,
-                    FViewRect.Left + (R.right() + 1) / W * DX, FViewRect.Top + (R.bottom() + 1) / H * DY);
+  return Rectangle2(FViewRect.Left + r.left() / W * DX, FViewRect.Top + r.top() / H * DY,
+                    FViewRect.Left + (r.right() + 1) / W * DX, FViewRect.Top + (r.bottom() + 1) / H * DY);
 }
 
-bool TdgtViewPort::GeoToDevice(const TPoint2D& LongLat, QPoint& Device) const {
+bool TdgtViewPort::GeoToDevice(const TPoint2D& longLat, QPoint& device) const {
   TPoint2D World;
   try {
-    World = FProjection->Forward(LongLat);
+    World = FProjection->Forward(longLat);
   } catch (const std::exception&) {
     return false;
   }
   if (!std::isfinite(World.X) || !std::isfinite(World.Y)) return false;
-  Device = WorldToDevice(World);
+  device = WorldToDevice(World);
   return true;
 }
 
-int TdgtViewPort::PixelsOf(double WorldLength) const { return DeviceRound(WorldLength / FScale); }
+int TdgtViewPort::PixelsOf(double worldLength) const { return DeviceRound(worldLength / FScale); }
 
 int64_t TdgtViewPort::ScaleRatio() const { return std::max<int64_t>(1, Round(FScale * 40)); }
 
@@ -159,34 +159,34 @@ void TdgtViewPort::Refresh() {
   Changed();
 }
 
-void TdgtViewPort::SetScale(double S) {
-  S = std::clamp(S, MinScale, MaxScale);
-  if (std::isnan(S) || S == FScale) return;
-  const double Delta = (FScale - S) / 2;
-  FScale = S;
+void TdgtViewPort::SetScale(double s) {
+  s = std::clamp(s, MinScale, MaxScale);
+  if (std::isnan(s) || s == FScale) return;
+  const double Delta = (FScale - s) / 2;
+  FScale = s;
   RecomputeViewRect();
   if (FHasExtent) SetOrigin(FViewRect.Left + TotalWidth() * Delta, FViewRect.Top - TotalHeight() * Delta);
 }
 
 // A move counts when it reaches a small share of a pixel: a fixed world
 // tolerance would swallow whole pans at fine scales or in degrees.
-void TdgtViewPort::SetOrigin(double X, double Y) {
+void TdgtViewPort::SetOrigin(double x, double y) {
   const double Tolerance = FScale * OriginTolerancePixels;
-  if (!DoubleChanged(FViewRect.Left, X, Tolerance) && !DoubleChanged(FViewRect.Top, Y, Tolerance)) return;
-  FViewRect.Left = X;
-  FViewRect.Top = Y;
+  if (!DoubleChanged(FViewRect.Left, x, Tolerance) && !DoubleChanged(FViewRect.Top, y, Tolerance)) return;
+  FViewRect.Left = x;
+  FViewRect.Top = y;
   if (FHasExtent) Refresh();
 }
 
-void TdgtViewPort::ZoomToRect(const TRect2D& R) {
-  if (!RectangleValid2(R)) return;
-  const double RW = R.Right - R.Left, RH = R.Top - R.Bottom;
+void TdgtViewPort::ZoomToRect(const TRect2D& r) {
+  if (!RectangleValid2(r)) return;
+  const double RW = r.Right - r.Left, RH = r.Top - r.Bottom;
   const double SX = RW / TotalWidth(), SY = RH / TotalHeight();
   if (!std::isfinite(SX) || !std::isfinite(SY)) return;
   // Both sides are centred with the scale as clamped, so a rectangle too
   // small or too large for the scale range still sits in the middle.
   const double S = std::min(std::max({MinScale, SX, SY}), MaxScale);
-  const TPoint2D Origin = Point2D(R.Left - (TotalWidth() * S - RW) / 2, R.Top + (TotalHeight() * S - RH) / 2);
+  const TPoint2D Origin = Point2D(r.Left - (TotalWidth() * S - RW) / 2, r.Top + (TotalHeight() * S - RH) / 2);
   FHasExtent = false;
   SetScale(S);
   SetOrigin(Origin.X, Origin.Y);
@@ -194,9 +194,9 @@ void TdgtViewPort::ZoomToRect(const TRect2D& R) {
   Refresh();
 }
 
-void TdgtViewPort::ZoomToDeviceRect(const QRect& R) {
+void TdgtViewPort::ZoomToDeviceRect(const QRect& r) {
   TRect2D World;
-  ValidateRectangle(DeviceRectToWorld(R), World);
+  ValidateRectangle(DeviceRectToWorld(r), World);
   ZoomToRect(World);
 }
 
@@ -206,78 +206,78 @@ void TdgtViewPort::ZoomFull() {
   ZoomToRect(R);
 }
 
-void TdgtViewPort::ZoomIn(const QPoint& P1, const QPoint& P2) {
-  if (P1 == P2) {
+void TdgtViewPort::ZoomIn(const QPoint& p1, const QPoint& p2) {
+  if (p1 == p2) {
     if (ZoomAtCursor)
-      ZoomAt(P1, 0.5);
+      ZoomAt(p1, 0.5);
     else
       SetScale(FScale * 0.5);
     return;
   }
   // The far edges are excluded, as the drag's rectangle has them.
-  ZoomToDeviceRect(QRect(QPoint(std::min(P1.x(), P2.x()), std::min(P1.y(), P2.y())),
-                         QPoint(std::max(P1.x(), P2.x()) - 1, std::max(P1.y(), P2.y()) - 1)));
+  ZoomToDeviceRect(QRect(QPoint(std::min(p1.x(), p2.x()), std::min(p1.y(), p2.y())),
+                         QPoint(std::max(p1.x(), p2.x()) - 1, std::max(p1.y(), p2.y()) - 1)));
 }
 
-void TdgtViewPort::ZoomOut(const QPoint& P) {
+void TdgtViewPort::ZoomOut(const QPoint& p) {
   if (ZoomAtCursor)
-    ZoomAt(P, 2);
+    ZoomAt(p, 2);
   else
     SetScale(FScale * 2);
 }
 
 // The visible rectangle scaled about P, taken to world units before any
 // rounding: far points at deep zooms cannot overflow device coordinates.
-void TdgtViewPort::ZoomAt(const QPoint& P, double Factor) {
-  Factor = std::clamp(Factor, 0.01, 100.0);
-  const double PX = P.x(), PY = P.y();
-  const TPoint2D A = DeviceToWorld(PX - PX * Factor, PY - PY * Factor);
-  const TPoint2D B = DeviceToWorld(PX + (FWidth - PX) * Factor, PY + (FHeight - PY) * Factor);
+void TdgtViewPort::ZoomAt(const QPoint& p, double factor) {
+  factor = std::clamp(factor, 0.01, 100.0);
+  const double PX = p.x(), PY = p.y();
+  const TPoint2D A = DeviceToWorld(PX - PX * factor, PY - PY * factor);
+  const TPoint2D B = DeviceToWorld(PX + (FWidth - PX) * factor, PY + (FHeight - PY) * factor);
   TRect2D R;
   Rectangle3(A, B, R);
   ZoomToRect(R);
 }
 
-void TdgtViewPort::Pan(int DX, int DY) {
-  SetOrigin(FViewRect.Left - WorldOf(DX), YUp ? FViewRect.Top + WorldOf(DY) : FViewRect.Top - WorldOf(DY));
+void TdgtViewPort::Pan(int dx, int dy) {
+  SetOrigin(FViewRect.Left - WorldOf(dx), YUp ? FViewRect.Top + WorldOf(dy) : FViewRect.Top - WorldOf(dy));
 }
 
-void TdgtViewPort::CenterOn(const TPoint2D& P) {
-  SetOrigin(P.X - (FViewRect.Right - FViewRect.Left) / 2, P.Y + (FViewRect.Top - FViewRect.Bottom) / 2);
+void TdgtViewPort::CenterOn(const TPoint2D& p) {
+  SetOrigin(p.X - (FViewRect.Right - FViewRect.Left) / 2, p.Y + (FViewRect.Top - FViewRect.Bottom) / 2);
 }
 
-void TdgtViewPort::SetFullExtent(const TRect2D& R) {
-  if (!RectangleValid2(R) || IsSameRectangle(R, FFullExtent, 0.1)) return;
-  FFullExtent = R;
+void TdgtViewPort::SetFullExtent(const TRect2D& r) {
+  if (!RectangleValid2(r) || IsSameRectangle(r, FFullExtent, 0.1)) return;
+  FFullExtent = r;
   if (FHasExtent) {
     FNeedsFlip = true;
     Changed();
   } else {
-    ZoomToRect(R);
+    ZoomToRect(r);
   }
 }
 
-void TdgtViewPort::SetViewRect(const TRect2D& R) {
-  if (IsSameRectangle(R, FViewRect, 0.1)) return;
-  FViewRect = R;
+void TdgtViewPort::SetViewRect(const TRect2D& r) {
+  if (IsSameRectangle(r, FViewRect, 0.1)) return;
+  FViewRect = r;
   Changed();
 }
 
-void TdgtViewPort::SetWidth(int Value) {
-  if (Value == FWidth) return;
-  FWidth = std::max(Value, 0);
+void TdgtViewPort::SetWidth(int value) {
+  if (value == FWidth) return;
+  FWidth = std::max(value, 0);
   Resized();
 }
 
-void TdgtViewPort::SetHeight(int Value) {
-  if (Value == FHeight) return;
-  FHeight = std::max(Value, 0);
+void TdgtViewPort::SetHeight(int value) {
+  if (value == FHeight) return;
+  FHeight = std::max(value, 0);
   Resized();
 }
 
-void TdgtViewPort::SetMargins(int16_t X, int16_t Y) {
-  FMarginX = std::max<int16_t>(X, 0);
-  FMarginY = std::max<int16_t>(Y, 0);
+void TdgtViewPort::SetMargins(int16_t x, int16_t y) {
+  FMarginX = std::max<int16_t>(x, 0);
+  FMarginY = std::max<int16_t>(y, 0);
 }
 
 void TdgtViewPort::EndUpdate() {
@@ -285,8 +285,8 @@ void TdgtViewPort::EndUpdate() {
   Changed();
 }
 
-void TdgtViewPort::SetLayersDirty(bool Value) {
-  if (!Value) return;
+void TdgtViewPort::SetLayersDirty(bool value) {
+  if (!value) return;
   FNeedsFlip = true;
   if (OnInvalidate) OnInvalidate();
 }
@@ -307,8 +307,8 @@ void TdgtViewPort::FlipIfNeeded() {
 
 // Copies R of the visible part of the draw buffer (which starts MarginX,
 // MarginY into it) row by row into the display buffer.
-void TdgtViewPort::FlipRect(const QRect& R) {
-  const QRect Target = R.intersected(FDisplayBuffer.rect());
+void TdgtViewPort::FlipRect(const QRect& r) {
+  const QRect Target = r.intersected(FDisplayBuffer.rect());
   for (int Y = Target.top(); Y <= Target.bottom(); ++Y) {
     const int SourceY = Y + FMarginY;
     const int SourceLeft = Target.left() + FMarginX;
@@ -319,10 +319,10 @@ void TdgtViewPort::FlipRect(const QRect& R) {
   }
 }
 
-void TdgtViewPort::PresentTo(QPainter& Canvas) const { Canvas.drawImage(QPoint(0, 0), FDisplayBuffer, VisibleRect()); }
+void TdgtViewPort::PresentTo(QPainter& canvas) const { canvas.drawImage(QPoint(0, 0), FDisplayBuffer, VisibleRect()); }
 
-void TdgtViewPort::PresentRect(const QRect& R) {
-  if (Target) Target->drawImage(R.topLeft(), FDisplayBuffer, R);
+void TdgtViewPort::PresentRect(const QRect& r) {
+  if (Target) Target->drawImage(r.topLeft(), FDisplayBuffer, r);
   AfterCopy();
 }
 
@@ -330,43 +330,43 @@ void TdgtViewPort::CopyDrawToTarget() {
   if (Target) Target->drawImage(QPoint(0, 0), FDrawBuffer, VisibleRect());
 }
 
-void TdgtViewPort::SaveCanvasTools(const QPainter& Canvas) {
-  FPen = Canvas.pen();
-  FBrush = Canvas.brush();
-  FFont = Canvas.font();
+void TdgtViewPort::SaveCanvasTools(const QPainter& canvas) {
+  FPen = canvas.pen();
+  FBrush = canvas.brush();
+  FFont = canvas.font();
 }
 
-void TdgtViewPort::RestoreCanvasTools(QPainter& Canvas) const {
-  Canvas.setPen(FPen);
-  Canvas.setBrush(FBrush);
-  Canvas.setFont(FFont);
+void TdgtViewPort::RestoreCanvasTools(QPainter& canvas) const {
+  canvas.setPen(FPen);
+  canvas.setBrush(FBrush);
+  canvas.setFont(FFont);
 }
 
-bool TdgtViewPort::TextOutClipped(const QPoint& P, const std::string& Text, TViewBuffer Which) {
-  QImage& Image = Buffer(Which);
-  if (Image.isNull() || !FClipBox.contains(P)) return false;
+bool TdgtViewPort::TextOutClipped(const QPoint& p, const std::string& text, TViewBuffer which) {
+  QImage& Image = Buffer(which);
+  if (Image.isNull() || !FClipBox.contains(p)) return false;
   QPainter Canvas(&Image);
   RestoreCanvasTools(Canvas);
-  Canvas.drawText(P, QString::fromStdString(Text));
+  Canvas.drawText(p, QString::fromStdString(text));
   return true;
 }
 
-bool TdgtViewPort::ClaimLabelRect(const QRect& R) {
+bool TdgtViewPort::ClaimLabelRect(const QRect& r) {
   if (AllowLabelOverlap) return true;
-  if (FHasLabelRegion && FLabelRegion.intersects(R)) return false;
-  FLabelRegion += R;
+  if (FHasLabelRegion && FLabelRegion.intersects(r)) return false;
+  FLabelRegion += r;
   FHasLabelRegion = true;
   return true;
 }
 
 // Elements ------------------------------------------------------------------
 
-QImage* TdgtViewPort::ElementTarget(int ObjType, TViewBuffer Which) {
+QImage* TdgtViewPort::ElementTarget(int objType, TViewBuffer which) {
   if (!YUp) throw EDPSException("Drawing map elements with Y down is not available in this version of the library");
-  if ((ObjType == DigitalMapElements::otText || ObjType == DigitalMapElements::otRectText) &&
+  if ((objType == DigitalMapElements::otText || objType == DigitalMapElements::otRectText) &&
       !(FScale >= MinTextScale && FScale <= MaxTextScale))
     return nullptr;
-  QImage& Image = Buffer(Which);
+  QImage& Image = Buffer(which);
   return Image.isNull() ? nullptr : &Image;
 }
 
@@ -375,41 +375,41 @@ QImage* TdgtViewPort::ElementTarget(int ObjType, TViewBuffer Which) {
 namespace {
 
 // Writes one horizontal run of a colour into 24-bit rows, inside Clip.
-void FillRun(QImage& Image, const QRect& Clip, int Y, int X1, int X2, uint32_t Colour) {
-  if (Y < Clip.top() || Y > Clip.bottom()) return;
-  X1 = std::max(X1, Clip.left());
-  X2 = std::min(X2, Clip.right());
-  if (X1 > X2) return;
-  uchar* Pixel = Image.scanLine(Y) + X1 * 3;
-  for (int X = X1; X <= X2; ++X, Pixel += 3) {
-    Pixel[0] = uchar(Colour >> 16);  // blue
-    Pixel[1] = uchar(Colour >> 8);
-    Pixel[2] = uchar(Colour);  // red
+void FillRun(QImage& image, const QRect& clip, int y, int x1, int x2, uint32_t colour) {
+  if (y < clip.top() || y > clip.bottom()) return;
+  x1 = std::max(x1, clip.left());
+  x2 = std::min(x2, clip.right());
+  if (x1 > x2) return;
+  uchar* Pixel = image.scanLine(y) + x1 * 3;
+  for (int X = x1; X <= x2; ++X, Pixel += 3) {
+    Pixel[0] = uchar(colour >> 16);  // blue
+    Pixel[1] = uchar(colour >> 8);
+    Pixel[2] = uchar(colour);  // red
   }
 }
 
 }  // namespace
 
-void TdgtViewPort::DrawSymbol(const QPoint& C, int Shape, int R, TViewBuffer Which, uint32_t Colour) {
-  QImage& Image = Buffer(Which);
-  if (Image.isNull() || R < 0) return;
+void TdgtViewPort::DrawSymbol(const QPoint& c, int shape, int r, TViewBuffer which, uint32_t colour) {
+  QImage& Image = Buffer(which);
+  if (Image.isNull() || r < 0) return;
   const QRect Clip = FClipBox.intersected(Image.rect());
-  const int64_t X = C.x(), Y = C.y();
-  if (X + R < Clip.left() || X - R > Clip.right() || Y + R < Clip.top() || Y - R > Clip.bottom()) return;
-  const int CX = C.x(), CY = C.y();
-  if (Shape == 1) {
-    for (int DY = -R; DY <= R; ++DY) {
-      const int Half = R - std::abs(DY);
-      FillRun(Image, Clip, CY + DY, CX - Half, CX + Half, Colour);
+  const int64_t X = c.x(), Y = c.y();
+  if (X + r < Clip.left() || X - r > Clip.right() || Y + r < Clip.top() || Y - r > Clip.bottom()) return;
+  const int CX = c.x(), CY = c.y();
+  if (shape == 1) {
+    for (int DY = -r; DY <= r; ++DY) {
+      const int Half = r - std::abs(DY);
+      FillRun(Image, Clip, CY + DY, CX - Half, CX + Half, colour);
     }
-  } else if (Shape == 2) {
+  } else if (shape == 2) {
     // Midpoint circle: spans between the symmetric points of each octant.
-    int PX = 0, PY = R, D = 3 - 2 * R;
+    int PX = 0, PY = r, D = 3 - 2 * r;
     while (PX <= PY) {
-      FillRun(Image, Clip, CY + PY, CX - PX, CX + PX, Colour);
-      FillRun(Image, Clip, CY - PY, CX - PX, CX + PX, Colour);
-      FillRun(Image, Clip, CY + PX, CX - PY, CX + PY, Colour);
-      FillRun(Image, Clip, CY - PX, CX - PY, CX + PY, Colour);
+      FillRun(Image, Clip, CY + PY, CX - PX, CX + PX, colour);
+      FillRun(Image, Clip, CY - PY, CX - PX, CX + PX, colour);
+      FillRun(Image, Clip, CY + PX, CX - PY, CX + PY, colour);
+      FillRun(Image, Clip, CY - PX, CX - PY, CX + PY, colour);
       if (D < 0) {
         D += 4 * PX + 6;
       } else {
@@ -419,7 +419,7 @@ void TdgtViewPort::DrawSymbol(const QPoint& C, int Shape, int R, TViewBuffer Whi
       ++PX;
     }
   } else {
-    for (int DY = -R; DY <= R; ++DY) FillRun(Image, Clip, CY + DY, CX - R, CX + R, Colour);
+    for (int DY = -r; DY <= r; ++DY) FillRun(Image, Clip, CY + DY, CX - r, CX + r, colour);
   }
 }
 
@@ -429,30 +429,30 @@ namespace {
 
 const char* const Lines = "\r\n";
 
-std::string DegreesText(const char* Label, double Value, TCoordDisplayKind Kind) {
-  const double Magnitude = std::fabs(Value);
-  if (Kind == cdkDegrees) return Format("%s: %s", {Label, Format("%0.7f", {Magnitude})});
+std::string DegreesText(const char* label, double value, TCoordDisplayKind kind) {
+  const double Magnitude = std::fabs(value);
+  if (kind == cdkDegrees) return Format("%s: %s", {label, Format("%0.7f", {Magnitude})});
   const int Degrees = static_cast<int>(Magnitude);
   const double MinutesExact = (Magnitude - Degrees) * 60;
   const int Minutes = static_cast<int>(MinutesExact);
   const double Seconds = (MinutesExact - Minutes) * 60;
-  std::string Text = Format("%s%d%s", {Label, Degrees, "*"});
+  std::string Text = Format("%s%d%s", {label, Degrees, "*"});
   Text = Format("%s%d%s", {Text, Minutes, "'"});
   return Format("%s%0.2f%s", {Text, Seconds, "\""});
 }
 
 // Pixel texts join their lines with a line break between them.
-std::string PixelLines(std::initializer_list<std::string> Parts) {
+std::string PixelLines(std::initializer_list<std::string> parts) {
   std::string Text;
-  for (const std::string& Part : Parts) Text += (Text.empty() ? "" : Lines) + Part;
+  for (const std::string& Part : parts) Text += (Text.empty() ? "" : Lines) + Part;
   return Text;
 }
 
 }  // namespace
 
-std::string TdgtViewPort::TrackerText(const QPoint& P) const {
-  if (!FHasExtent) return Format("%10d %10d", {P.x(), P.y()});
-  const TPoint2D World = DeviceToWorld(P);
+std::string TdgtViewPort::TrackerText(const QPoint& p) const {
+  if (!FHasExtent) return Format("%10d %10d", {p.x(), p.y()});
+  const TPoint2D World = DeviceToWorld(p);
   if (CoordDisplayKind == cdkMapUnits)
     return Format("%s %s", {Format("%s: %s", {"X", Format("%0.3f", {World.X})}),
                             Format("%s: %s", {"Y", Format("%0.3f", {World.Y})})});
@@ -467,13 +467,13 @@ std::string TdgtViewPort::TrackerText(const QPoint& P) const {
                           DegreesText(Geo.Y < 0 ? "S" : "N", Geo.Y, CoordDisplayKind)});
 }
 
-std::string TdgtViewPort::AreaText(const QPoint& P1, const QPoint& P2) const {
+std::string TdgtViewPort::AreaText(const QPoint& p1, const QPoint& p2) const {
   if (FHasExtent) {
-    const TPoint2D A = DeviceToWorld(P1), B = DeviceToWorld(P2);
+    const TPoint2D A = DeviceToWorld(p1), B = DeviceToWorld(p2);
     return Lines + LengthText("X", std::fabs(B.X - A.X)) + Lines + LengthText("Y", std::fabs(B.Y - A.Y)) + Lines +
            AreaValueText(CalcArea5(A, B));
   }
-  const int64_t DX = std::llabs(int64_t(P2.x()) - P1.x()), DY = std::llabs(int64_t(P2.y()) - P1.y());
+  const int64_t DX = std::llabs(int64_t(p2.x()) - p1.x()), DY = std::llabs(int64_t(p2.y()) - p1.y());
   return PixelLines({Format("X: %6.0d", {DX}), Format("Y: %6.0d", {DY}), Format("A: %6.0d", {DX * DY})});
 }
 
@@ -481,40 +481,40 @@ bool TdgtViewPort::MeasuresOnSphere() const { return FHasExtent && FProjection->
 
 // NaN when a point has no geographic position: the tracker runs on a timer
 // and must not raise.
-double TdgtViewPort::SphericalDistance(const QPoint& P1, const QPoint& P2) const {
+double TdgtViewPort::SphericalDistance(const QPoint& p1, const QPoint& p2) const {
   try {
-    return FProjection->SphericalDistance(FProjection->Inverse(DeviceToWorld(P1)),
-                                          FProjection->Inverse(DeviceToWorld(P2)));
+    return FProjection->SphericalDistance(FProjection->Inverse(DeviceToWorld(p1)),
+                                          FProjection->Inverse(DeviceToWorld(p2)));
   } catch (const std::exception&) {
     return std::nan("");
   }
 }
 
-std::string TdgtViewPort::DistanceText(const QPoint& P1, const QPoint& P2) const {
+std::string TdgtViewPort::DistanceText(const QPoint& p1, const QPoint& p2) const {
   if (MeasuresOnSphere()) {
-    const double Metres = SphericalDistance(P1, P2);
+    const double Metres = SphericalDistance(p1, p2);
     return std::isnan(Metres) ? "" : std::string(Lines) + "Spherical " + LengthText("D", Metres);
   }
   if (FHasExtent) {
-    const TPoint2D A = DeviceToWorld(P1), B = DeviceToWorld(P2);
+    const TPoint2D A = DeviceToWorld(p1), B = DeviceToWorld(p2);
     return Lines + LengthText("X", std::fabs(B.X - A.X)) + Lines + LengthText("Y", std::fabs(B.Y - A.Y)) + Lines +
            LengthText("D", CalcDistance3(A, B));
   }
-  const int64_t DX = std::llabs(int64_t(P2.x()) - P1.x()), DY = std::llabs(int64_t(P2.y()) - P1.y());
+  const int64_t DX = std::llabs(int64_t(p2.x()) - p1.x()), DY = std::llabs(int64_t(p2.y()) - p1.y());
   return PixelLines({Format("X: %6.0d", {DX}), Format("Y: %6.0d", {DY}),
-                     Format("D: %6.0f", {CalcDistance2(P1.x(), P1.y(), P2.x(), P2.y())})});
+                     Format("D: %6.0f", {CalcDistance2(p1.x(), p1.y(), p2.x(), p2.y())})});
 }
 
-std::string TdgtViewPort::PathLengthText(std::span<const QPoint> Points) const {
-  if (Points.size() < 2) return "";
+std::string TdgtViewPort::PathLengthText(std::span<const QPoint> points) const {
+  if (points.size() < 2) return "";
   if (MeasuresOnSphere()) {
     double Sum = 0;
-    for (size_t i = 1; i < Points.size(); ++i) Sum += SphericalDistance(Points[i - 1], Points[i]);
+    for (size_t i = 1; i < points.size(); ++i) Sum += SphericalDistance(points[i - 1], points[i]);
     return std::isnan(Sum) ? "" : std::string(Lines) + "Spherical" + LengthText("D", Sum);
   }
   double Pixels = 0;
-  for (size_t i = 1; i < Points.size(); ++i)
-    Pixels += CalcDistance2(Points[i - 1].x(), Points[i - 1].y(), Points[i].x(), Points[i].y());
+  for (size_t i = 1; i < points.size(); ++i)
+    Pixels += CalcDistance2(points[i - 1].x(), points[i - 1].y(), points[i].x(), points[i].y());
   if (FHasExtent) return Lines + LengthText("D", Pixels * FScale);
   return Format("D: %6.0f", {Pixels * FScale});
 }

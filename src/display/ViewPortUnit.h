@@ -42,7 +42,7 @@ enum TViewBuffer : int32_t { vbDraw = 0, vbDisplay = 1 };
 class TdgtViewPort {
 public:
   using TViewPortEvent = std::function<void(TdgtViewPort&)>;
-  using TChangeEvent = std::function<void(TdgtViewPort&, bool HasExtent)>;
+  using TChangeEvent = std::function<void(TdgtViewPort&, bool hasExtent)>;
 
   static constexpr double MinScale = 0.000025;
   static constexpr double MaxScale = 400000;
@@ -63,53 +63,53 @@ public:
   virtual void Present();
 
   // Coordinates. Device values are clamped to 32 bits before rounding.
-  QPoint WorldToDevice(double X, double Y) const;
-  QPoint WorldToDevice(const TPoint2D& P) const { return WorldToDevice(P.X, P.Y); }
-  TPoint2D DeviceToWorld(double DX, double DY) const;
-  TPoint2D DeviceToWorld(const QPoint& P) const { return DeviceToWorld(P.x(), P.y()); }
-  TRect2D DeviceRectToWorld(const QRect& R) const;
+  QPoint WorldToDevice(double x, double y) const;
+  QPoint WorldToDevice(const TPoint2D& p) const { return WorldToDevice(p.X, p.Y); }
+  TPoint2D DeviceToWorld(double dx, double dy) const;
+  TPoint2D DeviceToWorld(const QPoint& p) const { return DeviceToWorld(p.x(), p.y()); }
+  TRect2D DeviceRectToWorld(const QRect& r) const;
   // False when the projection cannot convert the point; Device is then left
   // as it was.
-  bool GeoToDevice(const TPoint2D& LongLat, QPoint& Device) const;
-  int PixelsOf(double WorldLength) const;
-  double WorldOf(double Pixels) const { return Pixels * FScale; }
+  bool GeoToDevice(const TPoint2D& longLat, QPoint& device) const;
+  int PixelsOf(double worldLength) const;
+  double WorldOf(double pixels) const { return pixels * FScale; }
   int64_t ScaleRatio() const;
   int64_t ScaleRatioLeft() const;
   QRect VisibleRect() const { return QRect(0, 0, FWidth, FHeight); }
 
   // View changes.
-  void SetScale(double S);
-  void SetOrigin(double X, double Y);
-  void ZoomToRect(const TRect2D& R);
-  void ZoomToDeviceRect(const QRect& R);
+  void SetScale(double s);
+  void SetOrigin(double x, double y);
+  void ZoomToRect(const TRect2D& r);
+  void ZoomToDeviceRect(const QRect& r);
   void ZoomFull();
-  void ZoomIn(const QPoint& P1, const QPoint& P2);
-  void ZoomOut(const QPoint& P);
-  void ZoomAt(const QPoint& P, double Factor);
-  void Pan(int DX, int DY);
-  void CenterOn(const TPoint2D& P);
-  void SetFullExtent(const TRect2D& R);
-  void SetViewRect(const TRect2D& R);
-  void SetWidth(int Value);
-  void SetHeight(int Value);
-  void SetMargins(int16_t X, int16_t Y);
+  void ZoomIn(const QPoint& p1, const QPoint& p2);
+  void ZoomOut(const QPoint& p);
+  void ZoomAt(const QPoint& p, double factor);
+  void Pan(int dx, int dy);
+  void CenterOn(const TPoint2D& p);
+  void SetFullExtent(const TRect2D& r);
+  void SetViewRect(const TRect2D& r);
+  void SetWidth(int value);
+  void SetHeight(int value);
+  void SetMargins(int16_t x, int16_t y);
   void BeginUpdate() { FLocked = true; }
   void EndUpdate();
   // Marks the buffers for a flip and asks the owner to repaint.
-  void SetLayersDirty(bool Value);
+  void SetLayersDirty(bool value);
 
   // Buffers.
   void ClearDrawBuffer();
   void Flip();
   void FlipIfNeeded();
-  void FlipRect(const QRect& R);
-  void PresentTo(QPainter& Canvas) const;
-  void PresentRect(const QRect& R);
+  void FlipRect(const QRect& r);
+  void PresentTo(QPainter& canvas) const;
+  void PresentRect(const QRect& r);
   void CopyDrawToTarget();
-  void SaveCanvasTools(const QPainter& Canvas);
-  void RestoreCanvasTools(QPainter& Canvas) const;
+  void SaveCanvasTools(const QPainter& canvas);
+  void RestoreCanvasTools(QPainter& canvas) const;
   // Draws only when P lies in the buffer's clip rectangle.
-  bool TextOutClipped(const QPoint& P, const std::string& Text, TViewBuffer Buffer);
+  bool TextOutClipped(const QPoint& p, const std::string& text, TViewBuffer buffer);
   void ResetLabelRegion() {
     FLabelRegion = QRegion();
     FHasLabelRegion = false;
@@ -125,29 +125,29 @@ public:
   static constexpr double MinTextScale = 0.0001;
   static constexpr double MaxTextScale = 10000;
   template <typename TElement>
-  bool DrawElement(const TElement& E, TViewBuffer Buffer, QPainter* Canvas = nullptr) {
-    QImage* Image = ElementTarget(E.GetObjType(), Buffer);
+  bool DrawElement(const TElement& e, TViewBuffer buffer, QPainter* canvas = nullptr) {
+    QImage* Image = ElementTarget(e.GetObjType(), buffer);
     if (!Image) return false;
     std::optional<QPainter> Own;
-    if (!Canvas || Canvas->device() != Image) Canvas = &Own.emplace(Image);
+    if (!canvas || canvas->device() != Image) canvas = &Own.emplace(Image);
     const float Scale = static_cast<float>(1 / FScale);
     if constexpr (std::is_base_of_v<DigitalMapElements::TdgtObject, TElement>)
-      if (const auto* Point = dynamic_cast<const DigitalMapElements::TdgtPoint*>(&E))
-        return DigitalMapElements::DrawPointMark(*Point, *Canvas, FViewRect, Scale, QPoint(0, 0));
-    return E.Draw(*Canvas, FViewRect, Scale, QPoint(0, 0));
+      if (const auto* Point = dynamic_cast<const DigitalMapElements::TdgtPoint*>(&e))
+        return DigitalMapElements::DrawPointMark(*Point, *canvas, FViewRect, Scale, QPoint(0, 0));
+    return e.Draw(*canvas, FViewRect, Scale, QPoint(0, 0));
   }
   // Writes the colour straight into the buffer's rows, inside the clip box.
   // Shape 1 diamond, 2 disc, anything else a square of side 2R + 1.
-  void DrawSymbol(const QPoint& C, int Shape, int R, TViewBuffer Buffer, uint32_t Colour);
+  void DrawSymbol(const QPoint& c, int shape, int r, TViewBuffer buffer, uint32_t colour);
   // Whether a text's rectangle may be drawn: false when it touches the labels
   // drawn so far (unless overlap is allowed), else the rectangle joins them.
-  bool ClaimLabelRect(const QRect& R);
+  bool ClaimLabelRect(const QRect& r);
 
   // Texts of the tracker and the measuring tools.
-  std::string TrackerText(const QPoint& P) const;
-  std::string AreaText(const QPoint& P1, const QPoint& P2) const;
-  std::string DistanceText(const QPoint& P1, const QPoint& P2) const;
-  std::string PathLengthText(std::span<const QPoint> Points) const;
+  std::string TrackerText(const QPoint& p) const;
+  std::string AreaText(const QPoint& p1, const QPoint& p2) const;
+  std::string DistanceText(const QPoint& p1, const QPoint& p2) const;
+  std::string PathLengthText(std::span<const QPoint> points) const;
 
   // State.
   bool YUp = true;
@@ -181,22 +181,22 @@ public:
     return {FScale, YUp ? -FScale : FScale, Corner.X, Corner.Y};
   }
   bool NeedsFlip() const { return FNeedsFlip; }
-  void SetNeedsFlip(bool Value) { FNeedsFlip = Value; }
+  void SetNeedsFlip(bool value) { FNeedsFlip = value; }
   bool Locked() const { return FLocked; }
   QImage& DrawBuffer() { return FDrawBuffer; }
   const QImage& DrawBuffer() const { return FDrawBuffer; }
   QImage& DisplayBuffer() { return FDisplayBuffer; }
-  QImage& Buffer(TViewBuffer Which) { return Which == vbDisplay ? FDisplayBuffer : FDrawBuffer; }
+  QImage& Buffer(TViewBuffer which) { return which == vbDisplay ? FDisplayBuffer : FDrawBuffer; }
   const QRect& ClipBox() const { return FClipBox; }
   const QRegion& LabelRegion() const { return FLabelRegion; }
 
 protected:
   // The buffer an element of that type is drawn into; null when it is not
   // drawn at this scale.
-  QImage* ElementTarget(int ObjType, TViewBuffer Buffer);
+  QImage* ElementTarget(int objType, TViewBuffer buffer);
   bool MeasuresOnSphere() const;
   // Metres on the sphere between the geographic points under two pixels.
-  double SphericalDistance(const QPoint& P1, const QPoint& P2) const;
+  double SphericalDistance(const QPoint& p1, const QPoint& p2) const;
   void Refresh();
   void RecomputeViewRect();
   void ResizeBuffers();
@@ -224,4 +224,4 @@ private:
 
 // A device coordinate from a pixel value: clamped to the 32-bit range (NaN
 // to its lowest end, far off any picture), then rounded halves to even.
-int DeviceRound(double Value);
+int DeviceRound(double value);

@@ -17,7 +17,7 @@ public:
   // held, outside the window or while a zoom of this wheel runs, the delta
   // is dropped. At most one zoom per message: out when the whole steps
   // point down, in otherwise.
-  int Wheel(int Delta, Qt::KeyboardModifiers Keys, bool Inside, const QPoint& P, TMapControlCommands& Commands);
+  int Wheel(int delta, Qt::KeyboardModifiers keys, bool inside, const QPoint& p, TMapControlCommands& commands);
 
   // Units kept towards the next step, with their sign.
   int Remainder() const { return int(FRemainder); }

@@ -38,25 +38,25 @@ void DrawHandle(QPainter& p, const QPoint& at, const QColor& color) {
 
 }  // namespace
 
-void Bezier(QPainter* Painter, int Count, const QPoint* Points, const TBezierOptions& Options, int Marked) {
-  if (!Painter || !Painter->isActive() || !Points || Count < 2) return;
-  const int spans = (Count - 1 + 2) / 3;
-  const int pieces = PiecesPerSpan(Options, spans);
+void Bezier(QPainter* painter, int count, const QPoint* points, const TBezierOptions& options, int marked) {
+  if (!painter || !painter->isActive() || !points || count < 2) return;
+  const int spans = (count - 1 + 2) / 3;
+  const int pieces = PiecesPerSpan(options, spans);
   static std::vector<QPointF> curve;  // kept between calls: curves redraw while dragged
   curve.clear();
-  curve.push_back(QPointF(Points[0]));
-  for (int first = 0; first < Count - 1; first += 3) {
-    const int n = std::min(3, Count - 1 - first);
-    for (int k = 1; k <= pieces; ++k) curve.push_back(SpanPoint(Points + first, n, double(k) / pieces));
+  curve.push_back(QPointF(points[0]));
+  for (int first = 0; first < count - 1; first += 3) {
+    const int n = std::min(3, count - 1 - first);
+    for (int k = 1; k <= pieces; ++k) curve.push_back(SpanPoint(points + first, n, double(k) / pieces));
   }
-  Painter->setRenderHint(QPainter::Antialiasing, false);
-  QPen pen(ColorFromWin(Options.CurveColor), std::clamp<uint32_t>(Options.PenWidth, 1, 255));
+  painter->setRenderHint(QPainter::Antialiasing, false);
+  QPen pen(ColorFromWin(options.CurveColor), std::clamp<uint32_t>(options.PenWidth, 1, 255));
   pen.setCapStyle(Qt::RoundCap);
   pen.setJoinStyle(Qt::RoundJoin);
-  Painter->setPen(pen);
-  Painter->drawPolyline(curve.data(), int(curve.size()));
-  const QColor handle = ColorFromWin(Options.HandleColor);
-  if (Options.Flags & BezierMarkAll)
-    for (int i = 0; i < Count; ++i) DrawHandle(*Painter, Points[i], handle);
-  if (Marked >= 0 && Marked < Count) DrawHandle(*Painter, Points[Marked], handle);
+  painter->setPen(pen);
+  painter->drawPolyline(curve.data(), int(curve.size()));
+  const QColor handle = ColorFromWin(options.HandleColor);
+  if (options.Flags & BezierMarkAll)
+    for (int i = 0; i < count; ++i) DrawHandle(*painter, points[i], handle);
+  if (marked >= 0 && marked < count) DrawHandle(*painter, points[marked], handle);
 }

@@ -26,4 +26,4 @@ inline constexpr int BezierHandleSize = 5;
 // Draws the curve through Count control points on Painter (aliased). Marked
 // names one control point to get a handle (a square of BezierHandleSize), -1
 // none. Fewer than two points draw nothing.
-void Bezier(QPainter* Painter, int Count, const QPoint* Points, const TBezierOptions& Options, int Marked);
+void Bezier(QPainter* painter, int count, const QPoint* points, const TBezierOptions& options, int marked);

@@ -30,8 +30,8 @@ struct TdgtDCOptions {
   bool operator==(const TdgtDCOptions&) const = default;
 };
 
-void GetdgtDCOptions(TdgtDCOptions& Options);
-void SetdgtDCOptions(const TdgtDCOptions& Options);
+void GetdgtDCOptions(TdgtDCOptions& options);
+void SetdgtDCOptions(const TdgtDCOptions& options);
 
 // Lines; the current position is the end of the last line drawn or moved to.
 void dgtLine(int x1, int y1, int x2, int y2);
@@ -41,22 +41,22 @@ void dgtLineTo(int x, int y);
 // The box from (x1, y1) up to but excluding (x2, y2), corners in any order.
 void dgtRectangle1(int x1, int y1, int x2, int y2);
 // The rectangle whose corner pixels are Corner1 and Corner2, both included.
-void dgtRectangle2(const QPoint& Corner1, const QPoint& Corner2);
+void dgtRectangle2(const QPoint& corner1, const QPoint& corner2);
 void dgtEllipse1(int x1, int y1, int x2, int y2);
 
 // Text with its top-left corner at (x, y) in the painter's font and the pen
 // colour; with BackMode 1 its box is filled with BackColor first.
-void dgtTextOut(int x, int y, std::string_view Text);
+void dgtTextOut(int x, int y, std::string_view text);
 
-void dgtPolyLine(const QPoint* Points, int Count);
-void dgtPolygon(const QPoint* Points, int Count);
+void dgtPolyLine(const QPoint* points, int count);
+void dgtPolygon(const QPoint* points, int count);
 // Each point as a square of the pen width centred on it.
-void dgtMultiPoints(const QPoint* Points, int Count);
+void dgtMultiPoints(const QPoint* points, int count);
 
 // Parts stored one after another in Points, Counts[i] points each. The parts
 // of a polypolygon are filled together, so that inner rings cut holes.
-void dgtPolyPolyline(const QPoint* Points, const int* Counts, int PartCount);
-void dgtPolyPolygon(const QPoint* Points, const int* Counts, int PartCount);
+void dgtPolyPolyline(const QPoint* points, const int* counts, int partCount);
+void dgtPolyPolygon(const QPoint* points, const int* counts, int partCount);
 // As dgtPolyPolygon for the parts whose Closed flag is set (filled and
 // outlined); parts with the flag clear are drawn as open lines.
-void dgtPolyPolygonAndLine(const QPoint* Points, const int* Counts, const uint8_t* Closed, int PartCount);
+void dgtPolyPolygonAndLine(const QPoint* points, const int* counts, const uint8_t* closed, int partCount);

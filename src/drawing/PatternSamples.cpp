@@ -23,41 +23,41 @@ void DrawFrame(QPainter& p, const QRect& rect, int width, uint32_t color) {
 
 }  // namespace
 
-void DrawLinePattern(TRenderContext& Context, int Index, uint32_t Color, const QRect& Rect, int Inset, int PenWidth,
-                     int Scale, uint32_t State, int FrameWidth) {
-  QPainter* p = Context.ActivePainter();
+void DrawLinePattern(TRenderContext& context, int index, uint32_t color, const QRect& rect, int inset, int penWidth,
+                     int scale, uint32_t state, int frameWidth) {
+  QPainter* p = context.ActivePainter();
   if (!p) return;
-  QPen pen = PatternPen(Index, ColorFromWin(Color), PenWidth);
-  if (pen.style() == Qt::CustomDashLine && Scale > 1) {
+  QPen pen = PatternPen(index, ColorFromWin(color), penWidth);
+  if (pen.style() == Qt::CustomDashLine && scale > 1) {
     QList<qreal> dashes = pen.dashPattern();
-    for (qreal& d : dashes) d *= Scale;
+    for (qreal& d : dashes) d *= scale;
     pen.setDashPattern(dashes);
   }
   p->setPen(pen);
-  const int y = Rect.top() + Rect.height() / 2;
-  p->drawLine(Rect.left() + Inset, y, Rect.right() - Inset, y);
-  if (State & SampleSelected) DrawFrame(*p, Rect, FrameWidth, Context.Options().PenColor);
+  const int y = rect.top() + rect.height() / 2;
+  p->drawLine(rect.left() + inset, y, rect.right() - inset, y);
+  if (state & SampleSelected) DrawFrame(*p, rect, frameWidth, context.Options().PenColor);
 }
 
-void DrawFillPattern(TRenderContext& Context, int Index, uint32_t Fore, uint32_t Back, int Inset, int OutlineWidth,
-                     int Scale, uint32_t State, int FrameWidth, const QRect& Rect, uint32_t FrameColor) {
-  QPainter* p = Context.ActivePainter();
+void DrawFillPattern(TRenderContext& context, int index, uint32_t fore, uint32_t back, int inset, int outlineWidth,
+                     int scale, uint32_t state, int frameWidth, const QRect& rect, uint32_t frameColor) {
+  QPainter* p = context.ActivePainter();
   if (!p) return;
-  const QRect box = Rect.adjusted(Inset, Inset, -Inset, -Inset);
+  const QRect box = rect.adjusted(inset, inset, -inset, -inset);
   if (!box.isEmpty()) {
-    p->fillRect(box, PatternBrush(Index, ColorFromWin(Fore), ColorFromWin(Back), true, Scale));
-    if (OutlineWidth > 0) DrawFrame(*p, box, OutlineWidth, Context.Options().PenColor);
+    p->fillRect(box, PatternBrush(index, ColorFromWin(fore), ColorFromWin(back), true, scale));
+    if (outlineWidth > 0) DrawFrame(*p, box, outlineWidth, context.Options().PenColor);
   }
-  if (State & SampleSelected) DrawFrame(*p, Rect, FrameWidth, FrameColor);
+  if (state & SampleSelected) DrawFrame(*p, rect, frameWidth, frameColor);
 }
 
-void DrawLinePattern(int Index, uint32_t Color, const QRect& Rect, int Inset, int PenWidth, int Scale, uint32_t State,
-                     int FrameWidth) {
-  DrawLinePattern(CurrentRenderContext(), Index, Color, Rect, Inset, PenWidth, Scale, State, FrameWidth);
+void DrawLinePattern(int index, uint32_t color, const QRect& rect, int inset, int penWidth, int scale, uint32_t state,
+                     int frameWidth) {
+  DrawLinePattern(CurrentRenderContext(), index, color, rect, inset, penWidth, scale, state, frameWidth);
 }
 
-void DrawFillPattern(int Index, uint32_t Fore, uint32_t Back, int Inset, int OutlineWidth, int Scale, uint32_t State,
-                     int FrameWidth, const QRect& Rect, uint32_t FrameColor) {
-  DrawFillPattern(CurrentRenderContext(), Index, Fore, Back, Inset, OutlineWidth, Scale, State, FrameWidth, Rect,
-                  FrameColor);
+void DrawFillPattern(int index, uint32_t fore, uint32_t back, int inset, int outlineWidth, int scale, uint32_t state,
+                     int frameWidth, const QRect& rect, uint32_t frameColor) {
+  DrawFillPattern(CurrentRenderContext(), index, fore, back, inset, outlineWidth, scale, state, frameWidth, rect,
+                  frameColor);
 }

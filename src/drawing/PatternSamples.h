@@ -14,17 +14,17 @@ inline constexpr uint32_t SampleSelected = 1;
 // Inset pixels in from its left and right edges, PenWidth wide, its dashes
 // stretched by Scale. A selected item also gets a frame of FrameWidth along
 // Rect in the options' pen colour.
-void DrawLinePattern(int Index, uint32_t Color, const QRect& Rect, int Inset, int PenWidth, int Scale, uint32_t State,
-                     int FrameWidth);
+void DrawLinePattern(int index, uint32_t color, const QRect& rect, int inset, int penWidth, int scale, uint32_t state,
+                     int frameWidth);
 
 // Rect shrunk by Inset, filled with pattern Index in Fore on Back (each
 // pattern bit Scale x Scale pixels) and outlined OutlineWidth wide in the
 // options' pen colour (0: no outline). A selected item also gets a frame of
 // FrameWidth along Rect in FrameColor.
-void DrawFillPattern(int Index, uint32_t Fore, uint32_t Back, int Inset, int OutlineWidth, int Scale, uint32_t State,
-                     int FrameWidth, const QRect& Rect, uint32_t FrameColor);
+void DrawFillPattern(int index, uint32_t fore, uint32_t back, int inset, int outlineWidth, int scale, uint32_t state,
+                     int frameWidth, const QRect& rect, uint32_t frameColor);
 
-void DrawLinePattern(TRenderContext& Context, int Index, uint32_t Color, const QRect& Rect, int Inset, int PenWidth,
-                     int Scale, uint32_t State, int FrameWidth);
-void DrawFillPattern(TRenderContext& Context, int Index, uint32_t Fore, uint32_t Back, int Inset, int OutlineWidth,
-                     int Scale, uint32_t State, int FrameWidth, const QRect& Rect, uint32_t FrameColor);
+void DrawLinePattern(TRenderContext& context, int index, uint32_t color, const QRect& rect, int inset, int penWidth,
+                     int scale, uint32_t state, int frameWidth);
+void DrawFillPattern(TRenderContext& context, int index, uint32_t fore, uint32_t back, int inset, int outlineWidth,
+                     int scale, uint32_t state, int frameWidth, const QRect& rect, uint32_t frameColor);

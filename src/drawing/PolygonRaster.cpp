@@ -19,8 +19,8 @@ namespace {
 template <TPixelTarget::TLayout Layout>
 class TPixelWriter {
 public:
-  TPixelWriter(const TPixelTarget& Target, QRgb Color)
-      : FBits(Target.Bits), FStride(Target.BytesPerLine), FWidth(Target.Width), FHeight(Target.Height), FColor(Color) {}
+  TPixelWriter(const TPixelTarget& target, QRgb color)
+      : FBits(target.Bits), FStride(target.BytesPerLine), FWidth(target.Width), FHeight(target.Height), FColor(color) {}
 
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
@@ -82,39 +82,39 @@ void Sort(T* first, T* last, TLess less) {
 template <class TWriter>
 class TOutline {
 public:
-  explicit TOutline(const TWriter& Writer) : FWriter(Writer), FXMax(Writer.Width() + 1), FYMax(Writer.Height() + 1) {}
+  explicit TOutline(const TWriter& writer) : FWriter(writer), FXMax(writer.Width() + 1), FYMax(writer.Height() + 1) {}
 
   // A ring that repeats its first point at its end starts by joining onto
   // the line that arrives there: the last but one point's for a polygon, and
   // the last other point's for a path, which drops repeated points.
-  void Closed(const QPoint* Points, int Count, bool AsPath) {
-    const QPoint& last = Points[Count - 1];
+  void Closed(const QPoint* points, int count, bool asPath) {
+    const QPoint& last = points[count - 1];
     const QPoint* from = &last;
-    if (last == Points[0] && AsPath) {
-      const auto begin = std::make_reverse_iterator(Points + Count), end = std::make_reverse_iterator(Points);
-      const auto other = std::find_if(begin, end, [&](const QPoint& p) { return p != Points[0]; });
+    if (last == points[0] && asPath) {
+      const auto begin = std::make_reverse_iterator(points + count), end = std::make_reverse_iterator(points);
+      const auto other = std::find_if(begin, end, [&](const QPoint& p) { return p != points[0]; });
       if (other == end) return;  // all one point: no subpath at all
       from = &*other;
-    } else if (last == Points[0] && Count > 2) {
-      from = Points + Count - 2;
+    } else if (last == points[0] && count > 2) {
+      from = points + count - 2;
     }
-    EndOfClosingLine(*from, Points[0]);
+    EndOfClosingLine(*from, points[0]);
     // A path has no lines of no length; a polygon's still forget the last
     // pixel when they lie off the picture.
-    for (int i = 1; i < Count; ++i)
-      if (!AsPath || Points[i - 1] != Points[i]) Line(Points[i - 1], Points[i]);
-    if (!AsPath || last != Points[0]) Line(last, Points[0]);
+    for (int i = 1; i < count; ++i)
+      if (!asPath || points[i - 1] != points[i]) Line(points[i - 1], points[i]);
+    if (!asPath || last != points[0]) Line(last, points[0]);
   }
 
   // A polyline that ends where it starts is a ring; any other gets half a
   // pixel more at its first and last line, unless those have no length.
-  void Open(const QPoint* Points, int Count) {
-    if (Points[Count - 1] == Points[0]) {
-      Closed(Points, Count, false);
+  void Open(const QPoint* points, int count) {
+    if (points[count - 1] == points[0]) {
+      Closed(points, count, false);
       return;
     }
-    for (int i = 1; i < Count; ++i)
-      Line(Points[i - 1], Points[i], (i == 1 ? CapBegin : NoCaps) | (i == Count - 1 ? CapEnd : NoCaps));
+    for (int i = 1; i < count; ++i)
+      Line(points[i - 1], points[i], (i == 1 ? CapBegin : NoCaps) | (i == count - 1 ? CapEnd : NoCaps));
   }
 
 private:
@@ -140,8 +140,8 @@ private:
   }
 
   // Brings the ends into [Low, High] along axis a, moving them along the line.
-  bool ClipAxis(double& a1, double& b1, double& a2, double& b2, double Low, double High) {
-    const double start = std::clamp(a1, Low, High), end = std::clamp(a2, Low, High);
+  bool ClipAxis(double& a1, double& b1, double& a2, double& b2, double low, double high) {
+    const double start = std::clamp(a1, low, high), end = std::clamp(a2, low, high);
     if (start != a1) {
       if (end == start) {
         FLast.X = INT_MIN;
@@ -161,12 +161,12 @@ private:
   bool Inside(const QPoint& p) const { return p.x() >= FXMin && p.x() <= FXMax && p.y() >= FYMin && p.y() <= FYMax; }
 
   // The line from A to B in 26.6 fixed point, clipped; false when nothing is left.
-  bool Fixed(const QPoint& A, const QPoint& B, int& x1, int& y1, int& x2, int& y2) {
-    if (Inside(A) && Inside(B)) {
-      x1 = A.x() * 64, y1 = A.y() * 64, x2 = B.x() * 64, y2 = B.y() * 64;
+  bool Fixed(const QPoint& a, const QPoint& b, int& x1, int& y1, int& x2, int& y2) {
+    if (Inside(a) && Inside(b)) {
+      x1 = a.x() * 64, y1 = a.y() * 64, x2 = b.x() * 64, y2 = b.y() * 64;
       return true;
     }
-    double rx1 = A.x(), ry1 = A.y(), rx2 = B.x(), ry2 = B.y();
+    double rx1 = a.x(), ry1 = a.y(), rx2 = b.x(), ry2 = b.y();
     if (ClipLine(rx1, ry1, rx2, ry2)) return false;
     x1 = To26Dot6(rx1), y1 = To26Dot6(ry1), x2 = To26Dot6(rx2), y2 = To26Dot6(ry2);
     return true;
@@ -185,20 +185,20 @@ private:
   };
 
   // False for a line of no length.
-  static bool StepsOf(int x1, int y1, int x2, int y2, TSteps& S) {
-    S.Vertical = std::abs(x2 - x1) < std::abs(y2 - y1);
-    if (S.Vertical) {
+  static bool StepsOf(int x1, int y1, int x2, int y2, TSteps& s) {
+    s.Vertical = std::abs(x2 - x1) < std::abs(y2 - y1);
+    if (s.Vertical) {
       std::swap(x1, y1);
       std::swap(x2, y2);
     } else if (x1 == x2) {
       return false;
     }
-    S.Swapped = x1 > x2;
-    if (S.Swapped) {
+    s.Swapped = x1 > x2;
+    if (s.Swapped) {
       std::swap(x1, x2);
       std::swap(y1, y2);
     }
-    S = {S.Vertical, S.Swapped, x1, y1, x2, FixedDiv(y2 - y1, x2 - x1)};
+    s = {s.Vertical, s.Swapped, x1, y1, x2, FixedDiv(y2 - y1, x2 - x1)};
     return true;
   }
 
@@ -207,11 +207,11 @@ private:
 
   // The last pixel and direction of the closing line, so that the first line
   // joins onto it as onto any other.
-  void EndOfClosingLine(const QPoint& A, const QPoint& B) {
+  void EndOfClosingLine(const QPoint& a, const QPoint& b) {
     FLast = {INT_MIN, INT_MIN};
     int x1, y1, x2, y2;
     TSteps s;
-    if (!Fixed(A, B, x1, y1, x2, y2) || !StepsOf(x1, y1, x2, y2, s)) return;
+    if (!Fixed(a, b, x1, y1, x2, y2) || !StepsOf(x1, y1, x2, y2, s)) return;
     const int u = (s.U1 + 32) >> 6, us = (s.U2 + 32) >> 6;
     if (u == us) return;
     const int v = VAt(u, s.U1, s.V1 * 1024, s.Inc);
@@ -221,15 +221,15 @@ private:
   }
 
   // Caps name the ends of the line from A to B that get half a pixel more.
-  void Line(const QPoint& A, const QPoint& B, int Caps = NoCaps) {
+  void Line(const QPoint& a, const QPoint& b, int caps = NoCaps) {
     int x1, y1, x2, y2;
     TSteps s;
-    if (!Fixed(A, B, x1, y1, x2, y2) || !StepsOf(x1, y1, x2, y2, s)) return;
+    if (!Fixed(a, b, x1, y1, x2, y2) || !StepsOf(x1, y1, x2, y2, s)) return;
     const int direction = s.Direction();
     // Turning back along the same axis adds half a pixel at the turn.
     const bool reverses = (FDirection ^ (s.Vertical ? VerticalMask : HorizontalMask)) == direction;
-    const bool capBegin = (Caps & (s.Swapped ? CapEnd : CapBegin)) || (reverses && !s.Swapped),
-               capEnd = (Caps & (s.Swapped ? CapBegin : CapEnd)) || (reverses && s.Swapped);
+    const bool capBegin = (caps & (s.Swapped ? CapEnd : CapBegin)) || (reverses && !s.Swapped),
+               capEnd = (caps & (s.Swapped ? CapBegin : CapEnd)) || (reverses && s.Swapped);
     int v = s.V1 * 1024;
     if (capBegin) {
       s.U1 -= 32;
@@ -293,8 +293,8 @@ private:
 // The extent of the points drawn at once, and whether it lies within reach.
 class TBounds {
 public:
-  void Add(const QPoint* Points, int Count) {
-    for (const QPoint& p : std::span(Points, size_t(Count))) {
+  void Add(const QPoint* points, int count) {
+    for (const QPoint& p : std::span(points, size_t(count))) {
       FLeft = std::min(FLeft, p.x());
       FRight = std::max(FRight, p.x());
       FTop = std::min(FTop, p.y());
@@ -303,9 +303,9 @@ public:
   }
 
   // Compared without negating, which INT_MIN would overflow.
-  bool Within(const TPixelTarget& Target) const {
+  bool Within(const TPixelTarget& target) const {
     constexpr int limit = TPolygonRaster::CoordinateLimit;
-    return FLeft >= -limit && FTop >= -limit && std::max({FRight, FBottom, Target.Width, Target.Height}) <= limit;
+    return FLeft >= -limit && FTop >= -limit && std::max({FRight, FBottom, target.Width, target.Height}) <= limit;
   }
 
   QRect Rect() const { return QRect(QPoint(FLeft, FTop), QPoint(FRight, FBottom)); }
@@ -316,28 +316,28 @@ private:
 
 }  // namespace
 
-bool PixelTargetOf(QPainter& Painter, TPixelTarget& Target) {
-  QPaintDevice* device = Painter.device();
-  QPaintEngine* engine = Painter.paintEngine();
+bool PixelTargetOf(QPainter& painter, TPixelTarget& target) {
+  QPaintDevice* device = painter.device();
+  QPaintEngine* engine = painter.paintEngine();
   if (!device || device->devType() != QInternal::Image || !engine || engine->type() != QPaintEngine::Raster ||
       engine->paintDevice() != device)
     return false;
-  if (Painter.hasClipping() || Painter.opacity() != 1.0 ||
-      Painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
-      Painter.deviceTransform().type() != QTransform::TxNone)
+  if (painter.hasClipping() || painter.opacity() != 1.0 ||
+      painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+      painter.deviceTransform().type() != QTransform::TxNone)
     return false;
   auto* image = static_cast<QImage*>(device);
   switch (image->format()) {
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
     case QImage::Format_ARGB32_Premultiplied:
-      Target.Layout = TPixelTarget::Argb32;
+      target.Layout = TPixelTarget::Argb32;
       break;
     case QImage::Format_RGB888:
-      Target.Layout = TPixelTarget::Rgb888;
+      target.Layout = TPixelTarget::Rgb888;
       break;
     case QImage::Format_BGR888:
-      Target.Layout = TPixelTarget::Bgr888;
+      target.Layout = TPixelTarget::Bgr888;
       break;
     default:
       return false;
@@ -345,44 +345,44 @@ bool PixelTargetOf(QPainter& Painter, TPixelTarget& Target) {
   if (image->devicePixelRatio() != 1.0) return false;
   // The painter writes into these very bytes, shared with copies or not;
   // bits() could detach the image from it.
-  Target.Bits = const_cast<unsigned char*>(image->constBits());
-  Target.BytesPerLine = image->bytesPerLine();
-  Target.Width = image->width();
-  Target.Height = image->height();
+  target.Bits = const_cast<unsigned char*>(image->constBits());
+  target.BytesPerLine = image->bytesPerLine();
+  target.Width = image->width();
+  target.Height = image->height();
   return true;
 }
 
-bool TPolygonRaster::Draw(const TPixelTarget& Target, const QPoint* Points, int Count, const TSolidStyle& Style) {
-  if (Count < 1) return true;
-  FRings.assign(1, {Points, Count});
-  return DrawStored(Target, false, Style);
+bool TPolygonRaster::Draw(const TPixelTarget& target, const QPoint* points, int count, const TSolidStyle& style) {
+  if (count < 1) return true;
+  FRings.assign(1, {points, count});
+  return DrawStored(target, false, style);
 }
 
-bool TPolygonRaster::DrawRings(const TPixelTarget& Target, const QPoint* Points, const int* Counts, int RingCount,
-                               const TSolidStyle& Style) {
+bool TPolygonRaster::DrawRings(const TPixelTarget& target, const QPoint* points, const int* counts, int ringCount,
+                               const TSolidStyle& style) {
   FRings.clear();
-  for (int i = 0; i < RingCount; ++i) {
-    const int n = std::max(Counts[i], 0);
-    if (n >= 2) FRings.push_back({Points, n});
-    Points += n;
+  for (int i = 0; i < ringCount; ++i) {
+    const int n = std::max(counts[i], 0);
+    if (n >= 2) FRings.push_back({points, n});
+    points += n;
   }
-  return FRings.empty() || DrawStored(Target, true, Style);
+  return FRings.empty() || DrawStored(target, true, style);
 }
 
-bool TPolygonRaster::DrawPolyline(const TPixelTarget& Target, const QPoint* Points, int Count, QRgb Pen) {
-  if (Count < 2) return true;
+bool TPolygonRaster::DrawPolyline(const TPixelTarget& target, const QPoint* points, int count, QRgb pen) {
+  if (count < 2) return true;
   TBounds bounds;
-  bounds.Add(Points, Count);
-  if (!bounds.Within(Target)) return false;
-  switch (Target.Layout) {
+  bounds.Add(points, count);
+  if (!bounds.Within(target)) return false;
+  switch (target.Layout) {
     case TPixelTarget::Argb32:
-      DrawPolylineIn<TPixelTarget::Argb32>(Target, Points, Count, Pen);
+      DrawPolylineIn<TPixelTarget::Argb32>(target, points, count, pen);
       break;
     case TPixelTarget::Rgb888:
-      DrawPolylineIn<TPixelTarget::Rgb888>(Target, Points, Count, Pen);
+      DrawPolylineIn<TPixelTarget::Rgb888>(target, points, count, pen);
       break;
     case TPixelTarget::Bgr888:
-      DrawPolylineIn<TPixelTarget::Bgr888>(Target, Points, Count, Pen);
+      DrawPolylineIn<TPixelTarget::Bgr888>(target, points, count, pen);
       break;
   }
   return true;
@@ -394,19 +394,19 @@ void TPolygonRaster::DrawPolylineIn(const TPixelTarget& Target, const QPoint* Po
   TOutline(writer).Open(Points, Count);
 }
 
-bool TPolygonRaster::DrawStored(const TPixelTarget& Target, bool AsPath, const TSolidStyle& Style) {
+bool TPolygonRaster::DrawStored(const TPixelTarget& target, bool asPath, const TSolidStyle& style) {
   TBounds bounds;
   for (const TRing& ring : FRings) bounds.Add(ring.Points, ring.Count);
-  if (!bounds.Within(Target)) return false;
-  switch (Target.Layout) {
+  if (!bounds.Within(target)) return false;
+  switch (target.Layout) {
     case TPixelTarget::Argb32:
-      DrawIn<TPixelTarget::Argb32>(Target, AsPath, bounds.Rect(), Style);
+      DrawIn<TPixelTarget::Argb32>(target, asPath, bounds.Rect(), style);
       break;
     case TPixelTarget::Rgb888:
-      DrawIn<TPixelTarget::Rgb888>(Target, AsPath, bounds.Rect(), Style);
+      DrawIn<TPixelTarget::Rgb888>(target, asPath, bounds.Rect(), style);
       break;
     case TPixelTarget::Bgr888:
-      DrawIn<TPixelTarget::Bgr888>(Target, AsPath, bounds.Rect(), Style);
+      DrawIn<TPixelTarget::Bgr888>(target, asPath, bounds.Rect(), style);
       break;
   }
   return true;
@@ -425,14 +425,14 @@ void TPolygonRaster::DrawIn(const TPixelTarget& Target, bool AsPath, const QRect
 
 // Small polygons land anywhere on a picture larger than the caches: asking for
 // their rows first lets the memory work while the edges are set up.
-void TPolygonRaster::Prefetch(const TPixelTarget& Target, const QRect& Bounds, int PixelBytes) {
+void TPolygonRaster::Prefetch(const TPixelTarget& target, const QRect& bounds, int pixelBytes) {
   constexpr int MaxRows = 32;
-  const int top = std::max(Bounds.top(), 0), bottom = std::min(Bounds.bottom(), Target.Height - 1);
-  if (bottom - top > MaxRows || Bounds.left() >= Target.Width || Bounds.right() < 0) return;
-  const std::ptrdiff_t left = std::ptrdiff_t(std::max(Bounds.left(), 0)) * PixelBytes;
-  const std::ptrdiff_t right = std::ptrdiff_t(std::min(Bounds.right(), Target.Width - 1)) * PixelBytes;
+  const int top = std::max(bounds.top(), 0), bottom = std::min(bounds.bottom(), target.Height - 1);
+  if (bottom - top > MaxRows || bounds.left() >= target.Width || bounds.right() < 0) return;
+  const std::ptrdiff_t left = std::ptrdiff_t(std::max(bounds.left(), 0)) * pixelBytes;
+  const std::ptrdiff_t right = std::ptrdiff_t(std::min(bounds.right(), target.Width - 1)) * pixelBytes;
   for (int y = top; y <= bottom; ++y) {
-    const unsigned char* row = Target.Bits + std::ptrdiff_t(y) * Target.BytesPerLine;
+    const unsigned char* row = target.Bits + std::ptrdiff_t(y) * target.BytesPerLine;
     __builtin_prefetch(row + left, 1);
     __builtin_prefetch(row + right, 1);
   }
@@ -476,16 +476,16 @@ void TPolygonRaster::Fill(const TWriter& Writer, const QRect& Bounds) {
   }
 }
 
-void TPolygonRaster::AddEdge(QPoint A, QPoint B, int Top, int Bottom) {
-  if (A.y() > B.y()) std::swap(A, B);
-  const int first = std::max(Top, A.y()), last = std::min(Bottom, B.y() - 1);
+void TPolygonRaster::AddEdge(QPoint a, QPoint b, int top, int bottom) {
+  if (a.y() > b.y()) std::swap(a, b);
+  const int first = std::max(top, a.y()), last = std::min(bottom, b.y() - 1);
   if (first > last) return;
-  const int64_t x = int64_t(A.x()) * 65536 + 32768;
-  if (A.x() == B.x()) {
+  const int64_t x = int64_t(a.x()) * 65536 + 32768;
+  if (a.x() == b.x()) {
     FEdges.push_back({x, 0, first, last});
     return;
   }
-  const auto step = int64_t(double(B.x() - A.x()) / double(B.y() - A.y()) * 65536.);
-  const int64_t rise = (int64_t(first) - A.y()) * 65536 + 32768;
+  const auto step = int64_t(double(b.x() - a.x()) / double(b.y() - a.y()) * 65536.);
+  const int64_t rise = (int64_t(first) - a.y()) * 65536 + 32768;
   FEdges.push_back({x + ((step * rise) >> 16), step, first, last});
 }

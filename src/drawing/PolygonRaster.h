@@ -29,7 +29,7 @@ struct TPixelTarget {
 
 // The target of a painter that draws untransformed and unclipped with plain
 // source-over onto a 32-bit or 24-bit image; false for anything else.
-bool PixelTargetOf(QPainter& Painter, TPixelTarget& Target);
+bool PixelTargetOf(QPainter& painter, TPixelTarget& target);
 
 // Opaque fill and outline colours of a polygon; empty when not drawn.
 struct TSolidStyle {
@@ -46,17 +46,17 @@ public:
 
   // Fills and then outlines the closed polygon; false, drawing nothing, when
   // the points or the picture lie beyond CoordinateLimit.
-  bool Draw(const TPixelTarget& Target, const QPoint* Points, int Count, const TSolidStyle& Style);
+  bool Draw(const TPixelTarget& target, const QPoint* points, int count, const TSolidStyle& style);
   // The same for rings stored one after another, Counts[i] points each (none
   // when negative, nothing drawn below two), filled together so that inner
   // rings cut holes and each outlined: QPainter's pixels for a path of these
   // rings as closed subpaths.
-  bool DrawRings(const TPixelTarget& Target, const QPoint* Points, const int* Counts, int RingCount,
-                 const TSolidStyle& Style);
+  bool DrawRings(const TPixelTarget& target, const QPoint* points, const int* counts, int ringCount,
+                 const TSolidStyle& style);
   // Strokes the polyline with a solid one-pixel pen of square caps, as
   // QPainter::drawPolyline does (one that ends where it starts is outlined
   // as a polygon); false, drawing nothing, beyond CoordinateLimit.
-  static bool DrawPolyline(const TPixelTarget& Target, const QPoint* Points, int Count, QRgb Pen);
+  static bool DrawPolyline(const TPixelTarget& target, const QPoint* points, int count, QRgb pen);
 
 private:
   struct TEdge {
@@ -70,15 +70,15 @@ private:
   };
 
   // Draws FRings; AsPath tells a path's rings from a polygon.
-  bool DrawStored(const TPixelTarget& Target, bool AsPath, const TSolidStyle& Style);
+  bool DrawStored(const TPixelTarget& target, bool asPath, const TSolidStyle& style);
   template <TPixelTarget::TLayout Layout>
-  static void DrawPolylineIn(const TPixelTarget& Target, const QPoint* Points, int Count, QRgb Pen);
+  static void DrawPolylineIn(const TPixelTarget& target, const QPoint* points, int count, QRgb pen);
   template <TPixelTarget::TLayout Layout>
-  void DrawIn(const TPixelTarget& Target, bool AsPath, const QRect& Bounds, const TSolidStyle& Style);
-  static void Prefetch(const TPixelTarget& Target, const QRect& Bounds, int PixelBytes);
+  void DrawIn(const TPixelTarget& target, bool asPath, const QRect& bounds, const TSolidStyle& style);
+  static void Prefetch(const TPixelTarget& target, const QRect& bounds, int pixelBytes);
   template <class TWriter>
-  void Fill(const TWriter& Writer, const QRect& Bounds);
-  void AddEdge(QPoint A, QPoint B, int Top, int Bottom);
+  void Fill(const TWriter& writer, const QRect& bounds);
+  void AddEdge(QPoint a, QPoint b, int top, int bottom);
 
   std::vector<TRing> FRings;
   std::vector<TEdge> FEdges;

@@ -75,29 +75,29 @@ std::optional<QRgb> OpaqueColor(const QColor& color) {
 
 TRenderContext& CurrentRenderContext() { return Current ? *Current : DefaultContext(); }
 
-TRenderContextScope::TRenderContextScope(TRenderContext& Context) : FPrevious(Current) { Current = &Context; }
+TRenderContextScope::TRenderContextScope(TRenderContext& context) : FPrevious(Current) { Current = &context; }
 
 TRenderContextScope::~TRenderContextScope() { Current = FPrevious; }
 
 TRenderContext::TRenderContext() : TRenderContext(TdgtDCOptions{}) {}
 
-TRenderContext::TRenderContext(const TdgtDCOptions& Options) : FOptions(Options) {
+TRenderContext::TRenderContext(const TdgtDCOptions& options) : FOptions(options) {
   MakePen();
   MakeFills();
 }
 
-void TRenderContext::SetOptions(const TdgtDCOptions& Options) {
-  const TdgtDCOptions old = std::exchange(FOptions, Options);
-  if (PenChanged(old, Options)) MakePen();
-  if (FillChanged(old, Options)) MakeFills();
+void TRenderContext::SetOptions(const TdgtDCOptions& options) {
+  const TdgtDCOptions old = std::exchange(FOptions, options);
+  if (PenChanged(old, options)) MakePen();
+  if (FillChanged(old, options)) MakeFills();
 }
 
 void TRenderContext::MakePen() {
   if (FOptions.LineStyle < 0 || FOptions.LineStyle >= dgtPenPatternsCount())
     AddError("Line pattern " + std::to_string(FOptions.LineStyle) + " is unknown; it is drawn solid");
-  const auto Same = [](const TdgtDCOptions& A, const TdgtDCOptions& B) { return !PenChanged(A, B); };
-  FPen = FMadePens.Find(FOptions, Same, [](const TdgtDCOptions& O) {
-    return PatternPen(O.LineStyle, ColorFromWin(O.PenColor), O.PenWidth);
+  const auto Same = [](const TdgtDCOptions& a, const TdgtDCOptions& b) { return !PenChanged(a, b); };
+  FPen = FMadePens.Find(FOptions, Same, [](const TdgtDCOptions& o) {
+    return PatternPen(o.LineStyle, ColorFromWin(o.PenColor), o.PenWidth);
   });
   const std::optional<QRgb> color = OpaqueColor(FPen.color());
   FRasterPen = !HasPen() || (FPen.style() == Qt::SolidLine && FPen.width() == 1 && color);
@@ -107,10 +107,10 @@ void TRenderContext::MakePen() {
 void TRenderContext::MakeFills() {
   if (FOptions.FillPattern < 0 || FOptions.FillPattern >= dgtBrushPatternsCount())
     AddError("Fill pattern " + std::to_string(FOptions.FillPattern) + " is unknown; shapes are left unfilled");
-  const auto Same = [](const TdgtDCOptions& A, const TdgtDCOptions& B) { return !FillChanged(A, B); };
-  const TFills& Made = FMadeFills.Find(FOptions, Same, [](const TdgtDCOptions& O) {
-    return TFills{PatternBrush(O.FillPattern, ColorFromWin(O.FillColor), ColorFromWin(O.BackColor), O.BackMode == 1),
-                  QBrush(ColorFromWin(O.BackColor))};
+  const auto Same = [](const TdgtDCOptions& a, const TdgtDCOptions& b) { return !FillChanged(a, b); };
+  const TFills& Made = FMadeFills.Find(FOptions, Same, [](const TdgtDCOptions& o) {
+    return TFills{PatternBrush(o.FillPattern, ColorFromWin(o.FillColor), ColorFromWin(o.BackColor), o.BackMode == 1),
+                  QBrush(ColorFromWin(o.BackColor))};
   });
   FFill = Made.Fill;
   FBack = Made.Back;
@@ -120,9 +120,9 @@ void TRenderContext::MakeFills() {
   FSolid.Fill = filled ? color : std::nullopt;
 }
 
-void TRenderContext::AddError(std::string Text) {
-  if (FErrors.size() >= MaxErrors || std::find(FErrors.begin(), FErrors.end(), Text) != FErrors.end()) return;
-  FErrors.push_back(std::move(Text));
+void TRenderContext::AddError(std::string text) {
+  if (FErrors.size() >= MaxErrors || std::find(FErrors.begin(), FErrors.end(), text) != FErrors.end()) return;
+  FErrors.push_back(std::move(text));
 }
 
 QPainter* TRenderContext::ActivePainter() {
@@ -138,17 +138,17 @@ QPainter* TRenderContext::ActivePainter() {
 
 // Maps draw polygons by the million, mostly plain ones onto an image: those
 // go straight into its rows.
-bool TRenderContext::RasterTarget(QPainter& P, TPixelTarget& Target) const {
-  return FRasterPen && FRasterFill && PixelTargetOf(P, Target);
+bool TRenderContext::RasterTarget(QPainter& p, TPixelTarget& target) const {
+  return FRasterPen && FRasterFill && PixelTargetOf(p, target);
 }
 
 // The painter with the current pen and, for filled shapes, the fill. The
 // whole painter state is set each time, since contexts may share a painter.
-QPainter* TRenderContext::Prepare(bool Filled) {
+QPainter* TRenderContext::Prepare(bool filled) {
   QPainter* p = ActivePainter();
   if (!p) return nullptr;
   p->setPen(FPen);
-  p->setBrush(Filled ? FFill : QBrush(Qt::NoBrush));
+  p->setBrush(filled ? FFill : QBrush(Qt::NoBrush));
   const Qt::BGMode mode = FOptions.BackMode == 1 ? Qt::OpaqueMode : Qt::TransparentMode;
   if (p->backgroundMode() != mode) p->setBackgroundMode(mode);
   if (p->background() != FBack) p->setBackground(FBack);
@@ -159,14 +159,14 @@ QPainter* TRenderContext::Prepare(bool Filled) {
 // bottom). The outline path runs one pixel in from the right and bottom edge,
 // so that a width-1 outline covers exactly the box. 64-bit edges keep far-off
 // corners from overflowing.
-void TRenderContext::DrawBox(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, bool Ellipse) {
-  if (Left == Right || Top == Bottom) return;
+void TRenderContext::DrawBox(int64_t left, int64_t top, int64_t right, int64_t bottom, bool ellipse) {
+  if (left == right || top == bottom) return;
   QPainter* p = Prepare(true);
   if (!p) return;
   const int64_t inset = HasPen() ? 1 : 0;
-  const QRectF box(double(std::min(Left, Right)), double(std::min(Top, Bottom)),
-                   double(std::llabs(Right - Left) - inset), double(std::llabs(Bottom - Top) - inset));
-  if (Ellipse)
+  const QRectF box(double(std::min(left, right)), double(std::min(top, bottom)),
+                   double(std::llabs(right - left) - inset), double(std::llabs(bottom - top) - inset));
+  if (ellipse)
     p->drawEllipse(box);
   else
     p->drawRect(box);
@@ -174,18 +174,18 @@ void TRenderContext::DrawBox(int64_t Left, int64_t Top, int64_t Right, int64_t B
 
 // Dashed wide polylines in pieces, each starting its dashes where the last
 // piece left them.
-void TRenderContext::DrawDashedPieces(QPainter& P, const QPoint* Points, int Count) const {
+void TRenderContext::DrawDashedPieces(QPainter& p, const QPoint* points, int count) const {
   QPen pen = FPen;
   double period = 0;
   for (qreal d : pen.dashPattern()) period += d;
   double offset = 0;
-  for (int first = 0; first < Count - 1; first += PolylineBatch) {
-    const int n = std::min(PolylineBatch + 1, Count - first);
+  for (int first = 0; first < count - 1; first += PolylineBatch) {
+    const int n = std::min(PolylineBatch + 1, count - first);
     pen.setDashOffset(offset);
-    P.setPen(pen);
-    P.drawPolyline(Points + first, n);
+    p.setPen(pen);
+    p.drawPolyline(points + first, n);
     for (int i = first + 1; i < first + n; ++i)
-      offset += std::hypot(double(Points[i].x() - Points[i - 1].x()), double(Points[i].y() - Points[i - 1].y())) /
+      offset += std::hypot(double(points[i].x() - points[i - 1].x()), double(points[i].y() - points[i - 1].y())) /
                 pen.widthF();
     offset = std::fmod(offset, period);
   }
@@ -193,21 +193,21 @@ void TRenderContext::DrawDashedPieces(QPainter& P, const QPoint* Points, int Cou
 
 // Map lines are mostly thin and solid: on a plain image those go straight
 // into its rows.
-bool TRenderContext::RasterStroke(QPainter& P, const QPoint* Points, int Count) const {
+bool TRenderContext::RasterStroke(QPainter& p, const QPoint* points, int count) const {
   TPixelTarget target;
-  return FSolid.Pen && FRasterPen && PixelTargetOf(P, target) &&
-         TPolygonRaster::DrawPolyline(target, Points, Count, *FSolid.Pen);
+  return FSolid.Pen && FRasterPen && PixelTargetOf(p, target) &&
+         TPolygonRaster::DrawPolyline(target, points, count, *FSolid.Pen);
 }
 
-void TRenderContext::StrokePolyline(QPainter& P, const QPoint* Points, int Count) const {
-  if (RasterStroke(P, Points, Count)) return;
+void TRenderContext::StrokePolyline(QPainter& p, const QPoint* points, int count) const {
+  if (RasterStroke(p, points, count)) return;
   const bool wide = FPen.width() > 1;
   if (wide && FPen.style() == Qt::CustomDashLine)
-    DrawDashedPieces(P, Points, Count);
+    DrawDashedPieces(p, points, count);
   else if (wide && FPen.style() == Qt::SolidLine && FPen.capStyle() == Qt::SquareCap)
-    DrawSegments(P, Points, Count);
+    DrawSegments(p, points, count);
   else
-    P.drawPolyline(Points, Count);
+    p.drawPolyline(points, count);
 }
 
 void TRenderContext::MoveTo(int x, int y) { FPosition = QPoint(x, y); }
@@ -227,83 +227,83 @@ void TRenderContext::Line(int x1, int y1, int x2, int y2) {
 
 void TRenderContext::Rectangle1(int x1, int y1, int x2, int y2) { DrawBox(x1, y1, x2, y2, false); }
 
-void TRenderContext::Rectangle2(const QPoint& Corner1, const QPoint& Corner2) {
-  DrawBox(std::min(Corner1.x(), Corner2.x()), std::min(Corner1.y(), Corner2.y()),
-          int64_t(std::max(Corner1.x(), Corner2.x())) + 1, int64_t(std::max(Corner1.y(), Corner2.y())) + 1, false);
+void TRenderContext::Rectangle2(const QPoint& corner1, const QPoint& corner2) {
+  DrawBox(std::min(corner1.x(), corner2.x()), std::min(corner1.y(), corner2.y()),
+          int64_t(std::max(corner1.x(), corner2.x())) + 1, int64_t(std::max(corner1.y(), corner2.y())) + 1, false);
 }
 
 void TRenderContext::Ellipse1(int x1, int y1, int x2, int y2) { DrawBox(x1, y1, x2, y2, true); }
 
-void TRenderContext::TextOut(int x, int y, std::string_view Text) {
+void TRenderContext::TextOut(int x, int y, std::string_view text) {
   QPainter* p = Prepare(false);
-  if (!p || Text.empty()) return;
+  if (!p || text.empty()) return;
   const QFont saved = p->font();
   QFont font = saved;
   font.setStyleStrategy(QFont::NoAntialias);
   p->setFont(font);
   p->setPen(ColorFromWin(FOptions.PenColor));
-  p->drawText(QPoint(x, y + p->fontMetrics().ascent()), QString::fromUtf8(Text.data(), qsizetype(Text.size())));
+  p->drawText(QPoint(x, y + p->fontMetrics().ascent()), QString::fromUtf8(text.data(), qsizetype(text.size())));
   p->setFont(saved);
 }
 
-void TRenderContext::PolyLine(const QPoint* Points, int Count) {
-  if (!Points || Count < 2) return;
-  if (QPainter* p = Prepare(false)) StrokePolyline(*p, Points, Count);
+void TRenderContext::PolyLine(const QPoint* points, int count) {
+  if (!points || count < 2) return;
+  if (QPainter* p = Prepare(false)) StrokePolyline(*p, points, count);
 }
 
-void TRenderContext::Polygon(const QPoint* Points, int Count) {
-  if (!Points || Count < 2) return;
+void TRenderContext::Polygon(const QPoint* points, int count) {
+  if (!points || count < 2) return;
   QPainter* p = ActivePainter();
   if (!p) return;
   TPixelTarget target;
-  if (RasterTarget(*p, target) && FRaster.Draw(target, Points, Count, FSolid)) return;
-  if ((p = Prepare(true))) p->drawPolygon(Points, Count, Qt::OddEvenFill);
+  if (RasterTarget(*p, target) && FRaster.Draw(target, points, count, FSolid)) return;
+  if ((p = Prepare(true))) p->drawPolygon(points, count, Qt::OddEvenFill);
 }
 
-void TRenderContext::MultiPoints(const QPoint* Points, int Count) {
-  if (!Points || Count < 1 || !HasPen()) return;
+void TRenderContext::MultiPoints(const QPoint* points, int count) {
+  if (!points || count < 1 || !HasPen()) return;
   QPainter* p = Prepare(false);
   if (!p) return;
   const int w = std::max<int>(FOptions.PenWidth, 1);
   const QColor color = ColorFromWin(FOptions.PenColor);
-  for (int i = 0; i < Count; ++i)
-    p->fillRect(QRectF(double(Points[i].x() - int64_t(w / 2)), double(Points[i].y() - int64_t(w / 2)), w, w), color);
+  for (int i = 0; i < count; ++i)
+    p->fillRect(QRectF(double(points[i].x() - int64_t(w / 2)), double(points[i].y() - int64_t(w / 2)), w, w), color);
 }
 
-void TRenderContext::PolyPolyline(const QPoint* Points, const int* Counts, int PartCount) {
-  if (!Points || !Counts) return;
+void TRenderContext::PolyPolyline(const QPoint* points, const int* counts, int partCount) {
+  if (!points || !counts) return;
   QPainter* p = Prepare(false);
   if (!p) return;
-  for (int i = 0; i < PartCount; ++i) {
-    const int n = std::max(Counts[i], 0);
-    if (n >= 2) StrokePolyline(*p, Points, n);
-    Points += n;
+  for (int i = 0; i < partCount; ++i) {
+    const int n = std::max(counts[i], 0);
+    if (n >= 2) StrokePolyline(*p, points, n);
+    points += n;
   }
 }
 
-void TRenderContext::PolyPolygon(const QPoint* Points, const int* Counts, int PartCount) {
-  PolyPolygonAndLine(Points, Counts, nullptr, PartCount);
+void TRenderContext::PolyPolygon(const QPoint* points, const int* counts, int partCount) {
+  PolyPolygonAndLine(points, counts, nullptr, partCount);
 }
 
-void TRenderContext::PolyPolygonAndLine(const QPoint* Points, const int* Counts, const uint8_t* Closed, int PartCount) {
-  if (!Points || !Counts) return;
+void TRenderContext::PolyPolygonAndLine(const QPoint* points, const int* counts, const uint8_t* closed, int partCount) {
+  if (!points || !counts) return;
   QPainter* p = ActivePainter();
   if (!p) return;
   TPixelTarget target;
-  if (AllClosed(Counts, Closed, PartCount) && RasterTarget(*p, target) &&
-      FRaster.DrawRings(target, Points, Counts, PartCount, FSolid))
+  if (AllClosed(counts, closed, partCount) && RasterTarget(*p, target) &&
+      FRaster.DrawRings(target, points, counts, partCount, FSolid))
     return;
   p = Prepare(true);  // null once cancelled meanwhile
   if (!p) return;
   FParts.clear();
   FParts.setFillRule(Qt::OddEvenFill);
-  AddParts(FParts, Points, Counts, Closed, PartCount);
+  AddParts(FParts, points, counts, closed, partCount);
   if (!FParts.isEmpty()) p->drawPath(FParts);
-  if (!Closed) return;
+  if (!closed) return;
   p->setBrush(Qt::NoBrush);
-  for (int i = 0; i < PartCount; ++i) {
-    const int n = std::max(Counts[i], 0);
-    if (n >= 2 && !Closed[i]) StrokePolyline(*p, Points, n);
-    Points += n;
+  for (int i = 0; i < partCount; ++i) {
+    const int n = std::max(counts[i], 0);
+    if (n >= 2 && !closed[i]) StrokePolyline(*p, points, n);
+    points += n;
   }
 }

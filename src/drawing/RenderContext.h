@@ -28,12 +28,12 @@ class QPainter;
 class TRenderContext {
 public:
   TRenderContext();
-  explicit TRenderContext(const TdgtDCOptions& Options);
+  explicit TRenderContext(const TdgtDCOptions& options);
   TRenderContext(const TRenderContext&) = delete;
   TRenderContext& operator=(const TRenderContext&) = delete;
 
   const TdgtDCOptions& Options() const { return FOptions; }
-  void SetOptions(const TdgtDCOptions& Options);
+  void SetOptions(const TdgtDCOptions& options);
 
   // Once cancelled the context draws nothing more; the render's owner may
   // cancel from another thread.
@@ -43,7 +43,7 @@ public:
   // The warnings of this context, each text once, in the order they arose;
   // beyond MaxErrors further ones are dropped.
   static constexpr size_t MaxErrors = 100;
-  void AddError(std::string Text);
+  void AddError(std::string text);
   const std::vector<std::string>& Errors() const { return FErrors; }
   void ClearErrors() { FErrors.clear(); }
 
@@ -56,26 +56,26 @@ public:
   void LineTo(int x, int y);
   void Line(int x1, int y1, int x2, int y2);
   void Rectangle1(int x1, int y1, int x2, int y2);
-  void Rectangle2(const QPoint& Corner1, const QPoint& Corner2);
+  void Rectangle2(const QPoint& corner1, const QPoint& corner2);
   void Ellipse1(int x1, int y1, int x2, int y2);
-  void TextOut(int x, int y, std::string_view Text);
-  void PolyLine(const QPoint* Points, int Count);
-  void Polygon(const QPoint* Points, int Count);
-  void MultiPoints(const QPoint* Points, int Count);
-  void PolyPolyline(const QPoint* Points, const int* Counts, int PartCount);
-  void PolyPolygon(const QPoint* Points, const int* Counts, int PartCount);
-  void PolyPolygonAndLine(const QPoint* Points, const int* Counts, const uint8_t* Closed, int PartCount);
+  void TextOut(int x, int y, std::string_view text);
+  void PolyLine(const QPoint* points, int count);
+  void Polygon(const QPoint* points, int count);
+  void MultiPoints(const QPoint* points, int count);
+  void PolyPolyline(const QPoint* points, const int* counts, int partCount);
+  void PolyPolygon(const QPoint* points, const int* counts, int partCount);
+  void PolyPolygonAndLine(const QPoint* points, const int* counts, const uint8_t* closed, int partCount);
 
 private:
   void MakePen();
   void MakeFills();
-  QPainter* Prepare(bool Filled);
-  bool RasterTarget(QPainter& P, TPixelTarget& Target) const;
+  QPainter* Prepare(bool filled);
+  bool RasterTarget(QPainter& p, TPixelTarget& target) const;
   bool HasPen() const { return FPen.style() != Qt::NoPen; }
-  void DrawBox(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, bool Ellipse);
-  bool RasterStroke(QPainter& P, const QPoint* Points, int Count) const;
-  void StrokePolyline(QPainter& P, const QPoint* Points, int Count) const;
-  void DrawDashedPieces(QPainter& P, const QPoint* Points, int Count) const;
+  void DrawBox(int64_t left, int64_t top, int64_t right, int64_t bottom, bool ellipse);
+  bool RasterStroke(QPainter& p, const QPoint* points, int count) const;
+  void StrokePolyline(QPainter& p, const QPoint* points, int count) const;
+  void DrawDashedPieces(QPainter& p, const QPoint* points, int count) const;
 
   TdgtDCOptions FOptions;
   // Made from the options, rebuilt only when the fields they depend on
@@ -108,7 +108,7 @@ TRenderContext& CurrentRenderContext();
 // was current before, also when an exception leaves the scope. Scopes nest.
 class TRenderContextScope {
 public:
-  explicit TRenderContextScope(TRenderContext& Context);
+  explicit TRenderContextScope(TRenderContext& context);
   ~TRenderContextScope();
   TRenderContextScope(const TRenderContextScope&) = delete;
   TRenderContextScope& operator=(const TRenderContextScope&) = delete;

@@ -9,27 +9,27 @@ namespace {
 
 constexpr uint32_t FileHeaderSize = 14;
 constexpr uint32_t InfoHeaderSize = 40;
-void PutHeaders(uint8_t* Bytes, const QImage& Picture, uint32_t PixelBytes) {
-  Bytes[0] = 'B';
-  Bytes[1] = 'M';
-  PutLE<uint32_t>(Bytes + 2, FileHeaderSize + InfoHeaderSize + PixelBytes);
-  PutLE<uint32_t>(Bytes + 10, FileHeaderSize + InfoHeaderSize);
-  uint8_t* Info = Bytes + FileHeaderSize;
+void PutHeaders(uint8_t* bytes, const QImage& picture, uint32_t pixelBytes) {
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  PutLE<uint32_t>(bytes + 2, FileHeaderSize + InfoHeaderSize + pixelBytes);
+  PutLE<uint32_t>(bytes + 10, FileHeaderSize + InfoHeaderSize);
+  uint8_t* Info = bytes + FileHeaderSize;
   PutLE<uint32_t>(Info, InfoHeaderSize);
-  PutLE<int32_t>(Info + 4, Picture.width());
-  PutLE<int32_t>(Info + 8, Picture.height());  // positive: the last row comes first
+  PutLE<int32_t>(Info + 4, picture.width());
+  PutLE<int32_t>(Info + 8, picture.height());  // positive: the last row comes first
   PutLE<uint16_t>(Info + 12, 1);               // planes
   PutLE<uint16_t>(Info + 14, 24);              // bits per pixel; compression 0 follows
-  PutLE<uint32_t>(Info + 20, PixelBytes);
-  PutLE<int32_t>(Info + 24, Picture.dotsPerMeterX());
-  PutLE<int32_t>(Info + 28, Picture.dotsPerMeterY());
+  PutLE<uint32_t>(Info + 20, pixelBytes);
+  PutLE<int32_t>(Info + 24, picture.dotsPerMeterX());
+  PutLE<int32_t>(Info + 28, picture.dotsPerMeterY());
 }
 
 }  // namespace
 
-std::string WindowsBitmap24(const QImage& Picture) {
-  if (Picture.isNull()) throw EInvalidArgument("A picture without pixels cannot be written as a bitmap");
-  const QImage Rgb = Picture.convertToFormat(QImage::Format_RGB32);
+std::string WindowsBitmap24(const QImage& picture) {
+  if (picture.isNull()) throw EInvalidArgument("A picture without pixels cannot be written as a bitmap");
+  const QImage Rgb = picture.convertToFormat(QImage::Format_RGB32);
   const uint32_t Width = static_cast<uint32_t>(Rgb.width());
   const uint32_t RowBytes = (Width * 3 + 3) / 4 * 4;
   const uint32_t PixelBytes = RowBytes * static_cast<uint32_t>(Rgb.height());

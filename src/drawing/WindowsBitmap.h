@@ -13,4 +13,4 @@
 #include <string>
 
 // Raises EInvalidArgument for a null picture.
-std::string WindowsBitmap24(const QImage& Picture);
+std::string WindowsBitmap24(const QImage& picture);

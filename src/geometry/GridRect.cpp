@@ -18,21 +18,21 @@ bool CellSpan(double low, double high, double cellSize, int count, int& first, i
 
 }  // namespace
 
-bool RectInfo(const TPoint2D& Origin, double CellSize, int Columns, int Rows, const TRect2D& View, QRect& Cells) {
-  Cells = QRect();
-  if (!(CellSize > 0.0) || Columns <= 0 || Rows <= 0 || !RectangleValid2(View)) return false;
+bool RectInfo(const TPoint2D& origin, double cellSize, int columns, int rows, const TRect2D& view, QRect& cells) {
+  cells = QRect();
+  if (!(cellSize > 0.0) || columns <= 0 || rows <= 0 || !RectangleValid2(view)) return false;
   int c1, c2, r1, r2;
-  if (!CellSpan(View.Left - Origin.X, View.Right - Origin.X, CellSize, Columns, c1, c2) ||
-      !CellSpan(Origin.Y - View.Top, Origin.Y - View.Bottom, CellSize, Rows, r1, r2))
+  if (!CellSpan(view.Left - origin.X, view.Right - origin.X, cellSize, columns, c1, c2) ||
+      !CellSpan(origin.Y - view.Top, origin.Y - view.Bottom, cellSize, rows, r1, r2))
     return false;
-  Cells.setCoords(c1, r1, c2, r2);
+  cells.setCoords(c1, r1, c2, r2);
   return true;
 }
 
-bool AdjustRect(const TPoint2D& Origin, double CellSize, int Columns, int Rows, TRect2D& R) {
+bool AdjustRect(const TPoint2D& origin, double cellSize, int columns, int rows, TRect2D& r) {
   QRect cells;
-  if (!RectInfo(Origin, CellSize, Columns, Rows, R, cells)) return false;
-  R = TRect2D{Origin.X + cells.left() * CellSize, Origin.Y - cells.top() * CellSize,
-              Origin.X + (cells.right() + 1.0) * CellSize, Origin.Y - (cells.bottom() + 1.0) * CellSize};
+  if (!RectInfo(origin, cellSize, columns, rows, r, cells)) return false;
+  r = TRect2D{origin.X + cells.left() * cellSize, origin.Y - cells.top() * cellSize,
+              origin.X + (cells.right() + 1.0) * cellSize, origin.Y - (cells.bottom() + 1.0) * cellSize};
   return true;
 }

@@ -9,8 +9,8 @@
 // The cells that View touches, clipped to the grid, as an inclusive QRect of
 // column (x) and row (y) indices. False (Cells left invalid) when View misses
 // the grid or the grid is degenerate.
-bool RectInfo(const TPoint2D& Origin, double CellSize, int Columns, int Rows, const TRect2D& View, QRect& Cells);
+bool RectInfo(const TPoint2D& origin, double cellSize, int columns, int rows, const TRect2D& view, QRect& cells);
 
 // Widens R to the world edges of the whole cells it touches, clipped to the
 // grid. False, R unchanged, when R misses the grid.
-bool AdjustRect(const TPoint2D& Origin, double CellSize, int Columns, int Rows, TRect2D& R);
+bool AdjustRect(const TPoint2D& origin, double cellSize, int columns, int rows, TRect2D& r);

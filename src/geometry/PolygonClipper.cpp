@@ -96,41 +96,41 @@ ClipperLib::ClipType ClipTypeOf(gpc_op op) {
 
 }  // namespace
 
-void gpc_add_contour(gpc_polygon* Polygon, const gpc_vertex_list* Contour, int Hole) {
-  if (!Polygon || !Contour || Contour->num_vertices < 0 || (Contour->num_vertices > 0 && !Contour->vertex))
+void gpc_add_contour(gpc_polygon* polygon, const gpc_vertex_list* contour, int hole) {
+  if (!polygon || !contour || contour->num_vertices < 0 || (contour->num_vertices > 0 && !contour->vertex))
     throw ERangeError("Polygon contour is not valid");
-  const int count = Contour->num_vertices;
+  const int count = contour->num_vertices;
   gpc_vertex* vertices = Grow<gpc_vertex>(nullptr, std::max(count, 1));
-  std::copy_n(Contour->vertex, count, vertices);
-  AdoptContour(Polygon, vertices, count, Hole);
+  std::copy_n(contour->vertex, count, vertices);
+  AdoptContour(polygon, vertices, count, hole);
 }
 
-void gpc_polygon_clip(gpc_op Op, const gpc_polygon* Subject, const gpc_polygon* Clip, gpc_polygon* Result) {
-  if (!Result) throw ERangeError("Polygon clip has no result");
-  *Result = gpc_polygon{0, nullptr, nullptr};
-  const ClipperLib::ClipType type = ClipTypeOf(Op);
+void gpc_polygon_clip(gpc_op op, const gpc_polygon* subject, const gpc_polygon* clip, gpc_polygon* result) {
+  if (!result) throw ERangeError("Polygon clip has no result");
+  *result = gpc_polygon{0, nullptr, nullptr};
+  const ClipperLib::ClipType type = ClipTypeOf(op);
   double maxAbs = 0.0;
-  CheckFinite(Subject, maxAbs);
-  CheckFinite(Clip, maxAbs);
+  CheckFinite(subject, maxAbs);
+  CheckFinite(clip, maxAbs);
   const double scale = ScaleFor(maxAbs);
 
   ClipperLib::Clipper clipper;
-  clipper.AddPaths(ToPaths(Subject, scale), ClipperLib::ptSubject, true);
-  clipper.AddPaths(ToPaths(Clip, scale), ClipperLib::ptClip, true);
+  clipper.AddPaths(ToPaths(subject, scale), ClipperLib::ptSubject, true);
+  clipper.AddPaths(ToPaths(clip, scale), ClipperLib::ptClip, true);
   ClipperLib::PolyTree tree;
   clipper.Execute(type, tree, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
   try {
-    AppendTree(tree, scale, Result);
+    AppendTree(tree, scale, result);
   } catch (...) {
-    gpc_free_polygon(Result);
+    gpc_free_polygon(result);
     throw;
   }
 }
 
-void gpc_free_polygon(gpc_polygon* Polygon) {
-  if (!Polygon) return;
-  for (int c = 0; c < Polygon->num_contours; ++c) std::free(Polygon->contour[c].vertex);
-  std::free(Polygon->contour);
-  std::free(Polygon->hole);
-  *Polygon = gpc_polygon{0, nullptr, nullptr};
+void gpc_free_polygon(gpc_polygon* polygon) {
+  if (!polygon) return;
+  for (int c = 0; c < polygon->num_contours; ++c) std::free(polygon->contour[c].vertex);
+  std::free(polygon->contour);
+  std::free(polygon->hole);
+  *polygon = gpc_polygon{0, nullptr, nullptr};
 }

@@ -29,12 +29,12 @@ struct gpc_polygon {
 
 // Appends a copy of Contour. Raises ERangeError for a negative vertex count or
 // a missing vertex array.
-void gpc_add_contour(gpc_polygon* Polygon, const gpc_vertex_list* Contour, int Hole);
+void gpc_add_contour(gpc_polygon* polygon, const gpc_vertex_list* contour, int hole);
 
 // Result := Subject op Clip (0 difference, 1 intersection, 2 exclusive-or,
 // 3 union). Contours of fewer than three vertices take no part. Raises
 // ERangeError for another operation or a vertex that is not a finite number;
 // Result is then empty.
-void gpc_polygon_clip(gpc_op Op, const gpc_polygon* Subject, const gpc_polygon* Clip, gpc_polygon* Result);
+void gpc_polygon_clip(gpc_op op, const gpc_polygon* subject, const gpc_polygon* clip, gpc_polygon* result);
 
-void gpc_free_polygon(gpc_polygon* Polygon);
+void gpc_free_polygon(gpc_polygon* polygon);

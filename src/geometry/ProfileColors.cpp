@@ -14,12 +14,12 @@ constexpr uint32_t ProfileColors[ProfileColorCount] = {
 
 }  // namespace
 
-uint32_t Profile24Color(int Index) {
-  const int i = ((Index % ProfileColorCount) + ProfileColorCount) % ProfileColorCount;
+uint32_t Profile24Color(int index) {
+  const int i = ((index % ProfileColorCount) + ProfileColorCount) % ProfileColorCount;
   return ProfileColors[i];
 }
 
-uint32_t GrayColor(int Percent) {
-  const uint32_t v = (uint32_t(std::clamp(Percent, 0, 100)) * 255 + 50) / 100;
+uint32_t GrayColor(int percent) {
+  const uint32_t v = (uint32_t(std::clamp(percent, 0, 100)) * 255 + 50) / 100;
   return Rgb(v, v, v);
 }

@@ -12,22 +12,22 @@ namespace {
 constexpr uint32_t GridMax = 0xFFFF;
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 
-TPoint2D Centre(const TRect2D& R) {
+TPoint2D Centre(const TRect2D& r) {
   // Halves first, so that huge coordinates do not overflow.
-  return TPoint2D{R.Left * 0.5 + R.Right * 0.5, R.Top * 0.5 + R.Bottom * 0.5};
+  return TPoint2D{r.Left * 0.5 + r.Right * 0.5, r.Top * 0.5 + r.Bottom * 0.5};
 }
 
 // The grid's cell along one axis: Low is the lowest centre and Scale cells
 // per unit. Only the order of the elements depends on it, so centres that
 // fall off the grid (a rectangle reaching to infinity) are just clamped.
-uint32_t GridCell(double C, double Low, double Scale) {
-  const double T = (C - Low) * Scale;
+uint32_t GridCell(double c, double low, double scale) {
+  const double T = (c - low) * scale;
   if (!(T > 0)) return 0;
   return T >= GridMax ? GridMax : uint32_t(T);
 }
 
-double CellsPerUnit(double Low, double High) {
-  const double Span = High - Low;
+double CellsPerUnit(double low, double high) {
+  const double Span = high - low;
   return Span > 0 && std::isfinite(Span) ? GridMax / Span : 0;
 }
 
@@ -64,10 +64,10 @@ constexpr std::array<THilbertStep, 4 * 256> HilbertSteps = [] {
 
 }  // namespace
 
-uint32_t HilbertIndex(uint32_t X, uint32_t Y) {
+uint32_t HilbertIndex(uint32_t x, uint32_t y) {
   uint32_t D = 0, State = 0;
   for (int Shift = 12; Shift >= 0; Shift -= 4) {
-    const THilbertStep Step = HilbertSteps[State * 256 + ((X >> Shift) & 15) * 16 + ((Y >> Shift) & 15)];
+    const THilbertStep Step = HilbertSteps[State * 256 + ((x >> Shift) & 15) * 16 + ((y >> Shift) & 15)];
     D = D << 8 | Step.Places;
     State = Step.Next;
   }
@@ -79,27 +79,27 @@ namespace {
 // Sorts keys whose low 32 bits already ascend by their high 32 bits, in
 // three stable passes of 11 bits: linear, where a comparison sort of a
 // million keys is not.
-void SortByHighHalf(std::vector<uint64_t>& Keys) {
+void SortByHighHalf(std::vector<uint64_t>& keys) {
   constexpr int DigitBits = 11;
   constexpr size_t Digits = size_t(1) << DigitBits;
-  std::vector<uint64_t> Sorted(Keys.size());
+  std::vector<uint64_t> Sorted(keys.size());
   for (int Shift = 32; Shift < 64; Shift += DigitBits) {
     std::vector<size_t> Start(Digits + 1, 0);
-    for (const uint64_t Key : Keys) ++Start[((Key >> Shift) & (Digits - 1)) + 1];
+    for (const uint64_t Key : keys) ++Start[((Key >> Shift) & (Digits - 1)) + 1];
     for (size_t D = 1; D <= Digits; ++D) Start[D] += Start[D - 1];
-    for (const uint64_t Key : Keys) Sorted[Start[(Key >> Shift) & (Digits - 1)]++] = Key;
-    Keys.swap(Sorted);
+    for (const uint64_t Key : keys) Sorted[Start[(Key >> Shift) & (Digits - 1)]++] = Key;
+    keys.swap(Sorted);
   }
 }
 
 }  // namespace
 
-TSpatialIndex::TSpatialIndex(std::span<const TRect2D> Rects) : FElementCount(Rects.size()) {
-  if (Rects.size() > std::numeric_limits<uint32_t>::max())
+TSpatialIndex::TSpatialIndex(std::span<const TRect2D> rects) : FElementCount(rects.size()) {
+  if (rects.size() > std::numeric_limits<uint32_t>::max())
     throw std::length_error("A spatial index holds at most 2^32 - 1 elements");
   TRect2D Centres{Infinity, -Infinity, -Infinity, Infinity};
   TRect2D R;
-  for (const TRect2D& Rect : Rects) {
+  for (const TRect2D& Rect : rects) {
     if (!NormalRectangle(Rect, R)) continue;
     const TPoint2D C = Centre(R);
     if (std::isfinite(C.X) && std::isfinite(C.Y)) Encompass2(Centres, C);
@@ -110,9 +110,9 @@ TSpatialIndex::TSpatialIndex(std::span<const TRect2D> Rects) : FElementCount(Rec
   // The Hilbert value above the element number: sorting these sorts by the
   // curve, and elements of one cell stay in their own order.
   std::vector<uint64_t> Keys;
-  Keys.reserve(Rects.size());
-  for (size_t I = 0; I < Rects.size(); ++I) {
-    if (!NormalRectangle(Rects[I], R)) continue;
+  Keys.reserve(rects.size());
+  for (size_t I = 0; I < rects.size(); ++I) {
+    if (!NormalRectangle(rects[I], R)) continue;
     const TPoint2D C = Centre(R);
     const uint64_t H = HilbertIndex(GridCell(C.X, Centres.Left, ScaleX), GridCell(C.Y, Centres.Bottom, ScaleY));
     Keys.push_back(H << 32 | I);
@@ -123,7 +123,7 @@ TSpatialIndex::TSpatialIndex(std::span<const TRect2D> Rects) : FElementCount(Rec
   FIds.resize(Keys.size());
   for (size_t K = 0; K < Keys.size(); ++K) {
     FIds[K] = uint32_t(Keys[K]);
-    NormalRectangle(Rects[FIds[K]], FRects[K]);
+    NormalRectangle(rects[FIds[K]], FRects[K]);
   }
   BuildLevels();
 }
@@ -157,16 +157,16 @@ size_t TSpatialIndex::MemoryBytes() const {
          FBoxes.capacity() * sizeof(TRect2D) + FLevelStart.capacity() * sizeof(uint32_t);
 }
 
-std::vector<uint32_t> TSpatialIndex::Search(const TRect2D& Query) const {
+std::vector<uint32_t> TSpatialIndex::Search(const TRect2D& query) const {
   std::vector<uint32_t> Found;
-  Visit(Query, [&Found](uint32_t Element) { Found.push_back(Element); });
+  Visit(query, [&Found](uint32_t element) { Found.push_back(element); });
   SortAscending(Found);
   return Found;
 }
 
-std::vector<uint32_t> TSpatialIndex::SearchNear(const TPoint2D& P, double Distance) const {
+std::vector<uint32_t> TSpatialIndex::SearchNear(const TPoint2D& p, double distance) const {
   std::vector<uint32_t> Found;
-  VisitNear(P, Distance, [&Found](uint32_t Element) { Found.push_back(Element); });
+  VisitNear(p, distance, [&Found](uint32_t element) { Found.push_back(element); });
   SortAscending(Found);
   return Found;
 }
@@ -174,15 +174,15 @@ std::vector<uint32_t> TSpatialIndex::SearchNear(const TPoint2D& P, double Distan
 // A few elements are sorted; many are put in order through one bit per
 // element, which costs a pass over a 64th as many words as there are
 // elements: a query of the whole map then costs no sort.
-void TSpatialIndex::SortAscending(std::vector<uint32_t>& Found) const {
-  if (Found.size() < FElementCount / 256) {
-    std::sort(Found.begin(), Found.end());
+void TSpatialIndex::SortAscending(std::vector<uint32_t>& found) const {
+  if (found.size() < FElementCount / 256) {
+    std::sort(found.begin(), found.end());
     return;
   }
   std::vector<uint64_t> Bits((FElementCount + 63) / 64);
-  for (const uint32_t Element : Found) Bits[Element >> 6] |= uint64_t(1) << (Element & 63);
+  for (const uint32_t Element : found) Bits[Element >> 6] |= uint64_t(1) << (Element & 63);
   size_t Out = 0;
   for (size_t Word = 0; Word < Bits.size(); ++Word)
     for (uint64_t Left = Bits[Word]; Left != 0; Left &= Left - 1)
-      Found[Out++] = uint32_t(Word * 64 + size_t(std::countr_zero(Left)));
+      found[Out++] = uint32_t(Word * 64 + size_t(std::countr_zero(Left)));
 }

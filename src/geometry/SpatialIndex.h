@@ -33,7 +33,7 @@
 
 // The place of cell (X, Y) of a 65536 x 65536 grid along the Hilbert curve
 // through it, which starts at cell (0, 0).
-uint32_t HilbertIndex(uint32_t X, uint32_t Y);
+uint32_t HilbertIndex(uint32_t x, uint32_t y);
 
 class TSpatialIndex {
 public:
@@ -42,7 +42,7 @@ public:
 
   TSpatialIndex() = default;
   // Element I has the rectangle Rects[I]; at most 2^32 - 1 elements.
-  explicit TSpatialIndex(std::span<const TRect2D> Rects);
+  explicit TSpatialIndex(std::span<const TRect2D> rects);
 
   // The elements held: those whose rectangle has no NaN edge.
   size_t Count() const { return FIds.size(); }
@@ -52,16 +52,16 @@ public:
   // Calls Found(uint32_t Element) once for every element whose rectangle
   // crosses Query, in the order of the index (not ascending).
   template <class TFound>
-  void Visit(const TRect2D& Query, TFound&& Found) const;
+  void Visit(const TRect2D& query, TFound&& found) const;
   // The same elements, ascending.
-  std::vector<uint32_t> Search(const TRect2D& Query) const;
+  std::vector<uint32_t> Search(const TRect2D& query) const;
 
   // Calls Found(uint32_t Element) once for every element whose rectangle
   // comes within Distance of P (see RectangleNearPoint), in index order.
   template <class TFound>
-  void VisitNear(const TPoint2D& P, double Distance, TFound&& Found) const;
+  void VisitNear(const TPoint2D& p, double distance, TFound&& found) const;
   // The same elements, ascending.
-  std::vector<uint32_t> SearchNear(const TPoint2D& P, double Distance) const;
+  std::vector<uint32_t> SearchNear(const TPoint2D& p, double distance) const;
 
 private:
   // How much of a node a query takes: none of it, part of it (its children
@@ -78,13 +78,13 @@ private:
   static constexpr uint32_t MaxLevels = 8;
 
   void BuildLevels();
-  void SortAscending(std::vector<uint32_t>& Found) const;
-  uint32_t LevelSize(uint32_t Level) const { return FLevelStart[Level + 1] - FLevelStart[Level]; }
+  void SortAscending(std::vector<uint32_t>& found) const;
+  uint32_t LevelSize(uint32_t level) const { return FLevelStart[level + 1] - FLevelStart[level]; }
   // Goes down from the root into the nodes that NodeReach does not refuse and
   // calls Found for the elements of wholly reached nodes and for those of
   // partly reached leaves that ElementHit accepts.
   template <class TNodeReach, class TElementHit, class TFound>
-  void Walk(TNodeReach&& NodeReach, TElementHit&& ElementHit, TFound&& Found) const;
+  void Walk(TNodeReach&& nodeReach, TElementHit&& elementHit, TFound&& found) const;
 
   size_t FElementCount = 0;           // the rectangles given, NaN ones included
   std::vector<TRect2D> FRects;        // the elements' rectangles, valid, in sorted order
@@ -94,27 +94,27 @@ private:
 };
 
 template <class TNodeReach, class TElementHit, class TFound>
-void TSpatialIndex::Walk(TNodeReach&& NodeReach, TElementHit&& ElementHit, TFound&& Found) const {
+void TSpatialIndex::Walk(TNodeReach&& nodeReach, TElementHit&& elementHit, TFound&& found) const {
   if (FBoxes.empty()) return;
   std::array<TNode, FanOut * MaxLevels> Waiting;
   size_t Top = 0;
   Waiting[Top++] = TNode{uint32_t(FLevelStart.size() - 2), 0};
   while (Top > 0) {
     const TNode Node = Waiting[--Top];
-    const TReach Reach = NodeReach(FBoxes[FLevelStart[Node.Level] + Node.Number]);
+    const TReach Reach = nodeReach(FBoxes[FLevelStart[Node.Level] + Node.Number]);
     if (Reach == TReach::None) continue;
     if (Reach == TReach::Whole) {
       const uint32_t Shift = FanOutBits * (Node.Level + 1);
       const uint64_t First = uint64_t(Node.Number) << Shift;
       const uint64_t End = std::min<uint64_t>(First + (uint64_t(1) << Shift), FIds.size());
-      for (uint64_t I = First; I < End; ++I) Found(FIds[I]);
+      for (uint64_t I = First; I < End; ++I) found(FIds[I]);
       continue;
     }
     const uint32_t First = Node.Number * FanOut;
     if (Node.Level == 0) {
       const uint32_t End = std::min<uint32_t>(First + FanOut, uint32_t(FIds.size()));
       for (uint32_t I = First; I < End; ++I)
-        if (ElementHit(FRects[I])) Found(FIds[I]);
+        if (elementHit(FRects[I])) found(FIds[I]);
       continue;
     }
     // Children go on the stack last first, so that they are taken in order.
@@ -124,21 +124,21 @@ void TSpatialIndex::Walk(TNodeReach&& NodeReach, TElementHit&& ElementHit, TFoun
 }
 
 template <class TFound>
-void TSpatialIndex::Visit(const TRect2D& Query, TFound&& Found) const {
+void TSpatialIndex::Visit(const TRect2D& query, TFound&& found) const {
   TRect2D Q;
-  if (!NormalRectangle(Query, Q)) return;
+  if (!NormalRectangle(query, Q)) return;
   Walk(
-      [&Q](const TRect2D& Box) {
-        if (!IsRectCross1(Box, Q)) return TReach::None;
-        return RectangleIn1(Box, Q) ? TReach::Whole : TReach::Part;
+      [&Q](const TRect2D& box) {
+        if (!IsRectCross1(box, Q)) return TReach::None;
+        return RectangleIn1(box, Q) ? TReach::Whole : TReach::Part;
       },
-      [&Q](const TRect2D& R) { return IsRectCross1(R, Q); }, Found);
+      [&Q](const TRect2D& r) { return IsRectCross1(r, Q); }, found);
 }
 
 template <class TFound>
-void TSpatialIndex::VisitNear(const TPoint2D& P, double Distance, TFound&& Found) const {
+void TSpatialIndex::VisitNear(const TPoint2D& p, double distance, TFound&& found) const {
   // A node's box holds its elements' rectangles, so none of them is nearer
   // than it is.
-  const auto Near = [&P, Distance](const TRect2D& R) { return RectangleNearPoint(R, P, Distance); };
-  Walk([&Near](const TRect2D& Box) { return Near(Box) ? TReach::Part : TReach::None; }, Near, Found);
+  const auto Near = [&p, distance](const TRect2D& r) { return RectangleNearPoint(r, p, distance); };
+  Walk([&Near](const TRect2D& box) { return Near(box) ? TReach::Part : TReach::None; }, Near, found);
 }

@@ -17,23 +17,23 @@ using namespace DigitalMapElements;
 
 namespace {
 
-void RemoveQuietly(const fs::path& File) {
+void RemoveQuietly(const fs::path& file) {
   std::error_code Error;
-  fs::remove(File, Error);
-  if (Error) WriteLog("Cannot remove " + File.string() + ": " + Error.message());
+  fs::remove(file, Error);
+  if (Error) WriteLog("Cannot remove " + file.string() + ": " + Error.message());
 }
 
 }  // namespace
 
-TACADFileReader::TACADFileReader(TdgtGeoSet& GeoSet, bool InitializeNow, const fs::path& FileName)
-    : TMapFileReader(GeoSet, FileName) {
+TACADFileReader::TACADFileReader(TdgtGeoSet& geoSet, bool initializeNow, const fs::path& fileName)
+    : TMapFileReader(geoSet, fileName) {
   std::error_code Error;
-  if (!fs::is_regular_file(FileName, Error))
-    throw EDPSFileNotExists(Format("File %s is not existing!", {FileName.string()}));
+  if (!fs::is_regular_file(fileName, Error))
+    throw EDPSFileNotExists(Format("File %s is not existing!", {fileName.string()}));
   TCoordSys NoneEarth;
   FillNoneEarthCoord(NoneEarth);
   CoordParams = NoneEarth.Params;
-  if (InitializeNow) Initialize();
+  if (initializeNow) Initialize();
 }
 
 double TACADFileReader::Factor() const {
@@ -46,7 +46,7 @@ double TACADFileReader::Factor() const {
 void TACADFileReader::ReadSections() {
   TDxfReadOptions Options;
   Options.Source = SourceFile().filename().string();
-  Options.Progress = [this](int Percent) { DoProgressChange(Percent); };
+  Options.Progress = [this](int percent) { DoProgressChange(percent); };
   DoStatus("Reading " + SourceFile().filename().string());
   const TDxfRecords Records = ReadDxfFile(SourceFile(), Options);
   const TDxfPlacement Scale = TDxfPlacement::Scaling(Factor());
@@ -87,8 +87,8 @@ void TACADFileReader::ReadSections() {
   FRead = true;
 }
 
-void TACADFileReader::Count(const TdgtObject& Element) {
-  switch (Element.GetObjType()) {
+void TACADFileReader::Count(const TdgtObject& element) {
+  switch (element.GetObjType()) {
     case otText:
       ++Counts.Texts;
       break;
@@ -103,9 +103,9 @@ void TACADFileReader::Count(const TdgtObject& Element) {
   }
 }
 
-void TACADFileReader::ExpandBoundsBy(const TdgtObject& Element) {
+void TACADFileReader::ExpandBoundsBy(const TdgtObject& element) {
   TRect2D Box = EmptyRect2D;
-  Element.ExpandBounds(Box);
+  element.ExpandBounds(Box);
   if (Box.Left > Box.Right) return;
   ExpandBounds({Box.Left, Box.Top});
   ExpandBounds({Box.Right, Box.Bottom});
@@ -121,8 +121,8 @@ namespace {
 
 // A closed polyline of a drawing is an outline: it is written open, its
 // first point repeated, so that no layer fills it.
-std::unique_ptr<TdgtPolyLine> OutlineOf(const TdgtObject& Element) {
-  const auto* Poly = dynamic_cast<const TdgtPolyLine*>(&Element);
+std::unique_ptr<TdgtPolyLine> OutlineOf(const TdgtObject& element) {
+  const auto* Poly = dynamic_cast<const TdgtPolyLine*>(&element);
   if (!Poly || !Poly->Closed) return nullptr;
   auto Outline = std::make_unique<TdgtPolyLine>();
   Outline->ID = Poly->ID;
@@ -174,9 +174,9 @@ bool TACADFileReader::Import() {
   };
   std::vector<TWritten> Written;
   std::vector<fs::path> Files;
-  const auto Write = [&](const fs::path& File, const TLines& Lines) {
-    Files.push_back(File);
-    WriteFileLines(File, Lines);
+  const auto Write = [&](const fs::path& file, const TLines& lines) {
+    Files.push_back(file);
+    WriteFileLines(file, lines);
   };
   try {
     DoStatus("Writing maps");

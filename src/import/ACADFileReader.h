@@ -22,16 +22,16 @@ class TACADFileReader : public TMapFileReader {
 public:
   // With InitializeNow also runs Initialize (ReadSections). Raises
   // EDPSFileNotExists for a missing file.
-  TACADFileReader(TdgtGeoSet& GeoSet, bool InitializeNow, const std::filesystem::path& FileName);
+  TACADFileReader(TdgtGeoSet& geoSet, bool initializeNow, const std::filesystem::path& fileName);
 
   void Initialize() override { ReadSections(); }
   std::string GetDescription() const override { return "AutoCAD DXF"; }
 
-  void SetDxfUnit(int32_t Unit) { SetCoordUnit(Unit); }
+  void SetDxfUnit(int32_t unit) { SetCoordUnit(unit); }
   // Raises "Unit Scale cannot be zero!!!" for |Scale| < 1e-12.
-  void SetDxfScale(double Scale) { SetUnitScale(Scale); }
+  void SetDxfScale(double scale) { SetUnitScale(scale); }
   // Keep coordinates as read when the unit has no known scale.
-  void SetKeepRaw(bool Keep) { FKeepRaw = Keep; }
+  void SetKeepRaw(bool keep) { FKeepRaw = keep; }
   double DxfFactor() const { return MetersPerUnit(); }
   bool KeepRaw() const { return FKeepRaw; }
 
@@ -66,8 +66,8 @@ private:
   // The map unit's scale, or none with KeepRaw; raises for a unit without
   // a known scale otherwise.
   double Factor() const;
-  void Count(const DigitalMapElements::TdgtObject& Element);
-  void ExpandBoundsBy(const DigitalMapElements::TdgtObject& Element);
+  void Count(const DigitalMapElements::TdgtObject& element);
+  void ExpandBoundsBy(const DigitalMapElements::TdgtObject& element);
   std::vector<TLayerOutput> LayerOutputs();
   TRect2D Extent() const;
 

@@ -17,32 +17,32 @@ using namespace DigitalMapElements;
 
 namespace {
 
-std::vector<TPoint3D> PartPoints(const TShapeRecord& Record, const TShapePart& Part) {
+std::vector<TPoint3D> PartPoints(const TShapeRecord& record, const TShapePart& part) {
   std::vector<TPoint3D> Points;
-  Points.reserve(Part.Count);
-  for (uint32_t I = Part.First; I < Part.First + Part.Count; ++I)
-    Points.push_back({Record.Points[I].X, Record.Points[I].Y, 0});
+  Points.reserve(part.Count);
+  for (uint32_t I = part.First; I < part.First + part.Count; ++I)
+    Points.push_back({record.Points[I].X, record.Points[I].Y, 0});
   return Points;
 }
 
-std::string ReadProjectionText(const fs::path& File) {
-  TFileStream Stream(File, TFileMode::OpenRead);
+std::string ReadProjectionText(const fs::path& file) {
+  TFileStream Stream(file, TFileMode::OpenRead);
   const int64_t Size = Stream.Size();
   if (Size > static_cast<int64_t>(MaxCoordSysTextSize))
     throw EDPSInvalid(Format("%s holds %d bytes, more than a coordinate system takes",
-                             {File.string(), static_cast<int>(std::min<int64_t>(Size, INT32_MAX))}));
+                             {file.string(), static_cast<int>(std::min<int64_t>(Size, INT32_MAX))}));
   const std::vector<uint8_t> Bytes = TByteReader(Stream).ReadBytes(Size, "projection text");
   return std::string(Bytes.begin(), Bytes.end());
 }
 
-std::vector<TPoint3D> Triangle(const TPoint3D& A, const TPoint3D& B, const TPoint3D& C) { return {A, B, C, A}; }
+std::vector<TPoint3D> Triangle(const TPoint3D& a, const TPoint3D& b, const TPoint3D& c) { return {a, b, c, a}; }
 
 // The closed rings of a multipatch part: a strip or fan gives one ring per
 // triangle, a ring stays itself.
-std::vector<std::vector<TPoint3D>> PatchRings(const TShapeRecord& Record, const TShapePart& Part) {
-  std::vector<TPoint3D> Points = PartPoints(Record, Part);
+std::vector<std::vector<TPoint3D>> PatchRings(const TShapeRecord& record, const TShapePart& part) {
+  std::vector<TPoint3D> Points = PartPoints(record, part);
   std::vector<std::vector<TPoint3D>> Rings;
-  switch (static_cast<TPatchPartType>(Part.PatchType)) {
+  switch (static_cast<TPatchPartType>(part.PatchType)) {
     case TPatchPartType::TriangleStrip:
       for (size_t I = 2; I < Points.size(); ++I) Rings.push_back(Triangle(Points[I - 2], Points[I - 1], Points[I]));
       break;
@@ -55,15 +55,15 @@ std::vector<std::vector<TPoint3D>> PatchRings(const TShapeRecord& Record, const 
   return Rings;
 }
 
-bool IsKnownPatchType(int32_t Type) {
-  return Type >= static_cast<int32_t>(TPatchPartType::TriangleStrip) &&
-         Type <= static_cast<int32_t>(TPatchPartType::Ring);
+bool IsKnownPatchType(int32_t type) {
+  return type >= static_cast<int32_t>(TPatchPartType::TriangleStrip) &&
+         type <= static_cast<int32_t>(TPatchPartType::Ring);
 }
 
 }  // namespace
 
-TArcInfoFileReader::TArcInfoFileReader(TdgtGeoSet& GeoSet, fs::path SourceFile)
-    : TMapFileReader(GeoSet, std::move(SourceFile)) {}
+TArcInfoFileReader::TArcInfoFileReader(TdgtGeoSet& geoSet, fs::path sourceFile)
+    : TMapFileReader(geoSet, std::move(sourceFile)) {}
 
 bool TArcInfoFileReader::Import() {
   FShapes.clear();
@@ -108,7 +108,7 @@ void TArcInfoFileReader::TakeProjectionFile() {
 
 void TArcInfoFileReader::ReadShapes() {
   TShapeReadOptions Options;
-  Options.OnProgress = [this](int Percent) { DoProgressChange(Percent); };
+  Options.OnProgress = [this](int percent) { DoProgressChange(percent); };
   DoStatus("Process read Shape file");
   TShapeFile File = ReadShapeFile(SourceFile(), Options);
   // The reader names the record before the status text.
@@ -130,18 +130,18 @@ void TArcInfoFileReader::ReadShapes() {
   }
 }
 
-std::unique_ptr<TdgtObject> TArcInfoFileReader::ElementOf(const TShapeRecord& Record) {
-  for (const TPoint2D& P : Record.Points) ExpandBounds(P);
-  const TShapeKind Kind = ShapeKindOf(Record.ShapeType);
-  if (Kind == TShapeKind::Point && !Record.Points.empty()) {
+std::unique_ptr<TdgtObject> TArcInfoFileReader::ElementOf(const TShapeRecord& record) {
+  for (const TPoint2D& P : record.Points) ExpandBounds(P);
+  const TShapeKind Kind = ShapeKindOf(record.ShapeType);
+  if (Kind == TShapeKind::Point && !record.Points.empty()) {
     auto Point = std::make_unique<TdgtPoint>();
-    Point->Position = {Record.Points[0].X, Record.Points[0].Y, 0};
+    Point->Position = {record.Points[0].X, record.Points[0].Y, 0};
     ++Counts.Points;
     return Point;
   }
   if (Kind == TShapeKind::MultiPoint) {
     auto Multi = std::make_unique<TdgtMultiPoints>();
-    Multi->Points = PartPoints(Record, {0, static_cast<uint32_t>(Record.Points.size())});
+    Multi->Points = PartPoints(record, {0, static_cast<uint32_t>(record.Points.size())});
     Counts.Points += static_cast<int>(Multi->Points.size());
     return Multi;
   }
@@ -153,16 +153,16 @@ std::unique_ptr<TdgtObject> TArcInfoFileReader::ElementOf(const TShapeRecord& Re
   else
     return nullptr;
   // Empty parts are not kept; a shape without points writes no block.
-  const auto Add = [&Parts](std::vector<TPoint3D> Points) {
-    if (!Points.empty()) Parts->AddPart(std::move(Points));
+  const auto Add = [&Parts](std::vector<TPoint3D> points) {
+    if (!points.empty()) Parts->AddPart(std::move(points));
   };
-  for (const TShapePart& Part : Record.Parts) {
+  for (const TShapePart& Part : record.Parts) {
     if (Kind != TShapeKind::MultiPatch)
-      Add(PartPoints(Record, Part));
+      Add(PartPoints(record, Part));
     else if (IsKnownPatchType(Part.PatchType))
-      for (std::vector<TPoint3D>& Ring : PatchRings(Record, Part)) Add(std::move(Ring));
+      for (std::vector<TPoint3D>& Ring : PatchRings(record, Part)) Add(std::move(Ring));
     else
-      Warn(Format("record %d: multipatch part of unknown type %d left out", {Record.Number, Part.PatchType}));
+      Warn(Format("record %d: multipatch part of unknown type %d left out", {record.Number, Part.PatchType}));
   }
   if (Parts->Parts.empty()) return nullptr;
   ++(Kind == TShapeKind::PolyLine ? Counts.Polylines : Counts.Polygons);
@@ -172,7 +172,7 @@ std::unique_ptr<TdgtObject> TArcInfoFileReader::ElementOf(const TShapeRecord& Re
 // Every block takes the number of the first geometry it holds: a multi-part
 // shape counts one per part, a point one; a multi-point writes one point
 // block per point. Each geometry gets its field-value line.
-TLines TArcInfoFileReader::GeometryLines(TAttributeOutputs& Labels, TLines& Values) {
+TLines TArcInfoFileReader::GeometryLines(TAttributeOutputs& labels, TLines& values) {
   TLines Lines;
   int32_t Number = 0;
   for (const std::unique_ptr<TdgtObject>& Shape : FShapes) {
@@ -182,9 +182,9 @@ TLines TArcInfoFileReader::GeometryLines(TAttributeOutputs& Labels, TLines& Valu
         Point.ID = Number++;
         Point.Position = Position;
         Point.WriteGeometry(Lines);
-        Shape->WriteFieldValues(Values);
+        Shape->WriteFieldValues(values);
       }
-      Labels.AddLabels(*Shape);
+      labels.AddLabels(*Shape);
       continue;
     }
     Shape->ID = Number;
@@ -192,8 +192,8 @@ TLines TArcInfoFileReader::GeometryLines(TAttributeOutputs& Labels, TLines& Valu
       Warn(Format("shape %d could not be written", {Number}));
       continue;
     }
-    Shape->WriteFieldValues(Values);
-    Labels.AddLabels(*Shape);
+    Shape->WriteFieldValues(values);
+    labels.AddLabels(*Shape);
     const auto* Parts = dynamic_cast<const TdgtPartsElement*>(Shape.get());
     Number += Parts ? static_cast<int32_t>(Parts->Parts.size()) : 1;
   }

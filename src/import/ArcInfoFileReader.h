@@ -26,7 +26,7 @@ class TAttributeOutputs;
 
 class TArcInfoFileReader : public TMapFileReader {
 public:
-  TArcInfoFileReader(TdgtGeoSet& GeoSet, std::filesystem::path SourceFile);
+  TArcInfoFileReader(TdgtGeoSet& geoSet, std::filesystem::path sourceFile);
 
   // Reads the shapes and the ".dbf" beside them, then writes name.VEC into
   // TargetDir and adds it as a vector map whose extent is the box of the
@@ -47,10 +47,10 @@ private:
   void TakeProjectionFile();
   void ReadShapes();
   // The element of a record; null for a record without geometry.
-  std::unique_ptr<DigitalMapElements::TdgtObject> ElementOf(const TShapeRecord& Record);
+  std::unique_ptr<DigitalMapElements::TdgtObject> ElementOf(const TShapeRecord& record);
   // The geometry blocks of all shapes, numbered as the map expects, with
   // their field-value lines and labels.
-  DigitalMapElements::TLines GeometryLines(TAttributeOutputs& Labels, DigitalMapElements::TLines& Values);
+  DigitalMapElements::TLines GeometryLines(TAttributeOutputs& labels, DigitalMapElements::TLines& values);
 
   DigitalMapElements::TElementList FShapes;
   TShapeAttributes FAttributes;

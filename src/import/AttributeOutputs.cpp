@@ -10,12 +10,12 @@
 namespace fs = std::filesystem;
 using namespace DigitalMapElements;
 
-void TAttributeOutputs::AddLabels(const TdgtObject& Element) {
+void TAttributeOutputs::AddLabels(const TdgtObject& element) {
   TPoint3D Centre;
-  Element.GetCenter(Centre);
+  element.GetCenter(Centre);
   for (size_t C = 0; C < FColumns.size(); ++C) {
     if (FColumns[C].Type != fetText) continue;
-    for (const TFieldEntries& Group : Element.Fields.Groups)
+    for (const TFieldEntries& Group : element.Fields.Groups)
       for (const TFieldEntry& Entry : Group)
         if (Entry.Name() == FColumns[C].Name && !Entry.AsText().empty()) {
           // A label block's text is one line.
@@ -25,7 +25,7 @@ void TAttributeOutputs::AddLabels(const TdgtObject& Element) {
   }
 }
 
-void TAttributeOutputs::WriteLabelMaps(TMapFileReader& Reader, const fs::path& Base) const {
+void TAttributeOutputs::WriteLabelMaps(TMapFileReader& reader, const fs::path& base) const {
   // Column names come from the file: made safe, and distinct even where
   // two differ only in case.
   std::vector<std::string> Names;
@@ -33,15 +33,15 @@ void TAttributeOutputs::WriteLabelMaps(TMapFileReader& Reader, const fs::path& B
   const std::vector<std::string> FileNames = DistinctFileNames(Names);
   for (size_t C = 0; C < FLabels.size(); ++C) {
     if (FLabels[C].empty()) continue;
-    const fs::path File = Base.string() + FileNames[C] + ".LBL";
+    const fs::path File = base.string() + FileNames[C] + ".LBL";
     WriteFileLines(File, FLabels[C]);
     // The text map reads its labels from the file alone.
-    Reader.AddMap(TdgtTexterMap::ClassMapKind(), File, {}, {}, Reader.Bounds(), {});
+    reader.AddMap(TdgtTexterMap::ClassMapKind(), File, {}, {}, reader.Bounds(), {});
   }
 }
 
-void WriteFieldValueDataSet(TMapFileReader& Reader, const fs::path& Vfv, const TFieldDefs& Columns,
-                            const TLines& Lines) {
-  WriteFileLines(Vfv, Lines);
-  Reader.AddDataSet(Columns, Vfv);
+void WriteFieldValueDataSet(TMapFileReader& reader, const fs::path& vfv, const TFieldDefs& columns,
+                            const TLines& lines) {
+  WriteFileLines(vfv, lines);
+  reader.AddDataSet(columns, vfv);
 }

@@ -13,13 +13,13 @@ class TMapFileReader;
 
 class TAttributeOutputs {
 public:
-  explicit TAttributeOutputs(const TFieldDefs& Columns) : FColumns(Columns), FLabels(Columns.size()) {}
+  explicit TAttributeOutputs(const TFieldDefs& columns) : FColumns(columns), FLabels(columns.size()) {}
 
   // The element's non-empty values of each text column, for the labels.
-  void AddLabels(const DigitalMapElements::TdgtObject& Element);
+  void AddLabels(const DigitalMapElements::TdgtObject& element);
   // Writes Base + column name + ".LBL" for each text column that gave
   // labels and registers it as a text map.
-  void WriteLabelMaps(TMapFileReader& Reader, const std::filesystem::path& Base) const;
+  void WriteLabelMaps(TMapFileReader& reader, const std::filesystem::path& base) const;
 
 private:
   const TFieldDefs& FColumns;
@@ -28,5 +28,5 @@ private:
 
 // Writes the field-value lines to Vfv and registers it as a data set of
 // the columns.
-void WriteFieldValueDataSet(TMapFileReader& Reader, const std::filesystem::path& Vfv, const TFieldDefs& Columns,
-                            const DigitalMapElements::TLines& Lines);
+void WriteFieldValueDataSet(TMapFileReader& reader, const std::filesystem::path& vfv, const TFieldDefs& columns,
+                            const DigitalMapElements::TLines& lines);

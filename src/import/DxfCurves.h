@@ -17,30 +17,30 @@ constexpr int DxfSplineSteps = 16;
 
 // Appends the arc around Center from StartRadians, turning by SweepRadians
 // (counterclockwise when positive), both ends included; Z stays Center's.
-void AppendArc(std::vector<TPoint3D>& Points, const TPoint3D& Center, double Radius, double StartRadians,
-               double SweepRadians);
+void AppendArc(std::vector<TPoint3D>& points, const TPoint3D& center, double radius, double startRadians,
+               double sweepRadians);
 
 // The sweep of an arc from Start to End degrees counterclockwise, in
 // radians: (0, 2π], a full turn when they meet.
-double CounterclockwiseSweep(double StartDegrees, double EndDegrees);
+double CounterclockwiseSweep(double startDegrees, double endDegrees);
 
 // The vertices of a polyline with its bulges expanded into arcs (bulge b
 // between vertex i and i + 1: an included angle of 4·atan(b), to the left
 // of the chord when positive). A closed polyline's last segment runs back
 // to the first vertex and the first vertex is not repeated. Z runs from
 // vertex to vertex.
-std::vector<TPoint3D> BulgedPolyline(const std::vector<TPoint3D>& Vertices, const std::vector<double>& Bulges,
-                                     bool Closed);
+std::vector<TPoint3D> BulgedPolyline(const std::vector<TPoint3D>& vertices, const std::vector<double>& bulges,
+                                     bool closed);
 
 // The elliptic arc Center + cos t · Major + sin t · Minor for t from
 // StartParameter to EndParameter (a full turn when they are 2π apart);
 // EndParameter below StartParameter runs clockwise.
-std::vector<TPoint3D> EllipseArc(const TPoint3D& Center, const TPoint3D& Major, const TPoint3D& Minor,
-                                 double StartParameter, double EndParameter);
+std::vector<TPoint3D> EllipseArc(const TPoint3D& center, const TPoint3D& major, const TPoint3D& minor,
+                                 double startParameter, double endParameter);
 
 // Points of the (rational when Weights are given) B-spline of Degree over
 // Knots, evaluated by de Boor's algorithm from its first to its last
 // defined parameter. Empty when the knots, weights and control points do
 // not make a spline (the caller may fall back to the fit points).
-std::vector<TPoint3D> SplinePoints(int32_t Degree, const std::vector<double>& Knots,
-                                   const std::vector<TPoint3D>& Controls, const std::vector<double>& Weights);
+std::vector<TPoint3D> SplinePoints(int32_t degree, const std::vector<double>& knots,
+                                   const std::vector<TPoint3D>& controls, const std::vector<double>& weights);

@@ -31,16 +31,16 @@ struct TDxfPlacement {
   std::array<std::array<double, 3>, 3> Linear{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
   TPoint3D Offset{0, 0, 0};
 
-  static TDxfPlacement Scaling(double Factor);
-  TPoint3D Apply(const TPoint3D& P) const;
-  TPoint3D ApplyLinear(const TPoint3D& V) const;
+  static TDxfPlacement Scaling(double factor);
+  TPoint3D Apply(const TPoint3D& p) const;
+  TPoint3D ApplyLinear(const TPoint3D& v) const;
   // This placement after Inner: Apply(Inner.Apply(p)).
-  TDxfPlacement After(const TDxfPlacement& Inner) const;
+  TDxfPlacement After(const TDxfPlacement& inner) const;
 };
 
 // Where an INSERT puts the copy at Column and Row of its block (whose base
 // point is Base), in the world coordinates of the drawing.
-TDxfPlacement InsertPlacement(const TDxfEntity& Insert, const TPoint3D& Base, int32_t Column, int32_t Row);
+TDxfPlacement InsertPlacement(const TDxfEntity& insert, const TPoint3D& base, int32_t column, int32_t row);
 
 struct TDxfElement {
   std::unique_ptr<DigitalMapElements::TdgtObject> Element;
@@ -51,5 +51,5 @@ struct TDxfElement {
 // The elements of the ENTITIES section in file order, every point through
 // Placement (the map unit's scale). Entities that make no element are
 // skipped with a warning in Warnings.
-std::vector<TDxfElement> DxfElements(const TDxfRecords& Records, const TDxfPlacement& Placement,
-                                     TFileWarnings& Warnings, const TDxfInsertLimits& Limits = {});
+std::vector<TDxfElement> DxfElements(const TDxfRecords& records, const TDxfPlacement& placement,
+                                     TFileWarnings& warnings, const TDxfInsertLimits& limits = {});

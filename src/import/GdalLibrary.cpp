@@ -9,15 +9,15 @@
 namespace {
 
 // The loader's last complaint, or `Fallback` when it has none.
-std::string LoaderError(const char* Fallback) {
+std::string LoaderError(const char* fallback) {
   const char* Text = dlerror();
-  return Text ? Text : Fallback;
+  return Text ? Text : fallback;
 }
 
 template <class TCall>
-void Bind(void* Library, const char* Name, TCall& Call) {
-  Call = reinterpret_cast<TCall>(dlsym(Library, Name));
-  if (!Call) throw EDPSException(std::string("GDAL has no ") + Name + ": " + LoaderError("not found"));
+void Bind(void* library, const char* name, TCall& call) {
+  call = reinterpret_cast<TCall>(dlsym(library, name));
+  if (!call) throw EDPSException(std::string("GDAL has no ") + name + ": " + LoaderError("not found"));
 }
 
 #define ZEV_BIND_GDAL(Name) Bind(Library, #Name, Calls.Name)

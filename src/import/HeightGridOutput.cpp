@@ -12,49 +12,49 @@
 
 namespace fs = std::filesystem;
 
-std::string HeightCellSizeText(double CellSize) {
-  const std::string fixed = Format("%f", {CellSize});
+std::string HeightCellSizeText(double cellSize) {
+  const std::string fixed = Format("%f", {cellSize});
   double back = 0;
-  return TryTextToFloat(fixed, back) && back == CellSize ? fixed : FloatToStr(CellSize);
+  return TryTextToFloat(fixed, back) && back == cellSize ? fixed : FloatToStr(cellSize);
 }
 
-fs::path HeightGridTarget(const TMapFileReader& Reader, const fs::path& Name) {
-  if (SameText(Name.extension().string(), ".HTS")) return Name;
-  return Reader.TargetDir() / (Name.stem().string() + ".HTS");
+fs::path HeightGridTarget(const TMapFileReader& reader, const fs::path& name) {
+  if (SameText(name.extension().string(), ".HTS")) return name;
+  return reader.TargetDir() / (name.stem().string() + ".HTS");
 }
 
-bool WriteHeightGrid(TMapFileReader& Reader, const fs::path& File, const THeightGridShape& Shape,
-                     const THeightRowSource& Rows) {
+bool WriteHeightGrid(TMapFileReader& reader, const fs::path& file, const THeightGridShape& shape,
+                     const THeightRowSource& rows) {
   bool written = true;
   {
-    TFileStream stream(File, TFileMode::Create);
-    std::vector<int16_t> row(static_cast<size_t>(Shape.ColumnCount));
+    TFileStream stream(file, TFileMode::Create);
+    std::vector<int16_t> row(static_cast<size_t>(shape.ColumnCount));
     int reported = -1;
     try {
-      for (int r = 0; r < Shape.RowCount && written; ++r) {
-        Rows(r, row);
+      for (int r = 0; r < shape.RowCount && written; ++r) {
+        rows(r, row);
         WriteGrid(stream, row);
-        const int percent = 100 * (r + 1) / Shape.RowCount;
-        if (percent != reported) Reader.DoProgress(reported = percent, Reader.Aborted);
-        written = !Reader.Aborted;
+        const int percent = 100 * (r + 1) / shape.RowCount;
+        if (percent != reported) reader.DoProgress(reported = percent, reader.Aborted);
+        written = !reader.Aborted;
       }
       stream.Flush();
     } catch (const EInOutError& error) {
-      Reader.Warn(error.Message());
+      reader.Warn(error.Message());
       written = false;
     }
   }
   if (!written) {
     std::error_code ignored;
-    fs::remove(File, ignored);
+    fs::remove(file, ignored);
     return false;
   }
-  return Reader.FinishOutputFile(File, FloatToStr(Shape.CellSize));
+  return reader.FinishOutputFile(file, FloatToStr(shape.CellSize));
 }
 
-bool ImportHeightGrid(TMapFileReader& Reader, const fs::path& File, const THeightGridShape& Shape,
-                      const THeightRowSource& Rows) {
-  if (!WriteHeightGrid(Reader, File, Shape, Rows)) return false;
-  Reader.AddMap(TdgtHeightMap::ClassMapKind(), File, HeightCellSizeText(Shape.CellSize), {}, Reader.Bounds(), {});
+bool ImportHeightGrid(TMapFileReader& reader, const fs::path& file, const THeightGridShape& shape,
+                      const THeightRowSource& rows) {
+  if (!WriteHeightGrid(reader, file, shape, rows)) return false;
+  reader.AddMap(TdgtHeightMap::ClassMapKind(), file, HeightCellSizeText(shape.CellSize), {}, reader.Bounds(), {});
   return true;
 }

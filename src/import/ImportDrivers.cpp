@@ -16,14 +16,14 @@ std::vector<TImportDriver>& Drivers() {
 
 }  // namespace
 
-void RegisterImportDriver(TImportDriver Driver) {
-  if (ImportDriverFor(std::filesystem::path("x" + Driver.Extension)))
-    throw EDPSIdentifierCollision("An importer of \"" + Driver.Extension + "\" files is already registered");
-  Drivers().push_back(std::move(Driver));
+void RegisterImportDriver(TImportDriver driver) {
+  if (ImportDriverFor(std::filesystem::path("x" + driver.Extension)))
+    throw EDPSIdentifierCollision("An importer of \"" + driver.Extension + "\" files is already registered");
+  Drivers().push_back(std::move(driver));
 }
 
-const TImportDriver* ImportDriverFor(const std::filesystem::path& File) {
-  const std::string extension = File.extension().string();
+const TImportDriver* ImportDriverFor(const std::filesystem::path& file) {
+  const std::string extension = file.extension().string();
   for (const TImportDriver& driver : Drivers())
     if (SameText(driver.Extension, extension)) return &driver;
   return nullptr;
@@ -35,8 +35,8 @@ std::vector<std::string> ImportDriverExtensions() {
   return extensions;
 }
 
-bool IsSilentImportFile(const std::filesystem::path& File) {
+bool IsSilentImportFile(const std::filesystem::path& file) {
   static constexpr std::array<std::string_view, 6> Silent = {".DEM", ".DXF", ".MIF", ".TAB", ".TMB", ".TMD"};
-  const std::string extension = File.extension().string();
+  const std::string extension = file.extension().string();
   return std::any_of(Silent.begin(), Silent.end(), [&](std::string_view e) { return SameText(e, extension); });
 }

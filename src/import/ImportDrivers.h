@@ -25,7 +25,7 @@ struct TImportDriver {
   // (shape files) say no.
   bool ByFileName = true;
   // Whether the first bytes of a file (at most HeadSize) may be this format.
-  std::function<bool(std::string_view Head)> Identify;
+  std::function<bool(std::string_view head)> Identify;
   std::function<std::unique_ptr<TMapFileReader>(TdgtGeoSet&, const std::filesystem::path&)> Create;
   // Runs after the unit and target folder are set and before Import; may be
   // empty.
@@ -35,11 +35,11 @@ struct TImportDriver {
 inline constexpr size_t ImportHeadSize = 4096;
 
 // A second driver for an extension raises.
-void RegisterImportDriver(TImportDriver Driver);
+void RegisterImportDriver(TImportDriver driver);
 // The driver of the file's extension, or null.
-const TImportDriver* ImportDriverFor(const std::filesystem::path& File);
+const TImportDriver* ImportDriverFor(const std::filesystem::path& file);
 // The registered drivers' extensions, in the order they were registered.
 std::vector<std::string> ImportDriverExtensions();
 // ".DEM", ".DXF", ".MIF", ".TAB", ".TMB" and ".TMD", in any case: the files
 // that the import by file name takes.
-bool IsSilentImportFile(const std::filesystem::path& File);
+bool IsSilentImportFile(const std::filesystem::path& file);

@@ -28,9 +28,9 @@ constexpr double NoBound = 1e10;
 
 }  // namespace
 
-TMapFileReader::TMapFileReader(TdgtGeoSet& GeoSet, fs::path SourceFile)
-    : FGeoSet(GeoSet),
-      FSourceFile(std::move(SourceFile)),
+TMapFileReader::TMapFileReader(TdgtGeoSet& geoSet, fs::path sourceFile)
+    : FGeoSet(geoSet),
+      FSourceFile(std::move(sourceFile)),
       FTargetDir(FSourceFile.parent_path()),
       FBounds{NoBound, -NoBound, -NoBound, NoBound} {
   FillDefaultCoordParam(CoordParams);
@@ -49,29 +49,29 @@ bool TMapFileReader::Open() {
   return IsValidFormat();
 }
 
-bool TMapFileReader::AppendIndexLine(const std::string& Name, const std::string& Extra) {
+bool TMapFileReader::AppendIndexLine(const std::string& name, const std::string& extra) {
   std::ofstream index(FTargetDir / "Index.txt", std::ios::app | std::ios::binary);
   index << Format("%s %.6f %.6f %.6f %.6f %s\r\n",
-                  {Name, FBounds.Left, FBounds.Right, FBounds.Bottom, FBounds.Top, Extra});
+                  {name, FBounds.Left, FBounds.Right, FBounds.Bottom, FBounds.Top, extra});
   return static_cast<bool>(index);
 }
 
-bool TMapFileReader::FinishOutputFile(const fs::path& File, const std::string& Extra) {
+bool TMapFileReader::FinishOutputFile(const fs::path& file, const std::string& extra) {
   std::error_code error;
-  if (fs::file_size(File, error) == 0 && !error) return fs::remove(File, error);
-  return AppendIndexLine(File.filename().string(), Extra);
+  if (fs::file_size(file, error) == 0 && !error) return fs::remove(file, error);
+  return AppendIndexLine(file.filename().string(), extra);
 }
 
-void TMapFileReader::SetUnitScale(double Scale) {
-  if (std::abs(Scale) < 1e-12) throw EDPSInvalid("Unit Scale cannot be zero!!!");
-  if (Scale == FUnitScale) return;
-  FUnitScale = Scale;
+void TMapFileReader::SetUnitScale(double scale) {
+  if (std::abs(scale) < 1e-12) throw EDPSInvalid("Unit Scale cannot be zero!!!");
+  if (scale == FUnitScale) return;
+  FUnitScale = scale;
   RecomputeMetersPerUnit();
 }
 
-void TMapFileReader::SetCoordUnit(int32_t Unit) {
-  if (Unit == FCoordUnit) return;
-  FCoordUnit = Unit;
+void TMapFileReader::SetCoordUnit(int32_t unit) {
+  if (unit == FCoordUnit) return;
+  FCoordUnit = unit;
   RecomputeMetersPerUnit();
 }
 
@@ -79,17 +79,17 @@ void TMapFileReader::RecomputeMetersPerUnit() { FMetersPerUnit = MetersPerUnits(
 
 // The rectangle is a packed record: its fields are read and written by
 // value, never bound to references.
-void TMapFileReader::ExpandBounds(const TPoint2D& P) {
-  const double x = P.X, y = P.Y;
+void TMapFileReader::ExpandBounds(const TPoint2D& p) {
+  const double x = p.X, y = p.Y;
   if (x < FBounds.Left) FBounds.Left = x;
   if (x > FBounds.Right) FBounds.Right = x;
   if (y < FBounds.Bottom) FBounds.Bottom = y;
   if (y > FBounds.Top) FBounds.Top = y;
 }
 
-double TMapFileReader::StrToReal(std::string_view Text) {
-  const std::string_view trimmed = TrimView(Text);
-  const size_t lead = static_cast<size_t>(trimmed.data() - Text.data());
+double TMapFileReader::StrToReal(std::string_view text) {
+  const std::string_view trimmed = TrimView(text);
+  const size_t lead = static_cast<size_t>(trimmed.data() - text.data());
   double value = 0;
   const char* begin = trimmed.data();
   if (!trimmed.empty() && *begin == '+') ++begin;
@@ -103,58 +103,58 @@ double TMapFileReader::StrToReal(std::string_view Text) {
   return value;
 }
 
-std::string TMapFileReader::NextWord(std::string& Text) {
-  const size_t blank = Text.find(' ');
-  std::string word = Text.substr(0, blank);
-  Text = blank == std::string::npos ? std::string() : std::string(TrimView(std::string_view(Text).substr(blank)));
+std::string TMapFileReader::NextWord(std::string& text) {
+  const size_t blank = text.find(' ');
+  std::string word = text.substr(0, blank);
+  text = blank == std::string::npos ? std::string() : std::string(TrimView(std::string_view(text).substr(blank)));
   return word;
 }
 
-void TMapFileReader::DoProgress(int Percent, bool& Abort) {
-  if (OnIndexProgress) OnIndexProgress(*this, Percent, Abort);
+void TMapFileReader::DoProgress(int percent, bool& abort) {
+  if (OnIndexProgress) OnIndexProgress(*this, percent, abort);
 }
 
-void TMapFileReader::DoProgressChange(int Percent) { DoProgressChange(Percent, Counts); }
+void TMapFileReader::DoProgressChange(int percent) { DoProgressChange(percent, Counts); }
 
-void TMapFileReader::DoProgressChange(int Percent, const TImportCounts& Reached) {
-  if (OnProgressChange) OnProgressChange(*this, Percent, Reached);
+void TMapFileReader::DoProgressChange(int percent, const TImportCounts& reached) {
+  if (OnProgressChange) OnProgressChange(*this, percent, reached);
 }
 
-void TMapFileReader::DoStatus(const std::string& Message) {
-  if (OnStatus) OnStatus(*this, Message);
+void TMapFileReader::DoStatus(const std::string& message) {
+  if (OnStatus) OnStatus(*this, message);
 }
 
-void TMapFileReader::Warn(const std::string& Message, int32_t Code) {
-  FWarnings.push_back(Message);
-  WriteLog(FSourceFile.filename().string() + ": " + Message);
-  if (OnErrorMsg) OnErrorMsg(Code, Message);
+void TMapFileReader::Warn(const std::string& message, int32_t code) {
+  FWarnings.push_back(message);
+  WriteLog(FSourceFile.filename().string() + ": " + message);
+  if (OnErrorMsg) OnErrorMsg(code, message);
 }
 
-void TMapFileReader::TakeReaderWarnings(const std::vector<std::string>& Messages) {
-  for (const std::string& Message : Messages) {
+void TMapFileReader::TakeReaderWarnings(const std::vector<std::string>& messages) {
+  for (const std::string& Message : messages) {
     FWarnings.push_back(Message);
     if (OnErrorMsg) OnErrorMsg(0, Message);
   }
 }
 
-void TMapFileReader::AddMap(int32_t Kind, const fs::path& File, const std::string& Description,
-                            const std::vector<TControlPointRec>& ControlPoints, const TRect2D& MapBounds,
-                            const fs::path& AttributeFile, std::unique_ptr<TMapContents> Contents) {
-  FPendingMaps.push_back({Kind, File, Description, ControlPoints, MapBounds, AttributeFile, std::move(Contents)});
+void TMapFileReader::AddMap(int32_t kind, const fs::path& file, const std::string& description,
+                            const std::vector<TControlPointRec>& controlPoints, const TRect2D& mapBounds,
+                            const fs::path& attributeFile, std::unique_ptr<TMapContents> contents) {
+  FPendingMaps.push_back({kind, file, description, controlPoints, mapBounds, attributeFile, std::move(contents)});
 }
 
-void TMapFileReader::AddDataSet(const TFieldDefs& FieldDefs, const fs::path& File) {
-  FPendingDataSets.push_back({FieldDefs, File});
+void TMapFileReader::AddDataSet(const TFieldDefs& fieldDefs, const fs::path& file) {
+  FPendingDataSets.push_back({fieldDefs, file});
 }
 
 void TMapFileReader::CheckRegistrations() const { CheckRegistrations(FPendingMaps, FPendingDataSets); }
 
-void TMapFileReader::CheckRegistrations(const std::vector<TPendingMap>& Maps,
-                                        const std::vector<TPendingDataSet>& DataSets) const {
+void TMapFileReader::CheckRegistrations(const std::vector<TPendingMap>& maps,
+                                        const std::vector<TPendingDataSet>& dataSets) const {
   const auto* manager = dynamic_cast<const TdgtMapManager*>(FGeoSet.ManagerByCode(TdgtMapManager::Code));
-  for (const TPendingMap& map : Maps)
+  for (const TPendingMap& map : maps)
     if (!manager || !manager->GroupOfKind(map.Kind)) throw EDPSException("Maps does not ready");
-  if (!DataSets.empty() && !dynamic_cast<const TdgtDataSets*>(FGeoSet.ManagerByCode(TdgtDataSets::Code)))
+  if (!dataSets.empty() && !dynamic_cast<const TdgtDataSets*>(FGeoSet.ManagerByCode(TdgtDataSets::Code)))
     throw EDPSException("Data Sets does not ready");
 }
 
@@ -187,9 +187,9 @@ size_t TMapFileReader::CommitRegistrations() {
   return maps.size() + dataSets.size();
 }
 
-void TMapFileReader::RelocatePending(const fs::path& From, const fs::path& To) {
-  const auto relocate = [&](fs::path& File) {
-    if (!File.empty() && File.parent_path() == From) File = To / File.filename();
+void TMapFileReader::RelocatePending(const fs::path& from, const fs::path& To) {
+  const auto relocate = [&](fs::path& file) {
+    if (!file.empty() && file.parent_path() == from) file = To / file.filename();
   };
   for (TPendingMap& map : FPendingMaps) {
     relocate(map.File);
@@ -198,33 +198,33 @@ void TMapFileReader::RelocatePending(const fs::path& From, const fs::path& To) {
   for (TPendingDataSet& dataSet : FPendingDataSets) relocate(dataSet.File);
 }
 
-std::unique_ptr<TdgtMap> TMapFileReader::MakeMap(TdgtMaps& Group, TPendingMap& Pending) const {
+std::unique_ptr<TdgtMap> TMapFileReader::MakeMap(TdgtMaps& group, TPendingMap& pending) const {
   // Set up outside the group, where the file name may be shown already.
-  std::unique_ptr<TdgtMap> map = CreateMap(nullptr, nullptr, Pending.Kind);
-  map->SetSourcePath(Pending.File);
-  map->SetDescription(Pending.Description);
+  std::unique_ptr<TdgtMap> map = CreateMap(nullptr, nullptr, pending.Kind);
+  map->SetSourcePath(pending.File);
+  map->SetDescription(pending.Description);
   map->SetCoordParams(CoordParams);
   map->SetCoordType(static_cast<uint8_t>(CoordKind));
-  map->SetExtent(Pending.Bounds);
-  if (auto* raster = dynamic_cast<TdgtRasterMap*>(map.get())) raster->SetControlPoints(Pending.ControlPoints);
-  if (auto* vector = dynamic_cast<TdgtVectorMap*>(map.get()); vector && !Pending.AttributeFile.empty())
-    vector->SetAttributeFile(Pending.AttributeFile);
-  std::unique_ptr<TdgtMap> member = Group.NewMapLike(*map);
-  if (Pending.Contents) member->HandOverContents(std::move(Pending.Contents));
+  map->SetExtent(pending.Bounds);
+  if (auto* raster = dynamic_cast<TdgtRasterMap*>(map.get())) raster->SetControlPoints(pending.ControlPoints);
+  if (auto* vector = dynamic_cast<TdgtVectorMap*>(map.get()); vector && !pending.AttributeFile.empty())
+    vector->SetAttributeFile(pending.AttributeFile);
+  std::unique_ptr<TdgtMap> member = group.NewMapLike(*map);
+  if (pending.Contents) member->HandOverContents(std::move(pending.Contents));
   // Opened before it joins: contents that cannot be read keep it out.
-  if (Pending.Kind != TdgtRasterMap::ClassMapKind()) member->Open();
+  if (pending.Kind != TdgtRasterMap::ClassMapKind()) member->Open();
   return member;
 }
 
-std::unique_ptr<TdgtDataSet> TMapFileReader::MakeDataSet(TdgtDataSets& Manager, const TPendingDataSet& Pending) {
+std::unique_ptr<TdgtDataSet> TMapFileReader::MakeDataSet(TdgtDataSets& manager, const TPendingDataSet& pending) {
   // The document would name a file that is not there.
   std::error_code error;
-  if (!fs::is_regular_file(Pending.File, error))
-    throw EDPSFileNotExists(Format("The %s file \n\r'%s' is not exists.", {"DataSet", Pending.File.string()}));
-  std::unique_ptr<TdgtDataSet> dataSet = Manager.NewDataSet();
-  dataSet->SourcePath = Pending.File.string();
+  if (!fs::is_regular_file(pending.File, error))
+    throw EDPSFileNotExists(Format("The %s file \n\r'%s' is not exists.", {"DataSet", pending.File.string()}));
+  std::unique_ptr<TdgtDataSet> dataSet = manager.NewDataSet();
+  dataSet->SourcePath = pending.File.string();
   // The name it is found by, in the data folder as in the document.
-  dataSet->FileName = Pending.File.filename().string();
-  dataSet->FieldDefs = Pending.FieldDefs;
+  dataSet->FileName = pending.File.filename().string();
+  dataSet->FieldDefs = pending.FieldDefs;
   return dataSet;
 }

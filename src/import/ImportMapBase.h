@@ -43,14 +43,14 @@ struct TImportCounts {
 
 class TMapFileReader {
 public:
-  using TIndexProgressEvent = std::function<void(TMapFileReader&, int Percent, bool& Abort)>;
-  using TProgressChangeEvent = std::function<void(TMapFileReader&, int Percent, const TImportCounts&)>;
+  using TIndexProgressEvent = std::function<void(TMapFileReader&, int percent, bool& abort)>;
+  using TProgressChangeEvent = std::function<void(TMapFileReader&, int percent, const TImportCounts&)>;
   using TStatusEvent = std::function<void(TMapFileReader&, const std::string&)>;
-  using TErrorMsgEvent = std::function<void(int32_t Code, const std::string&)>;
+  using TErrorMsgEvent = std::function<void(int32_t code, const std::string&)>;
 
   // TargetDir starts as the source's folder. Initialize is the caller's to
   // run: a constructor cannot reach the importer's own version of it.
-  TMapFileReader(TdgtGeoSet& GeoSet, std::filesystem::path SourceFile);
+  TMapFileReader(TdgtGeoSet& geoSet, std::filesystem::path sourceFile);
   virtual ~TMapFileReader();
   TMapFileReader(const TMapFileReader&) = delete;
   TMapFileReader& operator=(const TMapFileReader&) = delete;
@@ -65,46 +65,46 @@ public:
   virtual bool ConvertFile(const std::filesystem::path& /*TargetFile*/) { return true; }
   // Appends "<name> <min x> <max x> <min y> <max y> <extra>" (Bounds, six
   // decimals) to TargetDir's "Index.txt".
-  virtual bool AppendIndexLine(const std::string& Name, const std::string& Extra);
+  virtual bool AppendIndexLine(const std::string& name, const std::string& extra);
   // An empty file is deleted (answering whether that worked); any other gets
   // its index line.
-  virtual bool FinishOutputFile(const std::filesystem::path& File, const std::string& Extra);
+  virtual bool FinishOutputFile(const std::filesystem::path& file, const std::string& extra);
   // The whole import; true on success.
   virtual bool Import() { return true; }
   // LoadSource.
   virtual void Initialize() { LoadSource(); }
 
-  void SetTargetDir(const std::filesystem::path& Dir) { FTargetDir = Dir; }
+  void SetTargetDir(const std::filesystem::path& dir) { FTargetDir = dir; }
   // Raises "Unit Scale cannot be zero!!!" for |Scale| < 1e-12.
-  void SetUnitScale(double Scale);
-  void SetCoordUnit(int32_t Unit);
-  void ExpandBounds(const TPoint2D& P);
+  void SetUnitScale(double scale);
+  void SetCoordUnit(int32_t unit);
+  void ExpandBounds(const TPoint2D& p);
   // The number in Text; 0 when it is none, with ConvertError the position
   // (from 1) of the first character that is not part of a number.
-  double StrToReal(std::string_view Text);
+  double StrToReal(std::string_view text);
   // Cuts the text before the first blank off Text (the rest stays, trimmed).
-  static std::string NextWord(std::string& Text);
+  static std::string NextWord(std::string& text);
 
-  void DoProgress(int Percent, bool& Abort);
-  void DoProgressChange(int Percent);
+  void DoProgress(int percent, bool& abort);
+  void DoProgressChange(int percent);
   // With counts other than the reader's own (those another thread reached).
-  void DoProgressChange(int Percent, const TImportCounts& Reached);
-  void DoStatus(const std::string& Message);
+  void DoProgressChange(int percent, const TImportCounts& reached);
+  void DoStatus(const std::string& message);
   // A warning of the source (a skipped line, an unknown clause): kept,
   // logged and passed to OnErrorMsg.
-  void Warn(const std::string& Message, int32_t Code = 0);
+  void Warn(const std::string& message, int32_t code = 0);
   // The warnings of a raw reader, which has logged them already: kept and
   // passed to OnErrorMsg only.
-  void TakeReaderWarnings(const std::vector<std::string>& Messages);
+  void TakeReaderWarnings(const std::vector<std::string>& messages);
 
   // Held until CommitRegistrations. Raster maps (kind 5) take the control
   // points, vector maps (kind 7) the attribute file. Contents, when given,
   // are what the written files hold: the new map opens with them
   // (TdgtMap::HandOverContents) rather than reading its files again.
-  void AddMap(int32_t Kind, const std::filesystem::path& File, const std::string& Description,
-              const std::vector<TControlPointRec>& ControlPoints, const TRect2D& MapBounds,
-              const std::filesystem::path& AttributeFile, std::unique_ptr<TMapContents> Contents = nullptr);
-  void AddDataSet(const TFieldDefs& FieldDefs, const std::filesystem::path& File);
+  void AddMap(int32_t kind, const std::filesystem::path& file, const std::string& description,
+              const std::vector<TControlPointRec>& controlPoints, const TRect2D& mapBounds,
+              const std::filesystem::path& attributeFile, std::unique_ptr<TMapContents> contents = nullptr);
+  void AddDataSet(const TFieldDefs& fieldDefs, const std::filesystem::path& file);
   // Adds the held maps and data sets to the geo set, all or nothing: the
   // maps are made and opened before any joins, so one that fails (no
   // group or manager: "Maps does not ready" / "Data Sets does not ready";
@@ -119,7 +119,7 @@ public:
   void CheckRegistrations() const;
   // The held registrations' files that lie in From are named in To instead,
   // once the caller has moved them there.
-  void RelocatePending(const std::filesystem::path& From, const std::filesystem::path& To);
+  void RelocatePending(const std::filesystem::path& from, const std::filesystem::path& to);
   // How many maps and data sets are waiting.
   size_t PendingCount() const { return FPendingMaps.size() + FPendingDataSets.size(); }
 
@@ -147,7 +147,7 @@ public:
   TErrorMsgEvent OnErrorMsg;
 
 protected:
-  void SetSourceFile(const std::filesystem::path& File) { FSourceFile = File; }
+  void SetSourceFile(const std::filesystem::path& file) { FSourceFile = file; }
 
 private:
   struct TPendingMap {
@@ -164,10 +164,10 @@ private:
     std::filesystem::path File;
   };
   void RecomputeMetersPerUnit();
-  void CheckRegistrations(const std::vector<TPendingMap>& Maps, const std::vector<TPendingDataSet>& DataSets) const;
+  void CheckRegistrations(const std::vector<TPendingMap>& maps, const std::vector<TPendingDataSet>& dataSets) const;
   // The new map of Group, opened unless it is a raster map, not yet in it.
-  std::unique_ptr<TdgtMap> MakeMap(TdgtMaps& Group, TPendingMap& Map) const;
-  static std::unique_ptr<TdgtDataSet> MakeDataSet(TdgtDataSets& Manager, const TPendingDataSet& DataSet);
+  std::unique_ptr<TdgtMap> MakeMap(TdgtMaps& group, TPendingMap& map) const;
+  static std::unique_ptr<TdgtDataSet> MakeDataSet(TdgtDataSets& manager, const TPendingDataSet& dataSet);
 
   TdgtGeoSet& FGeoSet;
   std::filesystem::path FSourceFile;

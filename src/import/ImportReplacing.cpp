@@ -19,33 +19,33 @@ constexpr const char* StagedIndexFile = "Index.txt";
 
 // Moves every output but the index file from Staging into TargetDir,
 // replacing files of the same names there.
-void MoveOutputs(const fs::path& Staging, const fs::path& TargetDir) {
+void MoveOutputs(const fs::path& staging, const fs::path& targetDir) {
   std::vector<fs::path> files;
-  for (const fs::directory_entry& entry : fs::directory_iterator(Staging))
+  for (const fs::directory_entry& entry : fs::directory_iterator(staging))
     if (entry.is_regular_file() && entry.path().filename() != StagedIndexFile) files.push_back(entry.path());
   for (const fs::path& file : files) {
     std::error_code error;
-    fs::rename(file, TargetDir / file.filename(), error);
+    fs::rename(file, targetDir / file.filename(), error);
     if (error)
-      throw EInOutError(Format("Cannot move %s into %s: %s", {file.string(), TargetDir.string(), error.message()}));
+      throw EInOutError(Format("Cannot move %s into %s: %s", {file.string(), targetDir.string(), error.message()}));
   }
 }
 
 }  // namespace
 
-bool ImportFileReplacing(TdgtGeoSet& GeoSet, const fs::path& File, const fs::path& TargetDir,
-                         const TMapUnitAnswer& Unit) {
-  const TImportDriver& driver = ImportDriverOf(File);
-  CheckImportSource(driver, File);
-  const fs::path graphicFile = TargetDir / (File.stem().string() + ".VEC");
-  if (!GeoSet.ConfirmGraphicFile(graphicFile)) return false;
+bool ImportFileReplacing(TdgtGeoSet& geoSet, const fs::path& file, const fs::path& targetDir,
+                         const TMapUnitAnswer& unit) {
+  const TImportDriver& driver = ImportDriverOf(file);
+  CheckImportSource(driver, file);
+  const fs::path graphicFile = targetDir / (file.stem().string() + ".VEC");
+  if (!geoSet.ConfirmGraphicFile(graphicFile)) return false;
 
-  TScratchFolder staging(TargetDir, ".zev-staging-", "Cannot make a staging folder in " + TargetDir.string());
-  std::unique_ptr<TMapFileReader> reader = RunImport(driver, GeoSet, File, Unit, staging.Path());
+  TScratchFolder staging(targetDir, ".zev-staging-", "Cannot make a staging folder in " + targetDir.string());
+  std::unique_ptr<TMapFileReader> reader = RunImport(driver, geoSet, file, unit, staging.Path());
   reader->CheckRegistrations();
-  GeoSet.DiscardGraphicFile(graphicFile);
-  MoveOutputs(staging.Path(), TargetDir);
-  reader->RelocatePending(staging.Path(), TargetDir);
+  geoSet.DiscardGraphicFile(graphicFile);
+  MoveOutputs(staging.Path(), targetDir);
+  reader->RelocatePending(staging.Path(), targetDir);
   reader->CommitRegistrations();
   return true;
 }

@@ -16,5 +16,5 @@ class TdgtGeoSet;
 // after a successful import the old map and its files go, the new files
 // move into TargetDir and their maps join the geo set. Failures raise with
 // their reason and change nothing.
-bool ImportFileReplacing(TdgtGeoSet& GeoSet, const std::filesystem::path& File, const std::filesystem::path& TargetDir,
-                         const TMapUnitAnswer& Unit);
+bool ImportFileReplacing(TdgtGeoSet& geoSet, const std::filesystem::path& file, const std::filesystem::path& targetDir,
+                         const TMapUnitAnswer& unit);

@@ -47,33 +47,33 @@ fs::path SystemTempFolder() {
   return base;
 }
 
-const TImportDriver& ImportDriverOf(const fs::path& File) {
-  if (const TImportDriver* driver = ImportDriverFor(File)) return *driver;
+const TImportDriver& ImportDriverOf(const fs::path& file) {
+  if (const TImportDriver* driver = ImportDriverFor(file)) return *driver;
   throw EDPSException(
-      Format("Importing %s files is not available in this version of the library", {File.extension().string()}));
+      Format("Importing %s files is not available in this version of the library", {file.extension().string()}));
 }
 
-void CheckImportSource(const TImportDriver& Driver, const fs::path& File) {
+void CheckImportSource(const TImportDriver& driver, const fs::path& file) {
   std::error_code error;
-  if (!fs::is_regular_file(File, error))
+  if (!fs::is_regular_file(file, error))
     throw EDPSFileNotExists(
-        Format(Driver.MissingFileWithBang ? "File %s is not existing!" : "File %s is not existing", {File.string()}));
-  if (Driver.Identify && !Driver.Identify(HeadOf(File)))
-    throw EDPSInvalid(Format("The file %s is not a %s file", {File.string(), Driver.FormatName}));
+        Format(driver.MissingFileWithBang ? "File %s is not existing!" : "File %s is not existing", {file.string()}));
+  if (driver.Identify && !driver.Identify(HeadOf(file)))
+    throw EDPSInvalid(Format("The file %s is not a %s file", {file.string(), driver.FormatName}));
 }
 
-std::unique_ptr<TMapFileReader> RunImport(const TImportDriver& Driver, TdgtGeoSet& GeoSet, const fs::path& File,
-                                          const TMapUnitAnswer& Unit, const fs::path& Folder) {
-  std::unique_ptr<TMapFileReader> reader = Driver.Create(GeoSet, File);
-  reader->SetCoordUnit(Unit.Unit);
-  reader->SetUnitScale(Unit.Scale);
-  reader->SetTargetDir(Folder);
+std::unique_ptr<TMapFileReader> RunImport(const TImportDriver& driver, TdgtGeoSet& geoSet, const fs::path& file,
+                                          const TMapUnitAnswer& unit, const fs::path& folder) {
+  std::unique_ptr<TMapFileReader> reader = driver.Create(geoSet, file);
+  reader->SetCoordUnit(unit.Unit);
+  reader->SetUnitScale(unit.Scale);
+  reader->SetTargetDir(folder);
   ReportProgress(*reader);
-  if (Driver.Parse) Driver.Parse(*reader);
+  if (driver.Parse) driver.Parse(*reader);
   const bool imported = reader->Import();
   if (!imported && !reader->FailureReason.empty()) throw EDPSException(reader->FailureReason);
-  if (!imported || reader->Aborted) throw EDPSException(Format("The import of %s did not finish", {File.string()}));
-  if (reader->PendingCount() == 0) throw EDPSException(Format("Nothing was imported from %s", {File.string()}));
+  if (!imported || reader->Aborted) throw EDPSException(Format("The import of %s did not finish", {file.string()}));
+  if (reader->PendingCount() == 0) throw EDPSException(Format("Nothing was imported from %s", {file.string()}));
   reader->DropParsed();
   return reader;
 }

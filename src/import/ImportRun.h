@@ -16,16 +16,16 @@ struct TImportDriver;
 std::filesystem::path SystemTempFolder();
 
 // The driver of File's extension; raises when the library has none.
-const TImportDriver& ImportDriverOf(const std::filesystem::path& File);
+const TImportDriver& ImportDriverOf(const std::filesystem::path& file);
 
 // Raises the format's missing-file text, or a clear refusal when the first
 // bytes are not the driver's format.
-void CheckImportSource(const TImportDriver& Driver, const std::filesystem::path& File);
+void CheckImportSource(const TImportDriver& driver, const std::filesystem::path& file);
 
 // The driver's importer of File with the unit, writing into Folder: the
 // parse step and Import. Raises when the import did not finish or brought
 // nothing in; otherwise
 // answers the importer with its registrations still held.
-std::unique_ptr<TMapFileReader> RunImport(const TImportDriver& Driver, TdgtGeoSet& GeoSet,
-                                          const std::filesystem::path& File, const TMapUnitAnswer& Unit,
-                                          const std::filesystem::path& Folder);
+std::unique_ptr<TMapFileReader> RunImport(const TImportDriver& driver, TdgtGeoSet& geoSet,
+                                          const std::filesystem::path& file, const TMapUnitAnswer& unit,
+                                          const std::filesystem::path& folder);

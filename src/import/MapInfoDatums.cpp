@@ -262,13 +262,13 @@ constexpr auto EllipsoidRows = std::to_array<std::pair<int, uint8_t>>({
 });
 
 static_assert(std::is_sorted(DatumRows.begin(), DatumRows.end(),
-                             [](const TDatumRow& A, const TDatumRow& B) { return A.MapInfoDatum < B.MapInfoDatum; }));
+                             [](const TDatumRow& a, const TDatumRow& b) { return a.MapInfoDatum < b.MapInfoDatum; }));
 static_assert(std::is_sorted(EllipsoidRows.begin(), EllipsoidRows.end()));
 
-const TDatumRow* FindDatum(int MapInfoDatum) {
-  const auto* Row = std::lower_bound(DatumRows.begin(), DatumRows.end(), MapInfoDatum,
-                                     [](const TDatumRow& R, int N) { return R.MapInfoDatum < N; });
-  return Row != DatumRows.end() && Row->MapInfoDatum == MapInfoDatum ? Row : nullptr;
+const TDatumRow* FindDatum(int mapInfoDatum) {
+  const auto* Row = std::lower_bound(DatumRows.begin(), DatumRows.end(), mapInfoDatum,
+                                     [](const TDatumRow& r, int n) { return r.MapInfoDatum < n; });
+  return Row != DatumRows.end() && Row->MapInfoDatum == mapInfoDatum ? Row : nullptr;
 }
 
 // MapInfo unit name, the name of its unit in the distance unit list.
@@ -290,43 +290,43 @@ constexpr std::pair<const char*, const char*> UnitRows[] = {
     {"degree", "Meter"},
 };
 
-std::optional<uint8_t> DistanceUnitIndex(std::string_view Name) {
+std::optional<uint8_t> DistanceUnitIndex(std::string_view name) {
   static const TDistanceConverter Units;
   for (int N = 1; N <= Units.UnitCount(); ++N)
-    if (Units.UnitName(N) == Name) return static_cast<uint8_t>(N - 1);
+    if (Units.UnitName(N) == name) return static_cast<uint8_t>(N - 1);
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<uint8_t> MifEllipsoidIndex(int MapInfoEllipsoid) {
-  const auto* Row = std::lower_bound(EllipsoidRows.begin(), EllipsoidRows.end(), MapInfoEllipsoid,
-                                     [](const auto& R, int N) { return R.first < N; });
-  if (Row == EllipsoidRows.end() || Row->first != MapInfoEllipsoid) return std::nullopt;
+std::optional<uint8_t> MifEllipsoidIndex(int mapInfoEllipsoid) {
+  const auto* Row = std::lower_bound(EllipsoidRows.begin(), EllipsoidRows.end(), mapInfoEllipsoid,
+                                     [](const auto& r, int n) { return r.first < n; });
+  if (Row == EllipsoidRows.end() || Row->first != mapInfoEllipsoid) return std::nullopt;
   return Row->second;
 }
 
-std::optional<uint8_t> MifDatumEllipsoid(int MapInfoDatum) {
-  const TDatumRow* Row = FindDatum(MapInfoDatum);
+std::optional<uint8_t> MifDatumEllipsoid(int mapInfoDatum) {
+  const TDatumRow* Row = FindDatum(mapInfoDatum);
   return Row ? MifEllipsoidIndex(Row->MapInfoEllipsoid) : std::nullopt;
 }
 
-std::optional<int32_t> MifDatumNumber(int MapInfoDatum) {
-  const TDatumRow* Row = FindDatum(MapInfoDatum);
+std::optional<int32_t> MifDatumNumber(int mapInfoDatum) {
+  const TDatumRow* Row = FindDatum(mapInfoDatum);
   if (!Row || Row->Datum == NoDatum) return std::nullopt;
   return Row->Datum;
 }
 
-std::optional<uint8_t> MifUnitIndex(std::string_view MapInfoUnit) {
+std::optional<uint8_t> MifUnitIndex(std::string_view mapInfoUnit) {
   for (const auto& [MapInfo, Ours] : UnitRows)
-    if (SameTextTrimmed(MapInfoUnit, MapInfo)) return DistanceUnitIndex(Ours);
+    if (SameTextTrimmed(mapInfoUnit, MapInfo)) return DistanceUnitIndex(Ours);
   return std::nullopt;
 }
 
-double MetresPerDistanceUnit(uint8_t UnitIndex) {
+double MetresPerDistanceUnit(uint8_t unitIndex) {
   TDistanceConverter Units;
   Units.Value = 1;
   Units.SetToUnit(0);
-  Units.SetFromUnit(UnitIndex);
+  Units.SetFromUnit(unitIndex);
   return Units.Result;
 }

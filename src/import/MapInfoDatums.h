@@ -13,16 +13,16 @@
 
 // The ellipsoid index of a MapInfo datum's ellipsoid; none for a datum we
 // have no row for.
-std::optional<uint8_t> MifDatumEllipsoid(int MapInfoDatum);
+std::optional<uint8_t> MifDatumEllipsoid(int mapInfoDatum);
 
 // The datum code of a MapInfo datum. Datums that coincide with WGS 84
 // (ETRS 89, GDA 94, NAD 83 and the like) take a zero shift. None when our
 // list has no such datum, even if the ellipsoid is known.
-std::optional<int32_t> MifDatumNumber(int MapInfoDatum);
+std::optional<int32_t> MifDatumNumber(int mapInfoDatum);
 
 // The ellipsoid index of a MapInfo ellipsoid number (the ellipsoid of a
 // custom datum 999 or 9999); none for a number we have no row for.
-std::optional<uint8_t> MifEllipsoidIndex(int MapInfoEllipsoid);
+std::optional<uint8_t> MifEllipsoidIndex(int mapInfoEllipsoid);
 
 // MapInfo's datum of web maps: with the Mercator projection (type 10) it
 // means the Popular Visualisation pseudo-Mercator, which projects WGS 84
@@ -33,7 +33,7 @@ inline constexpr int MifWebMapDatum = 157;
 // The distance unit index of a MapInfo unit name ("m", "ft", "survey ft",
 // ...; case ignored); none for an unknown name. "degree", the unit of
 // longitude/latitude tables, leaves the distance unit at metres.
-std::optional<uint8_t> MifUnitIndex(std::string_view MapInfoUnit);
+std::optional<uint8_t> MifUnitIndex(std::string_view mapInfoUnit);
 
 // Metres in one unit of the distance unit list (0 is the metre).
-double MetresPerDistanceUnit(uint8_t UnitIndex);
+double MetresPerDistanceUnit(uint8_t unitIndex);

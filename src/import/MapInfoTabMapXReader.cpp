@@ -14,9 +14,9 @@
 namespace fs = std::filesystem;
 using namespace MapInfoMif;
 
-TMapInfoTabMapXReader::TMapInfoTabMapXReader(TdgtGeoSet& GeoSet, bool InitializeNow, const fs::path& Table)
-    : TMapinfoMifReader(GeoSet, Table), FTable(Table) {
-  if (InitializeNow) Initialize();
+TMapInfoTabMapXReader::TMapInfoTabMapXReader(TdgtGeoSet& geoSet, bool initializeNow, const fs::path& table)
+    : TMapinfoMifReader(geoSet, table), FTable(table) {
+  if (initializeNow) Initialize();
 }
 
 void TMapInfoTabMapXReader::Initialize() {
@@ -72,8 +72,8 @@ void TMapInfoTabMapXReader::LoadRasterTable() {
 // Where the table says (relative to its folder), then by the picture's name
 // beside the table (a table moved with its picture keeps a path of the old
 // place), then in TargetDir.
-fs::path TMapInfoTabMapXReader::FindImage(const std::string& Written) const {
-  std::string Portable = Written;
+fs::path TMapInfoTabMapXReader::FindImage(const std::string& written) const {
+  std::string Portable = written;
   std::replace(Portable.begin(), Portable.end(), '\\', '/');
   const fs::path Path(Portable);
   const fs::path Folder = FTable.parent_path();
@@ -88,10 +88,10 @@ fs::path TMapInfoTabMapXReader::FindImage(const std::string& Written) const {
 // A projected, longitude/latitude or plane table takes its system (a plane
 // its unit); without a clause (or with type 0) the picture lies in a plane
 // of metres.
-void TMapInfoTabMapXReader::TakeRasterCoordSys(const std::optional<TMifCoordSys>& CoordSys) {
-  const bool Usable = CoordSys && (!CoordSys->Earth || CoordSys->ProjectionType >= 1);
+void TMapInfoTabMapXReader::TakeRasterCoordSys(const std::optional<TMifCoordSys>& coordSys) {
+  const bool Usable = coordSys && (!coordSys->Earth || coordSys->ProjectionType >= 1);
   std::vector<std::string> Warnings;
-  CoordParams = MifCoordParams(Usable ? *CoordSys : TMifCoordSys{}, Warnings);
+  CoordParams = MifCoordParams(Usable ? *coordSys : TMifCoordSys{}, Warnings);
   for (const std::string& Warning : Warnings) Warn(Warning);
   CoordKind = CoordParams.CoordType;
 }

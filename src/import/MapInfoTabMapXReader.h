@@ -15,7 +15,7 @@ class TMapInfoTabMapXReader : public TMapinfoMifReader {
 public:
   // With InitializeNow the table is converted at once, into the table's
   // own folder; otherwise set TargetDir first.
-  TMapInfoTabMapXReader(TdgtGeoSet& GeoSet, bool InitializeNow, const std::filesystem::path& Table);
+  TMapInfoTabMapXReader(TdgtGeoSet& geoSet, bool initializeNow, const std::filesystem::path& table);
 
   bool IsValidFormat() override { return true; }
   // Converts the table into a scratch folder in TargetDir as <table
@@ -35,8 +35,8 @@ public:
 
 private:
   void LoadRasterTable();
-  std::filesystem::path FindImage(const std::string& Written) const;
-  void TakeRasterCoordSys(const std::optional<MapInfoMif::TMifCoordSys>& CoordSys);
+  std::filesystem::path FindImage(const std::string& written) const;
+  void TakeRasterCoordSys(const std::optional<MapInfoMif::TMifCoordSys>& coordSys);
 
   std::filesystem::path FTable;
   std::filesystem::path FConvertedMif;

@@ -34,66 +34,66 @@ constexpr uint8_t LongLatProjection = 44;
 constexpr uint8_t WebMapSphere = 82;
 constexpr int32_t WebMapSphereDatum = 224;
 
-double Radians(double Degrees) { return Degrees * std::numbers::pi / 180; }
+double Radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
-double Param(const TMifCoordSys& CoordSys, size_t Index) {
-  return Index < CoordSys.Params.size() ? CoordSys.Params[Index] : 0;
+double Param(const TMifCoordSys& coordSys, size_t index) {
+  return index < coordSys.Params.size() ? coordSys.Params[index] : 0;
 }
 
-void TakeCustomDatum(const TMifCoordSys& CoordSys, TCoordParams& Params, std::vector<std::string>& Warnings) {
-  const std::optional<uint8_t> Ellipsoid = MifEllipsoidIndex(CoordSys.Ellipsoid);
-  if (!Ellipsoid) Warnings.push_back(Format("MapInfo ellipsoid %d is taken as WGS 84", {CoordSys.Ellipsoid}));
-  Params.EllipsoidIndex = Ellipsoid.value_or(DefaultEllipsoidIndex);
+void TakeCustomDatum(const TMifCoordSys& coordSys, TCoordParams& params, std::vector<std::string>& warnings) {
+  const std::optional<uint8_t> Ellipsoid = MifEllipsoidIndex(coordSys.Ellipsoid);
+  if (!Ellipsoid) warnings.push_back(Format("MapInfo ellipsoid %d is taken as WGS 84", {coordSys.Ellipsoid}));
+  params.EllipsoidIndex = Ellipsoid.value_or(DefaultEllipsoidIndex);
   std::array<float, 8> Custom{};
-  const size_t Count = CoordSys.Datum == 999 ? 3 : 8;
-  for (size_t I = 0; I < Count && I < CoordSys.DatumParams.size(); ++I)
-    Custom[I] = static_cast<float>(CoordSys.DatumParams[I]);
-  Params.SetCustomDatum(Custom);
-  Params.DatumNumber = CoordSys.Datum == 999 ? DatumCustomShift : DatumCustomBursaWolf;
+  const size_t Count = coordSys.Datum == 999 ? 3 : 8;
+  for (size_t I = 0; I < Count && I < coordSys.DatumParams.size(); ++I)
+    Custom[I] = static_cast<float>(coordSys.DatumParams[I]);
+  params.SetCustomDatum(Custom);
+  params.DatumNumber = coordSys.Datum == 999 ? DatumCustomShift : DatumCustomBursaWolf;
 }
 
-void TakeDatum(const TMifCoordSys& CoordSys, TCoordParams& Params, std::vector<std::string>& Warnings) {
-  Params.EllipsoidIndex = DefaultEllipsoidIndex;
-  Params.DatumNumber = DatumWGS84;
-  if (!CoordSys.Earth) {
-    Params.CoordType = ctNonEarth;
+void TakeDatum(const TMifCoordSys& coordSys, TCoordParams& params, std::vector<std::string>& warnings) {
+  params.EllipsoidIndex = DefaultEllipsoidIndex;
+  params.DatumNumber = DatumWGS84;
+  if (!coordSys.Earth) {
+    params.CoordType = ctNonEarth;
     return;
   }
-  Params.CoordType = ctProjected;
-  if (CoordSys.Datum == 999 || CoordSys.Datum == 9999) return TakeCustomDatum(CoordSys, Params, Warnings);
-  if (CoordSys.Datum == MifWebMapDatum && CoordSys.ProjectionType == 10) {
-    Params.EllipsoidIndex = WebMapSphere;
-    Params.DatumNumber = WebMapSphereDatum;
+  params.CoordType = ctProjected;
+  if (coordSys.Datum == 999 || coordSys.Datum == 9999) return TakeCustomDatum(coordSys, params, warnings);
+  if (coordSys.Datum == MifWebMapDatum && coordSys.ProjectionType == 10) {
+    params.EllipsoidIndex = WebMapSphere;
+    params.DatumNumber = WebMapSphereDatum;
     return;
   }
-  const std::optional<uint8_t> Ellipsoid = MifDatumEllipsoid(CoordSys.Datum);
+  const std::optional<uint8_t> Ellipsoid = MifDatumEllipsoid(coordSys.Datum);
   if (!Ellipsoid) {
-    Warnings.push_back(Format("MapInfo datum %d is taken as WGS 84", {CoordSys.Datum}));
+    warnings.push_back(Format("MapInfo datum %d is taken as WGS 84", {coordSys.Datum}));
     return;
   }
-  Params.EllipsoidIndex = *Ellipsoid;
+  params.EllipsoidIndex = *Ellipsoid;
   // The ellipsoid is right; only the shift to WGS 84 is missing.
-  if (const std::optional<int32_t> Datum = MifDatumNumber(CoordSys.Datum))
-    Params.DatumNumber = *Datum;
+  if (const std::optional<int32_t> Datum = MifDatumNumber(coordSys.Datum))
+    params.DatumNumber = *Datum;
   else
-    Warnings.push_back(Format("MapInfo datum %d has no shift to WGS 84 here; none is applied", {CoordSys.Datum}));
+    warnings.push_back(Format("MapInfo datum %d has no shift to WGS 84 here; none is applied", {coordSys.Datum}));
 }
 
-void TakeUnit(const TMifCoordSys& CoordSys, TCoordParams& Params, std::vector<std::string>& Warnings) {
-  if (CoordSys.Unit.empty()) return;
-  const std::optional<uint8_t> Unit = MifUnitIndex(CoordSys.Unit);
-  if (!Unit) Warnings.push_back(Format("MapInfo unit \"%s\" is taken as metres", {CoordSys.Unit}));
-  Params.UnitIndex = Unit.value_or(0);
+void TakeUnit(const TMifCoordSys& coordSys, TCoordParams& params, std::vector<std::string>& warnings) {
+  if (coordSys.Unit.empty()) return;
+  const std::optional<uint8_t> Unit = MifUnitIndex(coordSys.Unit);
+  if (!Unit) warnings.push_back(Format("MapInfo unit \"%s\" is taken as metres", {coordSys.Unit}));
+  params.UnitIndex = Unit.value_or(0);
 }
 
 // Projection parameters by MapInfo projection type; p1 to p6 in order.
-void TakeProjectionParams(const TMifCoordSys& C, TCoordParams& P) {
-  const auto Angle = [&C](size_t I) { return Radians(Param(C, I)); };
+void TakeProjectionParams(const TMifCoordSys& c, TCoordParams& p) {
+  const auto Angle = [&c](size_t i) { return Radians(Param(c, i)); };
   const auto CentreAndOrigin = [&] {
-    P.CentralMeridian = Angle(0);
-    P.OriginLatitude = Angle(1);
+    p.CentralMeridian = Angle(0);
+    p.OriginLatitude = Angle(1);
   };
-  switch (const int Type = C.ProjectionType) {
+  switch (const int Type = c.ProjectionType) {
     case 0:
     case 1:
       return;
@@ -106,32 +106,32 @@ void TakeProjectionParams(const TMifCoordSys& C, TCoordParams& P) {
     case 15:
     case 16:
     case 17:
-      P.CentralMeridian = Angle(0);
+      p.CentralMeridian = Angle(0);
       return;
     case 3:
     case 19:
     case 6:
     case 9:
       CentreAndOrigin();
-      P.StandardParallel1 = Angle(2);
-      P.StandardParallel2 = Angle(3);
-      P.FalseEasting = Param(C, 4);
-      P.FalseNorthing = Param(C, 5);
-      if (Type == 3 || Type == 19) P.ScaleFactor = 1;
+      p.StandardParallel1 = Angle(2);
+      p.StandardParallel2 = Angle(3);
+      p.FalseEasting = Param(c, 4);
+      p.FalseNorthing = Param(c, 5);
+      if (Type == 3 || Type == 19) p.ScaleFactor = 1;
       return;
     case 4:
     case 5:
     case 28:
     case 29:
       CentreAndOrigin();
-      P.SetExtraParameter(Param(C, 2));
+      p.SetExtraParameter(Param(c, 2));
       return;
     case 7:
       CentreAndOrigin();
-      P.StandardParallel1 = Angle(2);
-      P.ScaleFactor = Param(C, 3);
-      P.FalseEasting = Param(C, 4);
-      P.FalseNorthing = Param(C, 5);
+      p.StandardParallel1 = Angle(2);
+      p.ScaleFactor = Param(c, 3);
+      p.FalseEasting = Param(c, 4);
+      p.FalseNorthing = Param(c, 5);
       return;
     case 8:
     case 20:
@@ -140,44 +140,44 @@ void TakeProjectionParams(const TMifCoordSys& C, TCoordParams& P) {
     case 23:
     case 24:
       CentreAndOrigin();
-      P.ScaleFactor = Param(C, 2);
-      P.FalseEasting = Param(C, 3);
-      P.FalseNorthing = Param(C, 4);
+      p.ScaleFactor = Param(c, 2);
+      p.FalseEasting = Param(c, 3);
+      p.FalseNorthing = Param(c, 4);
       return;
     case 18:
     case 25:
       CentreAndOrigin();
-      P.ScaleFactor = 1;
-      P.FalseEasting = Param(C, 2);
-      P.FalseNorthing = Param(C, 3);
+      p.ScaleFactor = 1;
+      p.FalseEasting = Param(c, 2);
+      p.FalseNorthing = Param(c, 3);
       return;
     case 26:
-      P.StandardParallel1 = Angle(0);
-      P.StandardParallel2 = Angle(1);
+      p.StandardParallel1 = Angle(0);
+      p.StandardParallel2 = Angle(1);
       return;
     case 27:
     case 30:
       CentreAndOrigin();
-      P.FalseEasting = Param(C, 2);
-      P.FalseNorthing = Param(C, 3);
+      p.FalseEasting = Param(c, 2);
+      p.FalseNorthing = Param(c, 3);
       return;
     case 31:
       CentreAndOrigin();
-      P.ScaleFactor = Param(C, 3);
-      P.FalseEasting = Param(C, 4);
-      P.FalseNorthing = Param(C, 5);
+      p.ScaleFactor = Param(c, 3);
+      p.FalseEasting = Param(c, 4);
+      p.FalseNorthing = Param(c, 5);
       return;
     default:
       throw EDPSException("Unknown Mapinfo Projection Type");
   }
 }
 
-TPoint3D Mid(const TPoint3D& A, const TPoint3D& B) { return {(A.X + B.X) / 2, (A.Y + B.Y) / 2, 0}; }
+TPoint3D Mid(const TPoint3D& a, const TPoint3D& b) { return {(a.X + b.X) / 2, (a.Y + b.Y) / 2, 0}; }
 
 }  // namespace
 
-int MifProjectionNumber(int Type) {
-  switch (Type) {
+int MifProjectionNumber(int type) {
+  switch (type) {
     case 2:
       return 12;
     case 3:
@@ -232,30 +232,30 @@ int MifProjectionNumber(int Type) {
   }
 }
 
-TCoordParams MifCoordParams(const TMifCoordSys& CoordSys, std::vector<std::string>& Warnings) {
+TCoordParams MifCoordParams(const TMifCoordSys& coordSys, std::vector<std::string>& warnings) {
   TCoordParams Params;
-  TakeDatum(CoordSys, Params, Warnings);
-  TakeUnit(CoordSys, Params, Warnings);
+  TakeDatum(coordSys, Params, warnings);
+  TakeUnit(coordSys, Params, warnings);
   Params.SemiMajorAxis = QueryGeoEllipsoid_A(Params.EllipsoidIndex);
   Params.SemiMinorAxis = QueryGeoEllipsoid_B(Params.EllipsoidIndex);
-  if (!CoordSys.Earth) return Params;
-  TakeProjectionParams(CoordSys, Params);
+  if (!coordSys.Earth) return Params;
+  TakeProjectionParams(coordSys, Params);
   // The false origin is given in the clause's unit; map coordinates are
   // metres.
   const double Metres = MetresPerDistanceUnit(Params.UnitIndex);
   Params.FalseEasting *= Metres;
   Params.FalseNorthing *= Metres;
-  if (CoordSys.ProjectionType == 1) {
+  if (coordSys.ProjectionType == 1) {
     Params.CoordType = ctLongLat;
     Params.ProjectionNumber = LongLatProjection;
-  } else if (CoordSys.ProjectionType >= 2) {
-    Params.ProjectionNumber = static_cast<uint8_t>(MifProjectionNumber(CoordSys.ProjectionType));
+  } else if (coordSys.ProjectionType >= 2) {
+    Params.ProjectionNumber = static_cast<uint8_t>(MifProjectionNumber(coordSys.ProjectionType));
   }
   return Params;
 }
 
-TMapinfoMifReader::TMapinfoMifReader(TdgtGeoSet& GeoSet, fs::path SourceFile)
-    : TMapFileReader(GeoSet, std::move(SourceFile)) {}
+TMapinfoMifReader::TMapinfoMifReader(TdgtGeoSet& geoSet, fs::path sourceFile)
+    : TMapFileReader(geoSet, std::move(sourceFile)) {}
 
 TMapinfoMifReader::~TMapinfoMifReader() = default;
 
@@ -268,14 +268,14 @@ struct TMapinfoMifReader::TReadObject {
 
 // The reader's own warnings come first, so a skipped object's warning waits
 // in Warnings until the file is read.
-void TMapinfoMifReader::TakeObject(TReadObject& Read, std::vector<std::string>& Warnings) {
-  const TMifObject& Object = Read.Object;
+void TMapinfoMifReader::TakeObject(TReadObject& read, std::vector<std::string>& warnings) {
+  const TMifObject& Object = read.Object;
   std::unique_ptr<TdgtObject> Element;
   try {
     Element = ElementOf(Object);
   } catch (const EProjectionError& Error) {
     // A point the table's projection cannot take: only its object is lost.
-    Warnings.push_back(Format("line %d: object skipped: %s", {Object.LineNumber, std::string(Error.what())}));
+    warnings.push_back(Format("line %d: object skipped: %s", {Object.LineNumber, std::string(Error.what())}));
     return;
   }
   if (!Element) return;
@@ -283,8 +283,8 @@ void TMapinfoMifReader::TakeObject(TReadObject& Read, std::vector<std::string>& 
   Element->HasStyle = Object.HasStyle();
   if (!FColumns.empty()) {
     FFieldValueLines.insert(FFieldValueLines.end(), static_cast<size_t>(Element->FieldValueLineCount()),
-                            FieldValueLine(Read.Fields));
-    Element->Fields.Groups.push_back(std::move(Read.Fields));
+                            FieldValueLine(read.Fields));
+    Element->Fields.Groups.push_back(std::move(read.Fields));
   }
   Keep(std::move(Element));
 }
@@ -292,8 +292,8 @@ void TMapinfoMifReader::TakeObject(TReadObject& Read, std::vector<std::string>& 
 namespace {
 
 // Arcs, ellipses and rounded rectangles have no block in a vector map.
-bool IsKept(const TdgtObject& Element) {
-  const int Type = Element.GetObjType();
+bool IsKept(const TdgtObject& element) {
+  const int Type = element.GetObjType();
   return Type != otArc && Type != otEllipse && Type != otRoundRect;
 }
 
@@ -301,22 +301,22 @@ bool IsKept(const TdgtObject& Element) {
 
 // An element the vector map keeps gives its labels before its field values
 // go; every element is kept compactly, without them.
-void TMapinfoMifReader::Keep(std::unique_ptr<TdgtObject> Element) {
-  const bool Kept = IsKept(*Element);
-  if (Kept && Element->GetObjType() != otRectText) FOutputs->AddLabels(*Element);
-  Element->Fields = {};
+void TMapinfoMifReader::Keep(std::unique_ptr<TdgtObject> element) {
+  const bool Kept = IsKept(*element);
+  if (Kept && element->GetObjType() != otRectText) FOutputs->AddLabels(*element);
+  element->Fields = {};
   TElementStore& Store = Kept ? FKept : FOthers;
   const auto Index = static_cast<uint32_t>(Store.Count());
-  if (!Store.Append(*Element)) return;  // no class of the files: nothing to keep it as
+  if (!Store.Append(*element)) return;  // no class of the files: nothing to keep it as
   FParsed.push_back({Kept, Index});
   if (!Kept) return;
-  const auto* Parts = dynamic_cast<const TdgtPartsElement*>(Element.get());
+  const auto* Parts = dynamic_cast<const TdgtPartsElement*>(element.get());
   FKeptNumbers.push_back(Parts ? static_cast<uint32_t>(Parts->Parts.size()) : 1);
-  FKeptExtents.push_back(ElementExtent(*Element));
+  FKeptExtents.push_back(ElementExtent(*element));
 }
 
-std::unique_ptr<TdgtObject> TMapinfoMifReader::Object(size_t Index) const {
-  const TParsedObject& Parsed = FParsed.at(Index);
+std::unique_ptr<TdgtObject> TMapinfoMifReader::Object(size_t index) const {
+  const TParsedObject& Parsed = FParsed.at(index);
   return (Parsed.Kept ? FKept : FOthers).Element(Parsed.Index);
 }
 
@@ -345,36 +345,36 @@ void TMapinfoMifReader::Parse() {
 // elements, each as soon as its object is read. The header is taken here,
 // before the first object goes; progress reports the counts the other
 // thread has reached.
-TMifFile TMapinfoMifReader::ReadObjects(std::vector<std::string>& ObjectWarnings) {
+TMifFile TMapinfoMifReader::ReadObjects(std::vector<std::string>& objectWarnings) {
   bool HeaderTaken = false;
-  const auto TakeHeader = [&](const TMifFile& Header) {
+  const auto TakeHeader = [&](const TMifFile& header) {
     if (HeaderTaken) return;
     HeaderTaken = true;
     if (FTableCoordSys)
       TakeCoordSys(*FTableCoordSys);
-    else if (Header.CoordSys)
-      TakeCoordSys(*Header.CoordSys);
-    TakeColumns(Header.Columns);
+    else if (header.CoordSys)
+      TakeCoordSys(*header.CoordSys);
+    TakeColumns(header.Columns);
   };
   std::mutex CountsMutex;
   TImportCounts CountsReached;
   size_t Taken = 0;
-  TWorkerQueue<TReadObject> Objects([&](TReadObject& Read) {
-    TakeObject(Read, ObjectWarnings);
+  TWorkerQueue<TReadObject> Objects([&](TReadObject& read) {
+    TakeObject(read, objectWarnings);
     if (++Taken % 1024 != 0) return;
     std::lock_guard Lock(CountsMutex);
     CountsReached = Counts;
   });
   TMifReadOptions Options;
-  Options.OnProgress = [&](int Percent) {
+  Options.OnProgress = [&](int percent) {
     std::unique_lock Lock(CountsMutex);
     const TImportCounts Reached = CountsReached;
     Lock.unlock();
-    DoProgressChange(Percent, Reached);
+    DoProgressChange(percent, Reached);
   };
-  Options.OnObject = [&](const TMifFile& Header, TMifObject&& Object) {
-    TakeHeader(Header);
-    TReadObject Read{std::move(Object), {}};
+  Options.OnObject = [&](const TMifFile& header, TMifObject&& object) {
+    TakeHeader(header);
+    TReadObject Read{std::move(object), {}};
     if (!FColumns.empty()) Read.Fields = FieldsOf(Read.Object);
     Objects.Push(std::move(Read));
   };
@@ -384,77 +384,77 @@ TMifFile TMapinfoMifReader::ReadObjects(std::vector<std::string>& ObjectWarnings
   return File;
 }
 
-void TMapinfoMifReader::TakeColumns(const std::vector<TMifColumn>& Columns) {
+void TMapinfoMifReader::TakeColumns(const std::vector<TMifColumn>& columns) {
   FColumnSources.clear();
-  for (size_t I = 0; I < Columns.size(); ++I) {
-    if (Columns[I].Type == mctUnsupported) continue;
+  for (size_t I = 0; I < columns.size(); ++I) {
+    if (columns[I].Type == mctUnsupported) continue;
     TFieldDef Def;
-    Def.SetName(Columns[I].Name);
-    Def.Type = static_cast<uint8_t>(Columns[I].Type);
+    Def.SetName(columns[I].Name);
+    Def.Type = static_cast<uint8_t>(columns[I].Type);
     FColumns.push_back(Def);
     FColumnSources.push_back(I);
   }
   FOutputs = std::make_unique<TAttributeOutputs>(FColumns);
 }
 
-void TMapinfoMifReader::TakeCoordSys(const TMifCoordSys& CoordSys) {
+void TMapinfoMifReader::TakeCoordSys(const TMifCoordSys& coordSys) {
   std::vector<std::string> Warnings;
-  CoordParams = MifCoordParams(CoordSys, Warnings);
+  CoordParams = MifCoordParams(coordSys, Warnings);
   for (const std::string& Warning : Warnings) Warn(Warning);
   CoordKind = CoordParams.CoordType;
-  FLongLat = CoordSys.Earth && CoordSys.ProjectionType == 1;
+  FLongLat = coordSys.Earth && coordSys.ProjectionType == 1;
   FMetresPerUnit = FLongLat ? 1 : MetresPerDistanceUnit(CoordParams.UnitIndex);
   // A projected table keeps its points in its own system, which CoordParams
   // describe, and its layer projects them for display: turned into
   // longitude/latitude under projected parameters they would all be
   // misplaced. The system must still be one the projections can use.
-  if (CoordSys.Earth && CoordSys.ProjectionType >= 2) {
+  if (coordSys.Earth && coordSys.ProjectionType >= 2) {
     const std::unique_ptr<TProjection> projection = CreateProjection();
     projection->SetFromMapInfo(CoordParams);
     if (!projection->IsSet()) throw EProjectionError("The coordinate system cannot be used: " + projection->Problem());
   }
 }
 
-TPoint3D TMapinfoMifReader::Take(const TPoint2D& P) {
-  const TPoint2D InMetres{P.X * FMetresPerUnit, P.Y * FMetresPerUnit};
+TPoint3D TMapinfoMifReader::Take(const TPoint2D& p) {
+  const TPoint2D InMetres{p.X * FMetresPerUnit, p.Y * FMetresPerUnit};
   ExpandBounds(InMetres);
   return {InMetres.X, InMetres.Y, 0};
 }
 
-TFieldEntries TMapinfoMifReader::FieldsOf(const TMifObject& Object) const {
+TFieldEntries TMapinfoMifReader::FieldsOf(const TMifObject& object) const {
   TFieldEntries Group;
   Group.reserve(FColumns.size());
   for (size_t I = 0; I < FColumns.size(); ++I) {
     const auto Type = static_cast<TFieldEntryType>(FColumns[I].Type);
     // An object without a MID row has no values: empty, not zero.
-    if (Object.Values.empty()) {
+    if (object.Values.empty()) {
       Group.emplace_back(FColumns[I].Name, Type, std::string());
       continue;
     }
     TFieldEntry Entry;
     const size_t Value = FColumnSources[I];
     TFieldEntry::FromText(FColumns[I].Name, Type,
-                          Value < Object.Values.size() ? Object.Values[Value] : std::string_view(), Entry);
+                          Value < object.Values.size() ? object.Values[Value] : std::string_view(), Entry);
     Group.push_back(std::move(Entry));
   }
   return Group;
 }
 
-std::unique_ptr<TdgtObject> TMapinfoMifReader::ElementOf(const TMifObject& Object) {
-  if (Object.Pen) FPen = *Object.Pen;
-  if (Object.Brush) FBrush = *Object.Brush;
-  if (Object.Font) FFont = *Object.Font;
-  if (Object.Symbol.Form != 0) FSymbol = Object.Symbol;
-  const auto Box = [&](TdgtBoxElement& E) {
-    E.Corner1 = Take(Object.P1);
-    E.Corner2 = Take(Object.P2);
-    E.Pen = FPen;
-    E.Brush = FBrush;
+std::unique_ptr<TdgtObject> TMapinfoMifReader::ElementOf(const TMifObject& object) {
+  if (object.Pen) FPen = *object.Pen;
+  if (object.Brush) FBrush = *object.Brush;
+  if (object.Font) FFont = *object.Font;
+  if (object.Symbol.Form != 0) FSymbol = object.Symbol;
+  const auto Box = [&](TdgtBoxElement& e) {
+    e.Corner1 = Take(object.P1);
+    e.Corner2 = Take(object.P2);
+    e.Pen = FPen;
+    e.Brush = FBrush;
   };
-  switch (Object.Kind) {
+  switch (object.Kind) {
     case TMifObjectKind::Point: {
       auto E = std::make_unique<TdgtPoint>();
-      E->Position = Take(Object.P1);
+      E->Position = Take(object.P1);
       E->SymbolForm = FSymbol.Form;
       E->Symbol1 = FSymbol.Symbol1;
       E->Symbol2 = FSymbol.Symbol2;
@@ -464,15 +464,15 @@ std::unique_ptr<TdgtObject> TMapinfoMifReader::ElementOf(const TMifObject& Objec
     }
     case TMifObjectKind::Line: {
       auto E = std::make_unique<TdgtLine>();
-      E->StartPoint = Take(Object.P1);
-      E->EndPoint = Take(Object.P2);
+      E->StartPoint = Take(object.P1);
+      E->EndPoint = Take(object.P2);
       E->Pen = FPen;
       ++Counts.Polylines;
       return E;
     }
     case TMifObjectKind::PLine:
     case TMifObjectKind::Region: {
-      const bool IsRegion = Object.Kind == TMifObjectKind::Region;
+      const bool IsRegion = object.Kind == TMifObjectKind::Region;
       std::unique_ptr<TdgtPartsElement> E;
       if (IsRegion) {
         auto Region = std::make_unique<TdgtRegion>();
@@ -482,7 +482,7 @@ std::unique_ptr<TdgtObject> TMapinfoMifReader::ElementOf(const TMifObject& Objec
         E = std::make_unique<TdgtPLines>();
       }
       E->Pen = FPen;
-      for (const std::vector<TPoint2D>& Part : Object.Parts) {
+      for (const std::vector<TPoint2D>& Part : object.Parts) {
         std::vector<TPoint3D> Points;
         Points.reserve(Part.size());
         for (const TPoint2D& P : Part) Points.push_back(Take(P));
@@ -501,7 +501,7 @@ std::unique_ptr<TdgtObject> TMapinfoMifReader::ElementOf(const TMifObject& Objec
     case TMifObjectKind::RoundRect: {
       auto E = std::make_unique<TdgtRoundRect>();
       Box(*E);
-      E->Angle = static_cast<float>(Radians(Object.Corner));
+      E->Angle = static_cast<float>(Radians(object.Corner));
       ++Counts.Others;
       return E;
     }
@@ -513,11 +513,11 @@ std::unique_ptr<TdgtObject> TMapinfoMifReader::ElementOf(const TMifObject& Objec
     }
     case TMifObjectKind::Arc: {
       auto E = std::make_unique<TdgtArc>();
-      const TPoint3D A = Take(Object.P1), B = Take(Object.P2);
+      const TPoint3D A = Take(object.P1), B = Take(object.P2);
       E->Center = Mid(A, B);
       E->Radius = std::abs(B.X - A.X) / 2;
-      E->EndAngle = Radians(Object.FirstAngle);
-      E->StartAngle = Radians(Object.SecondAngle);
+      E->EndAngle = Radians(object.FirstAngle);
+      E->StartAngle = Radians(object.SecondAngle);
       E->Filled = false;
       E->Pen = FPen;
       ++Counts.Others;
@@ -525,9 +525,9 @@ std::unique_ptr<TdgtObject> TMapinfoMifReader::ElementOf(const TMifObject& Objec
     }
     case TMifObjectKind::Text: {
       auto E = std::make_unique<TdgtRectText>();
-      E->Text = Object.Text;
-      E->Corner1 = Take(Object.P1);
-      E->Corner2 = Take(Object.P2);
+      E->Text = object.Text;
+      E->Corner1 = Take(object.P1);
+      E->Corner2 = Take(object.P2);
       E->Font = FFont;
       ++Counts.Texts;
       return E;
@@ -543,18 +543,18 @@ namespace {
 // Writes Append(I, Text) for I from 0 to Count - 1 to File, a piece at a
 // time, calling Step(I + 1) after each.
 template <class TAppend, class TStep>
-void WriteInPieces(TStream& File, size_t Count, TAppend Append, TStep Step) {
+void WriteInPieces(TStream& file, size_t count, TAppend append, TStep step) {
   constexpr size_t Piece = size_t(1) << 20;
   std::string Text;
-  for (size_t I = 0; I < Count; ++I) {
-    Append(I, Text);
+  for (size_t I = 0; I < count; ++I) {
+    append(I, Text);
     if (Text.size() > Piece) {
-      File.WriteBuffer(Text.data(), static_cast<int64_t>(Text.size()));
+      file.WriteBuffer(Text.data(), static_cast<int64_t>(Text.size()));
       Text.clear();
     }
-    Step(I + 1);
+    step(I + 1);
   }
-  File.WriteBuffer(Text.data(), static_cast<int64_t>(Text.size()));
+  file.WriteBuffer(Text.data(), static_cast<int64_t>(Text.size()));
 }
 
 }  // namespace
@@ -562,7 +562,7 @@ void WriteInPieces(TStream& File, size_t Count, TAppend Append, TStep Step) {
 // Numbers the kept objects as the geometry numbers go (by parts), then
 // writes their attribute blocks on another thread while this one writes
 // their geometry blocks and reports progress.
-void TMapinfoMifReader::WriteKept(TStream& GeometryFile, TStream& AttributeFile, bool& Abort) {
+void TMapinfoMifReader::WriteKept(TStream& geometryFile, TStream& attributeFile, bool& abort) {
   int32_t Number = 0;
   for (size_t I = 0; I < FKept.Count(); ++I) {
     FKept.SetID(I, Number);
@@ -570,18 +570,18 @@ void TMapinfoMifReader::WriteKept(TStream& GeometryFile, TStream& AttributeFile,
   }
   std::future<void> Attributes = std::async(std::launch::async, [&] {
     WriteInPieces(
-        AttributeFile, FKept.Count(), [&](size_t I, std::string& Text) { FKept.AppendAttributeBlock(I, Text); },
+        attributeFile, FKept.Count(), [&](size_t i, std::string& text) { FKept.AppendAttributeBlock(i, text); },
         [](size_t) {});
   });
   const size_t Step = std::max<size_t>(1, (FKept.Count() + 49) / 50);
   int Percent = 0;
   WriteInPieces(
-      GeometryFile, FKept.Count(), [&](size_t I, std::string& Text) { FKept.AppendGeometryBlock(I, Text); },
-      [&](size_t Done) {
-        if (Done % Step != 0) return;
+      geometryFile, FKept.Count(), [&](size_t i, std::string& text) { FKept.AppendGeometryBlock(i, text); },
+      [&](size_t done) {
+        if (done % Step != 0) return;
         Percent = std::min(100, Percent + 2);
-        DoProgress(Percent, Abort);
-        if (Abort) Aborted = true;
+        DoProgress(Percent, abort);
+        if (abort) Aborted = true;
       });
   Attributes.get();
 }
@@ -599,8 +599,8 @@ bool TMapinfoMifReader::Import() {
   // The new map's index is built while the blocks go straight into the two
   // files, a piece at a time: the text of a large map is never held whole.
   std::future<TSpatialIndex> Index = std::async(std::launch::async, [this] { return TSpatialIndex(FKeptExtents); });
-  ReplaceFile(Vaf, [&](TStream& AttributeFile) {
-    ReplaceFile(Vec, [&](TStream& GeometryFile) { WriteKept(GeometryFile, AttributeFile, Abort); });
+  ReplaceFile(Vaf, [&](TStream& attributeFile) {
+    ReplaceFile(Vec, [&](TStream& geometryFile) { WriteKept(geometryFile, attributeFile, Abort); });
   });
   // The new map opens with the store the blocks were written from.
   AddMap(TdgtVectorMap::ClassMapKind(), Vec, Name, {}, Bounds(), Vaf,

@@ -29,7 +29,7 @@ class TStream;
 
 class TMapinfoMifReader : public TMapFileReader {
 public:
-  TMapinfoMifReader(TdgtGeoSet& GeoSet, std::filesystem::path SourceFile);
+  TMapinfoMifReader(TdgtGeoSet& geoSet, std::filesystem::path sourceFile);
   ~TMapinfoMifReader() override;
 
   // Reads the MIF, its MID when there is one, and all objects. Raises
@@ -50,7 +50,7 @@ public:
   // the field-value file: one per object, or per part of a parts element
   // (WriteFieldValues); none without columns.
   size_t ObjectCount() const { return FParsed.size(); }
-  std::unique_ptr<DigitalMapElements::TdgtObject> Object(size_t Index) const;
+  std::unique_ptr<DigitalMapElements::TdgtObject> Object(size_t index) const;
   const DigitalMapElements::TLines& FieldValueLines() const { return FFieldValueLines; }
   const TFieldDefs& Columns() const { return FColumns; }
 
@@ -60,17 +60,17 @@ protected:
   std::optional<MapInfoMif::TMifCoordSys> FTableCoordSys;
 
 private:
-  MapInfoMif::TMifFile ReadObjects(std::vector<std::string>& ObjectWarnings);
-  void TakeColumns(const std::vector<MapInfoMif::TMifColumn>& Columns);
-  void TakeCoordSys(const MapInfoMif::TMifCoordSys& CoordSys);
-  std::unique_ptr<DigitalMapElements::TdgtObject> ElementOf(const MapInfoMif::TMifObject& Object);
+  MapInfoMif::TMifFile ReadObjects(std::vector<std::string>& objectWarnings);
+  void TakeColumns(const std::vector<MapInfoMif::TMifColumn>& columns);
+  void TakeCoordSys(const MapInfoMif::TMifCoordSys& coordSys);
+  std::unique_ptr<DigitalMapElements::TdgtObject> ElementOf(const MapInfoMif::TMifObject& object);
   struct TReadObject;
-  void TakeObject(TReadObject& Read, std::vector<std::string>& Warnings);
-  void Keep(std::unique_ptr<DigitalMapElements::TdgtObject> Element);
-  void WriteKept(TStream& GeometryFile, TStream& AttributeFile, bool& Abort);
-  TPoint3D Take(const TPoint2D& P);
+  void TakeObject(TReadObject& read, std::vector<std::string>& warnings);
+  void Keep(std::unique_ptr<DigitalMapElements::TdgtObject> element);
+  void WriteKept(TStream& geometryFile, TStream& attributeFile, bool& abort);
+  TPoint3D Take(const TPoint2D& p);
   std::string NothingToImport() const;
-  DigitalMapElements::TFieldEntries FieldsOf(const MapInfoMif::TMifObject& Object) const;
+  DigitalMapElements::TFieldEntries FieldsOf(const MapInfoMif::TMifObject& object) const;
 
   // Where each parsed object is: in FKept when the vector map keeps it,
   // with its extent and the numbers its blocks take (one, or one a part),
@@ -106,6 +106,6 @@ private:
 // origin in metres; the unit index keeps the clause's unit). Raises
 // "Unknown Mapinfo Projection Type" for a type without a projection.
 // Warnings name what could not be mapped.
-TCoordParams MifCoordParams(const MapInfoMif::TMifCoordSys& CoordSys, std::vector<std::string>& Warnings);
+TCoordParams MifCoordParams(const MapInfoMif::TMifCoordSys& coordSys, std::vector<std::string>& warnings);
 // The projection number of a MapInfo projection type of 2 or more.
-int MifProjectionNumber(int ProjectionType);
+int MifProjectionNumber(int projectionType);

@@ -5,4 +5,4 @@
 #include <string>
 #include <vector>
 
-std::vector<std::string> DistinctFileNames(const std::vector<std::string>& Names);
+std::vector<std::string> DistinctFileNames(const std::vector<std::string>& names);

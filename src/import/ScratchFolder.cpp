@@ -12,9 +12,9 @@
 
 namespace fs = std::filesystem;
 
-TScratchFolder::TScratchFolder(const fs::path& Parent, std::string_view Prefix, const std::string& Failure) {
-  std::string Pattern = (Parent / (std::string(Prefix) + std::to_string(getpid()) + "-XXXXXX")).string();
-  if (!mkdtemp(Pattern.data())) throw EDPSException(Failure);
+TScratchFolder::TScratchFolder(const fs::path& parent, std::string_view prefix, const std::string& failure) {
+  std::string Pattern = (parent / (std::string(prefix) + std::to_string(getpid()) + "-XXXXXX")).string();
+  if (!mkdtemp(Pattern.data())) throw EDPSException(failure);
   FPath = Pattern;
 }
 
@@ -28,24 +28,24 @@ TScratchFolder::~TScratchFolder() {
 namespace {
 
 // The process id in a scratch folder's name after Prefix, or 0.
-pid_t OwnerOf(std::string_view Name, std::string_view Prefix) {
-  if (!Name.starts_with(Prefix)) return 0;
-  Name.remove_prefix(Prefix.size());
+pid_t OwnerOf(std::string_view name, std::string_view prefix) {
+  if (!name.starts_with(prefix)) return 0;
+  name.remove_prefix(prefix.size());
   pid_t Pid = 0;
-  const auto [End, Error] = std::from_chars(Name.data(), Name.data() + Name.size(), Pid);
-  if (Error != std::errc() || End == Name.data() || End == Name.data() + Name.size() || *End != '-') return 0;
+  const auto [End, Error] = std::from_chars(name.data(), name.data() + name.size(), Pid);
+  if (Error != std::errc() || End == name.data() || End == name.data() + name.size() || *End != '-') return 0;
   return Pid > 0 ? Pid : 0;
 }
 
-bool ProcessRuns(pid_t Pid) { return kill(Pid, 0) == 0 || errno != ESRCH; }
+bool ProcessRuns(pid_t pid) { return kill(pid, 0) == 0 || errno != ESRCH; }
 
 }  // namespace
 
-int RemoveStaleScratchFolders(const fs::path& Parent, std::string_view Prefix) {
+int RemoveStaleScratchFolders(const fs::path& parent, std::string_view prefix) {
   int Removed = 0;
   std::error_code Error;
-  for (const fs::directory_entry& Entry : fs::directory_iterator(Parent, Error)) {
-    const pid_t Owner = OwnerOf(Entry.path().filename().string(), Prefix);
+  for (const fs::directory_entry& Entry : fs::directory_iterator(parent, Error)) {
+    const pid_t Owner = OwnerOf(Entry.path().filename().string(), prefix);
     if (Owner == 0 || ProcessRuns(Owner) || !Entry.is_directory(Error)) continue;
     fs::remove_all(Entry.path(), Error);
     if (Error)

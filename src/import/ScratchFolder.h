@@ -9,7 +9,7 @@ class TScratchFolder {
 public:
   // Parent/<Prefix><process id>- and six random characters. Raises
   // EDPSException with `Failure` when it cannot be made.
-  TScratchFolder(const std::filesystem::path& Parent, std::string_view Prefix, const std::string& Failure);
+  TScratchFolder(const std::filesystem::path& parent, std::string_view prefix, const std::string& failure);
   ~TScratchFolder();
   TScratchFolder(const TScratchFolder&) = delete;
   TScratchFolder& operator=(const TScratchFolder&) = delete;
@@ -26,4 +26,4 @@ private:
 // longer run: a host killed, or gone without freeing what it imported,
 // leaves them behind. Folders of running processes, and names without a
 // process id, stay. Answers how many went.
-int RemoveStaleScratchFolders(const std::filesystem::path& Parent, std::string_view Prefix);
+int RemoveStaleScratchFolders(const std::filesystem::path& parent, std::string_view prefix);

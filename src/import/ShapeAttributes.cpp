@@ -9,11 +9,11 @@ using namespace DigitalMapElements;
 
 namespace {
 
-TFieldEntryType EntryType(const TDbfField& Field) {
-  switch (Field.Type) {
+TFieldEntryType EntryType(const TDbfField& field) {
+  switch (field.Type) {
     case 'N':
     case 'F':
-      return Field.Decimals == 0 && Field.Length <= 9 ? fetInteger : fetFloat;
+      return field.Decimals == 0 && field.Length <= 9 ? fetInteger : fetFloat;
     case 'L':
       return fetBoolean;
     default:
@@ -23,9 +23,9 @@ TFieldEntryType EntryType(const TDbfField& Field) {
 
 }  // namespace
 
-TShapeAttributes ReadShapeAttributes(const fs::path& Shp) {
+TShapeAttributes ReadShapeAttributes(const fs::path& shp) {
   TShapeAttributes Attributes;
-  const fs::path Dbf = FileBeside(Shp, ".dbf");
+  const fs::path Dbf = FileBeside(shp, ".dbf");
   std::error_code Error;
   if (!fs::is_regular_file(Dbf, Error)) return Attributes;
   TDbfTable Table;

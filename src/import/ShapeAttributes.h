@@ -20,4 +20,4 @@ struct TShapeAttributes {
 // warning. Numbers of up to nine digits without decimals are whole numbers,
 // other numbers reals, logicals Booleans, the rest (dates included) text;
 // a blank value stays empty.
-TShapeAttributes ReadShapeAttributes(const std::filesystem::path& Shp);
+TShapeAttributes ReadShapeAttributes(const std::filesystem::path& shp);

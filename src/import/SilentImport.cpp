@@ -35,24 +35,24 @@ void LeaveToGeoSet(TdgtGeoSet& geoSet, const fs::path& folder) {
 
 }  // namespace
 
-bool ImportMapFileSilently(TdgtGeoSet& GeoSet, const fs::path& File, std::optional<TMapUnitAnswer>* BatchUnit) {
-  const TImportDriver* registered = ImportDriverFor(File);
-  if (!(registered && registered->ByFileName) && !IsSilentImportFile(File)) return false;
-  const TImportDriver& driver = ImportDriverOf(File);
-  CheckImportSource(driver, File);
+bool ImportMapFileSilently(TdgtGeoSet& geoSet, const fs::path& file, std::optional<TMapUnitAnswer>* batchUnit) {
+  const TImportDriver* registered = ImportDriverFor(file);
+  if (!(registered && registered->ByFileName) && !IsSilentImportFile(file)) return false;
+  const TImportDriver& driver = ImportDriverOf(file);
+  CheckImportSource(driver, file);
   TMapUnitAnswer unit;
-  if (driver.AsksMapUnit && !MapUnitFor(BatchUnit, unit))
-    throw EDPSException(Format("The import of %s was cancelled", {File.string()}));
+  if (driver.AsksMapUnit && !MapUnitFor(batchUnit, unit))
+    throw EDPSException(Format("The import of %s was cancelled", {file.string()}));
 
   // Removed again unless the import that fills it succeeds.
   TScratchFolder folder(SystemTempFolder(), ImportScratchPrefix, "Cannot get temp path!");
-  std::unique_ptr<TMapFileReader> reader = RunImport(driver, GeoSet, File, unit, folder.Path());
+  std::unique_ptr<TMapFileReader> reader = RunImport(driver, geoSet, file, unit, folder.Path());
   // A folder that nothing joined with goes again; so does the empty folder
   // of a map that uses an outside file (a raster table's picture).
   std::error_code error;
   if (reader->CommitRegistrations() == 0 || fs::is_empty(folder.Path(), error)) return true;
   folder.Keep();
-  LeaveToGeoSet(GeoSet, folder.Path());
+  LeaveToGeoSet(geoSet, folder.Path());
   return true;
 }
 

@@ -23,8 +23,8 @@ inline constexpr std::string_view ImportScratchPrefix = "zev-import-";
 // (the file imported again) are replaced without a question: nothing on disk
 // is overwritten. `BatchUnit`, when given, holds a map-unit answer kept for
 // the rest of a batch.
-bool ImportMapFileSilently(TdgtGeoSet& GeoSet, const std::filesystem::path& File,
-                           std::optional<TMapUnitAnswer>* BatchUnit = nullptr);
+bool ImportMapFileSilently(TdgtGeoSet& geoSet, const std::filesystem::path& file,
+                           std::optional<TMapUnitAnswer>* batchUnit = nullptr);
 
 // Removes the temporary import folders that hosts which ended without
 // freeing their overlays left behind (ScratchFolder.h).

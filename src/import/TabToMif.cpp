@@ -31,14 +31,14 @@ public:
 
   const std::vector<std::string>& Items() const { return FItems; }
   // The last failure's text, or `Fallback` when GDAL gave none.
-  std::string LastFailure(const std::string& Fallback) const { return FLastFailure.empty() ? Fallback : FLastFailure; }
+  std::string LastFailure(const std::string& fallback) const { return FLastFailure.empty() ? fallback : FLastFailure; }
 
 private:
-  static void CPL_STDCALL Collect(CPLErr Class, CPLErrorNum, const char* Message) {
+  static void CPL_STDCALL Collect(CPLErr Class, CPLErrorNum, const char* message) {
     auto* self = static_cast<TGdalMessages*>(Gdal().CPLGetErrorHandlerUserData());
-    if (!self || Class == CE_Debug || !Message) return;
-    self->FItems.emplace_back(Message);
-    if (Class >= CE_Failure) self->FLastFailure = Message;
+    if (!self || Class == CE_Debug || !message) return;
+    self->FItems.emplace_back(message);
+    if (Class >= CE_Failure) self->FLastFailure = message;
   }
 
   std::vector<std::string> FItems;
@@ -46,22 +46,22 @@ private:
 };
 
 struct TDatasetCloser {
-  void operator()(void* Dataset) const { Gdal().GDALClose(Dataset); }
+  void operator()(void* dataset) const { Gdal().GDALClose(dataset); }
 };
 using TDataset = std::unique_ptr<void, TDatasetCloser>;
 
-void WriteMif(GDALDatasetH Source, const fs::path& Mif, TGdalMessages& Messages) {
+void WriteMif(GDALDatasetH source, const fs::path& mif, TGdalMessages& messages) {
   const char* Args[] = {"-f", "MapInfo File", "-dsco", "FORMAT=MIF", nullptr};
   GDALVectorTranslateOptions* Options = Gdal().GDALVectorTranslateOptionsNew(const_cast<char**>(Args), nullptr);
-  if (!Options) throw EDPSException("The table converter cannot be set up: " + Messages.LastFailure("no reason given"));
+  if (!Options) throw EDPSException("The table converter cannot be set up: " + messages.LastFailure("no reason given"));
   int UsageError = 0;
-  TDataset Written(Gdal().GDALVectorTranslate(Mif.c_str(), nullptr, 1, &Source, Options, &UsageError));
+  TDataset Written(Gdal().GDALVectorTranslate(mif.c_str(), nullptr, 1, &source, Options, &UsageError));
   Gdal().GDALVectorTranslateOptionsFree(Options);
-  if (!Written) throw EDPSException("The table cannot be converted: " + Messages.LastFailure("no reason given"));
+  if (!Written) throw EDPSException("The table cannot be converted: " + messages.LastFailure("no reason given"));
   Written.reset();  // closing writes the files out
   std::error_code Error;
-  if (!fs::is_regular_file(Mif, Error))
-    throw EDPSException("The table cannot be converted: " + Messages.LastFailure("no MIF was written"));
+  if (!fs::is_regular_file(mif, Error))
+    throw EDPSException("The table cannot be converted: " + messages.LastFailure("no MIF was written"));
 }
 
 }  // namespace
@@ -69,8 +69,8 @@ void WriteMif(GDALDatasetH Source, const fs::path& Mif, TGdalMessages& Messages)
 namespace {
 
 // The word of the table's "Type" line, without quotes; empty without one.
-std::string DeclaredTableType(const fs::path& Tab) {
-  std::ifstream In(Tab, std::ios::binary);
+std::string DeclaredTableType(const fs::path& tab) {
+  std::ifstream In(tab, std::ios::binary);
   std::string Head(static_cast<size_t>(TypeLineSearch), '\0');
   In.read(Head.data(), TypeLineSearch);
   Head.resize(static_cast<size_t>(In.gcount()));
@@ -86,26 +86,26 @@ std::string DeclaredTableType(const fs::path& Tab) {
 
 }  // namespace
 
-bool DeclaresRasterTable(const fs::path& Tab) { return SameText(DeclaredTableType(Tab), "RASTER"); }
+bool DeclaresRasterTable(const fs::path& tab) { return SameText(DeclaredTableType(tab), "RASTER"); }
 
-TTabConversion ConvertTabToMif(const fs::path& Tab, const fs::path& Mif) {
+TTabConversion ConvertTabToMif(const fs::path& tab, const fs::path& mif) {
   TTabConversion Result;
-  const std::string Type = DeclaredTableType(Tab);
+  const std::string Type = DeclaredTableType(tab);
   if (SameText(Type, "RASTER")) return Result;
   // A native table keeps its objects in its ".map"; without it GDAL reads
   // the rows as objects that are all NONE.
   std::error_code Error;
-  if (SameText(Type, "NATIVE") && !fs::is_regular_file(DigitalMapElements::FileBeside(Tab, ".map"), Error))
-    throw EDPSFile("The table " + Tab.string() + " has no \".map\" file beside it, which holds its objects");
+  if (SameText(Type, "NATIVE") && !fs::is_regular_file(DigitalMapElements::FileBeside(tab, ".map"), Error))
+    throw EDPSFile("The table " + tab.string() + " has no \".map\" file beside it, which holds its objects");
   TGdalMessages Messages;
   const char* const Drivers[] = {"MapInfo File", nullptr};
-  TDataset Source(Gdal().GDALOpenEx(Tab.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, Drivers, nullptr, nullptr));
+  TDataset Source(Gdal().GDALOpenEx(tab.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, Drivers, nullptr, nullptr));
   if (!Source || Gdal().GDALDatasetGetLayerCount(Source.get()) == 0) {
     Result.Messages = Messages.Items();
-    if (Result.Messages.empty()) Result.Messages.push_back("GDAL finds no vector layer in " + Tab.string());
+    if (Result.Messages.empty()) Result.Messages.push_back("GDAL finds no vector layer in " + tab.string());
     return Result;
   }
-  WriteMif(Source.get(), Mif, Messages);
+  WriteMif(Source.get(), mif, Messages);
   Result.Kind = TTableKind::Vector;
   Result.Messages = Messages.Items();
   return Result;

@@ -23,8 +23,8 @@ struct TTabConversion {
 // vector table. A table whose text says "Type RASTER" is answered Other
 // without asking GDAL. Raises EDPSException with GDAL's message when a
 // vector table cannot be written. GDAL prints nothing.
-TTabConversion ConvertTabToMif(const std::filesystem::path& Tab, const std::filesystem::path& Mif);
+TTabConversion ConvertTabToMif(const std::filesystem::path& tab, const std::filesystem::path& mif);
 
 // Whether a table's text declares a raster table ("Type RASTER", the type
 // quoted or not, in any case).
-bool DeclaresRasterTable(const std::filesystem::path& Tab);
+bool DeclaresRasterTable(const std::filesystem::path& tab);

@@ -20,12 +20,12 @@ uint16_t PreviewPixel(int16_t height) {
 
 }  // namespace
 
-TTerrainFileReader::TTerrainFileReader(TdgtGeoSet& GeoSet, bool InitializeNow, const fs::path& FileName)
-    : TMapFileReader(GeoSet, FileName) {
+TTerrainFileReader::TTerrainFileReader(TdgtGeoSet& geoSet, bool initializeNow, const fs::path& fileName)
+    : TMapFileReader(geoSet, fileName) {
   std::error_code error;
-  const auto size = fs::file_size(FileName, error);
+  const auto size = fs::file_size(fileName, error);
   FileSize = error ? 0 : size;
-  if (InitializeNow) Initialize();
+  if (initializeNow) Initialize();
 }
 
 void TTerrainFileReader::ReadHeader() {
@@ -80,16 +80,16 @@ bool TTerrainFileReader::Import() {
   return WriteGrid(TargetDir() / (SourceFile().stem().string() + ".HTS"), true);
 }
 
-bool TTerrainFileReader::ConvertFile(const fs::path& TargetFile) {
+bool TTerrainFileReader::ConvertFile(const fs::path& targetFile) {
   if (Variant < 0) Open();
-  return WriteGrid(HeightGridTarget(*this, TargetFile), false);
+  return WriteGrid(HeightGridTarget(*this, targetFile), false);
 }
 
-bool TTerrainFileReader::WriteGrid(const fs::path& File, bool AsMap) {
-  DoStatus("Writing " + File.filename().string());
+bool TTerrainFileReader::WriteGrid(const fs::path& file, bool asMap) {
+  DoStatus("Writing " + file.filename().string());
   const THeightGridShape shape{ColumnCount, RowCount, CellSizeX};
   const THeightRowSource rows = [this](int rowFromTop, std::span<int16_t> row) {
     for (size_t c = 0; c < row.size(); ++c) row[c] = FTile.HeightAt(static_cast<int>(c), rowFromTop);
   };
-  return AsMap ? ImportHeightGrid(*this, File, shape, rows) : WriteHeightGrid(*this, File, shape, rows);
+  return asMap ? ImportHeightGrid(*this, file, shape, rows) : WriteHeightGrid(*this, file, shape, rows);
 }

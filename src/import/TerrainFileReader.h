@@ -14,7 +14,7 @@
 class TTerrainFileReader : public TMapFileReader {
 public:
   // Reads FileSize; with InitializeNow also runs Initialize (the preview).
-  TTerrainFileReader(TdgtGeoSet& GeoSet, bool InitializeNow, const std::filesystem::path& FileName);
+  TTerrainFileReader(TdgtGeoSet& geoSet, bool initializeNow, const std::filesystem::path& fileName);
 
   // Reads the tile under the first header layout that fits; raises
   // EUSGSFile_Read_Error "Not a valid Map file" when none does.
@@ -28,7 +28,7 @@ public:
   bool Import() override;
   // Writes the grid into TargetFile (see HeightGridTarget) with its index
   // line; no map.
-  bool ConvertFile(const std::filesystem::path& TargetFile) override;
+  bool ConvertFile(const std::filesystem::path& targetFile) override;
 
   uint16_t ColumnCount = 0;
   uint16_t RowCount = 0;
@@ -44,7 +44,7 @@ public:
 
 private:
   void TakeCoordSys(const TTerrainHeader& h);
-  bool WriteGrid(const std::filesystem::path& File, bool AsMap);
+  bool WriteGrid(const std::filesystem::path& file, bool asMap);
 
   TTerrainFile FTile;
 };

@@ -17,19 +17,19 @@ constexpr int ElevationInFeet = 1;
 constexpr int32_t NoElevation = -32767;
 
 // Elevations the profile holds below its first point that the grid dropped.
-int64_t DroppedBelow(const TUsgsDemProfile& Profile, const TUsgsDemGrid& Grid) {
-  const double start = std::round((Profile.First.Y - Grid.Bottom) / Grid.CellSizeY);
+int64_t DroppedBelow(const TUsgsDemProfile& profile, const TUsgsDemGrid& grid) {
+  const double start = std::round((profile.First.Y - grid.Bottom) / grid.CellSizeY);
   return start < 0 ? static_cast<int64_t>(std::min(-start, 1e18)) : 0;
 }
 
 }  // namespace
 
-TUSGSFileReader::TUSGSFileReader(TdgtGeoSet& GeoSet, bool InitializeNow, const fs::path& FileName)
-    : TMapFileReader(GeoSet, FileName) {
+TUSGSFileReader::TUSGSFileReader(TdgtGeoSet& geoSet, bool initializeNow, const fs::path& fileName)
+    : TMapFileReader(geoSet, fileName) {
   std::error_code error;
-  const auto size = fs::file_size(FileName, error);
+  const auto size = fs::file_size(fileName, error);
   FileSize = error ? 0 : size;
-  if (InitializeNow) Initialize();
+  if (initializeNow) Initialize();
 }
 
 void TUSGSFileReader::ReadHeader() {
@@ -70,10 +70,10 @@ bool TUSGSFileReader::Import() {
   return WriteGrid(TargetDir() / (SourceFile().stem().string() + ".HTS"), true);
 }
 
-bool TUSGSFileReader::ConvertFile(const fs::path& TargetFile) {
+bool TUSGSFileReader::ConvertFile(const fs::path& targetFile) {
   if (!FHeaderRead) Open();
   CheckComplete();
-  return WriteGrid(HeightGridTarget(*this, TargetFile), false);
+  return WriteGrid(HeightGridTarget(*this, targetFile), false);
 }
 
 void TUSGSFileReader::CheckComplete() const {
@@ -88,17 +88,17 @@ void TUSGSFileReader::CheckComplete() const {
                                       {SourceFile().string(), held, FDem.Grid.ColumnCount}));
 }
 
-int16_t TUSGSFileReader::HeightOf(const TUsgsDemProfile& Profile, int32_t Raw) const {
-  if (Raw == NoElevation) return static_cast<int16_t>(NoElevation);
+int16_t TUSGSFileReader::HeightOf(const TUsgsDemProfile& profile, int32_t raw) const {
+  if (raw == NoElevation) return static_cast<int16_t>(NoElevation);
   const double step = FDem.Header.ResolutionZ > 0 ? FDem.Header.ResolutionZ : 1;
-  double height = Profile.DatumElevation + Raw * step;
+  double height = profile.DatumElevation + raw * step;
   if (FDem.Header.ElevationUnits == ElevationInFeet) height *= MetersPerFoot;
   if (std::isnan(height)) return 0;
   return static_cast<int16_t>(std::clamp(std::round(height), double{INT16_MIN}, double{INT16_MAX}));
 }
 
-bool TUSGSFileReader::WriteGrid(const fs::path& File, bool AsMap) {
-  DoStatus("Writing " + File.filename().string());
+bool TUSGSFileReader::WriteGrid(const fs::path& file, bool asMap) {
+  DoStatus("Writing " + file.filename().string());
   const THeightGridShape shape{ColumnCount, RowCount, CellSizeX};
   // Cells below a profile's first point and above its last elevation are 0.
   const THeightRowSource rows = [this](int rowFromTop, std::span<int16_t> row) {
@@ -109,5 +109,5 @@ bool TUSGSFileReader::WriteGrid(const fs::path& File, bool AsMap) {
       row[c] = at >= 0 && at < static_cast<int>(p.Elevations.size()) ? HeightOf(p, p.Elevations[at]) : 0;
     }
   };
-  return AsMap ? ImportHeightGrid(*this, File, shape, rows) : WriteHeightGrid(*this, File, shape, rows);
+  return asMap ? ImportHeightGrid(*this, file, shape, rows) : WriteHeightGrid(*this, file, shape, rows);
 }

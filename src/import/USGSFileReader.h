@@ -13,7 +13,7 @@
 class TUSGSFileReader : public TMapFileReader {
 public:
   // Reads FileSize; with InitializeNow also runs Initialize.
-  TUSGSFileReader(TdgtGeoSet& GeoSet, bool InitializeNow, const std::filesystem::path& FileName);
+  TUSGSFileReader(TdgtGeoSet& geoSet, bool initializeNow, const std::filesystem::path& fileName);
 
   // Reads the A record and the profiles and takes the DEM's coordinate
   // system; raises EUSGSFile_Read_Error when the file is no DEM, its system
@@ -27,7 +27,7 @@ public:
   bool Import() override;
   // Writes the grid into TargetFile (see HeightGridTarget) with its index
   // line; no map.
-  bool ConvertFile(const std::filesystem::path& TargetFile) override;
+  bool ConvertFile(const std::filesystem::path& targetFile) override;
 
   uint16_t ColumnCount = 0;
   uint16_t RowCount = 0;
@@ -38,10 +38,10 @@ public:
   const TUsgsDemFile& Dem() const { return FDem; }
 
 private:
-  bool WriteGrid(const std::filesystem::path& File, bool AsMap);
+  bool WriteGrid(const std::filesystem::path& file, bool asMap);
   void CheckComplete() const;
   // Whole metres of elevation count `Raw` of a profile.
-  int16_t HeightOf(const TUsgsDemProfile& Profile, int32_t Raw) const;
+  int16_t HeightOf(const TUsgsDemProfile& profile, int32_t raw) const;
 
   TUsgsDemFile FDem;
   bool FHeaderRead = false;

@@ -37,102 +37,102 @@ constexpr std::array<TDatumRow, 6> Datums = {{
     {6, 171, 15, "Puerto Rico"},
 }};
 
-[[noreturn]] void Refuse(const std::string& Source, const std::string& What) {
-  throw EUSGSFile_Read_Error(Source + ": " + What);
+[[noreturn]] void Refuse(const std::string& source, const std::string& what) {
+  throw EUSGSFile_Read_Error(source + ": " + what);
 }
 
-const TDatumRow& DatumOf(const TUsgsDemHeader& H, const std::string& Source, std::vector<std::string>& Warnings) {
-  int Code = H.HorizontalDatum;
+const TDatumRow& DatumOf(const TUsgsDemHeader& h, const std::string& source, std::vector<std::string>& warnings) {
+  int Code = h.HorizontalDatum;
   if (Code == 0) {
-    Warnings.push_back(Source + ": the DEM names no horizontal datum; NAD 27 is assumed");
+    warnings.push_back(source + ": the DEM names no horizontal datum; NAD 27 is assumed");
     Code = NAD27;
   }
   for (const TDatumRow& Row : Datums)
     if (Row.DemDatum == Code) return Row;
-  Refuse(Source, Format("the DEM's horizontal datum %d is not one the DEM standard defines", {Code}));
+  Refuse(source, Format("the DEM's horizontal datum %d is not one the DEM standard defines", {Code}));
 }
 
-void SetDatum(TCoordParams& P, const TDatumRow& Datum) {
-  P.EllipsoidIndex = Datum.Ellipsoid;
-  P.SemiMajorAxis = QueryGeoEllipsoid_A(Datum.Ellipsoid);
-  P.SemiMinorAxis = QueryGeoEllipsoid_B(Datum.Ellipsoid);
-  P.DatumNumber = Datum.Datum;
+void SetDatum(TCoordParams& p, const TDatumRow& datum) {
+  p.EllipsoidIndex = datum.Ellipsoid;
+  p.SemiMajorAxis = QueryGeoEllipsoid_A(datum.Ellipsoid);
+  p.SemiMinorAxis = QueryGeoEllipsoid_B(datum.Ellipsoid);
+  p.DatumNumber = datum.Datum;
 }
 
-double MetresPerGroundUnit(int Units, const std::string& Source) {
-  if (Units == Metres) return 1;
-  if (Units == Feet) return MetresPerSurveyFoot;
-  Refuse(Source, Format("a projected DEM gives its ground units as %d (not feet or metres)", {Units}));
+double MetresPerGroundUnit(int units, const std::string& source) {
+  if (units == Metres) return 1;
+  if (units == Feet) return MetresPerSurveyFoot;
+  Refuse(source, Format("a projected DEM gives its ground units as %d (not feet or metres)", {units}));
 }
 
-TUsgsDemSystem Geographic(const TUsgsDemHeader& H, const TDatumRow& Datum, const std::string& Source) {
+TUsgsDemSystem Geographic(const TUsgsDemHeader& h, const TDatumRow& datum, const std::string& source) {
   TUsgsDemSystem S;
-  if (H.GroundUnits == ArcSeconds)
+  if (h.GroundUnits == ArcSeconds)
     S.GroundToMap = 1.0 / 3600;
-  else if (H.GroundUnits == Radians)
+  else if (h.GroundUnits == Radians)
     S.GroundToMap = 180 / std::numbers::pi;
   else
-    Refuse(Source,
-           Format("a geographic DEM gives its ground units as %d (not arc-seconds or radians)", {H.GroundUnits}));
+    Refuse(source,
+           Format("a geographic DEM gives its ground units as %d (not arc-seconds or radians)", {h.GroundUnits}));
   TCoordSys LongLat;
   FillDefaultCoordSys(LongLat);
   S.Params = LongLat.Params;
-  SetDatum(S.Params, Datum);
+  SetDatum(S.Params, datum);
   return S;
 }
 
-TUsgsDemSystem UTM(const TUsgsDemHeader& H, const TDatumRow& Datum, const std::string& Source) {
-  const int Zone = std::abs(H.Zone);
-  if (Zone < 1 || Zone > 60) Refuse(Source, Format("the DEM names the UTM zone %d", {H.Zone}));
+TUsgsDemSystem UTM(const TUsgsDemHeader& h, const TDatumRow& datum, const std::string& source) {
+  const int Zone = std::abs(h.Zone);
+  if (Zone < 1 || Zone > 60) Refuse(source, Format("the DEM names the UTM zone %d", {h.Zone}));
   TUsgsDemSystem S;
-  S.GroundToMap = MetresPerGroundUnit(H.GroundUnits, Source);
+  S.GroundToMap = MetresPerGroundUnit(h.GroundUnits, source);
   TCoordParams& P = S.Params;
   P.CoordType = ctUTM;
   P.ProjectionNumber = 0;
   P.CentralMeridian = (6 * Zone - 183) * Deg2Rad;
   P.ScaleFactor = 0.9996;
   P.FalseEasting = 500000;
-  P.FalseNorthing = H.Zone < 0 ? 10000000 : 0;
+  P.FalseNorthing = h.Zone < 0 ? 10000000 : 0;
   P.ZoneWidth = 6;
   P.ZoneIndex = Zone - 1;
-  SetDatum(P, Datum);
+  SetDatum(P, datum);
   return S;
 }
 
-TUsgsDemSystem StatePlane(const TUsgsDemHeader& H, const TDatumRow& Datum, const std::string& Source) {
-  if (Datum.DemDatum != NAD27 && Datum.DemDatum != NAD83)
-    Refuse(Source, Format("State Plane zones are defined on NAD 27 and NAD 83, not on %s", {std::string(Datum.Name)}));
+TUsgsDemSystem StatePlane(const TUsgsDemHeader& h, const TDatumRow& datum, const std::string& source) {
+  if (datum.DemDatum != NAD27 && datum.DemDatum != NAD83)
+    Refuse(source, Format("State Plane zones are defined on NAD 27 and NAD 83, not on %s", {std::string(datum.Name)}));
   TUsgsDemSystem S;
-  S.GroundToMap = MetresPerGroundUnit(H.GroundUnits, Source);
+  S.GroundToMap = MetresPerGroundUnit(h.GroundUnits, source);
   try {
-    S.Params = StatePlaneCoordSys(H.Zone, Datum.DemDatum == NAD83, Source + ": the DEM").Params;
+    S.Params = StatePlaneCoordSys(h.Zone, datum.DemDatum == NAD83, source + ": the DEM").Params;
   } catch (const EDPSInvalid& Error) {
     throw EUSGSFile_Read_Error(Error.Message());
   }
-  SetDatum(S.Params, Datum);
+  SetDatum(S.Params, datum);
   return S;
 }
 
 }  // namespace
 
-TUsgsDemSystem UsgsDemSystem(const TUsgsDemHeader& Header, const std::string& Source,
-                             std::vector<std::string>& Warnings) {
-  if (Header.PlanimetricSystem < GeographicSystem || Header.PlanimetricSystem > StatePlaneSystem)
-    Refuse(Source, Format("the DEM's planimetric reference system %d is neither geographic, UTM nor State Plane",
-                          {Header.PlanimetricSystem}));
-  const TDatumRow& Datum = DatumOf(Header, Source, Warnings);
+TUsgsDemSystem UsgsDemSystem(const TUsgsDemHeader& header, const std::string& source,
+                             std::vector<std::string>& warnings) {
+  if (header.PlanimetricSystem < GeographicSystem || header.PlanimetricSystem > StatePlaneSystem)
+    Refuse(source, Format("the DEM's planimetric reference system %d is neither geographic, UTM nor State Plane",
+                          {header.PlanimetricSystem}));
+  const TDatumRow& Datum = DatumOf(header, source, warnings);
   TUsgsDemSystem S;
-  switch (Header.PlanimetricSystem) {
+  switch (header.PlanimetricSystem) {
     case GeographicSystem:
-      S = Geographic(Header, Datum, Source);
+      S = Geographic(header, Datum, source);
       break;
     case UTMSystem:
-      S = UTM(Header, Datum, Source);
+      S = UTM(header, Datum, source);
       break;
     default:
-      S = StatePlane(Header, Datum, Source);
+      S = StatePlane(header, Datum, source);
       break;
   }
-  if (S.Params.CoordType != ctLongLat) S.Params.UnitIndex = Header.GroundUnits == Feet ? FootUSSurvey : 0;
+  if (S.Params.CoordType != ctLongLat) S.Params.UnitIndex = header.GroundUnits == Feet ? FootUSSurvey : 0;
   return S;
 }

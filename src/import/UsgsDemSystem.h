@@ -19,5 +19,5 @@ struct TUsgsDemSystem {
 // ground unit that cannot be mapped honestly. A blank horizontal datum is
 // taken as NAD 27 (the datum of the products written before the field
 // existed), with a warning.
-TUsgsDemSystem UsgsDemSystem(const TUsgsDemHeader& Header, const std::string& Source,
-                             std::vector<std::string>& Warnings);
+TUsgsDemSystem UsgsDemSystem(const TUsgsDemHeader& header, const std::string& source,
+                             std::vector<std::string>& warnings);

@@ -23,7 +23,7 @@ struct TDbfField {
 
 struct TDbfReadOptions {
   // Percent of the records read, 0..100; called when the percentage changes.
-  std::function<void(int Percent)> OnProgress;
+  std::function<void(int percent)> OnProgress;
   // The text of the table's ".cpg" file; it outranks the language driver.
   std::string CodePageText;
 };
@@ -39,13 +39,13 @@ struct TDbfTable {
   std::vector<bool> Deleted;
   std::vector<std::string> Warnings;
 
-  const std::string& Value(size_t Row, size_t Field) const { return Values[Row * Fields.size() + Field]; }
+  const std::string& Value(size_t row, size_t field) const { return Values[row * Fields.size() + field]; }
   // The index of the field of that name (ignoring case), -1 if none.
-  int FieldIndex(std::string_view Name) const;
+  int FieldIndex(std::string_view name) const;
 };
 
 // Raises EDPSInvalid when the bytes hold no table header with fields.
-TDbfTable ReadDbfTable(std::span<const uint8_t> Bytes, std::string_view Source, const TDbfReadOptions& Options = {});
+TDbfTable ReadDbfTable(std::span<const uint8_t> bytes, std::string_view source, const TDbfReadOptions& options = {});
 // Takes the ".cpg" beside the file (any case of the extension) when the
 // options name no code page.
-TDbfTable ReadDbfFile(const std::filesystem::path& Path, TDbfReadOptions Options = {});
+TDbfTable ReadDbfFile(const std::filesystem::path& path, TDbfReadOptions options = {});

@@ -24,12 +24,12 @@ ZEV_DEFINE_PLAIN_CLASS(TdgtRegion, TdgtObject)
 
 namespace {
 
-TPoint3D Mean(const TPoint3D& A, const TPoint3D& B) { return {(A.X + B.X) / 2, (A.Y + B.Y) / 2, (A.Z + B.Z) / 2}; }
+TPoint3D Mean(const TPoint3D& a, const TPoint3D& b) { return {(a.X + b.X) / 2, (a.Y + b.Y) / 2, (a.Z + b.Z) / 2}; }
 
 }  // namespace
 
-std::unique_ptr<TdgtObject> CreateElement(int Code) {
-  switch (Code) {
+std::unique_ptr<TdgtObject> CreateElement(int code) {
+  switch (code) {
     case otPoint:
       return std::make_unique<TdgtPoint>();
     case otLine:
@@ -63,52 +63,52 @@ std::unique_ptr<TdgtObject> CreateElement(int Code) {
 
 // Reference points.
 
-void TdgtObject::GetCenter(TPoint3D& Center) const { Center = {}; }
+void TdgtObject::GetCenter(TPoint3D& center) const { center = {}; }
 
-void TdgtLine::GetCenter(TPoint3D& Center) const { Center = Mean(StartPoint, EndPoint); }
+void TdgtLine::GetCenter(TPoint3D& center) const { center = Mean(StartPoint, EndPoint); }
 
-void TdgtBoxElement::GetCenter(TPoint3D& Center) const { Center = Mean(Corner1, Corner2); }
+void TdgtBoxElement::GetCenter(TPoint3D& center) const { center = Mean(Corner1, Corner2); }
 
-void TdgtPolyLine::GetCenter(TPoint3D& Center) const {
+void TdgtPolyLine::GetCenter(TPoint3D& center) const {
   const int Count = PointCount();
-  Center = Count > 0 ? PointAt(Count / 2) : TPoint3D{};
+  center = Count > 0 ? PointAt(Count / 2) : TPoint3D{};
 }
 
-void TdgtPolygon::GetCenter(TPoint3D& Center) const {
-  Center = Points.empty() ? TPoint3D{} : Points[Points.size() / 2];
+void TdgtPolygon::GetCenter(TPoint3D& center) const {
+  center = Points.empty() ? TPoint3D{} : Points[Points.size() / 2];
 }
 
-void TdgtRectText::GetCenter(TPoint3D& Center) const {
-  Center = {(Corner1.X + Corner2.X) / 2, (Corner1.Y + Corner2.Y) / 2, 0};
+void TdgtRectText::GetCenter(TPoint3D& center) const {
+  center = {(Corner1.X + Corner2.X) / 2, (Corner1.Y + Corner2.Y) / 2, 0};
 }
 
-void TdgtMultiPoints::GetCenter(TPoint3D& Center) const {
-  Center = {};
+void TdgtMultiPoints::GetCenter(TPoint3D& center) const {
+  center = {};
   if (Points.empty()) return;
   for (const TPoint3D& P : Points) {
-    Center.X += P.X;
-    Center.Y += P.Y;
-    Center.Z += P.Z;
+    center.X += P.X;
+    center.Y += P.Y;
+    center.Z += P.Z;
   }
   const auto Count = static_cast<double>(Points.size());
-  Center = {Center.X / Count, Center.Y / Count, Center.Z / Count};
+  center = {center.X / Count, center.Y / Count, center.Z / Count};
 }
 
-void TdgtPartsElement::GetCenter(TPoint3D& Center) const {
+void TdgtPartsElement::GetCenter(TPoint3D& center) const {
   const TdgtPolyLine* Part = Parts.empty() ? nullptr : Parts[Parts.size() / 2].get();
   if (Part)
-    Part->GetCenter(Center);
+    Part->GetCenter(center);
   else
-    Center = {};
+    center = {};
 }
 
 // The point count rule of polylines.
 
 int TdgtPolyLine::PointCount() const { return static_cast<int>(Points.size()) + (Closed && !Points.empty() ? 1 : 0); }
 
-const TPoint3D& TdgtPolyLine::PointAt(int Index) const {
-  if (Index < 0 || Index >= PointCount()) throw EListError(Format("List index out of bounds (%d)", {Index}));
-  return Points[static_cast<size_t>(Index) < Points.size() ? static_cast<size_t>(Index) : 0];
+const TPoint3D& TdgtPolyLine::PointAt(int index) const {
+  if (index < 0 || index >= PointCount()) throw EListError(Format("List index out of bounds (%d)", {index}));
+  return Points[static_cast<size_t>(index) < Points.size() ? static_cast<size_t>(index) : 0];
 }
 
 std::vector<TPoint3D> TdgtPolyLine::CountedPoints() const {
@@ -117,28 +117,28 @@ std::vector<TPoint3D> TdgtPolyLine::CountedPoints() const {
   return Counted;
 }
 
-void TdgtPolyLine::AppendCountedPoints(std::vector<TPoint3D>& All) const {
-  All.reserve(All.size() + static_cast<size_t>(PointCount()));
-  All.insert(All.end(), Points.begin(), Points.end());
-  if (Closed && !Points.empty()) All.push_back(Points.front());
+void TdgtPolyLine::AppendCountedPoints(std::vector<TPoint3D>& all) const {
+  all.reserve(all.size() + static_cast<size_t>(PointCount()));
+  all.insert(all.end(), Points.begin(), Points.end());
+  if (Closed && !Points.empty()) all.push_back(Points.front());
 }
 
-void TdgtPartsElement::AddPart(std::vector<TPoint3D> Points) {
+void TdgtPartsElement::AddPart(std::vector<TPoint3D> points) {
   auto Part = std::make_unique<TdgtPolyLine>();
-  Part->Points = std::move(Points);
+  Part->Points = std::move(points);
   Parts.push_back(std::move(Part));
 }
 
 // Extents.
 
-void TdgtObject::ExpandBounds(TRect2D& Bounds) const {
-  for (const TPoint3D& P : GeometryPoints()) RectangleExpand3(Bounds, P);
+void TdgtObject::ExpandBounds(TRect2D& bounds) const {
+  for (const TPoint3D& P : GeometryPoints()) RectangleExpand3(bounds, P);
 }
 
-void TdgtArc::ExpandBounds(TRect2D& Bounds) const {
+void TdgtArc::ExpandBounds(TRect2D& bounds) const {
   const double R = std::abs(Radius);
-  RectExpand2(Bounds, Center.X - R, Center.Y - R);
-  RectExpand2(Bounds, Center.X + R, Center.Y + R);
+  RectExpand2(bounds, Center.X - R, Center.Y - R);
+  RectExpand2(bounds, Center.X + R, Center.Y + R);
 }
 
 }  // namespace DigitalMapElements

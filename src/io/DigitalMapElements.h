@@ -56,16 +56,16 @@ public:
   bool HasStyle = false;
 
   // The reference point (labels of field values are placed there).
-  virtual void GetCenter(TPoint3D& Center) const;
+  virtual void GetCenter(TPoint3D& center) const;
   virtual int GetObjType() const { return otNone; }
   // True when something was drawn.
-  virtual bool Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const;
+  virtual bool Draw(QPainter& canvas, const TRect2D& viewRect, float scale, const QPoint& origin) const;
   // Append the element's geometry block, attribute block and field-value
   // line(s). The base class has no blocks and appends nothing.
-  virtual bool WriteGeometry(TLines& Lines) const;
-  virtual bool WriteAttributes(TLines& Lines) const;
+  virtual bool WriteGeometry(TLines& lines) const;
+  virtual bool WriteAttributes(TLines& lines) const;
   // Answers the number of lines appended: FieldValueLineCount().
-  int WriteFieldValues(TLines& Lines) const;
+  int WriteFieldValues(TLines& lines) const;
   // The field-value lines the element takes: one, or one a part.
   virtual int FieldValueLineCount() const { return 1; }
   // The name the geometry block's header carries.
@@ -74,21 +74,21 @@ public:
   // it. False when Index is past the end, or when the block is of another
   // class (Index then stands just after the header). Warnings go to
   // Warnings, or to the application log when it is null.
-  virtual bool ReadAttributes(const TLineViews& Lines, int& Index, TFileWarnings* Warnings = nullptr);
+  virtual bool ReadAttributes(const TLineViews& lines, int& index, TFileWarnings* warnings = nullptr);
   virtual int GetSubKind() const { return 0; }
 
   // Takes geometry and style from a geometry block's points and the
   // attribute block paired with it (HasStyle included). False, with a
   // warning, when the points do not make an element of this class.
-  bool ReadBlocks(const std::vector<TPoint3D>& Points, const TAttributeBlock& Block, TFileWarnings& Warnings);
+  bool ReadBlocks(const std::vector<TPoint3D>& points, const TAttributeBlock& block, TFileWarnings& warnings);
   // ReadBlocks' two steps, for an element read again and again with the same
   // block: the geometry (with what the block says of it, such as part
   // counts), which leaves the style as it is, and the style clauses; the
   // base sets HasStyle from the block's mark.
-  virtual bool ReadGeometry(const std::vector<TPoint3D>& Points, const TAttributeBlock& Block, TFileWarnings& Warnings);
-  virtual void ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warnings);
+  virtual bool ReadGeometry(const std::vector<TPoint3D>& points, const TAttributeBlock& block, TFileWarnings& warnings);
+  virtual void ReadStyle(const TAttributeBlock& block, TFileWarnings& warnings);
   // Grows Bounds by the element's extent.
-  virtual void ExpandBounds(TRect2D& Bounds) const;
+  virtual void ExpandBounds(TRect2D& bounds) const;
 
   // Moves a point into another coordinate system; false when it has no
   // place there.
@@ -97,7 +97,7 @@ public:
   // there: every point put through Place, lengths (radii) scaled by how
   // Place stretches them at the element. Null when a point has no place, or
   // for an element without geometry.
-  virtual std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& Place) const;
+  virtual std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& place) const;
 
 protected:
   // A new element of class T with this one's identity, name, fields and
@@ -119,18 +119,18 @@ protected:
 
   // Clause readers that warn about a missing clause or one that fell back
   // to defaults.
-  static void ReadPen(const TAttributeBlock& Block, size_t Index, TdgtPenAttrib& Pen, TFileWarnings& Warnings);
-  static void ReadBrush(const TAttributeBlock& Block, size_t Index, TdgtBrushAttrib& Brush, TFileWarnings& Warnings);
-  static void ReadFont(const TAttributeBlock& Block, size_t Index, TdgtFontAttrib& Font, TFileWarnings& Warnings);
+  static void ReadPen(const TAttributeBlock& block, size_t index, TdgtPenAttrib& pen, TFileWarnings& warnings);
+  static void ReadBrush(const TAttributeBlock& block, size_t index, TdgtBrushAttrib& brush, TFileWarnings& warnings);
+  static void ReadFont(const TAttributeBlock& block, size_t index, TdgtFontAttrib& font, TFileWarnings& warnings);
   // False, with a warning, when fewer than Needed points were read.
-  bool HasPoints(const std::vector<TPoint3D>& Points, size_t Needed, const TAttributeBlock& Block,
-                 TFileWarnings& Warnings) const;
+  bool HasPoints(const std::vector<TPoint3D>& points, size_t needed, const TAttributeBlock& block,
+                 TFileWarnings& warnings) const;
 };
 
 using TElementList = std::vector<std::unique_ptr<TdgtObject>>;
 
 // The element class of a type code; null for codes without a class.
-std::unique_ptr<TdgtObject> CreateElement(int Code);
+std::unique_ptr<TdgtObject> CreateElement(int code);
 
 // The three symbol forms of points and multi-points. A symbol record with
 // Size above 0 is written, in form order; reading takes SymbolForm from the
@@ -146,7 +146,7 @@ protected:
   TLines SymbolClauses() const;
   // Every clause of the block as a symbol clause; a point counts as styled
   // only with a form-2 or form-3 symbol.
-  void ReadSymbols(const TAttributeBlock& Block, TFileWarnings& Warnings);
+  void ReadSymbols(const TAttributeBlock& block, TFileWarnings& warnings);
 };
 
 class TdgtPoint : public TdgtObject, public TdgtSymbols {
@@ -154,17 +154,17 @@ class TdgtPoint : public TdgtObject, public TdgtSymbols {
 public:
   alignas(8) TPoint3D Position{};
 
-  void GetCenter(TPoint3D& Center) const override { Center = Position; }
+  void GetCenter(TPoint3D& center) const override { center = Position; }
   int GetObjType() const override { return otPoint; }
-  bool Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const override;
-  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& Place) const override;
+  bool Draw(QPainter& canvas, const TRect2D& viewRect, float scale, const QPoint& origin) const override;
+  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& place) const override;
 
 protected:
   std::vector<TPoint3D> GeometryPoints() const override { return {Position}; }
   TLines AttributeClauses() const override { return SymbolClauses(); }
-  bool ReadGeometry(const std::vector<TPoint3D>& Points, const TAttributeBlock& Block,
-                    TFileWarnings& Warnings) override;
-  void ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warnings) override;
+  bool ReadGeometry(const std::vector<TPoint3D>& points, const TAttributeBlock& block,
+                    TFileWarnings& warnings) override;
+  void ReadStyle(const TAttributeBlock& block, TFileWarnings& warnings) override;
 };
 
 class TdgtLine : public TdgtObject {
@@ -174,17 +174,17 @@ public:
   alignas(8) TPoint3D StartPoint{};
   TdgtPenAttrib Pen;
 
-  void GetCenter(TPoint3D& Center) const override;
+  void GetCenter(TPoint3D& center) const override;
   int GetObjType() const override { return otLine; }
-  bool Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const override;
-  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& Place) const override;
+  bool Draw(QPainter& canvas, const TRect2D& viewRect, float scale, const QPoint& origin) const override;
+  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& place) const override;
 
 protected:
   std::vector<TPoint3D> GeometryPoints() const override { return {StartPoint, EndPoint}; }
   TLines AttributeClauses() const override;
-  bool ReadGeometry(const std::vector<TPoint3D>& Points, const TAttributeBlock& Block,
-                    TFileWarnings& Warnings) override;
-  void ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warnings) override;
+  bool ReadGeometry(const std::vector<TPoint3D>& points, const TAttributeBlock& block,
+                    TFileWarnings& warnings) override;
+  void ReadStyle(const TAttributeBlock& block, TFileWarnings& warnings) override;
 };
 
 // Rectangles, rounded rectangles and ellipses: a box of two corners drawn
@@ -196,32 +196,32 @@ public:
   TdgtPenAttrib Pen;
   TdgtBrushAttrib Brush;
 
-  void GetCenter(TPoint3D& Center) const override;
+  void GetCenter(TPoint3D& center) const override;
 
 protected:
   // The closed ring (x1, y1), (x2, y1), (x2, y2), (x1, y2), (x1, y1).
   std::vector<TPoint3D> Ring() const;
   // Pen and brush from the clauses at PenIndex and PenIndex + 1.
-  void ReadPenAndBrush(const TAttributeBlock& Block, size_t PenIndex, TFileWarnings& Warnings);
-  bool CornersInView(const TRect2D& ViewRect) const;
+  void ReadPenAndBrush(const TAttributeBlock& block, size_t penIndex, TFileWarnings& warnings);
+  bool CornersInView(const TRect2D& viewRect) const;
   // Copy's corners, pen and brush, the corners placed as an upright box;
   // false when a corner has no place.
-  bool PlaceBox(TdgtBoxElement& Copy, const TPointPlace& Place) const;
+  bool PlaceBox(TdgtBoxElement& copy, const TPointPlace& place) const;
 };
 
 class TdgtRectangle : public TdgtBoxElement {
   ZEV_CLASS(TClassDescriptor)
 public:
   int GetObjType() const override { return otRectangle; }
-  bool Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const override;
-  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& Place) const override;
+  bool Draw(QPainter& canvas, const TRect2D& viewRect, float scale, const QPoint& origin) const override;
+  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& place) const override;
 
 protected:
   std::vector<TPoint3D> GeometryPoints() const override { return Ring(); }
   TLines AttributeClauses() const override;
-  bool ReadGeometry(const std::vector<TPoint3D>& Points, const TAttributeBlock& Block,
-                    TFileWarnings& Warnings) override;
-  void ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warnings) override;
+  bool ReadGeometry(const std::vector<TPoint3D>& points, const TAttributeBlock& block,
+                    TFileWarnings& warnings) override;
+  void ReadStyle(const TAttributeBlock& block, TFileWarnings& warnings) override;
 };
 
 class TdgtRoundRect : public TdgtBoxElement {
@@ -231,31 +231,31 @@ public:
   float Radius = 0;  // world units
 
   int GetObjType() const override { return otRoundRect; }
-  bool Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const override;
-  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& Place) const override;
+  bool Draw(QPainter& canvas, const TRect2D& viewRect, float scale, const QPoint& origin) const override;
+  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& place) const override;
 
 protected:
   std::vector<TPoint3D> GeometryPoints() const override { return Ring(); }
   // The round-corner line, PEN, BRUSH.
   TLines AttributeClauses() const override;
-  bool ReadGeometry(const std::vector<TPoint3D>& Points, const TAttributeBlock& Block,
-                    TFileWarnings& Warnings) override;
-  void ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warnings) override;
+  bool ReadGeometry(const std::vector<TPoint3D>& points, const TAttributeBlock& block,
+                    TFileWarnings& warnings) override;
+  void ReadStyle(const TAttributeBlock& block, TFileWarnings& warnings) override;
 };
 
 class TdgtEllipse : public TdgtBoxElement {
   ZEV_CLASS(TClassDescriptor)
 public:
   int GetObjType() const override { return otEllipse; }
-  bool Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const override;
-  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& Place) const override;
+  bool Draw(QPainter& canvas, const TRect2D& viewRect, float scale, const QPoint& origin) const override;
+  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& place) const override;
 
 protected:
   std::vector<TPoint3D> GeometryPoints() const override { return {Corner1, Corner2}; }
   TLines AttributeClauses() const override;
-  bool ReadGeometry(const std::vector<TPoint3D>& Points, const TAttributeBlock& Block,
-                    TFileWarnings& Warnings) override;
-  void ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warnings) override;
+  bool ReadGeometry(const std::vector<TPoint3D>& points, const TAttributeBlock& block,
+                    TFileWarnings& warnings) override;
+  void ReadStyle(const TAttributeBlock& block, TFileWarnings& warnings) override;
 };
 
 class TdgtArc : public TdgtObject {
@@ -269,20 +269,20 @@ public:
   TdgtPenAttrib Pen;
   TdgtBrushAttrib Brush;
 
-  void GetCenter(TPoint3D& Point) const override { Point = Center; }
+  void GetCenter(TPoint3D& point) const override { point = Center; }
   int GetObjType() const override { return otArc; }
-  bool Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const override;
-  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& Place) const override;
+  bool Draw(QPainter& canvas, const TRect2D& viewRect, float scale, const QPoint& origin) const override;
+  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& place) const override;
   // The circle's box, Center plus and minus Radius.
-  void ExpandBounds(TRect2D& Bounds) const override;
+  void ExpandBounds(TRect2D& bounds) const override;
 
 protected:
   std::vector<TPoint3D> GeometryPoints() const override { return {Center}; }
   // The arc line, PEN, and BRUSH when Filled.
   TLines AttributeClauses() const override;
-  bool ReadGeometry(const std::vector<TPoint3D>& Points, const TAttributeBlock& Block,
-                    TFileWarnings& Warnings) override;
-  void ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warnings) override;
+  bool ReadGeometry(const std::vector<TPoint3D>& points, const TAttributeBlock& block,
+                    TFileWarnings& warnings) override;
+  void ReadStyle(const TAttributeBlock& block, TFileWarnings& warnings) override;
 };
 
 // A closed polyline has one point more than it stores: the point at index
@@ -297,15 +297,15 @@ public:
   TdgtBrushAttrib Brush;
 
   int PointCount() const;
-  const TPoint3D& PointAt(int Index) const;
+  const TPoint3D& PointAt(int index) const;
   // All points by the point count rule.
   std::vector<TPoint3D> CountedPoints() const;
-  void AppendCountedPoints(std::vector<TPoint3D>& All) const;
+  void AppendCountedPoints(std::vector<TPoint3D>& all) const;
 
-  void GetCenter(TPoint3D& Center) const override;
+  void GetCenter(TPoint3D& center) const override;
   int GetObjType() const override { return otPolyLine; }
-  bool Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const override;
-  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& Place) const override;
+  bool Draw(QPainter& canvas, const TRect2D& viewRect, float scale, const QPoint& origin) const override;
+  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& place) const override;
 
 protected:
   std::vector<TPoint3D> GeometryPoints() const override { return CountedPoints(); }
@@ -313,9 +313,9 @@ protected:
   TLines AttributeClauses() const override;
   // A block with a BRUSH clause is a closed polyline: its repeated closing
   // point is dropped again.
-  bool ReadGeometry(const std::vector<TPoint3D>& Points, const TAttributeBlock& Block,
-                    TFileWarnings& Warnings) override;
-  void ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warnings) override;
+  bool ReadGeometry(const std::vector<TPoint3D>& points, const TAttributeBlock& block,
+                    TFileWarnings& warnings) override;
+  void ReadStyle(const TAttributeBlock& block, TFileWarnings& warnings) override;
 };
 
 class TdgtPolygon : public TdgtObject {
@@ -325,17 +325,17 @@ public:
   TdgtPenAttrib Pen;
   TdgtBrushAttrib Brush;
 
-  void GetCenter(TPoint3D& Center) const override;
+  void GetCenter(TPoint3D& center) const override;
   int GetObjType() const override { return otPolygon; }
-  bool Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const override;
-  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& Place) const override;
+  bool Draw(QPainter& canvas, const TRect2D& viewRect, float scale, const QPoint& origin) const override;
+  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& place) const override;
 
 protected:
   std::vector<TPoint3D> GeometryPoints() const override { return Points; }
   TLines AttributeClauses() const override;
-  bool ReadGeometry(const std::vector<TPoint3D>& Points, const TAttributeBlock& Block,
-                    TFileWarnings& Warnings) override;
-  void ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warnings) override;
+  bool ReadGeometry(const std::vector<TPoint3D>& points, const TAttributeBlock& block,
+                    TFileWarnings& warnings) override;
+  void ReadStyle(const TAttributeBlock& block, TFileWarnings& warnings) override;
 };
 
 // A label. In a text map WriteGeometry writes the label block (the escaped
@@ -349,20 +349,20 @@ public:
   alignas(8) TPoint3D Position{};
   TdgtFontAttrib Font;
 
-  void GetCenter(TPoint3D& Center) const override { Center = Position; }
+  void GetCenter(TPoint3D& center) const override { center = Position; }
   int GetObjType() const override { return otText; }
-  bool Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const override;
-  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& Place) const override;
-  bool WriteGeometry(TLines& Lines) const override;
-  bool WritePositionBlock(TLines& Lines) const;
+  bool Draw(QPainter& canvas, const TRect2D& viewRect, float scale, const QPoint& origin) const override;
+  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& place) const override;
+  bool WriteGeometry(TLines& lines) const override;
+  bool WritePositionBlock(TLines& lines) const;
 
 protected:
   std::vector<TPoint3D> GeometryPoints() const override { return {Position}; }
   // The text line, FONT.
   TLines AttributeClauses() const override;
-  bool ReadGeometry(const std::vector<TPoint3D>& Points, const TAttributeBlock& Block,
-                    TFileWarnings& Warnings) override;
-  void ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warnings) override;
+  bool ReadGeometry(const std::vector<TPoint3D>& points, const TAttributeBlock& block,
+                    TFileWarnings& warnings) override;
+  void ReadStyle(const TAttributeBlock& block, TFileWarnings& warnings) override;
 };
 
 class TdgtRectText : public TdgtObject {
@@ -373,17 +373,17 @@ public:
   alignas(8) TPoint3D Corner2{};
   TdgtFontAttrib Font;
 
-  void GetCenter(TPoint3D& Center) const override;
+  void GetCenter(TPoint3D& center) const override;
   int GetObjType() const override { return otRectText; }
-  bool Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const override;
-  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& Place) const override;
+  bool Draw(QPainter& canvas, const TRect2D& viewRect, float scale, const QPoint& origin) const override;
+  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& place) const override;
 
 protected:
   std::vector<TPoint3D> GeometryPoints() const override { return {Corner1, Corner2}; }
   TLines AttributeClauses() const override;
-  bool ReadGeometry(const std::vector<TPoint3D>& Points, const TAttributeBlock& Block,
-                    TFileWarnings& Warnings) override;
-  void ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warnings) override;
+  bool ReadGeometry(const std::vector<TPoint3D>& points, const TAttributeBlock& block,
+                    TFileWarnings& warnings) override;
+  void ReadStyle(const TAttributeBlock& block, TFileWarnings& warnings) override;
 };
 
 class TdgtMultiPoints : public TdgtObject, public TdgtSymbols {
@@ -391,17 +391,17 @@ class TdgtMultiPoints : public TdgtObject, public TdgtSymbols {
 public:
   std::vector<TPoint3D> Points;
 
-  void GetCenter(TPoint3D& Center) const override;
+  void GetCenter(TPoint3D& center) const override;
   int GetObjType() const override { return otMultiPoints; }
-  bool Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const override;
-  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& Place) const override;
+  bool Draw(QPainter& canvas, const TRect2D& viewRect, float scale, const QPoint& origin) const override;
+  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& place) const override;
 
 protected:
   std::vector<TPoint3D> GeometryPoints() const override { return Points; }
   TLines AttributeClauses() const override { return SymbolClauses(); }
-  bool ReadGeometry(const std::vector<TPoint3D>& Points, const TAttributeBlock& Block,
-                    TFileWarnings& Warnings) override;
-  void ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warnings) override;
+  bool ReadGeometry(const std::vector<TPoint3D>& points, const TAttributeBlock& block,
+                    TFileWarnings& warnings) override;
+  void ReadStyle(const TAttributeBlock& block, TFileWarnings& warnings) override;
 };
 
 // Multi-part lines and regions: parts of polylines written as one geometry
@@ -413,33 +413,33 @@ public:
   TdgtPenAttrib Pen;
 
   // The GetCenter of the part at index (part count / 2).
-  void GetCenter(TPoint3D& Center) const override;
+  void GetCenter(TPoint3D& center) const override;
   // Parts elements have no name in their blocks.
   std::string_view GeometryBlockName() const override { return {}; }
   int FieldValueLineCount() const override;
-  void AddPart(std::vector<TPoint3D> Points);
+  void AddPart(std::vector<TPoint3D> points);
 
 protected:
   // Copy's pen and parts, each part placed; false when a point has none.
-  bool PlaceParts(TdgtPartsElement& Copy, const TPointPlace& Place) const;
+  bool PlaceParts(TdgtPartsElement& copy, const TPointPlace& place) const;
   std::vector<TPoint3D> GeometryPoints() const override;
   std::string PartCountLine() const;
   // Part i takes the next Counts[i] points, as an open polyline.
-  bool ReadGeometry(const std::vector<TPoint3D>& Points, const TAttributeBlock& Block,
-                    TFileWarnings& Warnings) override;
+  bool ReadGeometry(const std::vector<TPoint3D>& points, const TAttributeBlock& block,
+                    TFileWarnings& warnings) override;
 };
 
 class TdgtPLines : public TdgtPartsElement {
   ZEV_CLASS(TClassDescriptor)
 public:
   int GetObjType() const override { return otPLines; }
-  bool Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const override;
-  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& Place) const override;
+  bool Draw(QPainter& canvas, const TRect2D& viewRect, float scale, const QPoint& origin) const override;
+  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& place) const override;
 
 protected:
   // The part-count line, PEN.
   TLines AttributeClauses() const override;
-  void ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warnings) override;
+  void ReadStyle(const TAttributeBlock& block, TFileWarnings& warnings) override;
 };
 
 class TdgtRegion : public TdgtPartsElement {
@@ -448,13 +448,13 @@ public:
   TdgtBrushAttrib Brush;
 
   int GetObjType() const override { return otRegion; }
-  bool Draw(QPainter& Canvas, const TRect2D& ViewRect, float Scale, const QPoint& Origin) const override;
-  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& Place) const override;
+  bool Draw(QPainter& canvas, const TRect2D& viewRect, float scale, const QPoint& origin) const override;
+  std::unique_ptr<TdgtObject> PlacedCopy(const TPointPlace& place) const override;
 
 protected:
   // The part-count line, PEN, BRUSH.
   TLines AttributeClauses() const override;
-  void ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warnings) override;
+  void ReadStyle(const TAttributeBlock& block, TFileWarnings& warnings) override;
 };
 
 }  // namespace DigitalMapElements

@@ -19,23 +19,23 @@ constexpr int EndOfGroups = -9999;
 
 // Lines end at LF (the CR of CR LF goes with it); a lone CR is no line end
 // and is dropped from the texts that are kept (CleanText).
-std::string_view TakeDxfLine(std::string_view& Rest) {
-  const size_t End = std::min(Rest.find('\n'), Rest.size());
-  std::string_view Line = Rest.substr(0, End);
-  Rest.remove_prefix(std::min(End + 1, Rest.size()));
+std::string_view TakeDxfLine(std::string_view& rest) {
+  const size_t End = std::min(rest.find('\n'), rest.size());
+  std::string_view Line = rest.substr(0, End);
+  rest.remove_prefix(std::min(End + 1, rest.size()));
   if (!Line.empty() && Line.back() == '\r') Line.remove_suffix(1);
   return Line;
 }
 
-std::string CleanText(std::string_view Value) {
-  std::string Text(Value);
+std::string CleanText(std::string_view value) {
+  std::string Text(value);
   std::erase(Text, '\r');
   return Text;
 }
 
 class TGroupReader {
 public:
-  TGroupReader(std::string_view Text, TFileWarnings& Warnings) : FText(Text), FRest(Text), FWarnings(Warnings) {}
+  TGroupReader(std::string_view text, TFileWarnings& warnings) : FText(text), FRest(text), FWarnings(warnings) {}
 
   // The next group; its code is EndOfGroups after the last one.
   void Next() {
@@ -65,7 +65,7 @@ public:
   // The next Next() gives the current group again.
   void PushBack() { FPushedBack = true; }
   bool AtEnd() const { return Code == EndOfGroups; }
-  bool Is(int Wanted, std::string_view Name) const { return Code == Wanted && TrimView(Value) == Name; }
+  bool Is(int wanted, std::string_view name) const { return Code == wanted && TrimView(Value) == name; }
   size_t Consumed() const { return FText.size() - FRest.size(); }
 
   double Real() const {
@@ -85,8 +85,8 @@ public:
   int Line = 0;
 
 private:
-  [[noreturn]] void Fail(const char* What) const {
-    throw EACADFile_Read_Error(Format("%s\r\nError occured at or near line number %d", {What, Line}));
+  [[noreturn]] void Fail(const char* what) const {
+    throw EACADFile_Read_Error(Format("%s\r\nError occured at or near line number %d", {what, Line}));
   }
 
   std::string_view FText;
@@ -96,30 +96,30 @@ private:
 };
 
 // Sets the coordinate of a plane point that codes Base and Base + 10 give.
-bool TakePlaneCoordinate(const TGroupReader& G, int Base, TPoint3D& Point) {
-  if (G.Code == Base)
-    Point.X = G.Real();
-  else if (G.Code == Base + 10)
-    Point.Y = G.Real();
+bool TakePlaneCoordinate(const TGroupReader& g, int base, TPoint3D& point) {
+  if (g.Code == base)
+    point.X = g.Real();
+  else if (g.Code == base + 10)
+    point.Y = g.Real();
   else
     return false;
   return true;
 }
 
 // Sets the coordinate of a point that codes Base, Base + 10 and Base + 20 give.
-bool TakeCoordinate(const TGroupReader& G, int Base, TPoint3D& Point) {
-  if (G.Code == Base)
-    Point.X = G.Real();
-  else if (G.Code == Base + 10)
-    Point.Y = G.Real();
-  else if (G.Code == Base + 20)
-    Point.Z = G.Real();
+bool TakeCoordinate(const TGroupReader& g, int base, TPoint3D& point) {
+  if (g.Code == base)
+    point.X = g.Real();
+  else if (g.Code == base + 10)
+    point.Y = g.Real();
+  else if (g.Code == base + 20)
+    point.Z = g.Real();
   else
     return false;
   return true;
 }
 
-double Degrees(double Radians) { return Radians * 180.0 / std::numbers::pi; }
+double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 
 // One entity under construction: the groups that every kind shares.
 struct TEntityDraft {
@@ -134,8 +134,8 @@ struct TEntityDraft {
 
 class TDxfParser {
 public:
-  TDxfParser(std::string_view Text, const TDxfReadOptions& Options, TDxfRecords& Records)
-      : G(Text, Records.Warnings), FSize(Text.size()), FOptions(Options), R(Records) {}
+  TDxfParser(std::string_view text, const TDxfReadOptions& options, TDxfRecords& records)
+      : G(text, records.Warnings), FSize(text.size()), FOptions(options), R(records) {}
 
   void Run() {
     bool SectionSeen = false;
@@ -188,10 +188,10 @@ private:
     }
   }
 
-  void SetVersion(std::string_view AcadVer) {
-    R.AcadVer = AcadVer;
+  void SetVersion(std::string_view acadVer) {
+    R.AcadVer = acadVer;
     int32_t Digits = 0;
-    R.Version = AcadVer.size() >= 2 && TryTextToInt(AcadVer.substr(AcadVer.size() - 2), Digits) ? Digits : 0;
+    R.Version = acadVer.size() >= 2 && TryTextToInt(acadVer.substr(acadVer.size() - 2), Digits) ? Digits : 0;
   }
 
   // Entities of the ENTITIES section and of block definitions alike.
@@ -245,26 +245,26 @@ private:
   // Passes each group of the current entity to Take, up to the next code 0,
   // which is left for the caller. False when the groups end first.
   template <class F>
-  bool ForGroups(F&& Take) {
+  bool ForGroups(F&& take) {
     for (G.Next(); !G.AtEnd(); G.Next()) {
       if (G.Code == 0) {
         G.PushBack();
         return true;
       }
-      Take();
+      take();
     }
     return false;
   }
 
   // ForGroups that keeps the groups every kind shares in the draft.
   template <class F>
-  void ReadGroups(TEntityDraft& Draft, F&& Take) {
-    Draft.Complete = ForGroups([&] {
+  void ReadGroups(TEntityDraft& draft, F&& Take) {
+    draft.Complete = ForGroups([&] {
       if (G.Code == 8)
-        Draft.Layer = G.Value;
+        draft.Layer = G.Value;
       else if (G.Code == 62)
-        Draft.Entity.Color = G.Integer();
-      else if (!TakeCoordinate(G, 210, Draft.Extrusion))
+        draft.Entity.Color = G.Integer();
+      else if (!TakeCoordinate(G, 210, draft.Extrusion))
         Take();
     });
   }
@@ -391,11 +391,11 @@ private:
     return D;
   }
 
-  TEntityDraft ReadText(TDxfEntityKind Kind) {
+  TEntityDraft ReadText(TDxfEntityKind kind) {
     TEntityDraft D;
     TDxfEntity& E = D.Entity;
-    E.Kind = Kind;
-    const bool MText = Kind == TDxfEntityKind::MText;
+    E.Kind = kind;
+    const bool MText = kind == TDxfEntityKind::MText;
     TPoint3D Insertion{0, 0, 0}, Direction{0, 0, 0};
     bool HasInsertion = false;
     ReadGroups(D, [&] {
@@ -436,10 +436,10 @@ private:
     return D;
   }
 
-  TEntityDraft ReadCircle(bool Arc) {
+  TEntityDraft ReadCircle(bool arc) {
     TEntityDraft D;
     TDxfEntity& E = D.Entity;
-    E.Kind = Arc ? TDxfEntityKind::Arc : TDxfEntityKind::Circle;
+    E.Kind = arc ? TDxfEntityKind::Arc : TDxfEntityKind::Circle;
     TPoint3D Center{0, 0, 0};
     bool HasCenter = false;
     ReadGroups(D, [&] {
@@ -447,12 +447,12 @@ private:
         HasCenter = true;
       else if (G.Code == 40)
         E.Radius = G.Real();
-      else if (Arc && G.Code == 50)
+      else if (arc && G.Code == 50)
         E.StartAngle = G.Real();
-      else if (Arc && G.Code == 51)
+      else if (arc && G.Code == 51)
         E.EndAngle = G.Real();
     });
-    if (!HasCenter) return Incomplete(D, Arc ? "ARC without its centre" : "CIRCLE without its centre");
+    if (!HasCenter) return Incomplete(D, arc ? "ARC without its centre" : "CIRCLE without its centre");
     E.Points = {Center};
     return D;
   }
@@ -579,8 +579,8 @@ private:
 
   // Reads up to Count paths, each starting at its flags (92), until a group
   // that belongs to no path; that group is left for the caller.
-  void ReadBoundaryPaths(TDxfEntity& Hatch, int32_t Count) {
-    for (int32_t Path = 0; Path < Count;) {
+  void ReadBoundaryPaths(TDxfEntity& hatch, int32_t count) {
+    for (int32_t Path = 0; Path < count;) {
       G.Next();
       // The source objects of the path before.
       if (G.Code == 97 || G.Code == 330) continue;
@@ -588,7 +588,7 @@ private:
       ++Path;
       const int32_t Flags = G.Integer();
       std::vector<TDxfEntity> Edges = (Flags & 2) ? ReadPolylinePath() : ReadEdgePath();
-      if (!Edges.empty()) Hatch.Boundaries.push_back(std::move(Edges));
+      if (!Edges.empty()) hatch.Boundaries.push_back(std::move(Edges));
     }
   }
 
@@ -596,9 +596,9 @@ private:
   // objects (97, 330), the hatch style (75) or another entity; that group is
   // left for the caller.
   template <class F>
-  void ForPathGroups(F&& Take) {
+  void ForPathGroups(F&& take) {
     for (G.Next(); !G.AtEnd(); G.Next()) {
-      if (G.Code == 0 || G.Code == 92 || G.Code == 75 || G.Code == 330 || !Take()) break;
+      if (G.Code == 0 || G.Code == 92 || G.Code == 75 || G.Code == 330 || !take()) break;
     }
     G.PushBack();
   }
@@ -651,93 +651,93 @@ private:
         TakeEdgeGroup(Edges.back());
       return true;
     });
-    std::erase_if(Edges, [](const TDxfEntity& Edge) { return Edge.Points.empty() && Edge.FitPoints.empty(); });
+    std::erase_if(Edges, [](const TDxfEntity& edge) { return edge.Points.empty() && edge.FitPoints.empty(); });
     return Edges;
   }
 
   // Edge types of code 72: 1 line, 2 circular arc, 3 elliptic arc, 4 spline.
-  static TDxfEntity NewEdge(int32_t Type) {
+  static TDxfEntity NewEdge(int32_t type) {
     static constexpr TDxfEntityKind Kinds[] = {TDxfEntityKind::Line, TDxfEntityKind::Arc, TDxfEntityKind::Ellipse,
                                                TDxfEntityKind::Spline};
     TDxfEntity Edge;
-    Edge.Kind = Type >= 1 && Type <= 4 ? Kinds[Type - 1] : TDxfEntityKind::Point;
+    Edge.Kind = type >= 1 && type <= 4 ? Kinds[type - 1] : TDxfEntityKind::Point;
     Edge.Flags = Edge.Kind == TDxfEntityKind::Spline ? 0 : 1;
     return Edge;
   }
 
   // Edges lie in the hatch's plane: they have no Z.
-  void TakeEdgeGroup(TDxfEntity& Edge) {
-    switch (Edge.Kind) {
+  void TakeEdgeGroup(TDxfEntity& edge) {
+    switch (edge.Kind) {
       case TDxfEntityKind::Line:
-        if (Edge.Points.empty()) Edge.Points.assign(2, TPoint3D{0, 0, 0});
-        TakePlaneCoordinate(G, 10, Edge.Points[0]) || TakePlaneCoordinate(G, 11, Edge.Points[1]);
+        if (edge.Points.empty()) edge.Points.assign(2, TPoint3D{0, 0, 0});
+        TakePlaneCoordinate(G, 10, edge.Points[0]) || TakePlaneCoordinate(G, 11, edge.Points[1]);
         break;
       case TDxfEntityKind::Arc:
       case TDxfEntityKind::Ellipse:
-        if (Edge.Points.empty()) Edge.Points.assign(1, TPoint3D{0, 0, 0});
-        if (TakePlaneCoordinate(G, 10, Edge.Points[0])) break;
-        if (Edge.Kind == TDxfEntityKind::Ellipse && TakePlaneCoordinate(G, 11, Edge.Axis)) break;
+        if (edge.Points.empty()) edge.Points.assign(1, TPoint3D{0, 0, 0});
+        if (TakePlaneCoordinate(G, 10, edge.Points[0])) break;
+        if (edge.Kind == TDxfEntityKind::Ellipse && TakePlaneCoordinate(G, 11, edge.Axis)) break;
         if (G.Code == 40)
-          (Edge.Kind == TDxfEntityKind::Arc ? Edge.Radius : Edge.Ratio) = G.Real();
+          (edge.Kind == TDxfEntityKind::Arc ? edge.Radius : edge.Ratio) = G.Real();
         else if (G.Code == 50)
-          Edge.StartAngle = G.Real();
+          edge.StartAngle = G.Real();
         else if (G.Code == 51)
-          Edge.EndAngle = G.Real();
+          edge.EndAngle = G.Real();
         else if (G.Code == 73)
-          Edge.Flags = G.Integer() ? 1 : 0;
+          edge.Flags = G.Integer() ? 1 : 0;
         break;
       case TDxfEntityKind::Spline:
         if (G.Code == 94)
-          Edge.Degree = G.Integer();
+          edge.Degree = G.Integer();
         else if (G.Code == 40)
-          Edge.Knots.push_back(G.Real());
+          edge.Knots.push_back(G.Real());
         else if (G.Code == 42)
-          Edge.Weights.push_back(G.Real());
+          edge.Weights.push_back(G.Real());
         else if (G.Code == 10)
-          Edge.Points.push_back({G.Real(), 0, 0});
-        else if (G.Code == 20 && !Edge.Points.empty())
-          Edge.Points.back().Y = G.Real();
+          edge.Points.push_back({G.Real(), 0, 0});
+        else if (G.Code == 20 && !edge.Points.empty())
+          edge.Points.back().Y = G.Real();
         else if (G.Code == 11)
-          Edge.FitPoints.push_back({G.Real(), 0, 0});
-        else if (G.Code == 21 && !Edge.FitPoints.empty())
-          Edge.FitPoints.back().Y = G.Real();
+          edge.FitPoints.push_back({G.Real(), 0, 0});
+        else if (G.Code == 21 && !edge.FitPoints.empty())
+          edge.FitPoints.back().Y = G.Real();
         break;
       default:
         break;
     }
   }
 
-  static void SetBulges(TDxfEntity& Entity, std::vector<double> Bulges) {
-    if (std::any_of(Bulges.begin(), Bulges.end(), [](double B) { return B != 0; })) Entity.Bulges = std::move(Bulges);
+  static void SetBulges(TDxfEntity& entity, std::vector<double> bulges) {
+    if (std::any_of(bulges.begin(), bulges.end(), [](double b) { return b != 0; })) entity.Bulges = std::move(bulges);
   }
 
-  static TEntityDraft Incomplete(TEntityDraft& D, std::string_view Why) {
-    D.Problem = Why;
-    return std::move(D);
+  static TEntityDraft Incomplete(TEntityDraft& d, std::string_view why) {
+    d.Problem = why;
+    return std::move(d);
   }
 
-  void Keep(TEntityDraft&& D, int32_t Block, std::string_view Name) {
-    if (!D.Complete) return R.Warnings.Add(FEntityLine, Format("%s cut off by the end of the file: skipped", {Name}));
-    if (!D.Problem.empty()) return R.Warnings.Add(FEntityLine, Format("%s: skipped", {D.Problem}));
-    if (KeepsObjectCoordinates(D.Entity.Kind))
-      D.Entity.Extrusion = D.Extrusion;
-    else if (InObjectCoordinates(D.Entity) && !TDxfObjectAxes::IsWorld(D.Extrusion)) {
-      ToWorld(D.Entity, TDxfObjectAxes(D.Extrusion));
-      if (!AllFinite(D.Entity)) {
-        R.Warnings.Add(FEntityLine, Format("%s beyond the range of coordinates in the world's axes: skipped", {Name}));
+  void Keep(TEntityDraft&& d, int32_t block, std::string_view name) {
+    if (!d.Complete) return R.Warnings.Add(FEntityLine, Format("%s cut off by the end of the file: skipped", {name}));
+    if (!d.Problem.empty()) return R.Warnings.Add(FEntityLine, Format("%s: skipped", {d.Problem}));
+    if (KeepsObjectCoordinates(d.Entity.Kind))
+      d.Entity.Extrusion = d.Extrusion;
+    else if (InObjectCoordinates(d.Entity) && !TDxfObjectAxes::IsWorld(d.Extrusion)) {
+      ToWorld(d.Entity, TDxfObjectAxes(d.Extrusion));
+      if (!AllFinite(d.Entity)) {
+        R.Warnings.Add(FEntityLine, Format("%s beyond the range of coordinates in the world's axes: skipped", {name}));
         return;
       }
     }
-    D.Entity.Layer = LayerIndex(D.Layer);
-    D.Entity.Block = Block;
-    R.Entities.push_back(std::move(D.Entity));
+    d.Entity.Layer = LayerIndex(d.Layer);
+    d.Entity.Block = block;
+    R.Entities.push_back(std::move(d.Entity));
   }
 
   // Curves and inserts keep their object coordinates for the translation,
   // which places them in the world after approximating them; an ellipse is
   // given in world coordinates but needs its extrusion for its minor axis.
-  static bool KeepsObjectCoordinates(TDxfEntityKind Kind) {
-    switch (Kind) {
+  static bool KeepsObjectCoordinates(TDxfEntityKind kind) {
+    switch (kind) {
       case TDxfEntityKind::Circle:
       case TDxfEntityKind::Arc:
       case TDxfEntityKind::Ellipse:
@@ -750,57 +750,57 @@ private:
   }
 
   // Lines, 3-D polylines, meshes and MTEXT are given in world coordinates.
-  static bool InObjectCoordinates(const TDxfEntity& E) {
-    switch (E.Kind) {
+  static bool InObjectCoordinates(const TDxfEntity& e) {
+    switch (e.Kind) {
       case TDxfEntityKind::LwPolyline:
       case TDxfEntityKind::Text:
         return true;
       case TDxfEntityKind::Polyline:
-        return (E.Flags & (8 | 16 | 64)) == 0;
+        return (e.Flags & (8 | 16 | 64)) == 0;
       default:
         return false;
     }
   }
 
-  static bool AllFinite(const TDxfEntity& E) {
-    const auto Finite = [](const TPoint3D& P) {
-      return std::isfinite(P.X) && std::isfinite(P.Y) && std::isfinite(P.Z);
+  static bool AllFinite(const TDxfEntity& e) {
+    const auto Finite = [](const TPoint3D& p) {
+      return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z);
     };
-    return std::all_of(E.Points.begin(), E.Points.end(), Finite) && Finite(E.Alignment);
+    return std::all_of(e.Points.begin(), e.Points.end(), Finite) && Finite(e.Alignment);
   }
 
-  static void ToWorld(TDxfEntity& E, const TDxfObjectAxes& Axes) {
-    for (TPoint3D& P : E.Points) P = Axes.ToWorld(P);
+  static void ToWorld(TDxfEntity& e, const TDxfObjectAxes& axes) {
+    for (TPoint3D& P : e.Points) P = axes.ToWorld(P);
     // Seen from above, a plane whose normal points down is mirrored: its
     // arcs turn the other way.
-    if (Axes.ToWorld({0, 0, 1}).Z < 0)
-      for (double& Bulge : E.Bulges) Bulge = -Bulge;
-    if (E.Kind != TDxfEntityKind::Text) return;
-    E.Alignment = Axes.ToWorld(E.Alignment);
-    E.Rotation = Axes.WorldDegrees(E.Rotation);
+    if (axes.ToWorld({0, 0, 1}).Z < 0)
+      for (double& Bulge : e.Bulges) Bulge = -Bulge;
+    if (e.Kind != TDxfEntityKind::Text) return;
+    e.Alignment = axes.ToWorld(e.Alignment);
+    e.Rotation = axes.WorldDegrees(e.Rotation);
   }
 
   // Entities come in runs of one layer: the last one is looked up first.
-  int32_t LayerIndex(std::string_view Layer) {
-    if (FLastLayer >= 0 && Layer == FLastLayerName) return FLastLayer;
-    const auto [It, Added] = FLayerIndex.try_emplace(CleanText(Layer), static_cast<int32_t>(R.Layers.size()));
+  int32_t LayerIndex(std::string_view layer) {
+    if (FLastLayer >= 0 && layer == FLastLayerName) return FLastLayer;
+    const auto [It, Added] = FLayerIndex.try_emplace(CleanText(layer), static_cast<int32_t>(R.Layers.size()));
     if (Added) R.Layers.push_back(It->first);
-    FLastLayerName = Layer;
+    FLastLayerName = layer;
     return FLastLayer = It->second;
   }
 
-  void CountSkipped(std::string_view Kind) {
-    const auto It = std::find_if(FSkipped.begin(), FSkipped.end(), [&](const auto& S) { return S.first == Kind; });
+  void CountSkipped(std::string_view kind) {
+    const auto It = std::find_if(FSkipped.begin(), FSkipped.end(), [&](const auto& s) { return s.first == kind; });
     if (It != FSkipped.end())
       ++It->second;
     else
-      FSkipped.emplace_back(std::string(Kind), 1);
+      FSkipped.emplace_back(std::string(kind), 1);
   }
 
-  void Report(int Percent) {
-    if (!FOptions.Progress || Percent <= FLastPercent) return;
-    FLastPercent = Percent;
-    FOptions.Progress(Percent);
+  void Report(int percent) {
+    if (!FOptions.Progress || percent <= FLastPercent) return;
+    FLastPercent = percent;
+    FOptions.Progress(percent);
   }
 
   TGroupReader G;
@@ -823,77 +823,77 @@ constexpr std::string_view BinaryDxfSentinel = "AutoCAD Binary DXF";
 
 namespace {
 
-TPoint3D Cross(const TPoint3D& A, const TPoint3D& B) {
-  return {A.Y * B.Z - A.Z * B.Y, A.Z * B.X - A.X * B.Z, A.X * B.Y - A.Y * B.X};
+TPoint3D Cross(const TPoint3D& a, const TPoint3D& b) {
+  return {a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X};
 }
 
 // Scaled first, so that no square overflows or vanishes.
-TPoint3D Unit(const TPoint3D& V) {
-  const double Largest = std::max({std::abs(V.X), std::abs(V.Y), std::abs(V.Z)});
-  const TPoint3D S{V.X / Largest, V.Y / Largest, V.Z / Largest};
+TPoint3D Unit(const TPoint3D& v) {
+  const double Largest = std::max({std::abs(v.X), std::abs(v.Y), std::abs(v.Z)});
+  const TPoint3D S{v.X / Largest, v.Y / Largest, v.Z / Largest};
   const double Length = std::sqrt(S.X * S.X + S.Y * S.Y + S.Z * S.Z);
   return {S.X / Length, S.Y / Length, S.Z / Length};
 }
 
 }  // namespace
 
-TDxfObjectAxes::TDxfObjectAxes(const TPoint3D& N) : FZ(Unit(N)) {
+TDxfObjectAxes::TDxfObjectAxes(const TPoint3D& n) : FZ(Unit(n)) {
   const bool NearZ = std::abs(FZ.X) < 1.0 / 64 && std::abs(FZ.Y) < 1.0 / 64;
   FX = Unit(Cross(NearZ ? TPoint3D{0, 1, 0} : TPoint3D{0, 0, 1}, FZ));
   FY = Unit(Cross(FZ, FX));
 }
 
-TPoint3D TDxfObjectAxes::ToWorld(const TPoint3D& P) const {
-  return {P.X * FX.X + P.Y * FY.X + P.Z * FZ.X, P.X * FX.Y + P.Y * FY.Y + P.Z * FZ.Y,
-          P.X * FX.Z + P.Y * FY.Z + P.Z * FZ.Z};
+TPoint3D TDxfObjectAxes::ToWorld(const TPoint3D& p) const {
+  return {p.X * FX.X + p.Y * FY.X + p.Z * FZ.X, p.X * FX.Y + p.Y * FY.Y + p.Z * FZ.Y,
+          p.X * FX.Z + p.Y * FY.Z + p.Z * FZ.Z};
 }
 
-double TDxfObjectAxes::WorldDegrees(double ObjectDegrees) const {
-  const double A = ObjectDegrees * std::numbers::pi / 180;
+double TDxfObjectAxes::WorldDegrees(double objectDegrees) const {
+  const double A = objectDegrees * std::numbers::pi / 180;
   const TPoint3D D = ToWorld({std::cos(A), std::sin(A), 0});
   return std::atan2(D.Y, D.X) * 180 / std::numbers::pi;
 }
 
-bool TDxfObjectAxes::IsWorld(const TPoint3D& N) {
-  return (N.X == 0 && N.Y == 0 && N.Z > 0) || !(std::abs(N.X) + std::abs(N.Y) + std::abs(N.Z) > 1e-12);
+bool TDxfObjectAxes::IsWorld(const TPoint3D& n) {
+  return (n.X == 0 && n.Y == 0 && n.Z > 0) || !(std::abs(n.X) + std::abs(n.Y) + std::abs(n.Z) > 1e-12);
 }
 
-TDxfRecords ReadDxfRecords(std::string_view Text, const TDxfReadOptions& Options) {
-  if (Text.starts_with(BinaryDxfSentinel))
-    throw EACADFile_Read_Error(Options.Source + " is a binary DXF file; only ASCII DXF files are read");
+TDxfRecords ReadDxfRecords(std::string_view text, const TDxfReadOptions& options) {
+  if (text.starts_with(BinaryDxfSentinel))
+    throw EACADFile_Read_Error(options.Source + " is a binary DXF file; only ASCII DXF files are read");
   TDxfRecords Records;
-  Records.Warnings.SetSource(Options.Source);
-  TDxfParser(Text, Options, Records).Run();
+  Records.Warnings.SetSource(options.Source);
+  TDxfParser(text, options, Records).Run();
   Records.Warnings.Log();
   return Records;
 }
 
-TDxfRecords ReadDxfFile(const std::filesystem::path& File, TDxfReadOptions Options) {
-  TFileStream Stream(File, TFileMode::OpenRead);
+TDxfRecords ReadDxfFile(const std::filesystem::path& file, TDxfReadOptions options) {
+  TFileStream Stream(file, TFileMode::OpenRead);
   TByteReader Reader(Stream);
   const std::vector<uint8_t> Bytes = Reader.ReadBytes(Reader.Remaining(), "file contents");
-  if (Options.Source == TDxfReadOptions().Source) Options.Source = File.string();
-  return ReadDxfRecords(std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()), Options);
+  if (options.Source == TDxfReadOptions().Source) options.Source = file.string();
+  return ReadDxfRecords(std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()), options);
 }
 
-bool IsDxfFile(const std::filesystem::path& Path, std::string_view Head) {
-  if (Head.empty()) return SameText(Path.extension().string(), ".dxf");
+bool IsDxfFile(const std::filesystem::path& path, std::string_view head) {
+  if (head.empty()) return SameText(path.extension().string(), ".dxf");
   // Comments (999) may stand before the first section.
   while (true) {
-    const std::string_view Code = TrimView(TakeDxfLine(Head));
+    const std::string_view Code = TrimView(TakeDxfLine(head));
     if (Code.empty()) {
-      if (Head.empty()) return false;
+      if (head.empty()) return false;
       continue;
     }
-    const std::string_view Value = TrimView(TakeDxfLine(Head));
+    const std::string_view Value = TrimView(TakeDxfLine(head));
     if (Code == "999") continue;
     return Code == "0" && Value == "SECTION";
   }
 }
 
-std::string LayerFileName(std::string_view Layer) {
+std::string LayerFileName(std::string_view layer) {
   constexpr std::string_view Reserved = "/\\:*?\"<>|";
-  std::string Name(Layer.substr(0, Utf8PrefixLength(Layer, 100)));
+  std::string Name(layer.substr(0, Utf8PrefixLength(layer, 100)));
   for (char& C : Name)
     if (static_cast<unsigned char>(C) < 0x20 || C == 0x7F || Reserved.find(C) != std::string_view::npos) C = '_';
   // No "..", and no dot or blank at either end (hidden files, names that
@@ -908,58 +908,58 @@ std::string LayerFileName(std::string_view Layer) {
 
 namespace {
 
-void AppendUtf8(uint32_t Code, std::string& Out) {
-  if (Code < 0x80) {
-    Out += static_cast<char>(Code);
-  } else if (Code < 0x800) {
-    Out += static_cast<char>(0xC0 | (Code >> 6));
-    Out += static_cast<char>(0x80 | (Code & 0x3F));
+void AppendUtf8(uint32_t code, std::string& out) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
   } else {
-    Out += static_cast<char>(0xE0 | (Code >> 12));
-    Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
-    Out += static_cast<char>(0x80 | (Code & 0x3F));
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
   }
 }
 
 // "\U+hhhh" at Text[At] = 'U': appends the character and returns the index of
 // the last digit; without four hex digits the "U" stays as it is.
-size_t TakeUnicodeEscape(std::string_view Text, size_t At, std::string& Out) {
+size_t TakeUnicodeEscape(std::string_view text, size_t at, std::string& out) {
   uint32_t Code = 0;
-  const std::string_view Digits = Text.substr(At + 1, 5);
+  const std::string_view Digits = text.substr(at + 1, 5);
   if (Digits.size() < 5 || Digits[0] != '+' ||
       std::from_chars(Digits.data() + 1, Digits.data() + 5, Code, 16).ptr != Digits.data() + 5) {
-    Out += 'U';
-    return At;
+    out += 'U';
+    return at;
   }
-  AppendUtf8(Code, Out);
-  return At + 5;
+  AppendUtf8(Code, out);
+  return at + 5;
 }
 
 }  // namespace
 
-std::string PlainMText(std::string_view Text) {
+std::string PlainMText(std::string_view text) {
   std::string Plain;
-  Plain.reserve(Text.size());
-  for (size_t I = 0; I < Text.size(); ++I) {
-    const char C = Text[I];
+  Plain.reserve(text.size());
+  for (size_t I = 0; I < text.size(); ++I) {
+    const char C = text[I];
     if (C == '{' || C == '}') continue;
-    if (C != '\\' || I + 1 == Text.size()) {
+    if (C != '\\' || I + 1 == text.size()) {
       Plain += C;
       continue;
     }
-    const char Code = Text[++I];
+    const char Code = text[++I];
     if (Code == 'P')
       Plain += '\n';
     else if (Code == '~')
       Plain += ' ';
     else if (Code == 'U')
-      I = TakeUnicodeEscape(Text, I, Plain);
+      I = TakeUnicodeEscape(text, I, Plain);
     else if (std::string_view("ACcFfHQTWpS").find(Code) != std::string_view::npos) {
       // A switch with a value up to ";": font, height, colour, ... or the
       // parts of a stacked fraction, which stay as "1/2".
-      const size_t End = std::min(Text.find(';', I), Text.size());
+      const size_t End = std::min(text.find(';', I), text.size());
       if (Code == 'S')
-        for (const char Part : Text.substr(I + 1, End - I - 1)) Plain += (Part == '^' || Part == '#') ? '/' : Part;
+        for (const char Part : text.substr(I + 1, End - I - 1)) Plain += (Part == '^' || Part == '#') ? '/' : Part;
       I = End;
     }
     // Underline, overline, strike-through and column breaks have no text;

@@ -138,13 +138,13 @@ struct TDxfReadOptions {
 // coordinate system whose Z axis is the extrusion direction N.
 class TDxfObjectAxes {
 public:
-  explicit TDxfObjectAxes(const TPoint3D& N);
-  TPoint3D ToWorld(const TPoint3D& P) const;
+  explicit TDxfObjectAxes(const TPoint3D& n);
+  TPoint3D ToWorld(const TPoint3D& p) const;
   // An angle in the object's plane as seen from above in the world.
-  double WorldDegrees(double ObjectDegrees) const;
+  double WorldDegrees(double objectDegrees) const;
   // The world's own axes, or a direction of no length, which the format
   // does not define: nothing to convert.
-  static bool IsWorld(const TPoint3D& N);
+  static bool IsWorld(const TPoint3D& n);
 
 private:
   TPoint3D FX, FY, FZ;
@@ -153,24 +153,24 @@ private:
 // Reads the text of an ASCII DXF file (LF or CR LF line ends). Warnings are
 // collected and written to the application log; a value that does not
 // convert raises EACADFile_Read_Error naming its line.
-TDxfRecords ReadDxfRecords(std::string_view Text, const TDxfReadOptions& Options = {});
+TDxfRecords ReadDxfRecords(std::string_view text, const TDxfReadOptions& options = {});
 // The same for a file; EDPSFileNotExists when it is missing, EInOutError
 // when it cannot be read.
-TDxfRecords ReadDxfFile(const std::filesystem::path& File, TDxfReadOptions Options = {});
+TDxfRecords ReadDxfFile(const std::filesystem::path& file, TDxfReadOptions options = {});
 
 // Cheap identification: the first bytes of the file (Head) begin like ASCII
 // DXF (optional comments, then a SECTION group); with no bytes given, the
 // extension ".dxf" decides.
-bool IsDxfFile(const std::filesystem::path& Path, std::string_view Head);
+bool IsDxfFile(const std::filesystem::path& path, std::string_view head);
 
 // A layer name as a part of a file name: never empty, no path separators,
 // no "..", no control characters or characters that file systems reserve,
 // at most 100 bytes. Different layers may meet on one name; the caller makes
 // the names unique.
-std::string LayerFileName(std::string_view Layer);
+std::string LayerFileName(std::string_view layer);
 
 // The text of an MTEXT value without its formatting codes: "{\fArial|b1;Road}"
 // gives "Road", "\P" a line break, "\~" a space, "\S1^2;" "1/2", "\U+00B0"
 // the character of that code (in UTF-8), "\\", "\{" and "\}" the character
 // itself.
-std::string PlainMText(std::string_view Text);
+std::string PlainMText(std::string_view text);

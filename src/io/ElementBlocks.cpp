@@ -10,52 +10,52 @@ namespace DigitalMapElements {
 
 namespace {
 
-bool SamePlace(const TPoint3D& A, const TPoint3D& B) { return A.X == B.X && A.Y == B.Y; }
+bool SamePlace(const TPoint3D& a, const TPoint3D& b) { return a.X == b.X && a.Y == b.Y; }
 
-int ClauseLine(const TAttributeBlock& Block, size_t Index) { return Block.Line + 1 + static_cast<int>(Index); }
+int ClauseLine(const TAttributeBlock& block, size_t index) { return block.Line + 1 + static_cast<int>(index); }
 
-std::string_view KeywordOf(const TdgtObject& Element) { return ElementKeyword(Element.GetObjType()); }
+std::string_view KeywordOf(const TdgtObject& element) { return ElementKeyword(element.GetObjType()); }
 
-void AppendBlock(TLines& Lines, int32_t ID, std::string_view Name, const std::vector<TPoint3D>& Points) {
-  Lines.push_back(FormatGeometryHeader(ID, Name, static_cast<int32_t>(Points.size())));
-  for (const TPoint3D& P : Points) Lines.push_back(FormatCoordinate(P));
+void AppendBlock(TLines& lines, int32_t id, std::string_view name, const std::vector<TPoint3D>& points) {
+  lines.push_back(FormatGeometryHeader(id, name, static_cast<int32_t>(points.size())));
+  for (const TPoint3D& P : points) lines.push_back(FormatCoordinate(P));
 }
 
 }  // namespace
 
 // Writing.
 
-bool TdgtObject::WriteGeometry(TLines& Lines) const {
-  if (!KeywordOf(*this).empty()) AppendBlock(Lines, ID, GeometryBlockName(), GeometryPoints());
+bool TdgtObject::WriteGeometry(TLines& lines) const {
+  if (!KeywordOf(*this).empty()) AppendBlock(lines, ID, GeometryBlockName(), GeometryPoints());
   return true;
 }
 
-bool TdgtObject::WriteAttributes(TLines& Lines) const {
+bool TdgtObject::WriteAttributes(TLines& lines) const {
   const std::string_view Keyword = KeywordOf(*this);
   if (Keyword.empty()) return true;
   TLines Clauses = AttributeClauses();
-  Lines.push_back(FormatAttributeHeader(ID, Keyword, !HasStyle, static_cast<int32_t>(Clauses.size())));
-  Lines.insert(Lines.end(), std::make_move_iterator(Clauses.begin()), std::make_move_iterator(Clauses.end()));
+  lines.push_back(FormatAttributeHeader(ID, Keyword, !HasStyle, static_cast<int32_t>(Clauses.size())));
+  lines.insert(lines.end(), std::make_move_iterator(Clauses.begin()), std::make_move_iterator(Clauses.end()));
   return true;
 }
 
-int TdgtObject::WriteFieldValues(TLines& Lines) const {
+int TdgtObject::WriteFieldValues(TLines& lines) const {
   const std::string Line = Fields.Groups.empty() ? std::string() : FieldValueLine(Fields.Groups.front());
   const int Count = FieldValueLineCount();
-  Lines.insert(Lines.end(), static_cast<size_t>(Count), Line);
+  lines.insert(lines.end(), static_cast<size_t>(Count), Line);
   return Count;
 }
 
-bool TdgtText::WriteGeometry(TLines& Lines) const {
-  Lines.push_back(EscapeLineText(Text));
-  Lines.push_back(FormatCoordinate(Position));
+bool TdgtText::WriteGeometry(TLines& lines) const {
+  lines.push_back(EscapeLineText(Text));
+  lines.push_back(FormatCoordinate(Position));
   return true;
 }
 
-bool TdgtText::WritePositionBlock(TLines& Lines) const { return TdgtObject::WriteGeometry(Lines); }
+bool TdgtText::WritePositionBlock(TLines& lines) const { return TdgtObject::WriteGeometry(lines); }
 
 int TdgtPartsElement::FieldValueLineCount() const {
-  return static_cast<int>(std::count_if(Parts.begin(), Parts.end(), [](const auto& Part) { return Part != nullptr; }));
+  return static_cast<int>(std::count_if(Parts.begin(), Parts.end(), [](const auto& part) { return part != nullptr; }));
 }
 
 std::vector<TPoint3D> TdgtBoxElement::Ring() const {
@@ -128,23 +128,23 @@ TLines TdgtRegion::AttributeClauses() const {
 
 // Reading.
 
-bool TdgtObject::ReadBlocks(const std::vector<TPoint3D>& Points, const TAttributeBlock& Block,
-                            TFileWarnings& Warnings) {
-  if (!ReadGeometry(Points, Block, Warnings)) return false;
-  ReadStyle(Block, Warnings);
+bool TdgtObject::ReadBlocks(const std::vector<TPoint3D>& points, const TAttributeBlock& block,
+                            TFileWarnings& warnings) {
+  if (!ReadGeometry(points, block, warnings)) return false;
+  ReadStyle(block, warnings);
   return true;
 }
 
-bool TdgtObject::ReadAttributes(const TLineViews& Lines, int& Index, TFileWarnings* Warnings) {
-  if (Index < 0 || static_cast<size_t>(Index) >= Lines.size()) return false;
+bool TdgtObject::ReadAttributes(const TLineViews& lines, int& index, TFileWarnings* warnings) {
+  if (index < 0 || static_cast<size_t>(index) >= lines.size()) return false;
   TFileWarnings Own;
-  TFileWarnings& Sink = Warnings ? *Warnings : Own;
-  const TAttributeBlock Block = ReadAttributeBlock(Lines, static_cast<size_t>(Index), Sink);
-  ++Index;
+  TFileWarnings& Sink = warnings ? *warnings : Own;
+  const TAttributeBlock Block = ReadAttributeBlock(lines, static_cast<size_t>(index), Sink);
+  ++index;
   const bool Matches = Block.Code == GetObjType();
   if (Matches) {
     ReadStyle(Block, Sink);
-    Index += static_cast<int>(Block.Clauses.size());
+    index += static_cast<int>(Block.Clauses.size());
   } else {
     Sink.Add(Block.Line,
              Format("a block of \"%s\" where a %s was expected", {LineExcerpt(Block.Keyword), KeywordOf(*this)}));
@@ -155,13 +155,13 @@ bool TdgtObject::ReadAttributes(const TLineViews& Lines, int& Index, TFileWarnin
 
 bool TdgtObject::ReadGeometry(const std::vector<TPoint3D>&, const TAttributeBlock&, TFileWarnings&) { return true; }
 
-void TdgtObject::ReadStyle(const TAttributeBlock& Block, TFileWarnings&) { HasStyle = !Block.NoStyle; }
+void TdgtObject::ReadStyle(const TAttributeBlock& block, TFileWarnings&) { HasStyle = !block.NoStyle; }
 
-bool TdgtObject::HasPoints(const std::vector<TPoint3D>& Points, size_t Needed, const TAttributeBlock& Block,
-                           TFileWarnings& Warnings) const {
-  if (Points.size() >= Needed) return true;
-  Warnings.Add(Block.Line, Format("a %s needs %u points but its geometry block has %u; it is skipped",
-                                  {KeywordOf(*this), Needed, Points.size()}));
+bool TdgtObject::HasPoints(const std::vector<TPoint3D>& points, size_t needed, const TAttributeBlock& block,
+                           TFileWarnings& warnings) const {
+  if (points.size() >= needed) return true;
+  warnings.Add(block.Line, Format("a %s needs %u points but its geometry block has %u; it is skipped",
+                                  {KeywordOf(*this), needed, points.size()}));
   return false;
 }
 
@@ -169,46 +169,46 @@ namespace {
 
 // A clause that is missing or not read in full leaves the parser's defaults.
 template <class TRecord>
-void ReadClause(const TAttributeBlock& Block, size_t Index, std::string_view Name,
-                bool (*Parse)(std::string_view, TRecord&), TRecord& Record, TFileWarnings& Warnings) {
-  const std::string_view* Line = Block.Clause(Index);
-  if (Parse(Line ? *Line : "", Record)) return;
-  Warnings.Add(ClauseLine(Block, Index),
-               Line ? Format("%s clause not read in full; defaults taken: \"%s\"", {Name, LineExcerpt(*Line)})
-                    : Format("%s clause missing; defaults taken", {Name}));
+void ReadClause(const TAttributeBlock& block, size_t index, std::string_view name,
+                bool (*parse)(std::string_view, TRecord&), TRecord& record, TFileWarnings& warnings) {
+  const std::string_view* Line = block.Clause(index);
+  if (parse(Line ? *Line : "", record)) return;
+  warnings.Add(ClauseLine(block, index),
+               Line ? Format("%s clause not read in full; defaults taken: \"%s\"", {name, LineExcerpt(*Line)})
+                    : Format("%s clause missing; defaults taken", {name}));
 }
 
 }  // namespace
 
-void TdgtObject::ReadPen(const TAttributeBlock& Block, size_t Index, TdgtPenAttrib& Pen, TFileWarnings& Warnings) {
-  ReadClause(Block, Index, "PEN", ParsePenClause, Pen, Warnings);
+void TdgtObject::ReadPen(const TAttributeBlock& block, size_t index, TdgtPenAttrib& pen, TFileWarnings& warnings) {
+  ReadClause(block, index, "PEN", ParsePenClause, pen, warnings);
 }
 
-void TdgtObject::ReadBrush(const TAttributeBlock& Block, size_t Index, TdgtBrushAttrib& Brush,
-                           TFileWarnings& Warnings) {
-  ReadClause(Block, Index, "BRUSH", ParseBrushClause, Brush, Warnings);
+void TdgtObject::ReadBrush(const TAttributeBlock& block, size_t index, TdgtBrushAttrib& brush,
+                           TFileWarnings& warnings) {
+  ReadClause(block, index, "BRUSH", ParseBrushClause, brush, warnings);
 }
 
-void TdgtObject::ReadFont(const TAttributeBlock& Block, size_t Index, TdgtFontAttrib& Font, TFileWarnings& Warnings) {
-  ReadClause(Block, Index, "FONT", ParseFontClause, Font, Warnings);
+void TdgtObject::ReadFont(const TAttributeBlock& block, size_t index, TdgtFontAttrib& font, TFileWarnings& warnings) {
+  ReadClause(block, index, "FONT", ParseFontClause, font, warnings);
 }
 
-void TdgtSymbols::ReadSymbols(const TAttributeBlock& Block, TFileWarnings& Warnings) {
+void TdgtSymbols::ReadSymbols(const TAttributeBlock& block, TFileWarnings& warnings) {
   SymbolForm = 0;
-  for (size_t I = 0; I < Block.Clauses.size(); ++I) {
-    const TSymbolClause Clause = ParseSymbolClause(Block.Clauses[I]);
+  for (size_t I = 0; I < block.Clauses.size(); ++I) {
+    const TSymbolClause Clause = ParseSymbolClause(block.Clauses[I]);
     const int16_t Size = Clause.Form == 1   ? Clause.Symbol1.Size
                          : Clause.Form == 2 ? Clause.Symbol2.Size
                                             : Clause.Symbol3.Size;
     if (Clause.Form == 0 || Size <= 0) {
-      Warnings.Add(ClauseLine(Block, I),
+      warnings.Add(ClauseLine(block, I),
                    (Clause.Form == 0 ? "not a symbol clause: \"" : "a symbol of no size ignored: \"") +
-                       LineExcerpt(Block.Clauses[I]) + "\"");
+                       LineExcerpt(block.Clauses[I]) + "\"");
       continue;
     }
     if (!Clause.Clean)
-      Warnings.Add(ClauseLine(Block, I),
-                   "SYMBOL clause not read in full; defaults taken: \"" + LineExcerpt(Block.Clauses[I]) + "\"");
+      warnings.Add(ClauseLine(block, I),
+                   "SYMBOL clause not read in full; defaults taken: \"" + LineExcerpt(block.Clauses[I]) + "\"");
     if (Clause.Form == 1) Symbol1 = Clause.Symbol1;
     if (Clause.Form == 2) Symbol2 = Clause.Symbol2;
     if (Clause.Form == 3) Symbol3 = Clause.Symbol3;
@@ -217,126 +217,126 @@ void TdgtSymbols::ReadSymbols(const TAttributeBlock& Block, TFileWarnings& Warni
   }
 }
 
-bool TdgtPoint::ReadGeometry(const std::vector<TPoint3D>& Points, const TAttributeBlock& Block,
-                             TFileWarnings& Warnings) {
-  if (!HasPoints(Points, 1, Block, Warnings)) return false;
-  Position = Points[0];
+bool TdgtPoint::ReadGeometry(const std::vector<TPoint3D>& points, const TAttributeBlock& block,
+                             TFileWarnings& warnings) {
+  if (!HasPoints(points, 1, block, warnings)) return false;
+  Position = points[0];
   return true;
 }
 
-void TdgtPoint::ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warnings) {
-  ReadSymbols(Block, Warnings);
-  HasStyle = !Block.NoStyle && SymbolForm > 1;
+void TdgtPoint::ReadStyle(const TAttributeBlock& block, TFileWarnings& warnings) {
+  ReadSymbols(block, warnings);
+  HasStyle = !block.NoStyle && SymbolForm > 1;
 }
 
-bool TdgtLine::ReadGeometry(const std::vector<TPoint3D>& Points, const TAttributeBlock& Block,
-                            TFileWarnings& Warnings) {
-  if (!HasPoints(Points, 2, Block, Warnings)) return false;
-  StartPoint = Points[0];
-  EndPoint = Points[1];
+bool TdgtLine::ReadGeometry(const std::vector<TPoint3D>& points, const TAttributeBlock& block,
+                            TFileWarnings& warnings) {
+  if (!HasPoints(points, 2, block, warnings)) return false;
+  StartPoint = points[0];
+  EndPoint = points[1];
   return true;
 }
 
-void TdgtLine::ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warnings) {
-  ReadPen(Block, 0, Pen, Warnings);
-  TdgtObject::ReadStyle(Block, Warnings);
+void TdgtLine::ReadStyle(const TAttributeBlock& block, TFileWarnings& warnings) {
+  ReadPen(block, 0, Pen, warnings);
+  TdgtObject::ReadStyle(block, warnings);
 }
 
-void TdgtBoxElement::ReadPenAndBrush(const TAttributeBlock& Block, size_t PenIndex, TFileWarnings& Warnings) {
-  ReadPen(Block, PenIndex, Pen, Warnings);
-  ReadBrush(Block, PenIndex + 1, Brush, Warnings);
-  TdgtObject::ReadStyle(Block, Warnings);
+void TdgtBoxElement::ReadPenAndBrush(const TAttributeBlock& block, size_t penIndex, TFileWarnings& warnings) {
+  ReadPen(block, penIndex, Pen, warnings);
+  ReadBrush(block, penIndex + 1, Brush, warnings);
+  TdgtObject::ReadStyle(block, warnings);
 }
 
 // The ring's first and third points are the corners.
-bool TdgtRectangle::ReadGeometry(const std::vector<TPoint3D>& Points, const TAttributeBlock& Block,
-                                 TFileWarnings& Warnings) {
-  if (!HasPoints(Points, 3, Block, Warnings)) return false;
-  Corner1 = Points[0];
-  Corner2 = Points[2];
+bool TdgtRectangle::ReadGeometry(const std::vector<TPoint3D>& points, const TAttributeBlock& block,
+                                 TFileWarnings& warnings) {
+  if (!HasPoints(points, 3, block, warnings)) return false;
+  Corner1 = points[0];
+  Corner2 = points[2];
   return true;
 }
 
-void TdgtRectangle::ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warnings) {
-  ReadPenAndBrush(Block, 0, Warnings);
+void TdgtRectangle::ReadStyle(const TAttributeBlock& block, TFileWarnings& warnings) {
+  ReadPenAndBrush(block, 0, warnings);
 }
 
-bool TdgtRoundRect::ReadGeometry(const std::vector<TPoint3D>& Points, const TAttributeBlock& Block,
-                                 TFileWarnings& Warnings) {
-  if (!HasPoints(Points, 3, Block, Warnings)) return false;
-  Corner1 = Points[0];
-  Corner2 = Points[2];
-  const std::string_view* Line = Block.Clause(0);
+bool TdgtRoundRect::ReadGeometry(const std::vector<TPoint3D>& points, const TAttributeBlock& block,
+                                 TFileWarnings& warnings) {
+  if (!HasPoints(points, 3, block, warnings)) return false;
+  Corner1 = points[0];
+  Corner2 = points[2];
+  const std::string_view* Line = block.Clause(0);
   if (!Line || !ParseRoundCorner(*Line, Radius, Angle))
-    Warnings.Add(ClauseLine(Block, 0), "no round-corner line; the corners stay square");
+    warnings.Add(ClauseLine(block, 0), "no round-corner line; the corners stay square");
   return true;
 }
 
-void TdgtRoundRect::ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warnings) {
-  ReadPenAndBrush(Block, 1, Warnings);
+void TdgtRoundRect::ReadStyle(const TAttributeBlock& block, TFileWarnings& warnings) {
+  ReadPenAndBrush(block, 1, warnings);
 }
 
-bool TdgtEllipse::ReadGeometry(const std::vector<TPoint3D>& Points, const TAttributeBlock& Block,
-                               TFileWarnings& Warnings) {
-  if (!HasPoints(Points, 2, Block, Warnings)) return false;
-  Corner1 = Points[0];
-  Corner2 = Points[1];
+bool TdgtEllipse::ReadGeometry(const std::vector<TPoint3D>& points, const TAttributeBlock& block,
+                               TFileWarnings& warnings) {
+  if (!HasPoints(points, 2, block, warnings)) return false;
+  Corner1 = points[0];
+  Corner2 = points[1];
   return true;
 }
 
-void TdgtEllipse::ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warnings) {
-  ReadPenAndBrush(Block, 0, Warnings);
+void TdgtEllipse::ReadStyle(const TAttributeBlock& block, TFileWarnings& warnings) {
+  ReadPenAndBrush(block, 0, warnings);
 }
 
-bool TdgtArc::ReadGeometry(const std::vector<TPoint3D>& Points, const TAttributeBlock& Block, TFileWarnings& Warnings) {
-  if (!HasPoints(Points, 1, Block, Warnings)) return false;
-  Center = Points[0];
-  const std::string_view* Line = Block.Clause(0);
+bool TdgtArc::ReadGeometry(const std::vector<TPoint3D>& points, const TAttributeBlock& block, TFileWarnings& warnings) {
+  if (!HasPoints(points, 1, block, warnings)) return false;
+  Center = points[0];
+  const std::string_view* Line = block.Clause(0);
   if (!Line || !ParseArcLine(*Line, Radius, StartAngle, EndAngle))
-    Warnings.Add(ClauseLine(Block, 0), "no arc line; radius and angles stay 0");
+    warnings.Add(ClauseLine(block, 0), "no arc line; radius and angles stay 0");
   return true;
 }
 
-void TdgtArc::ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warnings) {
-  ReadPen(Block, 1, Pen, Warnings);
-  Filled = Block.Clauses.size() > 2;
-  if (Filled) ReadBrush(Block, 2, Brush, Warnings);
-  TdgtObject::ReadStyle(Block, Warnings);
+void TdgtArc::ReadStyle(const TAttributeBlock& block, TFileWarnings& warnings) {
+  ReadPen(block, 1, Pen, warnings);
+  Filled = block.Clauses.size() > 2;
+  if (Filled) ReadBrush(block, 2, Brush, warnings);
+  TdgtObject::ReadStyle(block, warnings);
 }
 
-bool TdgtPolyLine::ReadGeometry(const std::vector<TPoint3D>& Read, const TAttributeBlock& Block, TFileWarnings&) {
-  Points = Read;
-  Closed = Block.Clauses.size() > 1;
+bool TdgtPolyLine::ReadGeometry(const std::vector<TPoint3D>& read, const TAttributeBlock& block, TFileWarnings&) {
+  Points = read;
+  Closed = block.Clauses.size() > 1;
   if (Closed && Points.size() > 1 && SamePlace(Points.front(), Points.back())) Points.pop_back();
   return true;
 }
 
-void TdgtPolyLine::ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warnings) {
-  ReadPen(Block, 0, Pen, Warnings);
-  if (Block.Clauses.size() > 1) {
+void TdgtPolyLine::ReadStyle(const TAttributeBlock& block, TFileWarnings& warnings) {
+  ReadPen(block, 0, Pen, warnings);
+  if (block.Clauses.size() > 1) {
     Closed = true;
-    ReadBrush(Block, 1, Brush, Warnings);
+    ReadBrush(block, 1, Brush, warnings);
   }
-  TdgtObject::ReadStyle(Block, Warnings);
+  TdgtObject::ReadStyle(block, warnings);
 }
 
-bool TdgtPolygon::ReadGeometry(const std::vector<TPoint3D>& Read, const TAttributeBlock&, TFileWarnings&) {
-  Points = Read;
+bool TdgtPolygon::ReadGeometry(const std::vector<TPoint3D>& read, const TAttributeBlock&, TFileWarnings&) {
+  Points = read;
   return true;
 }
 
-void TdgtPolygon::ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warnings) {
-  ReadPen(Block, 0, Pen, Warnings);
-  ReadBrush(Block, 1, Brush, Warnings);
-  TdgtObject::ReadStyle(Block, Warnings);
+void TdgtPolygon::ReadStyle(const TAttributeBlock& block, TFileWarnings& warnings) {
+  ReadPen(block, 0, Pen, warnings);
+  ReadBrush(block, 1, Brush, warnings);
+  TdgtObject::ReadStyle(block, warnings);
 }
 
 namespace {
 
-std::string TextOfBlock(const TAttributeBlock& Block, TFileWarnings& Warnings) {
-  const std::string_view* Line = Block.Clause(0);
+std::string TextOfBlock(const TAttributeBlock& block, TFileWarnings& warnings) {
+  const std::string_view* Line = block.Clause(0);
   if (!Line) {
-    Warnings.Add(Block.Line, "the block has no text line; the text stays empty");
+    warnings.Add(block.Line, "the block has no text line; the text stays empty");
     return {};
   }
   return UnescapeLineText(*Line);
@@ -344,76 +344,76 @@ std::string TextOfBlock(const TAttributeBlock& Block, TFileWarnings& Warnings) {
 
 }  // namespace
 
-bool TdgtText::ReadGeometry(const std::vector<TPoint3D>& Points, const TAttributeBlock& Block,
-                            TFileWarnings& Warnings) {
-  if (!HasPoints(Points, 1, Block, Warnings)) return false;
-  Position = Points[0];
-  Text = TextOfBlock(Block, Warnings);
+bool TdgtText::ReadGeometry(const std::vector<TPoint3D>& points, const TAttributeBlock& block,
+                            TFileWarnings& warnings) {
+  if (!HasPoints(points, 1, block, warnings)) return false;
+  Position = points[0];
+  Text = TextOfBlock(block, warnings);
   return true;
 }
 
-void TdgtText::ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warnings) {
-  ReadFont(Block, 1, Font, Warnings);
-  TdgtObject::ReadStyle(Block, Warnings);
+void TdgtText::ReadStyle(const TAttributeBlock& block, TFileWarnings& warnings) {
+  ReadFont(block, 1, Font, warnings);
+  TdgtObject::ReadStyle(block, warnings);
 }
 
-bool TdgtRectText::ReadGeometry(const std::vector<TPoint3D>& Points, const TAttributeBlock& Block,
-                                TFileWarnings& Warnings) {
-  if (!HasPoints(Points, 2, Block, Warnings)) return false;
-  Corner1 = Points[0];
-  Corner2 = Points[1];
-  Text = TextOfBlock(Block, Warnings);
+bool TdgtRectText::ReadGeometry(const std::vector<TPoint3D>& points, const TAttributeBlock& block,
+                                TFileWarnings& warnings) {
+  if (!HasPoints(points, 2, block, warnings)) return false;
+  Corner1 = points[0];
+  Corner2 = points[1];
+  Text = TextOfBlock(block, warnings);
   return true;
 }
 
-void TdgtRectText::ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warnings) {
-  ReadFont(Block, 1, Font, Warnings);
-  TdgtObject::ReadStyle(Block, Warnings);
+void TdgtRectText::ReadStyle(const TAttributeBlock& block, TFileWarnings& warnings) {
+  ReadFont(block, 1, Font, warnings);
+  TdgtObject::ReadStyle(block, warnings);
 }
 
-bool TdgtMultiPoints::ReadGeometry(const std::vector<TPoint3D>& Read, const TAttributeBlock&, TFileWarnings&) {
-  Points = Read;
+bool TdgtMultiPoints::ReadGeometry(const std::vector<TPoint3D>& read, const TAttributeBlock&, TFileWarnings&) {
+  Points = read;
   return true;
 }
 
-void TdgtMultiPoints::ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warnings) {
-  ReadSymbols(Block, Warnings);
-  HasStyle = !Block.NoStyle && SymbolForm > 1;
+void TdgtMultiPoints::ReadStyle(const TAttributeBlock& block, TFileWarnings& warnings) {
+  ReadSymbols(block, warnings);
+  HasStyle = !block.NoStyle && SymbolForm > 1;
 }
 
-bool TdgtPartsElement::ReadGeometry(const std::vector<TPoint3D>& Points, const TAttributeBlock& Block,
-                                    TFileWarnings& Warnings) {
+bool TdgtPartsElement::ReadGeometry(const std::vector<TPoint3D>& points, const TAttributeBlock& block,
+                                    TFileWarnings& warnings) {
   thread_local std::vector<int32_t> Counts;
   Counts.clear();
-  const std::string_view* Line = Block.Clause(0);
+  const std::string_view* Line = block.Clause(0);
   if (!Line || !ParsePartCounts(*Line, Counts))
-    Warnings.Add(ClauseLine(Block, 0), Format("the part-count line ends early; %u parts read", {Counts.size()}));
+    warnings.Add(ClauseLine(block, 0), Format("the part-count line ends early; %u parts read", {Counts.size()}));
   Parts.clear();
   size_t Used = 0;
   for (const int32_t Count : Counts) {
     const size_t Size = static_cast<size_t>(Count);
-    if (Size > Points.size() - Used) {
-      Warnings.Add(ClauseLine(Block, 0), Format("part %u claims %d points but only %u remain; the parts end there",
-                                                {Parts.size() + 1, Count, Points.size() - Used}));
+    if (Size > points.size() - Used) {
+      warnings.Add(ClauseLine(block, 0), Format("part %u claims %d points but only %u remain; the parts end there",
+                                                {Parts.size() + 1, Count, points.size() - Used}));
       break;
     }
-    AddPart({Points.begin() + static_cast<ptrdiff_t>(Used), Points.begin() + static_cast<ptrdiff_t>(Used + Size)});
+    AddPart({points.begin() + static_cast<ptrdiff_t>(Used), points.begin() + static_cast<ptrdiff_t>(Used + Size)});
     Used += Size;
   }
-  if (Used < Points.size())
-    Warnings.Add(Block.Line, Format("%u points of the geometry block belong to no part", {Points.size() - Used}));
+  if (Used < points.size())
+    warnings.Add(block.Line, Format("%u points of the geometry block belong to no part", {points.size() - Used}));
   return true;
 }
 
-void TdgtPLines::ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warnings) {
-  ReadPen(Block, 1, Pen, Warnings);
-  TdgtObject::ReadStyle(Block, Warnings);
+void TdgtPLines::ReadStyle(const TAttributeBlock& block, TFileWarnings& warnings) {
+  ReadPen(block, 1, Pen, warnings);
+  TdgtObject::ReadStyle(block, warnings);
 }
 
-void TdgtRegion::ReadStyle(const TAttributeBlock& Block, TFileWarnings& Warnings) {
-  ReadPen(Block, 1, Pen, Warnings);
-  ReadBrush(Block, 2, Brush, Warnings);
-  TdgtObject::ReadStyle(Block, Warnings);
+void TdgtRegion::ReadStyle(const TAttributeBlock& block, TFileWarnings& warnings) {
+  ReadPen(block, 1, Pen, warnings);
+  ReadBrush(block, 2, Brush, warnings);
+  TdgtObject::ReadStyle(block, warnings);
 }
 
 }  // namespace DigitalMapElements

@@ -36,15 +36,15 @@ const TKeywordTable& KeywordTable() {
 
 void InitElementKeywords() { KeywordTable(); }
 
-int ElementTypeOfKeyword(std::string_view Keyword) {
+int ElementTypeOfKeyword(std::string_view keyword) {
   for (const auto& [Name, Code] : KeywordTable())
-    if (SameText(Name, Keyword)) return Code;
+    if (SameText(Name, keyword)) return Code;
   return -1;
 }
 
-std::string_view ElementKeyword(int Code) {
+std::string_view ElementKeyword(int code) {
   for (const auto& [Name, Entry] : KeywordTable())
-    if (Entry == Code) return Name;
+    if (Entry == code) return Name;
   return {};
 }
 

@@ -26,8 +26,8 @@ enum TdgtObjType : int {
 // it on first use as well, so calling it is not a precondition.
 void InitElementKeywords();
 // The code of a keyword, compared without regard to case; -1 when unknown.
-int ElementTypeOfKeyword(std::string_view Keyword);
+int ElementTypeOfKeyword(std::string_view keyword);
 // The keyword of a code; empty for a code without one.
-std::string_view ElementKeyword(int Code);
+std::string_view ElementKeyword(int code);
 
 }  // namespace DigitalMapElements

@@ -11,9 +11,9 @@ namespace {
 
 // The clauses joined by line ends (which no clause holds): the key a block
 // is found by.
-std::string BlockKey(const std::vector<std::string>& Clauses) {
+std::string BlockKey(const std::vector<std::string>& clauses) {
   std::string Key;
-  for (const std::string& Clause : Clauses) (Key += Clause) += '\n';
+  for (const std::string& Clause : clauses) (Key += Clause) += '\n';
   return Key;
 }
 
@@ -23,20 +23,20 @@ thread_local TAttributeBlock BlockBuffer;
 
 }  // namespace
 
-bool TElementStore::Append(const TdgtObject& Element) {
-  if (ElementKeyword(Element.GetObjType()).empty()) return false;
-  const std::vector<TPoint3D> Points = Element.GeometryPoints();
+bool TElementStore::Append(const TdgtObject& element) {
+  if (ElementKeyword(element.GetObjType()).empty()) return false;
+  const std::vector<TPoint3D> Points = element.GeometryPoints();
   TRecord Record{};
-  Record.Code = static_cast<uint8_t>(Element.GetObjType());
-  Record.NoStyle = !Element.HasStyle;
-  Record.ID = Element.ID;
-  Record.Name = Intern(std::string(Element.GeometryBlockName()));
-  Record.Block = Intern(Element.AttributeClauses());
+  Record.Code = static_cast<uint8_t>(element.GetObjType());
+  Record.NoStyle = !element.HasStyle;
+  Record.ID = element.ID;
+  Record.Name = Intern(std::string(element.GeometryBlockName()));
+  Record.Block = Intern(element.AttributeClauses());
   Record.FirstPoint = FPoints.size();
   for (const TPoint3D& P : Points) FPoints.push_back({P.X, P.Y});
   FRecords.push_back(Record);
-  if (!Element.Fields.Groups.empty()) FFields.emplace(FRecords.size() - 1, Element.Fields);
-  if (Element.Color != 0) FColors.emplace(FRecords.size() - 1, Element.Color);
+  if (!element.Fields.Groups.empty()) FFields.emplace(FRecords.size() - 1, element.Fields);
+  if (element.Color != 0) FColors.emplace(FRecords.size() - 1, element.Color);
   return true;
 }
 
@@ -57,45 +57,45 @@ size_t TElementStore::MemoryBytes() const {
   return Bytes;
 }
 
-uint32_t TElementStore::Intern(const std::string& Name) {
-  const auto [Found, Added] = FNameIndex.try_emplace(Name, static_cast<uint32_t>(FNames.size()));
-  if (Added) FNames.push_back(Name);
+uint32_t TElementStore::Intern(const std::string& name) {
+  const auto [Found, Added] = FNameIndex.try_emplace(name, static_cast<uint32_t>(FNames.size()));
+  if (Added) FNames.push_back(name);
   return Found->second;
 }
 
-void TElementStore::AppendRead(const TdgtObject& Element, const std::vector<TPoint3D>& Points,
-                               const TAttributeBlock& Block) {
+void TElementStore::AppendRead(const TdgtObject& element, const std::vector<TPoint3D>& points,
+                               const TAttributeBlock& block) {
   TRecord Record{};
-  Record.Code = static_cast<uint8_t>(Element.GetObjType());
-  Record.NoStyle = Block.NoStyle;
-  Record.ID = Element.ID;
-  Record.Name = Intern(std::string(Element.GeometryBlockName()));
-  Record.Block = Intern(Block.Clauses);
+  Record.Code = static_cast<uint8_t>(element.GetObjType());
+  Record.NoStyle = block.NoStyle;
+  Record.ID = element.ID;
+  Record.Name = Intern(std::string(element.GeometryBlockName()));
+  Record.Block = Intern(block.Clauses);
   Record.FirstPoint = FPoints.size();
-  for (const TPoint3D& P : Points) FPoints.push_back({P.X, P.Y});
+  for (const TPoint3D& P : points) FPoints.push_back({P.X, P.Y});
   FRecords.push_back(Record);
 }
 
-uint32_t TElementStore::Intern(const TLineViews& Clauses) {
+uint32_t TElementStore::Intern(const TLineViews& clauses) {
   thread_local std::string Key;
   Key.clear();
-  for (const std::string_view Clause : Clauses) (Key += Clause) += '\n';
+  for (const std::string_view Clause : clauses) (Key += Clause) += '\n';
   const auto Found = FBlockIndex.find(Key);
   if (Found != FBlockIndex.end()) return Found->second;
-  return Intern(TClauses(Clauses.begin(), Clauses.end()));
+  return Intern(TClauses(clauses.begin(), clauses.end()));
 }
 
-uint32_t TElementStore::Intern(TClauses Clauses) {
-  const auto [Found, Added] = FBlockIndex.try_emplace(BlockKey(Clauses), static_cast<uint32_t>(FBlocks.size()));
-  if (Added) FBlocks.push_back(std::move(Clauses));
+uint32_t TElementStore::Intern(TClauses clauses) {
+  const auto [Found, Added] = FBlockIndex.try_emplace(BlockKey(clauses), static_cast<uint32_t>(FBlocks.size()));
+  if (Added) FBlocks.push_back(std::move(clauses));
   return Found->second;
 }
 
 // Every class reads back the points and clauses it wrote, so a warning here
 // would be a fault of the store: it goes to the log.
-void TElementStore::Fill(size_t I, TdgtObject& Element, bool StyleRead) const {
-  const TRecord& Record = FRecords[I];
-  const uint64_t End = PointsEnd(I);
+void TElementStore::Fill(size_t i, TdgtObject& element, bool styleRead) const {
+  const TRecord& Record = FRecords[i];
+  const uint64_t End = PointsEnd(i);
   PointBuffer.clear();
   for (uint64_t P = Record.FirstPoint; P < End; ++P) PointBuffer.push_back({FPoints[P].X, FPoints[P].Y, 0});
   TAttributeBlock& Block = BlockBuffer;
@@ -105,59 +105,59 @@ void TElementStore::Fill(size_t I, TdgtObject& Element, bool StyleRead) const {
   Block.Clauses.assign(FBlocks[Record.Block].begin(), FBlocks[Record.Block].end());
   TFileWarnings Warnings;
   const bool Read =
-      StyleRead ? Element.ReadGeometry(PointBuffer, Block, Warnings) : Element.ReadBlocks(PointBuffer, Block, Warnings);
+      styleRead ? element.ReadGeometry(PointBuffer, Block, Warnings) : element.ReadBlocks(PointBuffer, Block, Warnings);
   if (!Read || !Warnings.Empty()) Warnings.Log();
-  Element.ID = Record.ID;
-  Element.Name = FNames[Record.Name];
-  const auto Fields = FFields.empty() ? FFields.end() : FFields.find(I);
-  Element.Fields = Fields == FFields.end() ? TPropertyFields{} : Fields->second;
-  const auto Color = FColors.empty() ? FColors.end() : FColors.find(I);
-  Element.Color = Color == FColors.end() ? 0 : Color->second;
+  element.ID = Record.ID;
+  element.Name = FNames[Record.Name];
+  const auto Fields = FFields.empty() ? FFields.end() : FFields.find(i);
+  element.Fields = Fields == FFields.end() ? TPropertyFields{} : Fields->second;
+  const auto Color = FColors.empty() ? FColors.end() : FColors.find(i);
+  element.Color = Color == FColors.end() ? 0 : Color->second;
 }
 
-void TElementStore::AppendGeometryBlock(size_t I, std::string& Text) const {
-  const TRecord& Record = FRecords.at(I);
-  const uint64_t End = PointsEnd(I);
-  (Text += FormatGeometryHeader(Record.ID, FNames[Record.Name], static_cast<int32_t>(End - Record.FirstPoint))) +=
+void TElementStore::AppendGeometryBlock(size_t i, std::string& text) const {
+  const TRecord& Record = FRecords.at(i);
+  const uint64_t End = PointsEnd(i);
+  (text += FormatGeometryHeader(Record.ID, FNames[Record.Name], static_cast<int32_t>(End - Record.FirstPoint))) +=
       "\r\n";
   for (uint64_t P = Record.FirstPoint; P < End; ++P) {
-    AppendCoordinate(Text, FPoints[P].X, FPoints[P].Y);
-    Text += "\r\n";
+    AppendCoordinate(text, FPoints[P].X, FPoints[P].Y);
+    text += "\r\n";
   }
 }
 
-void TElementStore::AppendAttributeBlock(size_t I, std::string& Text) const {
-  const TRecord& Record = FRecords.at(I);
+void TElementStore::AppendAttributeBlock(size_t i, std::string& text) const {
+  const TRecord& Record = FRecords.at(i);
   const TClauses& Clauses = FBlocks[Record.Block];
-  (Text += FormatAttributeHeader(Record.ID, ElementKeyword(Record.Code), Record.NoStyle != 0,
+  (text += FormatAttributeHeader(Record.ID, ElementKeyword(Record.Code), Record.NoStyle != 0,
                                  static_cast<int32_t>(Clauses.size()))) += "\r\n";
-  for (const std::string& Clause : Clauses) (Text += Clause) += "\r\n";
+  for (const std::string& Clause : Clauses) (text += Clause) += "\r\n";
 }
 
-std::unique_ptr<TdgtObject> TElementStore::Element(size_t I) const {
-  std::unique_ptr<TdgtObject> Made = CreateElement(FRecords.at(I).Code);
-  Fill(I, *Made);
+std::unique_ptr<TdgtObject> TElementStore::Element(size_t i) const {
+  std::unique_ptr<TdgtObject> Made = CreateElement(FRecords.at(i).Code);
+  Fill(i, *Made);
   return Made;
 }
 
-const TdgtObject& TElementStore::Refill(size_t I, TScratch& Scratch) const {
+const TdgtObject& TElementStore::Refill(size_t i, TScratch& scratch) const {
   // Beyond this many blocks (a text map, whose every label is a block of its
   // own) one object a class is refilled whole each time.
   constexpr size_t MaxBlockObjects = 4096;
-  const TRecord& Record = FRecords.at(I);
+  const TRecord& Record = FRecords.at(i);
   if (FBlocks.size() <= MaxBlockObjects) {
     // The style mark is the header's, not the block's: a block with and
     // without it makes two styles.
-    Scratch.ByBlock.resize(2 * FBlocks.size());
-    std::unique_ptr<TdgtObject>& Object = Scratch.ByBlock[2 * size_t(Record.Block) + Record.NoStyle];
+    scratch.ByBlock.resize(2 * FBlocks.size());
+    std::unique_ptr<TdgtObject>& Object = scratch.ByBlock[2 * size_t(Record.Block) + Record.NoStyle];
     const bool StyleRead = Object != nullptr;
     if (!Object) Object = CreateElement(Record.Code);
-    Fill(I, *Object, StyleRead);
+    Fill(i, *Object, StyleRead);
     return *Object;
   }
-  if (!Scratch.Any || Scratch.Any->GetObjType() != Record.Code) Scratch.Any = CreateElement(Record.Code);
-  Fill(I, *Scratch.Any);
-  return *Scratch.Any;
+  if (!scratch.Any || scratch.Any->GetObjType() != Record.Code) scratch.Any = CreateElement(Record.Code);
+  Fill(i, *scratch.Any);
+  return *scratch.Any;
 }
 
 }  // namespace DigitalMapElements

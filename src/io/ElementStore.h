@@ -30,19 +30,19 @@ class TElementStore {
 public:
   // Keeps the element; false, keeping nothing, for one the files cannot
   // hold (an element without a block of its own).
-  bool Append(const TdgtObject& Element);
+  bool Append(const TdgtObject& element);
   // Keeps an element just read from Points and Block, taking them as they
   // stand (an element read has no field values and no colour).
-  void AppendRead(const TdgtObject& Element, const std::vector<TPoint3D>& Points, const TAttributeBlock& Block);
+  void AppendRead(const TdgtObject& element, const std::vector<TPoint3D>& points, const TAttributeBlock& block);
   size_t Count() const { return FRecords.size(); }
   // Gives element I another number (an import numbers the blocks it
   // writes).
-  void SetID(size_t I, int32_t ID) { FRecords.at(I).ID = ID; }
+  void SetID(size_t i, int32_t id) { FRecords.at(i).ID = id; }
   // Appends element I's geometry block or attribute block, each line ended
   // by CR LF, as a vector map's files hold them (WriteVectorMapLines),
   // without making the element.
-  void AppendGeometryBlock(size_t I, std::string& Text) const;
-  void AppendAttributeBlock(size_t I, std::string& Text) const;
+  void AppendGeometryBlock(size_t i, std::string& text) const;
+  void AppendAttributeBlock(size_t i, std::string& text) const;
   size_t PointCount() const { return FPoints.size(); }
   // Gives back the room kept for growing, once all are appended.
   void Compact();
@@ -50,7 +50,7 @@ public:
   size_t MemoryBytes() const;
 
   // Element I made anew.
-  std::unique_ptr<TdgtObject> Element(size_t I) const;
+  std::unique_ptr<TdgtObject> Element(size_t i) const;
   // The objects a walk over many elements refills: one per attribute block
   // and style mark, whose style is then read once, while there are few
   // blocks (styles); else one a class.
@@ -60,7 +60,7 @@ public:
   };
   // Element I made in one of Scratch's objects. Answers the element, valid
   // until the next call with the same Scratch.
-  const TdgtObject& Refill(size_t I, TScratch& Scratch) const;
+  const TdgtObject& Refill(size_t i, TScratch& scratch) const;
 
 private:
   struct TRecord {
@@ -75,13 +75,13 @@ private:
   using TClauses = std::vector<std::string>;
 
   // Past record I's last point: the next record's first.
-  uint64_t PointsEnd(size_t I) const { return I + 1 < FRecords.size() ? FRecords[I + 1].FirstPoint : FPoints.size(); }
-  uint32_t Intern(const std::string& Name);
-  uint32_t Intern(TClauses Clauses);
-  uint32_t Intern(const TLineViews& Clauses);
+  uint64_t PointsEnd(size_t i) const { return i + 1 < FRecords.size() ? FRecords[i + 1].FirstPoint : FPoints.size(); }
+  uint32_t Intern(const std::string& name);
+  uint32_t Intern(TClauses clauses);
+  uint32_t Intern(const TLineViews& clauses);
   // Element reads record I's points and block (ReadBlocks), or its points
   // alone when it holds that block's style already.
-  void Fill(size_t I, TdgtObject& Element, bool StyleRead = false) const;
+  void Fill(size_t i, TdgtObject& element, bool styleRead = false) const;
 
   std::vector<TRecord> FRecords;
   std::vector<TPoint2D> FPoints;

@@ -11,42 +11,42 @@ namespace DigitalMapElements {
 
 namespace {
 
-void WarnDamaged(const TGeometryBlock& Geometry, const TAttributeBlock& Attributes, TFileWarnings& Warnings) {
-  Warnings.Add(Attributes.Line, Format("the geometry block at line %d of the main file is damaged; the %s is skipped",
-                                       {Geometry.Line, Attributes.Keyword}));
+void WarnDamaged(const TGeometryBlock& geometry, const TAttributeBlock& attributes, TFileWarnings& warnings) {
+  warnings.Add(attributes.Line, Format("the geometry block at line %d of the main file is damaged; the %s is skipped",
+                                       {geometry.Line, attributes.Keyword}));
 }
 
-void Append(TVectorMapContents& Contents, std::unique_ptr<TdgtObject> Element) {
-  Element->ExpandBounds(Contents.Bounds);
-  Contents.Elements.push_back(std::move(Element));
+void Append(TVectorMapContents& contents, std::unique_ptr<TdgtObject> element) {
+  element->ExpandBounds(contents.Bounds);
+  contents.Elements.push_back(std::move(element));
 }
 
 // The element a pair names, unread, or null (with a warning) when the pair
 // makes none.
-std::unique_ptr<TdgtObject> UnreadElementOfPair(const TGeometryBlock& Geometry, const TAttributeBlock& Attributes,
-                                                TFileWarnings& Warnings) {
-  std::unique_ptr<TdgtObject> Element = CreateElement(Attributes.Code);
+std::unique_ptr<TdgtObject> UnreadElementOfPair(const TGeometryBlock& geometry, const TAttributeBlock& attributes,
+                                                TFileWarnings& warnings) {
+  std::unique_ptr<TdgtObject> Element = CreateElement(attributes.Code);
   if (!Element) {
-    Warnings.Add(Attributes.Line,
-                 Attributes.Code == otBSPline
+    warnings.Add(attributes.Line,
+                 attributes.Code == otBSPline
                      ? std::string("a BSPline has no element class; its blocks are skipped")
-                     : "unknown keyword \"" + LineExcerpt(Attributes.Keyword) + "\"; its blocks are skipped");
+                     : "unknown keyword \"" + LineExcerpt(attributes.Keyword) + "\"; its blocks are skipped");
     return nullptr;
   }
-  if (Geometry.Damaged) {
-    WarnDamaged(Geometry, Attributes, Warnings);
+  if (geometry.Damaged) {
+    WarnDamaged(geometry, attributes, warnings);
     return nullptr;
   }
   return Element;
 }
 
 // The element of one pair, or null (with a warning) when the pair makes none.
-std::unique_ptr<TdgtObject> ElementOfPair(const TGeometryBlock& Geometry, const TAttributeBlock& Attributes,
-                                          TFileWarnings& Warnings) {
-  std::unique_ptr<TdgtObject> Element = UnreadElementOfPair(Geometry, Attributes, Warnings);
-  if (!Element || !Element->ReadBlocks(Geometry.Points, Attributes, Warnings)) return nullptr;
-  Element->ID = Attributes.ID;
-  Element->Name = Geometry.Name;
+std::unique_ptr<TdgtObject> ElementOfPair(const TGeometryBlock& geometry, const TAttributeBlock& attributes,
+                                          TFileWarnings& warnings) {
+  std::unique_ptr<TdgtObject> Element = UnreadElementOfPair(geometry, attributes, warnings);
+  if (!Element || !Element->ReadBlocks(geometry.Points, attributes, warnings)) return nullptr;
+  Element->ID = attributes.ID;
+  Element->Name = geometry.Name;
   return Element;
 }
 
@@ -59,17 +59,17 @@ class TPairElements {
 public:
   // The element of the pair, valid until the next call, or null (with a
   // warning) when the pair makes none.
-  const TdgtObject* Make(const TGeometryBlock& Geometry, const TAttributeBlock& Attributes, TFileWarnings& Warnings) {
-    KeyOf(Attributes);
+  const TdgtObject* Make(const TGeometryBlock& geometry, const TAttributeBlock& attributes, TFileWarnings& warnings) {
+    KeyOf(attributes);
     const auto Found = FByBlock.find(FKey);
-    if (Found == FByBlock.end()) return MakeNew(Geometry, Attributes, Warnings);
-    if (Geometry.Damaged) {
-      WarnDamaged(Geometry, Attributes, Warnings);
+    if (Found == FByBlock.end()) return MakeNew(geometry, attributes, warnings);
+    if (geometry.Damaged) {
+      WarnDamaged(geometry, attributes, warnings);
       return nullptr;
     }
     TdgtObject& Element = *Found->second;
-    if (!Element.ReadGeometry(Geometry.Points, Attributes, Warnings)) return nullptr;
-    return Named(Element, Geometry, Attributes);
+    if (!Element.ReadGeometry(geometry.Points, attributes, warnings)) return nullptr;
+    return Named(Element, geometry, attributes);
   }
 
 private:
@@ -77,31 +77,31 @@ private:
   // way) new blocks are not kept.
   static constexpr size_t MaxKept = 4096;
 
-  const TdgtObject* MakeNew(const TGeometryBlock& Geometry, const TAttributeBlock& Attributes,
-                            TFileWarnings& Warnings) {
-    std::unique_ptr<TdgtObject> Element = UnreadElementOfPair(Geometry, Attributes, Warnings);
-    if (!Element || !Element->ReadGeometry(Geometry.Points, Attributes, Warnings)) return nullptr;
-    const size_t Before = Warnings.Count();
-    Element->ReadStyle(Attributes, Warnings);
-    if (Warnings.Count() != Before || FByBlock.size() >= MaxKept) {
+  const TdgtObject* MakeNew(const TGeometryBlock& geometry, const TAttributeBlock& attributes,
+                            TFileWarnings& warnings) {
+    std::unique_ptr<TdgtObject> Element = UnreadElementOfPair(geometry, attributes, warnings);
+    if (!Element || !Element->ReadGeometry(geometry.Points, attributes, warnings)) return nullptr;
+    const size_t Before = warnings.Count();
+    Element->ReadStyle(attributes, warnings);
+    if (warnings.Count() != Before || FByBlock.size() >= MaxKept) {
       FLast = std::move(Element);
-      return Named(*FLast, Geometry, Attributes);
+      return Named(*FLast, geometry, attributes);
     }
-    return Named(*FByBlock.emplace(FKey, std::move(Element)).first->second, Geometry, Attributes);
+    return Named(*FByBlock.emplace(FKey, std::move(Element)).first->second, geometry, attributes);
   }
 
-  static const TdgtObject* Named(TdgtObject& Element, const TGeometryBlock& Geometry,
-                                 const TAttributeBlock& Attributes) {
-    Element.ID = Attributes.ID;
-    Element.Name = Geometry.Name;
-    return &Element;
+  static const TdgtObject* Named(TdgtObject& element, const TGeometryBlock& geometry,
+                                 const TAttributeBlock& attributes) {
+    element.ID = attributes.ID;
+    element.Name = geometry.Name;
+    return &element;
   }
 
   // The class, the style mark and the clauses: all a style is read from.
-  void KeyOf(const TAttributeBlock& Attributes) {
-    FKey.assign(1, static_cast<char>(Attributes.Code));
-    FKey += Attributes.NoStyle ? '-' : '+';
-    for (const std::string_view Clause : Attributes.Clauses) (FKey += Clause) += '\n';
+  void KeyOf(const TAttributeBlock& attributes) {
+    FKey.assign(1, static_cast<char>(attributes.Code));
+    FKey += attributes.NoStyle ? '-' : '+';
+    for (const std::string_view Clause : attributes.Clauses) (FKey += Clause) += '\n';
   }
 
   std::unordered_map<std::string, std::unique_ptr<TdgtObject>> FByBlock;
@@ -109,29 +109,29 @@ private:
   std::string FKey;
 };
 
-void WarnAttributesWithoutGeometry(size_t Count, int FirstLine, TFileWarnings& Warnings) {
-  Warnings.Add(FirstLine, Format("%u attribute blocks from here on have no geometry block; not read", {Count}));
+void WarnAttributesWithoutGeometry(size_t count, int firstLine, TFileWarnings& warnings) {
+  warnings.Add(firstLine, Format("%u attribute blocks from here on have no geometry block; not read", {count}));
 }
 
-void WarnGeometryWithoutAttributes(size_t Count, int FirstLine, TFileWarnings& Warnings) {
-  Warnings.Add(0, Format("%u geometry blocks from line %d of the main file on have no attribute block; not read",
-                         {Count, FirstLine}));
+void WarnGeometryWithoutAttributes(size_t count, int firstLine, TFileWarnings& warnings) {
+  warnings.Add(0, Format("%u geometry blocks from line %d of the main file on have no attribute block; not read",
+                         {count, firstLine}));
 }
 
 // The blocks left in either file once the other has ended: they are read
 // for their warnings and counted. Geometry or Block is the first of them
 // when HasGeometry or HasAttributes.
-void WarnUnpaired(TLineCursor& Main, TLineCursor& Attributes, TGeometryBlock& Geometry, TAttributeBlock& Block,
-                  bool HasGeometry, bool HasAttributes, TPairWarnings& Warnings) {
-  const int FirstLine = HasGeometry ? Geometry.Line : Block.Line;
-  size_t Unpaired = HasGeometry || HasAttributes ? 1 : 0;
-  if (HasAttributes) {
-    while (ReadAttributeBlock(Attributes, Block, Warnings.Attributes)) ++Unpaired;
-    WarnAttributesWithoutGeometry(Unpaired, FirstLine, Warnings.Pairs);
+void WarnUnpaired(TLineCursor& main, TLineCursor& attributes, TGeometryBlock& geometry, TAttributeBlock& block,
+                  bool hasGeometry, bool hasAttributes, TPairWarnings& warnings) {
+  const int FirstLine = hasGeometry ? geometry.Line : block.Line;
+  size_t Unpaired = hasGeometry || hasAttributes ? 1 : 0;
+  if (hasAttributes) {
+    while (ReadAttributeBlock(attributes, block, warnings.Attributes)) ++Unpaired;
+    WarnAttributesWithoutGeometry(Unpaired, FirstLine, warnings.Pairs);
   }
-  if (HasGeometry) {
-    while (ReadGeometryBlock(Main, Geometry, Warnings.Main)) ++Unpaired;
-    WarnGeometryWithoutAttributes(Unpaired, FirstLine, Warnings.Pairs);
+  if (hasGeometry) {
+    while (ReadGeometryBlock(main, geometry, warnings.Main)) ++Unpaired;
+    WarnGeometryWithoutAttributes(Unpaired, FirstLine, warnings.Pairs);
   }
 }
 
@@ -140,7 +140,7 @@ void WarnUnpaired(TLineCursor& Main, TLineCursor& Attributes, TGeometryBlock& Ge
 // element and hands it to the sink, in file order. The warnings of either
 // file and of the pairs stay in their order; those of unpaired blocks come
 // last.
-TVectorMapContents PairsIntoSink(TLineCursor& Main, TLineCursor& Attributes, TPairWarnings& Warnings,
+TVectorMapContents PairsIntoSink(TLineCursor& main, TLineCursor& attributes, TPairWarnings& warnings,
                                  TElementSink& Sink) {
   TVectorMapContents Contents;
   Contents.Sink = &Sink;
@@ -148,61 +148,61 @@ TVectorMapContents PairsIntoSink(TLineCursor& Main, TLineCursor& Attributes, TPa
   TAttributeBlock Block;
   size_t GeometryUnpaired = 0;  // blocks that came after the attribute file ended
   int FirstUnpairedLine = 0;
-  TWorkerQueue<TGeometryBlock> Blocks([&](TGeometryBlock& Geometry) {
-    if (GeometryUnpaired > 0 || !ReadAttributeBlock(Attributes, Block, Warnings.Attributes)) {
-      if (GeometryUnpaired++ == 0) FirstUnpairedLine = Geometry.Line;
-    } else if (const TdgtObject* Element = Made.Make(Geometry, Block, Warnings.Pairs)) {
-      Sink.Take(*Element, Geometry, Block);
+  TWorkerQueue<TGeometryBlock> Blocks([&](TGeometryBlock& geometry) {
+    if (GeometryUnpaired > 0 || !ReadAttributeBlock(attributes, Block, warnings.Attributes)) {
+      if (GeometryUnpaired++ == 0) FirstUnpairedLine = geometry.Line;
+    } else if (const TdgtObject* Element = Made.Make(geometry, Block, warnings.Pairs)) {
+      Sink.Take(*Element, geometry, Block);
     }
   });
-  for (TGeometryBlock Geometry; ReadGeometryBlock(Main, Geometry, Warnings.Main); Geometry = {})
+  for (TGeometryBlock Geometry; ReadGeometryBlock(main, Geometry, warnings.Main); Geometry = {})
     Blocks.Push(std::move(Geometry));
   Blocks.Finish();
   if (GeometryUnpaired > 0) {
-    WarnGeometryWithoutAttributes(GeometryUnpaired, FirstUnpairedLine, Warnings.Pairs);
+    WarnGeometryWithoutAttributes(GeometryUnpaired, FirstUnpairedLine, warnings.Pairs);
   } else {
     TGeometryBlock None;
-    WarnUnpaired(Main, Attributes, None, Block, false, ReadAttributeBlock(Attributes, Block, Warnings.Attributes),
-                 Warnings);
+    WarnUnpaired(main, attributes, None, Block, false, ReadAttributeBlock(attributes, Block, warnings.Attributes),
+                 warnings);
   }
   return Contents;
 }
 
 }  // namespace
 
-TVectorMapContents ElementsFromLines(TLineCursor& Main, TLineCursor& Attributes, TPairWarnings& Warnings,
-                                     TElementSink* Sink) {
-  if (Sink) return PairsIntoSink(Main, Attributes, Warnings, *Sink);
+TVectorMapContents ElementsFromLines(TLineCursor& main, TLineCursor& attributes, TPairWarnings& warnings,
+                                     TElementSink* sink) {
+  if (sink) return PairsIntoSink(main, attributes, warnings, *sink);
   TVectorMapContents Contents;
   // Kept from pair to pair, so that their buffers are reused.
   TGeometryBlock Geometry;
   TAttributeBlock Block;
   while (true) {
-    const bool HasGeometry = ReadGeometryBlock(Main, Geometry, Warnings.Main);
-    const bool HasAttributes = ReadAttributeBlock(Attributes, Block, Warnings.Attributes);
+    const bool HasGeometry = ReadGeometryBlock(main, Geometry, warnings.Main);
+    const bool HasAttributes = ReadAttributeBlock(attributes, Block, warnings.Attributes);
     if (!HasGeometry || !HasAttributes) {
-      WarnUnpaired(Main, Attributes, Geometry, Block, HasGeometry, HasAttributes, Warnings);
+      WarnUnpaired(main, attributes, Geometry, Block, HasGeometry, HasAttributes, warnings);
       return Contents;
     }
-    if (auto Element = ElementOfPair(Geometry, Block, Warnings.Pairs)) Append(Contents, std::move(Element));
+    if (auto Element = ElementOfPair(Geometry, Block, warnings.Pairs)) Append(Contents, std::move(Element));
   }
 }
 
-TVectorMapContents ElementsFromBlocks(const std::vector<TGeometryBlock>& Geometry,
-                                      const std::vector<TAttributeBlock>& Attributes, TFileWarnings& Warnings) {
+TVectorMapContents ElementsFromBlocks(const std::vector<TGeometryBlock>& geometry,
+                                      const std::vector<TAttributeBlock>& attributes, TFileWarnings& warnings) {
   TVectorMapContents Contents;
-  const size_t Pairs = std::min(Geometry.size(), Attributes.size());
+  const size_t Pairs = std::min(geometry.size(), attributes.size());
   for (size_t I = 0; I < Pairs; ++I)
-    if (auto Element = ElementOfPair(Geometry[I], Attributes[I], Warnings)) Append(Contents, std::move(Element));
-  if (Attributes.size() > Pairs)
-    WarnAttributesWithoutGeometry(Attributes.size() - Pairs, Attributes[Pairs].Line, Warnings);
-  if (Geometry.size() > Pairs) WarnGeometryWithoutAttributes(Geometry.size() - Pairs, Geometry[Pairs].Line, Warnings);
+    if (auto Element = ElementOfPair(geometry[I], attributes[I], warnings)) Append(Contents, std::move(Element));
+  if (attributes.size() > Pairs)
+    WarnAttributesWithoutGeometry(attributes.size() - Pairs, attributes[Pairs].Line, warnings);
+  if (geometry.size() > Pairs) WarnGeometryWithoutAttributes(geometry.size() - Pairs, geometry[Pairs].Line, warnings);
   return Contents;
 }
 
-TVectorMapContents PolyLinesFromLines(TLineCursor& Main, TFileWarnings& Warnings) {
+TVectorMapContents PolyLinesFromLines(TLineCursor& main, TFileWarnings& warnings) {
   TVectorMapContents Contents;
-  for (TGeometryBlock Block; ScanGeometryBlock(Main, Block, Warnings);) {
+  for (TGeometryBlock Block; ScanGeometryBlock(main, Block, warnings);) {
     auto Line = std::make_unique<TdgtPolyLine>();
     Line->ID = Block.ID;
     Line->Name = Block.Name;
@@ -212,9 +212,9 @@ TVectorMapContents PolyLinesFromLines(TLineCursor& Main, TFileWarnings& Warnings
   return Contents;
 }
 
-TVectorMapContents TextsFromLabelLines(TLineCursor& Main, TFileWarnings& Warnings) {
+TVectorMapContents TextsFromLabelLines(TLineCursor& main, TFileWarnings& warnings) {
   TVectorMapContents Contents;
-  for (TLabelBlock Label; ReadLabelBlock(Main, Label, Warnings);) {
+  for (TLabelBlock Label; ReadLabelBlock(main, Label, warnings);) {
     auto Text = std::make_unique<TdgtText>();
     Text->Text = std::move(Label.Text);
     Text->Position = Label.Position;
@@ -223,18 +223,18 @@ TVectorMapContents TextsFromLabelLines(TLineCursor& Main, TFileWarnings& Warning
   return Contents;
 }
 
-void ReadTextAttributes(TVectorMapContents& Contents, const TLineViews& Attributes, TFileWarnings& Warnings) {
+void ReadTextAttributes(TVectorMapContents& contents, const TLineViews& attributes, TFileWarnings& warnings) {
   int Index = 0;
-  const size_t Count = Contents.Elements.size();
+  const size_t Count = contents.Elements.size();
   for (size_t I = 0; I < Count; ++I) {
-    if (static_cast<size_t>(Index) >= Attributes.size()) {
-      Warnings.Add(0, Format("the attribute file ends before the last %u labels", {Count - I}));
+    if (static_cast<size_t>(Index) >= attributes.size()) {
+      warnings.Add(0, Format("the attribute file ends before the last %u labels", {Count - I}));
       return;
     }
-    Contents.Elements[I]->ReadAttributes(Attributes, Index, &Warnings);
+    contents.Elements[I]->ReadAttributes(attributes, Index, &warnings);
   }
-  if (static_cast<size_t>(Index) < Attributes.size())
-    Warnings.Add(Index + 1, "the attribute blocks from here on have no label; not read");
+  if (static_cast<size_t>(Index) < attributes.size())
+    warnings.Add(Index + 1, "the attribute blocks from here on have no label; not read");
 }
 
 }  // namespace DigitalMapElements

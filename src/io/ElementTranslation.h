@@ -19,7 +19,7 @@ namespace DigitalMapElements {
 class TElementSink {
 public:
   virtual ~TElementSink() = default;
-  virtual void Take(const TdgtObject& Element, const TGeometryBlock& Geometry, const TAttributeBlock& Block) = 0;
+  virtual void Take(const TdgtObject& element, const TGeometryBlock& geometry, const TAttributeBlock& block) = 0;
 };
 
 struct TVectorMapContents {
@@ -45,18 +45,18 @@ struct TPairWarnings {
 // that makes no element (an unknown keyword, "BSPline", a damaged geometry
 // block, too few points) is skipped with a warning and the next pair is
 // read as usual; blocks of either file without a partner are reported.
-TVectorMapContents ElementsFromLines(TLineCursor& Main, TLineCursor& Attributes, TPairWarnings& Warnings,
-                                     TElementSink* Sink = nullptr);
+TVectorMapContents ElementsFromLines(TLineCursor& main, TLineCursor& attributes, TPairWarnings& warnings,
+                                     TElementSink* sink = nullptr);
 // The same over blocks already read.
-TVectorMapContents ElementsFromBlocks(const std::vector<TGeometryBlock>& Geometry,
-                                      const std::vector<TAttributeBlock>& Attributes, TFileWarnings& Warnings);
+TVectorMapContents ElementsFromBlocks(const std::vector<TGeometryBlock>& geometry,
+                                      const std::vector<TAttributeBlock>& attributes, TFileWarnings& warnings);
 // Every block of the main file an open polyline, whatever element wrote it
 // (ScanGeometryBlock).
-TVectorMapContents PolyLinesFromLines(TLineCursor& Main, TFileWarnings& Warnings);
+TVectorMapContents PolyLinesFromLines(TLineCursor& main, TFileWarnings& warnings);
 // One text per label of a text map's main file, unstyled.
-TVectorMapContents TextsFromLabelLines(TLineCursor& Main, TFileWarnings& Warnings);
+TVectorMapContents TextsFromLabelLines(TLineCursor& main, TFileWarnings& warnings);
 // Each text in turn reads the next attribute block (ReadAttributes), from
 // line 0 on; a block of another class is skipped with a warning.
-void ReadTextAttributes(TVectorMapContents& Contents, const TLineViews& Attributes, TFileWarnings& Warnings);
+void ReadTextAttributes(TVectorMapContents& contents, const TLineViews& attributes, TFileWarnings& warnings);
 
 }  // namespace DigitalMapElements

@@ -5,21 +5,21 @@
 #include "core/AppLog.h"
 #include "core/Format.h"
 
-void TFileWarnings::Add(int Line, std::string_view Text) {
+void TFileWarnings::Add(int line, std::string_view text) {
   ++FCount;
   if (FItems.size() >= MaxKept) return;
-  FItems.push_back(Line > 0 ? Format("%s(%d): %s", {FSource, Line, Text}) : Format("%s: %s", {FSource, Text}));
+  FItems.push_back(line > 0 ? Format("%s(%d): %s", {FSource, line, text}) : Format("%s: %s", {FSource, text}));
 }
 
-bool TFileWarnings::Contains(std::string_view Part) const {
+bool TFileWarnings::Contains(std::string_view part) const {
   return std::any_of(FItems.begin(), FItems.end(),
-                     [&](const std::string& Item) { return Item.find(Part) != std::string::npos; });
+                     [&](const std::string& item) { return item.find(part) != std::string::npos; });
 }
 
-void TFileWarnings::Append(const TFileWarnings& Other) {
-  for (const std::string& Item : Other.FItems)
+void TFileWarnings::Append(const TFileWarnings& other) {
+  for (const std::string& Item : other.FItems)
     if (FItems.size() < MaxKept) FItems.push_back(Item);
-  FCount += Other.FCount;
+  FCount += other.FCount;
 }
 
 void TFileWarnings::Log() const {

@@ -16,18 +16,18 @@ public:
   static constexpr size_t MaxKept = 1000;
 
   // The file (or other source) that later warnings are about.
-  void SetSource(std::string Source) { FSource = std::move(Source); }
+  void SetSource(std::string source) { FSource = std::move(source); }
   const std::string& Source() const { return FSource; }
   // "<source>(<line>): <text>", or "<source>: <text>" when Line is 0.
-  void Add(int Line, std::string_view Text);
+  void Add(int line, std::string_view text);
   const std::vector<std::string>& Items() const { return FItems; }
   // Every warning added, also those whose text was not kept.
   size_t Count() const { return FCount; }
   bool Empty() const { return FCount == 0; }
   // Whether some kept warning contains `Part` (for callers that react to one
   // kind of warning, and for tests).
-  bool Contains(std::string_view Part) const;
-  void Append(const TFileWarnings& Other);
+  bool Contains(std::string_view part) const;
+  void Append(const TFileWarnings& other);
   // Writes each kept warning to the application log, then one line with the
   // number of those not kept, if any.
   void Log() const;

@@ -14,90 +14,90 @@ using DigitalMapElements::TClauseValue;
 namespace {
 
 // The values between the first "(" and a closing ")"; none without "(".
-std::optional<std::vector<TClauseValue>> ClauseArguments(std::string_view Line) {
-  const size_t Open = Line.find('(');
+std::optional<std::vector<TClauseValue>> ClauseArguments(std::string_view line) {
+  const size_t Open = line.find('(');
   if (Open == std::string_view::npos) return std::nullopt;
-  std::string_view Arguments = TrimView(Line.substr(Open + 1));
+  std::string_view Arguments = TrimView(line.substr(Open + 1));
   if (!Arguments.empty() && Arguments.back() == ')') Arguments.remove_suffix(1);
   return DigitalMapElements::SplitValues(Arguments);
 }
 
-bool IntAt(const std::vector<TClauseValue>& Values, size_t Index, int32_t& Value) {
-  return Index < Values.size() && TryTextToInt(Values[Index].Text, Value);
+bool IntAt(const std::vector<TClauseValue>& values, size_t index, int32_t& value) {
+  return index < values.size() && TryTextToInt(values[index].Text, value);
 }
 
-int32_t IntOr(const std::vector<TClauseValue>& Values, size_t Index, int32_t Default) {
+int32_t IntOr(const std::vector<TClauseValue>& values, size_t index, int32_t Default) {
   int32_t Value = 0;
-  return IntAt(Values, Index, Value) ? Value : Default;
+  return IntAt(values, index, Value) ? Value : Default;
 }
 
-int16_t Clamp16(int32_t Value) { return static_cast<int16_t>(std::clamp<int32_t>(Value, INT16_MIN, INT16_MAX)); }
+int16_t Clamp16(int32_t value) { return static_cast<int16_t>(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX)); }
 
 }  // namespace
 
-int32_t MifColorToWin(int32_t Color) {
-  const uint32_t C = static_cast<uint32_t>(Color);
+int32_t MifColorToWin(int32_t color) {
+  const uint32_t C = static_cast<uint32_t>(color);
   return static_cast<int32_t>(((C & 0xFF) << 16) | (C & 0xFF00) | ((C >> 16) & 0xFF));
 }
 
-int MifPenWidth(int Width) {
-  if (Width < 8) return Width;
-  if (Width <= 10 || Width >= 2048) return 1;
+int MifPenWidth(int width) {
+  if (width < 8) return width;
+  if (width <= 10 || width >= 2048) return 1;
   // Widths above 10 are in tenths of a point, offset by 10; halves go to
   // the even neighbour.
-  const int Tenths = Width - 10;
+  const int Tenths = width - 10;
   int Whole = Tenths / 10;
   const int Rest = Tenths % 10;
   if (Rest > 5 || (Rest == 5 && Whole % 2 == 1)) ++Whole;
   return Whole;
 }
 
-int MifBrushStyle(int Pattern) {
-  auto In = [Pattern](int Low, int High) { return Pattern >= Low && Pattern <= High; };
-  if (Pattern == 1) return 1;                                               // clear
-  if (Pattern == 3 || In(19, 23)) return 2;                                 // horizontal
-  if (Pattern == 4 || In(24, 28)) return 3;                                 // vertical
-  if (Pattern == 5 || In(29, 33)) return 5;                                 // backward diagonal
-  if (Pattern == 6 || In(34, 38)) return 4;                                 // forward diagonal
-  if (Pattern == 7 || In(39, 43) || In(56, 60)) return 6;                   // cross
-  if (Pattern == 8 || In(44, 52) || Pattern == 55 || In(61, 70)) return 7;  // diagonal cross
-  if (Pattern == 53) return 61;
+int MifBrushStyle(int pattern) {
+  auto In = [pattern](int low, int high) { return pattern >= low && pattern <= high; };
+  if (pattern == 1) return 1;                                               // clear
+  if (pattern == 3 || In(19, 23)) return 2;                                 // horizontal
+  if (pattern == 4 || In(24, 28)) return 3;                                 // vertical
+  if (pattern == 5 || In(29, 33)) return 5;                                 // backward diagonal
+  if (pattern == 6 || In(34, 38)) return 4;                                 // forward diagonal
+  if (pattern == 7 || In(39, 43) || In(56, 60)) return 6;                   // cross
+  if (pattern == 8 || In(44, 52) || pattern == 55 || In(61, 70)) return 7;  // diagonal cross
+  if (pattern == 53) return 61;
   return 0;
 }
 
-bool ParseMifPen(std::string_view Line, TdgtPenAttrib& Pen) {
-  const auto Values = ClauseArguments(Line);
+bool ParseMifPen(std::string_view line, TdgtPenAttrib& pen) {
+  const auto Values = ClauseArguments(line);
   int32_t Width = 0, Pattern = 0, Color = 0;
   if (!Values || Values->size() != 3 || !IntAt(*Values, 0, Width) || !IntAt(*Values, 1, Pattern) ||
       !IntAt(*Values, 2, Color))
     return false;
-  Pen.Width = Clamp16(MifPenWidth(Width));
-  Pen.Pattern = Clamp16(Pattern);
-  Pen.Color = MifColorToWin(Color);
+  pen.Width = Clamp16(MifPenWidth(Width));
+  pen.Pattern = Clamp16(Pattern);
+  pen.Color = MifColorToWin(Color);
   return true;
 }
 
-void ParseMifBrush(std::string_view Line, TdgtBrushAttrib& Brush) {
-  const auto Values = ClauseArguments(Line);
+void ParseMifBrush(std::string_view line, TdgtBrushAttrib& brush) {
+  const auto Values = ClauseArguments(line);
   int32_t Pattern = 0, Fore = 0, Back = 0;
   const bool WithBack = Values && Values->size() == 3;
   if (!Values || (Values->size() != 2 && !WithBack) || !IntAt(*Values, 0, Pattern) || !IntAt(*Values, 1, Fore) ||
       (WithBack && !IntAt(*Values, 2, Back))) {
-    Brush = TdgtBrushAttrib{};
+    brush = TdgtBrushAttrib{};
     return;
   }
-  Brush.Pattern = static_cast<int16_t>(MifBrushStyle(Pattern));
-  Brush.ForeColor = MifColorToWin(Fore);
-  Brush.BackColor = WithBack ? MifColorToWin(Back) : -1;
+  brush.Pattern = static_cast<int16_t>(MifBrushStyle(Pattern));
+  brush.ForeColor = MifColorToWin(Fore);
+  brush.BackColor = WithBack ? MifColorToWin(Back) : -1;
 }
 
-TSymbolClause ParseMifSymbol(std::string_view Line) {
-  TSymbolClause Clause = DigitalMapElements::ParseSymbolClause(Line);
+TSymbolClause ParseMifSymbol(std::string_view line) {
+  TSymbolClause Clause = DigitalMapElements::ParseSymbolClause(line);
   switch (Clause.Form) {
     case 1: {
       // MIF orders form 1 as shape, colour, size (the vector files put the
       // size second).
-      const auto Values = ClauseArguments(Line);
+      const auto Values = ClauseArguments(line);
       Clause.Symbol1.Shape = Clamp16(IntOr(*Values, 0, 1));
       Clause.Symbol1.Color = MifColorToWin(IntOr(*Values, 1, 0));
       Clause.Symbol1.Size = Clamp16(IntOr(*Values, 2, 1));
@@ -115,11 +115,11 @@ TSymbolClause ParseMifSymbol(std::string_view Line) {
   return Clause;
 }
 
-TdgtFontAttrib ParseMifFont(std::string_view Line) {
+TdgtFontAttrib ParseMifFont(std::string_view line) {
   TdgtFontAttrib Font;
   Font.Size = 8;
   Font.BackColor = -1;
-  const auto Values = ClauseArguments(Line);
+  const auto Values = ClauseArguments(line);
   if (!Values) return Font;
   Font.Name = (*Values)[0].Text;
   // Flags the drawing has no use for: all capitals (512) and expanded
@@ -145,22 +145,22 @@ struct TWord {
 
 // Words split at blanks and commas; parentheses are dropped and a quoted
 // word keeps its blanks.
-std::vector<TWord> CoordSysWords(std::string_view Clause) {
+std::vector<TWord> CoordSysWords(std::string_view clause) {
   std::vector<TWord> Words;
   size_t I = 0;
-  auto IsSeparator = [](char C) { return static_cast<unsigned char>(C) <= ' ' || C == ',' || C == '(' || C == ')'; };
-  while (I < Clause.size()) {
-    if (IsSeparator(Clause[I])) {
+  auto IsSeparator = [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == ',' || c == '(' || c == ')'; };
+  while (I < clause.size()) {
+    if (IsSeparator(clause[I])) {
       ++I;
-    } else if (Clause[I] == '"') {
-      const size_t Close = Clause.find('"', I + 1);
-      const size_t End = Close == std::string_view::npos ? Clause.size() : Close;
-      Words.push_back({Clause.substr(I + 1, End - I - 1), true});
+    } else if (clause[I] == '"') {
+      const size_t Close = clause.find('"', I + 1);
+      const size_t End = Close == std::string_view::npos ? clause.size() : Close;
+      Words.push_back({clause.substr(I + 1, End - I - 1), true});
       I = End + 1;
     } else {
       size_t End = I;
-      while (End < Clause.size() && !IsSeparator(Clause[End])) ++End;
-      Words.push_back({Clause.substr(I, End - I), false});
+      while (End < clause.size() && !IsSeparator(clause[End])) ++End;
+      Words.push_back({clause.substr(I, End - I), false});
       I = End;
     }
   }
@@ -169,8 +169,8 @@ std::vector<TWord> CoordSysWords(std::string_view Clause) {
 
 class TCoordSysParser {
 public:
-  TCoordSysParser(std::string_view Clause, std::vector<std::string>& Warnings)
-      : FWords(CoordSysWords(Clause)), FWarnings(Warnings) {}
+  TCoordSysParser(std::string_view clause, std::vector<std::string>& warnings)
+      : FWords(CoordSysWords(clause)), FWarnings(warnings) {}
 
   TMifCoordSys Parse() {
     if (!Keyword("CoordSys")) Warn("no CoordSys keyword");
@@ -193,13 +193,13 @@ public:
 private:
   const TWord* At() const { return FPos < FWords.size() ? &FWords[FPos] : nullptr; }
   const TWord& Take() { return FWords[FPos++]; }
-  bool Keyword(std::string_view Name) {
-    if (!At() || At()->Quoted || !SameText(At()->Text, Name)) return false;
+  bool Keyword(std::string_view name) {
+    if (!At() || At()->Quoted || !SameText(At()->Text, name)) return false;
     ++FPos;
     return true;
   }
-  bool Number(double& Value) {
-    if (!At() || At()->Quoted || !TryTextToFloat(At()->Text, Value)) return false;
+  bool Number(double& value) {
+    if (!At() || At()->Quoted || !TryTextToFloat(At()->Text, value)) return false;
     ++FPos;
     return true;
   }
@@ -212,9 +212,9 @@ private:
     return static_cast<int>(std::clamp(Value, -1e9, 1e9));
   }
   // Up to Max numbers in a row.
-  void Numbers(std::vector<double>& Into, size_t Max) {
+  void Numbers(std::vector<double>& into, size_t max) {
     double Value = 0;
-    while (Into.size() < Max && Number(Value)) Into.push_back(Value);
+    while (into.size() < max && Number(Value)) into.push_back(Value);
   }
   void Projection() {
     FResult.ProjectionType = Integer();
@@ -235,7 +235,7 @@ private:
       }
     FResult.Bounds = TRect2D{std::min(V[0], V[2]), std::max(V[1], V[3]), std::max(V[0], V[2]), std::min(V[1], V[3])};
   }
-  void Warn(std::string Text) { FWarnings.push_back(std::move(Text)); }
+  void Warn(std::string text) { FWarnings.push_back(std::move(text)); }
 
   std::vector<TWord> FWords;
   size_t FPos = 0;
@@ -245,15 +245,15 @@ private:
 
 }  // namespace
 
-TMifCoordSys ParseCoordSys(std::string_view Clause, std::vector<std::string>& Warnings) {
-  return TCoordSysParser(Clause, Warnings).Parse();
+TMifCoordSys ParseCoordSys(std::string_view clause, std::vector<std::string>& warnings) {
+  return TCoordSysParser(clause, warnings).Parse();
 }
 
 // trunc((mid + 14) / 15) * 15 as the eastern hemisphere has always had it;
 // the western takes its mirror image, where the plain formula went east.
-double LongLatCentralMeridian(double MidLongitude) {
-  const double east = std::trunc((std::abs(MidLongitude) + 14) / 15) * 15;
-  return MidLongitude < 0 ? -east : east;
+double LongLatCentralMeridian(double midLongitude) {
+  const double east = std::trunc((std::abs(midLongitude) + 14) / 15) * 15;
+  return midLongitude < 0 ? -east : east;
 }
 
 }  // namespace MapInfoMif

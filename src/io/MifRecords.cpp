@@ -22,21 +22,21 @@ namespace {
 
 constexpr std::string_view NoDataMessage = "The file have no data!";
 
-bool IsBlankChar(char C) { return static_cast<unsigned char>(C) <= ' '; }
+bool IsBlankChar(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 using DigitalMapElements::TakeWord;
 
-std::string_view FirstWord(std::string_view Line) { return TakeWord(Line); }
+std::string_view FirstWord(std::string_view line) { return TakeWord(line); }
 
 // The keyword of a clause line: the text before "(" or the first blank.
-std::string_view ClauseKeyword(std::string_view Line) {
-  Line = TrimView(Line);
+std::string_view ClauseKeyword(std::string_view line) {
+  line = TrimView(line);
   size_t End = 0;
-  while (End < Line.size() && Line[End] != '(' && !IsBlankChar(Line[End])) ++End;
-  return Line.substr(0, End);
+  while (End < line.size() && line[End] != '(' && !IsBlankChar(line[End])) ++End;
+  return line.substr(0, End);
 }
 
-std::optional<TMifObjectKind> ObjectKind(std::string_view Word) {
+std::optional<TMifObjectKind> ObjectKind(std::string_view word) {
   static constexpr std::pair<std::string_view, TMifObjectKind> Kinds[] = {
       {"none", TMifObjectKind::None},           {"point", TMifObjectKind::Point},
       {"line", TMifObjectKind::Line},           {"pline", TMifObjectKind::PLine},
@@ -45,13 +45,13 @@ std::optional<TMifObjectKind> ObjectKind(std::string_view Word) {
       {"roundrect", TMifObjectKind::RoundRect}, {"ellipse", TMifObjectKind::Ellipse},
   };
   for (const auto& [Name, Kind] : Kinds)
-    if (SameText(Word, Name)) return Kind;
+    if (SameText(word, Name)) return Kind;
   return std::nullopt;
 }
 
-int ColumnType(std::string_view TypeText) {
-  const std::string_view Base = TypeText.substr(0, TypeText.find('('));
-  if (LowerCase(TypeText).find("char") != std::string::npos) return mctText;
+int ColumnType(std::string_view typeText) {
+  const std::string_view Base = typeText.substr(0, typeText.find('('));
+  if (LowerCase(typeText).find("char") != std::string::npos) return mctText;
   if (SameText(Base, "Integer") || SameText(Base, "SmallInt")) return mctInteger;
   if (SameText(Base, "Float") || SameText(Base, "Decimal") || SameText(Base, "Date")) return mctFloat;
   if (SameText(Base, "Logical")) return mctLogical;
@@ -60,11 +60,11 @@ int ColumnType(std::string_view TypeText) {
 
 // The text between the first and the last double quote (the rest of the
 // line after a lone one), with each backslash-"n" turned into CR LF.
-std::string TextValue(std::string_view Line) {
-  const size_t Open = Line.find('"');
+std::string TextValue(std::string_view line) {
+  const size_t Open = line.find('"');
   if (Open == std::string_view::npos) return {};
-  const size_t Close = Line.rfind('"');
-  const std::string_view Inner = Close > Open ? Line.substr(Open + 1, Close - Open - 1) : Line.substr(Open + 1);
+  const size_t Close = line.rfind('"');
+  const std::string_view Inner = Close > Open ? line.substr(Open + 1, Close - Open - 1) : line.substr(Open + 1);
   std::string Text;
   Text.reserve(Inner.size());
   for (size_t I = 0; I < Inner.size(); ++I) {
@@ -78,9 +78,9 @@ std::string TextValue(std::string_view Line) {
   return Text;
 }
 
-std::string_view Unquoted(std::string_view Text) {
-  if (Text.size() >= 2 && Text.front() == '"' && Text.back() == '"') return Text.substr(1, Text.size() - 2);
-  return Text;
+std::string_view Unquoted(std::string_view text) {
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
+  return text;
 }
 
 // An error inside one object: the object is skipped.
@@ -90,16 +90,16 @@ struct TObjectError {
 
 class TMifReader {
 public:
-  TMifReader(std::string_view Mif, const std::string_view* Mid, const TMifReadOptions& Options)
-      : FRest(Mif), FTotal(Mif.size()), FOptions(Options) {
-    if (Mid) {
-      FMidRest = *Mid;
+  TMifReader(std::string_view mif, const std::string_view* mid, const TMifReadOptions& options)
+      : FRest(mif), FTotal(mif.size()), FOptions(options) {
+    if (mid) {
+      FMidRest = *mid;
       FResult.HasMid = true;
     }
   }
 
-  TMifFile Read(TFileWarnings& Warnings) {
-    FWarnings = &Warnings;
+  TMifFile Read(TFileWarnings& warnings) {
+    FWarnings = &warnings;
     if (!ReadHeader()) throw EDPSFile(std::string(NoDataMessage));
     if (!FResult.HasMid) FResult.Columns.clear();
     ReadObjects();
@@ -111,13 +111,13 @@ public:
 
 private:
   // --- lines ---
-  bool NextLine(std::string_view& Line) {
+  bool NextLine(std::string_view& line) {
     if (FRest.empty()) return false;
-    Line = TakeLine(FRest);
+    line = TakeLine(FRest);
     ++FLine;
     return true;
   }
-  void Warn(int Line, std::string_view Text) { FWarnings->Add(Line, Text); }
+  void Warn(int line, std::string_view text) { FWarnings->Add(line, text); }
 
   // --- header ---
   // False when the text has no "Data" line.
@@ -151,17 +151,17 @@ private:
     return false;
   }
 
-  void ReadDelimiter(std::string_view Rest) {
-    const std::string_view Inner = Unquoted(Rest);
+  void ReadDelimiter(std::string_view rest) {
+    const std::string_view Inner = Unquoted(rest);
     if (Inner.size() == 1 && Inner != "\"")
       FResult.Delimiter = Inner[0];
     else
-      Warn(FLine, Format("delimiter %s not understood; TAB is used", {std::string(Rest)}));
+      Warn(FLine, Format("delimiter %s not understood; TAB is used", {std::string(rest)}));
   }
 
-  void ReadColumns(std::string_view Rest) {
+  void ReadColumns(std::string_view rest) {
     int32_t Count = 0;
-    if (!TryTextToInt(Rest, Count) || Count < 0) {
+    if (!TryTextToInt(rest, Count) || Count < 0) {
       Warn(FLine, "column count not understood");
       return;
     }
@@ -197,19 +197,19 @@ private:
   }
 
   // False when the object was skipped.
-  bool ReadObject(TMifObjectKind Kind, std::string_view Rest) {
+  bool ReadObject(TMifObjectKind kind, std::string_view rest) {
     TMifObject Object;
-    Object.Kind = Kind;
+    Object.Kind = kind;
     Object.Number = ++FResult.ObjectCount;
     Object.LineNumber = FLine;
     TakeMidRow(Object);
-    if (Kind == TMifObjectKind::None) {
+    if (kind == TMifObjectKind::None) {
       ++FResult.NoneCount;
       return true;
     }
     const std::string_view AfterObjectLine = FRest;
     try {
-      ReadGeometry(Object, Rest);
+      ReadGeometry(Object, rest);
     } catch (const TObjectError& Error) {
       // Go on after the object's first line, so that an object line taken
       // for a point line is not lost.
@@ -230,122 +230,122 @@ private:
 
   // Count numbers from the rest of the object line, then from whole
   // following lines.
-  void TakeNumbers(std::string_view Rest, double* Values, size_t Count) {
+  void TakeNumbers(std::string_view rest, double* values, size_t count) {
     size_t Taken = 0;
     for (;;) {
-      for (std::string_view Word = TakeWord(Rest); !Word.empty(); Word = TakeWord(Rest)) {
-        if (Taken == Count || !TryTextToFloat(Word, Values[Taken])) Fail();
+      for (std::string_view Word = TakeWord(rest); !Word.empty(); Word = TakeWord(rest)) {
+        if (Taken == count || !TryTextToFloat(Word, values[Taken])) Fail();
         ++Taken;
       }
-      if (Taken == Count) return;
-      if (!NextLine(Rest)) Fail();
+      if (Taken == count) return;
+      if (!NextLine(rest)) Fail();
     }
   }
 
-  void ReadGeometry(TMifObject& Object, std::string_view Rest) {
+  void ReadGeometry(TMifObject& object, std::string_view rest) {
     double V[6] = {};
-    switch (Object.Kind) {
+    switch (object.Kind) {
       case TMifObjectKind::Point:
-        TakeNumbers(Rest, V, 2);
-        Object.P1 = {V[0], V[1]};
+        TakeNumbers(rest, V, 2);
+        object.P1 = {V[0], V[1]};
         break;
       case TMifObjectKind::Line:
       case TMifObjectKind::Rect:
       case TMifObjectKind::Ellipse:
-        TakeBox(Object, Rest, V, 4);
+        TakeBox(object, rest, V, 4);
         break;
       case TMifObjectKind::RoundRect:
-        TakeBox(Object, Rest, V, 5);
-        Object.Corner = V[4];
+        TakeBox(object, rest, V, 5);
+        object.Corner = V[4];
         break;
       case TMifObjectKind::Arc:
-        TakeBox(Object, Rest, V, 6);
-        Object.FirstAngle = V[4];
-        Object.SecondAngle = V[5];
+        TakeBox(object, rest, V, 6);
+        object.FirstAngle = V[4];
+        object.SecondAngle = V[5];
         break;
       case TMifObjectKind::Text:
-        ReadText(Object, Rest);
+        ReadText(object, rest);
         break;
       case TMifObjectKind::PLine:
-        ReadPLine(Object, Rest);
+        ReadPLine(object, rest);
         break;
       case TMifObjectKind::Region:
-        ReadRegion(Object, Rest);
+        ReadRegion(object, rest);
         break;
       case TMifObjectKind::None:
         break;
     }
   }
 
-  void TakeBox(TMifObject& Object, std::string_view Rest, double* V, size_t Count) {
-    TakeNumbers(Rest, V, Count);
-    Object.P1 = {V[0], V[1]};
-    Object.P2 = {V[2], V[3]};
+  void TakeBox(TMifObject& object, std::string_view rest, double* v, size_t count) {
+    TakeNumbers(rest, v, count);
+    object.P1 = {v[0], v[1]};
+    object.P2 = {v[2], v[3]};
   }
 
-  void ReadText(TMifObject& Object, std::string_view Rest) {
-    if (TrimView(Rest).empty() && !NextLine(Rest)) Fail();
-    Object.Text = TextValue(Rest);
+  void ReadText(TMifObject& object, std::string_view rest) {
+    if (TrimView(rest).empty() && !NextLine(rest)) Fail();
+    object.Text = TextValue(rest);
     double V[4] = {};
-    TakeBox(Object, {}, V, 4);
+    TakeBox(object, {}, V, 4);
   }
 
   // A count on the rest of the object line, or else on the next line.
-  int TakeCount(std::string_view Rest) {
-    if (TrimView(Rest).empty() && !NextLine(Rest)) Fail();
+  int TakeCount(std::string_view rest) {
+    if (TrimView(rest).empty() && !NextLine(rest)) Fail();
     int32_t Count = 0;
     // Every point takes at least four bytes of text ("1 2" and a line end).
-    if (!TryTextToInt(Rest, Count) || Count < 0 || static_cast<size_t>(Count) > FRest.size() / 4 + 1) Fail();
+    if (!TryTextToInt(rest, Count) || Count < 0 || static_cast<size_t>(Count) > FRest.size() / 4 + 1) Fail();
     return Count;
   }
 
   // A point line: two reals, after a first word that is not a number.
-  bool ParsePoint(std::string_view Line, TPoint2D& Point) const {
-    std::string_view Word = TakeWord(Line);
-    if (!TryTextToFloat(Word, Point.X)) {
-      if (!TryTextToFloat(TakeWord(Line), Point.X)) return false;
+  bool ParsePoint(std::string_view line, TPoint2D& point) const {
+    std::string_view Word = TakeWord(line);
+    if (!TryTextToFloat(Word, point.X)) {
+      if (!TryTextToFloat(TakeWord(line), point.X)) return false;
     }
-    return TryTextToFloat(TakeWord(Line), Point.Y) && TrimView(Line).empty();
+    return TryTextToFloat(TakeWord(line), point.Y) && TrimView(line).empty();
   }
 
   // Count point lines into a new part. A Region fails on a bad point line;
   // a PLine drops the point.
-  void ReadPart(TMifObject& Object, int Count, bool Strict) {
-    std::vector<TPoint2D>& Part = Object.Parts.emplace_back();
-    Part.reserve(Count);
+  void ReadPart(TMifObject& object, int count, bool strict) {
+    std::vector<TPoint2D>& Part = object.Parts.emplace_back();
+    Part.reserve(count);
     std::string_view Line;
-    for (int I = 0; I < Count; ++I) {
+    for (int I = 0; I < count; ++I) {
       if (!NextLine(Line)) Fail();
       TPoint2D Point{};
       if (ParsePoint(Line, Point))
         Part.push_back(Point);
-      else if (Strict)
+      else if (strict)
         Fail();
       else
         Warn(FLine, "point line not understood; point dropped");
     }
   }
 
-  void ReadPLine(TMifObject& Object, std::string_view Rest) {
-    std::string_view AfterWord = Rest;
+  void ReadPLine(TMifObject& object, std::string_view rest) {
+    std::string_view AfterWord = rest;
     if (SameText(TakeWord(AfterWord), "Multiple")) {
       const int Sections = TakeCount(AfterWord);
-      Object.Parts.reserve(Sections);
-      for (int S = 0; S < Sections; ++S) ReadPart(Object, TakeCount({}), false);
+      object.Parts.reserve(Sections);
+      for (int S = 0; S < Sections; ++S) ReadPart(object, TakeCount({}), false);
     } else {
-      ReadPart(Object, TakeCount(Rest), false);
+      ReadPart(object, TakeCount(rest), false);
     }
   }
 
-  void ReadRegion(TMifObject& Object, std::string_view Rest) {
-    const int Polygons = TakeCount(Rest);
-    Object.Parts.reserve(Polygons);
-    for (int P = 0; P < Polygons; ++P) ReadPart(Object, TakeCount({}), true);
+  void ReadRegion(TMifObject& object, std::string_view rest) {
+    const int Polygons = TakeCount(rest);
+    object.Parts.reserve(Polygons);
+    for (int P = 0; P < Polygons; ++P) ReadPart(object, TakeCount({}), true);
   }
 
   // Clause lines up to the next object line. Each clause updates the
   // current style, which the object then takes.
-  void ReadClauses(TMifObject& Object) {
+  void ReadClauses(TMifObject& object) {
     for (;;) {
       const std::string_view Saved = FRest;
       const int SavedLine = FLine;
@@ -357,63 +357,63 @@ private:
         FLine = SavedLine;
         return;
       }
-      if (!Keyword.empty()) ReadClause(Object, Keyword, Line);
+      if (!Keyword.empty()) ReadClause(object, Keyword, Line);
     }
   }
 
-  void ReadClause(TMifObject& Object, std::string_view Keyword, std::string_view Line) {
-    if (SameText(Keyword, "Pen")) {
-      const TReadPen& Read = FPenLines.Find(Line, std::equal_to<>(), [](std::string_view Text) {
+  void ReadClause(TMifObject& object, std::string_view keyword, std::string_view line) {
+    if (SameText(keyword, "Pen")) {
+      const TReadPen& Read = FPenLines.Find(line, std::equal_to<>(), [](std::string_view text) {
         TReadPen Pen;
-        Pen.Read = ParseMifPen(Text, Pen.Pen);
+        Pen.Read = ParseMifPen(text, Pen.Pen);
         return Pen;
       });
       if (Read.Read)
         FPen = Read.Pen;
       else
         Warn(FLine, "Pen clause not understood; the current pen is kept");
-      Object.Pen = FPen;
-    } else if (SameText(Keyword, "Brush")) {
-      FBrush = FBrushLines.Find(Line, std::equal_to<>(), [](std::string_view Text) {
+      object.Pen = FPen;
+    } else if (SameText(keyword, "Brush")) {
+      FBrush = FBrushLines.Find(line, std::equal_to<>(), [](std::string_view text) {
         TdgtBrushAttrib Brush;
-        ParseMifBrush(Text, Brush);
+        ParseMifBrush(text, Brush);
         return Brush;
       });
-      Object.Brush = FBrush;
-    } else if (SameText(Keyword, "Symbol") || Keyword.find("SYMBOL") != std::string_view::npos) {
-      const TSymbolClause Symbol = ParseMifSymbol(Line);
+      object.Brush = FBrush;
+    } else if (SameText(keyword, "Symbol") || keyword.find("SYMBOL") != std::string_view::npos) {
+      const TSymbolClause Symbol = ParseMifSymbol(line);
       if (Symbol.Form == 0)
         Warn(FLine, "Symbol clause of no known form ignored");
       else
         FSymbol = Symbol;
-      if (FSymbol.Form != 0) Object.Symbol = FSymbol;
-    } else if (SameText(Keyword, "Font")) {
-      FFont = ParseMifFont(Line);
-      Object.Font = FFont;
-    } else if (SameText(Keyword, "Angle")) {
-      std::string_view Rest = Line;
+      if (FSymbol.Form != 0) object.Symbol = FSymbol;
+    } else if (SameText(keyword, "Font")) {
+      FFont = ParseMifFont(line);
+      object.Font = FFont;
+    } else if (SameText(keyword, "Angle")) {
+      std::string_view Rest = line;
       TakeWord(Rest);
       double Angle = 0;
       if (!TryTextToFloat(Rest, Angle)) {
         Warn(FLine, "Angle not understood");
         return;
       }
-      if (!Object.Font) Object.Font = FFont;
-      Object.Font->Angle = Angle;
-    } else if (!IsIgnoredOption(Keyword)) {
-      Warn(FLine, Format("unknown clause \"%s\" ignored", {std::string(Keyword)}));
+      if (!object.Font) object.Font = FFont;
+      object.Font->Angle = Angle;
+    } else if (!IsIgnoredOption(keyword)) {
+      Warn(FLine, Format("unknown clause \"%s\" ignored", {std::string(keyword)}));
     }
   }
 
   // Options that change nothing the library draws.
-  static bool IsIgnoredOption(std::string_view Keyword) {
+  static bool IsIgnoredOption(std::string_view keyword) {
     for (const std::string_view Name : {"Spacing", "Justify", "Label", "Smooth", "Center"})
-      if (SameText(Keyword, Name)) return true;
+      if (SameText(keyword, Name)) return true;
     return false;
   }
 
   // --- MID ---
-  void TakeMidRow(TMifObject& Object) {
+  void TakeMidRow(TMifObject& object) {
     if (!FResult.HasMid || FResult.Columns.empty()) return;
     if (FMidRest.empty()) {
       ++FMissingRows;  // no row: the object's values stay empty
@@ -421,13 +421,13 @@ private:
     }
     ++FMidLine;
     bool Closed = true;
-    Object.Values = SplitMidRow(TakeMidRecord(FMidRest, FResult.Delimiter, Closed), FResult.Delimiter);
+    object.Values = SplitMidRow(TakeMidRecord(FMidRest, FResult.Delimiter, Closed), FResult.Delimiter);
     if (!Closed) Warn(0, Format("MID row %d opens a quote that no later row closes", {FMidLine}));
-    if (Object.Values.size() != FResult.Columns.size()) {
+    if (object.Values.size() != FResult.Columns.size()) {
       if (FBadRows++ == 0)
         Warn(0, Format("MID row %d has %d values for %d columns",
-                       {FMidLine, static_cast<int>(Object.Values.size()), static_cast<int>(FResult.Columns.size())}));
-      Object.Values.resize(FResult.Columns.size());
+                       {FMidLine, static_cast<int>(object.Values.size()), static_cast<int>(FResult.Columns.size())}));
+      object.Values.resize(FResult.Columns.size());
     }
   }
 
@@ -449,8 +449,8 @@ private:
       FNextPercent = Percent + 2;
     }
   }
-  void Progress(int Percent) {
-    if (FOptions.OnProgress) FOptions.OnProgress(std::min(Percent, 100));
+  void Progress(int percent) {
+    if (FOptions.OnProgress) FOptions.OnProgress(std::min(percent, 100));
   }
 
   std::string_view FRest;
@@ -482,9 +482,9 @@ private:
 
 // The Charset of the header, as written without its quotes; empty when
 // the header names none.
-std::string_view HeaderCharset(std::string_view Mif) {
-  while (!Mif.empty()) {
-    std::string_view Rest = TakeLine(Mif);
+std::string_view HeaderCharset(std::string_view mif) {
+  while (!mif.empty()) {
+    std::string_view Rest = TakeLine(mif);
     const std::string_view Word = TakeWord(Rest);
     if (SameText(Word, "Data")) break;
     if (SameText(Word, "Charset")) return Unquoted(TrimView(Rest));
@@ -494,15 +494,15 @@ std::string_view HeaderCharset(std::string_view Mif) {
 
 // The decoder of the header's Charset; a name we do not know reads as
 // neutral text, with a warning.
-std::unique_ptr<TCodePageDecoder> CharsetDecoder(std::string_view Mif, TFileWarnings& Warnings) {
-  const std::string_view Charset = HeaderCharset(Mif);
+std::unique_ptr<TCodePageDecoder> CharsetDecoder(std::string_view mif, TFileWarnings& warnings) {
+  const std::string_view Charset = HeaderCharset(mif);
   const std::optional<std::string> CodePage = CodePageOfMapInfoCharset(Charset);
   if (!CodePage)
-    Warnings.Add(0, Format("Charset \"%s\" is not known; texts are read as UTF-8, or else as Windows Latin 1",
+    warnings.Add(0, Format("Charset \"%s\" is not known; texts are read as UTF-8, or else as Windows Latin 1",
                            {std::string(Charset)}));
   auto Decoder = std::make_unique<TCodePageDecoder>(CodePage.value_or(std::string()));
   if (!Decoder->Available())
-    Warnings.Add(0, Format("code page %s of Charset \"%s\" cannot be converted here; texts are read as UTF-8, or "
+    warnings.Add(0, Format("code page %s of Charset \"%s\" cannot be converted here; texts are read as UTF-8, or "
                            "else as Windows Latin 1",
                            {*CodePage, std::string(Charset)}));
   return Decoder;
@@ -510,57 +510,57 @@ std::unique_ptr<TCodePageDecoder> CharsetDecoder(std::string_view Mif, TFileWarn
 
 // Text as it stands when it is ASCII (most of a large file's bytes are
 // numbers), else its UTF-8 kept in Store.
-std::string_view DecodedView(TCodePageDecoder& Decoder, std::string_view Text, std::string& Store) {
-  if (IsAscii(Text)) return Text;
-  Store = Decoder.Decode(Text);
-  return Store;
+std::string_view DecodedView(TCodePageDecoder& decoder, std::string_view text, std::string& store) {
+  if (IsAscii(text)) return text;
+  store = decoder.Decode(text);
+  return store;
 }
 
-TMifFile ReadWithWarnings(std::string_view Mif, const std::string_view* Mid, const TMifReadOptions& Options,
-                          TFileWarnings& Warnings) {
+TMifFile ReadWithWarnings(std::string_view mif, const std::string_view* mid, const TMifReadOptions& options,
+                          TFileWarnings& warnings) {
   // Decoded whole before parsing: a trail byte of a double-byte code page
   // may look like a backslash or a delimiter.
-  const std::unique_ptr<TCodePageDecoder> Decoder = CharsetDecoder(Mif, Warnings);
+  const std::unique_ptr<TCodePageDecoder> Decoder = CharsetDecoder(mif, warnings);
   std::string MifText, MidText;
-  const std::string_view MifView = DecodedView(*Decoder, Mif, MifText);
-  const std::string_view MidView = Mid ? DecodedView(*Decoder, *Mid, MidText) : std::string_view();
-  TMifFile File = TMifReader(MifView, Mid ? &MidView : nullptr, Options).Read(Warnings);
+  const std::string_view MifView = DecodedView(*Decoder, mif, MifText);
+  const std::string_view MidView = mid ? DecodedView(*Decoder, *mid, MidText) : std::string_view();
+  TMifFile File = TMifReader(MifView, mid ? &MidView : nullptr, options).Read(warnings);
   if (Decoder->Replaced() > 0)
-    Warnings.Add(0, Format("%d bytes that are no character of the Charset were replaced by U+FFFD",
+    warnings.Add(0, Format("%d bytes that are no character of the Charset were replaced by U+FFFD",
                            {static_cast<int>(Decoder->Replaced())}));
-  File.Warnings = Warnings.Items();
-  Warnings.Log();
+  File.Warnings = warnings.Items();
+  warnings.Log();
   return File;
 }
 
-std::optional<std::filesystem::path> MidBeside(const std::filesystem::path& MifPath) {
+std::optional<std::filesystem::path> MidBeside(const std::filesystem::path& mifPath) {
   std::error_code Error;
   for (const char* Ext : {".mid", ".MID", ".Mid"}) {
-    std::filesystem::path Candidate = MifPath;
+    std::filesystem::path Candidate = mifPath;
     Candidate.replace_extension(Ext);
     if (std::filesystem::is_regular_file(Candidate, Error)) return Candidate;
   }
-  for (const auto& Entry : FilesBeginningWith(MifPath))
-    if (SameText(Entry.extension().string(), ".mid") && Entry.stem() == MifPath.stem()) return Entry;
+  for (const auto& Entry : FilesBeginningWith(mifPath))
+    if (SameText(Entry.extension().string(), ".mid") && Entry.stem() == mifPath.stem()) return Entry;
   return std::nullopt;
 }
 
 }  // namespace
 
-std::string_view TakeMidRecord(std::string_view& Rest, char Delimiter, bool& Closed) {
+std::string_view TakeMidRecord(std::string_view& rest, char delimiter, bool& closed) {
   bool Quoted = false;
   bool ValueStart = true;  // only blanks so far in this value
   size_t End = 0;
-  for (; End < Rest.size(); ++End) {
-    const char C = Rest[End];
+  for (; End < rest.size(); ++End) {
+    const char C = rest[End];
     if (Quoted) {
-      if (C == '"' && End + 1 < Rest.size() && Rest[End + 1] == '"')
+      if (C == '"' && End + 1 < rest.size() && rest[End + 1] == '"')
         ++End;
       else if (C == '"')
         Quoted = false;
     } else if (C == '\n' || C == '\r') {
       break;
-    } else if (C == Delimiter) {
+    } else if (C == delimiter) {
       ValueStart = true;
     } else if (C == '"' && ValueStart) {
       Quoted = true;
@@ -568,36 +568,36 @@ std::string_view TakeMidRecord(std::string_view& Rest, char Delimiter, bool& Clo
       ValueStart = false;
     }
   }
-  Closed = !Quoted;
-  const std::string_view Record = Rest.substr(0, End);
-  if (End < Rest.size() && Rest[End] == '\r') ++End;
-  if (End < Rest.size() && Rest[End] == '\n') ++End;
-  Rest.remove_prefix(End);
+  closed = !Quoted;
+  const std::string_view Record = rest.substr(0, End);
+  if (End < rest.size() && rest[End] == '\r') ++End;
+  if (End < rest.size() && rest[End] == '\n') ++End;
+  rest.remove_prefix(End);
   return Record;
 }
 
-std::vector<std::string> SplitMidRow(std::string_view Row, char Delimiter) {
+std::vector<std::string> SplitMidRow(std::string_view row, char delimiter) {
   std::vector<std::string> Values;
   std::string Value;
   bool Quoted = false;
-  for (size_t I = 0; I <= Row.size(); ++I) {
-    const char C = I < Row.size() ? Row[I] : Delimiter;
+  for (size_t I = 0; I <= row.size(); ++I) {
+    const char C = I < row.size() ? row[I] : delimiter;
     if (Quoted) {
-      if (C == '"' && I + 1 < Row.size() && Row[I + 1] == '"') {
+      if (C == '"' && I + 1 < row.size() && row[I + 1] == '"') {
         Value += '"';
         ++I;
       } else if (C == '"') {
         Quoted = false;
       } else if (C == '\r' || C == '\n') {
         // A value over several lines keeps its breaks as CR LF, as texts do.
-        if (C == '\r' && I + 1 < Row.size() && Row[I + 1] == '\n') ++I;
+        if (C == '\r' && I + 1 < row.size() && row[I + 1] == '\n') ++I;
         Value += "\r\n";
-      } else if (I < Row.size()) {
+      } else if (I < row.size()) {
         Value += C;
       } else {
         Values.push_back(Trim(Value));  // an unmatched quote runs to the end
       }
-    } else if (C == Delimiter) {
+    } else if (C == delimiter) {
       Values.push_back(Trim(Value));
       Value.clear();
     } else if (C == '"' && TrimView(Value).empty()) {
@@ -610,27 +610,27 @@ std::vector<std::string> SplitMidRow(std::string_view Row, char Delimiter) {
   return Values;
 }
 
-TMifFile ReadMif(std::string_view MifText, const std::string_view* MidText, const TMifReadOptions& Options) {
+TMifFile ReadMif(std::string_view mifText, const std::string_view* midText, const TMifReadOptions& options) {
   TFileWarnings Warnings;
   Warnings.SetSource("MIF");
-  return ReadWithWarnings(MifText, MidText, Options, Warnings);
+  return ReadWithWarnings(mifText, midText, options, Warnings);
 }
 
-TMifFile ReadMifFile(const std::filesystem::path& MifPath, const TMifReadOptions& Options) {
-  const TMappedFile Mif(MifPath);
-  const auto MidPath = MidBeside(MifPath);
+TMifFile ReadMifFile(const std::filesystem::path& mifPath, const TMifReadOptions& options) {
+  const TMappedFile Mif(mifPath);
+  const auto MidPath = MidBeside(mifPath);
   const std::optional<TMappedFile> Mid = MidPath ? std::optional<TMappedFile>(std::in_place, *MidPath) : std::nullopt;
   const std::string_view MidView = Mid ? Mid->Text() : std::string_view();
   TFileWarnings Warnings;
-  Warnings.SetSource(MifPath.string());
-  return ReadWithWarnings(Mif.Text(), MidPath ? &MidView : nullptr, Options, Warnings);
+  Warnings.SetSource(mifPath.string());
+  return ReadWithWarnings(Mif.Text(), MidPath ? &MidView : nullptr, options, Warnings);
 }
 
-bool IsMifFile(const std::filesystem::path& Path, std::string_view Head) {
-  if (Head.substr(0, 3) == "\xEF\xBB\xBF") Head.remove_prefix(3);
-  if (Head.find('\0') != std::string_view::npos) return false;
-  if (TrimView(Head).empty()) return SameText(Path.extension().string(), ".mif");
-  const std::string_view Word = FirstWord(Head);
+bool IsMifFile(const std::filesystem::path& path, std::string_view head) {
+  if (head.substr(0, 3) == "\xEF\xBB\xBF") head.remove_prefix(3);
+  if (head.find('\0') != std::string_view::npos) return false;
+  if (TrimView(head).empty()) return SameText(path.extension().string(), ".mif");
+  const std::string_view Word = FirstWord(head);
   for (const std::string_view Name : {"Version", "Charset", "Delimiter", "CoordSys", "Columns"})
     if (SameText(ClauseKeyword(Word), Name)) return true;
   return false;

@@ -38,7 +38,7 @@ struct TMifCoordSys {
 
 // "CoordSys Earth Projection ..." or "CoordSys NonEarth Units ..."; the text
 // from "CoordSys" on. Words that fit nowhere are reported in Warnings.
-TMifCoordSys ParseCoordSys(std::string_view Clause, std::vector<std::string>& Warnings);
+TMifCoordSys ParseCoordSys(std::string_view clause, std::vector<std::string>& warnings);
 
 // Entry type numbers of the columns.
 enum TMifColumnType : int {
@@ -89,11 +89,11 @@ struct TMifFile;
 
 struct TMifReadOptions {
   // Percent 0..100, a few dozen calls per file at most.
-  std::function<void(int Percent)> OnProgress;
+  std::function<void(int percent)> OnProgress;
   // When set, each object read goes here at once, with the file's header
   // read so far, and TMifFile::Objects stays empty: a large file's objects
   // then never exist all at once.
-  std::function<void(const TMifFile& Header, TMifObject&& Object)> OnObject;
+  std::function<void(const TMifFile& header, TMifObject&& object)> OnObject;
 };
 
 struct TMifFile {
@@ -115,42 +115,42 @@ struct TMifFile {
 // Reads a MIF text and, when given, its MID text, both in the code page
 // of the header's Charset; texts and values come out as UTF-8. Raises EDPSFile "The file
 // have no data!" without a "Data" line or without objects.
-TMifFile ReadMif(std::string_view MifText, const std::string_view* MidText, const TMifReadOptions& Options = {});
+TMifFile ReadMif(std::string_view mifText, const std::string_view* midText, const TMifReadOptions& options = {});
 // Reads the file and the ".mid" beside it (any case of the extension), when
 // there is one. Warnings name the file.
-TMifFile ReadMifFile(const std::filesystem::path& MifPath, const TMifReadOptions& Options = {});
+TMifFile ReadMifFile(const std::filesystem::path& mifPath, const TMifReadOptions& options = {});
 
 // Takes one MID row off the front of Rest: up to the line end that no
 // quoted value spans. Closed is false when a quote runs to the end.
-std::string_view TakeMidRecord(std::string_view& Rest, char Delimiter, bool& Closed);
+std::string_view TakeMidRecord(std::string_view& rest, char delimiter, bool& closed);
 
 // Splits one MID row at the delimiter, leaving delimiters inside double
 // quotes alone; quoted values lose their quotes (a doubled quote is one,
 // line breaks become CR LF), every value is trimmed.
-std::vector<std::string> SplitMidRow(std::string_view Row, char Delimiter);
+std::vector<std::string> SplitMidRow(std::string_view row, char delimiter);
 
 // Whether a file looks like a MIF: `Head` (its first bytes) starts with a
 // header word; without a head, the extension ".mif" decides.
-bool IsMifFile(const std::filesystem::path& Path, std::string_view Head);
+bool IsMifFile(const std::filesystem::path& path, std::string_view head);
 
 // Style clauses. Colours are turned from 0xRRGGBB into Windows colours.
 // Pen: false (and Pen unchanged) when the clause does not read whole.
-bool ParseMifPen(std::string_view Line, TdgtPenAttrib& Pen);
+bool ParseMifPen(std::string_view line, TdgtPenAttrib& pen);
 // A clause that does not read whole gives pattern 0 and colours 0.
-void ParseMifBrush(std::string_view Line, TdgtBrushAttrib& Brush);
+void ParseMifBrush(std::string_view line, TdgtBrushAttrib& brush);
 // Form 0 when the line is no symbol clause of a known form.
-TSymbolClause ParseMifSymbol(std::string_view Line);
+TSymbolClause ParseMifSymbol(std::string_view line);
 // Without values: size 8, no back colour (-1), the rest zero.
-TdgtFontAttrib ParseMifFont(std::string_view Line);
+TdgtFontAttrib ParseMifFont(std::string_view line);
 
 // MapInfo pen width to a width in pixels.
-int MifPenWidth(int Width);
+int MifPenWidth(int width);
 // MapInfo fill pattern to a brush style of the drawing primitives.
-int MifBrushStyle(int Pattern);
-int32_t MifColorToWin(int32_t Color);
+int MifBrushStyle(int pattern);
+int32_t MifColorToWin(int32_t color);
 
 // The meridian (degrees) a longitude/latitude table takes from the middle
 // of its bounds: a multiple of 15, the same distance east or west.
-double LongLatCentralMeridian(double MidLongitude);
+double LongLatCentralMeridian(double midLongitude);
 
 }  // namespace MapInfoMif

@@ -23,10 +23,10 @@ constexpr double MillisecondsPerDay = 86400000.0;
 // Within the range QDate handles comfortably.
 constexpr double MaxDayCount = 2.0e8;
 
-std::string DateText(double Days) {
-  if (!std::isfinite(Days) || std::fabs(Days) > MaxDayCount) return FloatToStr(Days);
-  const double Whole = std::trunc(Days);
-  const auto Milliseconds = static_cast<int>(std::llround(std::fabs(Days - Whole) * MillisecondsPerDay));
+std::string DateText(double days) {
+  if (!std::isfinite(days) || std::fabs(days) > MaxDayCount) return FloatToStr(days);
+  const double Whole = std::trunc(days);
+  const auto Milliseconds = static_cast<int>(std::llround(std::fabs(days - Whole) * MillisecondsPerDay));
   const QDate Date = DayZero.addDays(static_cast<qint64>(Whole));
   const QTime Time = QTime::fromMSecsSinceStartOfDay(std::min(Milliseconds, 86399999));
   const QString Text =
@@ -34,45 +34,45 @@ std::string DateText(double Days) {
   return Text.toStdString();
 }
 
-bool TextToDate(std::string_view Text, double& Days) {
-  const QString Source = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+bool TextToDate(std::string_view text, double& days) {
+  const QString Source = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   QDateTime Stamp = QDateTime::fromString(Source, "yyyy-MM-dd HH:mm:ss");
   if (!Stamp.isValid()) Stamp = QDateTime(QDate::fromString(Source, Qt::ISODate), QTime(0, 0));
   if (!Stamp.isValid()) return false;
   const double Fraction = Stamp.time().msecsSinceStartOfDay() / MillisecondsPerDay;
   const double Whole = static_cast<double>(DayZero.daysTo(Stamp.date()));
-  Days = Whole < 0 ? Whole - Fraction : Whole + Fraction;
+  days = Whole < 0 ? Whole - Fraction : Whole + Fraction;
   return true;
 }
 
-bool TextToBoolean(std::string_view Text, bool& Value) {
+bool TextToBoolean(std::string_view text, bool& value) {
   static constexpr const char* TrueWords[] = {"True", "T", "Yes", "Y", "1"};
   static constexpr const char* FalseWords[] = {"False", "F", "No", "N", "0"};
-  const auto Matches = [&](const auto& Words) {
-    return std::any_of(std::begin(Words), std::end(Words), [&](const char* Word) { return SameText(Text, Word); });
+  const auto Matches = [&](const auto& words) {
+    return std::any_of(std::begin(words), std::end(words), [&](const char* word) { return SameText(text, word); });
   };
   if (Matches(TrueWords))
-    Value = true;
+    value = true;
   else if (Matches(FalseWords))
-    Value = false;
+    value = false;
   else
     return false;
   return true;
 }
 
 // "hh hh hh": pairs of hex digits separated by single blanks.
-bool TextToBytes(std::string_view Text, std::vector<uint8_t>& Bytes) {
-  if (Text.size() % 3 == 1) return false;
-  for (size_t I = 0; I < Text.size(); ++I) {
+bool TextToBytes(std::string_view text, std::vector<uint8_t>& bytes) {
+  if (text.size() % 3 == 1) return false;
+  for (size_t I = 0; I < text.size(); ++I) {
     const bool Separator = I % 3 == 2;
-    if (Separator ? Text[I] != ' ' : !std::isxdigit(static_cast<unsigned char>(Text[I]))) return false;
+    if (Separator ? text[I] != ' ' : !std::isxdigit(static_cast<unsigned char>(text[I]))) return false;
   }
-  Bytes = HexTextToBytes(Text);
+  bytes = HexTextToBytes(text);
   return true;
 }
 
-TFieldEntry::TValue ZeroValue(TFieldEntryType Type) {
-  switch (Type) {
+TFieldEntry::TValue ZeroValue(TFieldEntryType type) {
+  switch (type) {
     case fetText:
       return std::string();
     case fetInteger:
@@ -92,47 +92,47 @@ TFieldEntry::TValue ZeroValue(TFieldEntryType Type) {
 
 }  // namespace
 
-TFieldEntry::TFieldEntry(std::string Name, TFieldEntryType Type, TValue Value)
-    : FName(std::move(Name)), FType(Type), FValue(std::move(Value)) {}
+TFieldEntry::TFieldEntry(std::string name, TFieldEntryType type, TValue value)
+    : FName(std::move(name)), FType(type), FValue(std::move(value)) {}
 
-bool TFieldEntry::FromText(std::string Name, TFieldEntryType Type, std::string_view Text, TFieldEntry& Entry) {
-  const std::string Trimmed = Trim(Text);
-  Entry = TFieldEntry(std::move(Name), Type, ZeroValue(Type));
+bool TFieldEntry::FromText(std::string name, TFieldEntryType type, std::string_view text, TFieldEntry& entry) {
+  const std::string Trimmed = Trim(text);
+  entry = TFieldEntry(std::move(name), type, ZeroValue(type));
   bool Converted = true;
-  switch (Type) {
+  switch (type) {
     case fetText:
-      Entry.FValue = Trimmed;
+      entry.FValue = Trimmed;
       break;
     case fetInteger: {
       int32_t Value = 0;
       Converted = TryTextToInt(Trimmed, Value);
-      if (Converted) Entry.FValue = Value;
+      if (Converted) entry.FValue = Value;
       break;
     }
     case fetSmallint: {
       int16_t Value = 0;
       Converted = TextToInt16(Trimmed, Value);
-      if (Converted) Entry.FValue = int32_t{Value};
+      if (Converted) entry.FValue = int32_t{Value};
       break;
     }
     case fetDecimal:
     case fetFloat:
     case fetDate: {
       double Value = 0;
-      Converted = Type == fetDate ? TextToDate(Trimmed, Value) : TryTextToFloat(Trimmed, Value);
-      if (Converted) Entry.FValue = Value;
+      Converted = type == fetDate ? TextToDate(Trimmed, Value) : TryTextToFloat(Trimmed, Value);
+      if (Converted) entry.FValue = Value;
       break;
     }
     case fetBoolean: {
       bool Value = false;
       Converted = TextToBoolean(Trimmed, Value);
-      if (Converted) Entry.FValue = Value;
+      if (Converted) entry.FValue = Value;
       break;
     }
     case fetBinary: {
       std::vector<uint8_t> Value;
       Converted = TextToBytes(Trimmed, Value);
-      if (Converted) Entry.FValue = std::move(Value);
+      if (Converted) entry.FValue = std::move(Value);
       break;
     }
   }
@@ -141,35 +141,35 @@ bool TFieldEntry::FromText(std::string Name, TFieldEntryType Type, std::string_v
 
 std::string TFieldEntry::AsText() const {
   return std::visit(
-      [this](const auto& Value) -> std::string {
-        using T = std::decay_t<decltype(Value)>;
+      [this](const auto& value) -> std::string {
+        using T = std::decay_t<decltype(value)>;
         if constexpr (std::is_same_v<T, std::string>)
-          return Value;
+          return value;
         else if constexpr (std::is_same_v<T, int32_t>)
-          return Format("%d", {Value});
+          return Format("%d", {value});
         else if constexpr (std::is_same_v<T, double>)
-          return FType == fetDate ? DateText(Value) : FloatToStr(Value);
+          return FType == fetDate ? DateText(value) : FloatToStr(value);
         else if constexpr (std::is_same_v<T, bool>)
-          return Value ? "True" : "False";
+          return value ? "True" : "False";
         else
-          return BytesToHexText(Value);
+          return BytesToHexText(value);
       },
       FValue);
 }
 
-std::string FieldValueLine(const TFieldEntries& Entries) {
+std::string FieldValueLine(const TFieldEntries& entries) {
   std::string Line;
-  for (size_t I = 0; I < Entries.size(); ++I) {
+  for (size_t I = 0; I < entries.size(); ++I) {
     if (I > 0) Line += ',';
-    Line += QuoteText(Entries[I].AsText());
+    Line += QuoteText(entries[I].AsText());
   }
   return Line;
 }
 
-std::vector<std::string> ParseFieldValueLine(std::string_view Line) {
+std::vector<std::string> ParseFieldValueLine(std::string_view line) {
   std::vector<std::string> Values;
-  if (Line.empty()) return Values;
-  for (const TClauseValue& Value : SplitValues(Line)) Values.push_back(UnescapeLineText(Value.Text));
+  if (line.empty()) return Values;
+  for (const TClauseValue& Value : SplitValues(line)) Values.push_back(UnescapeLineText(Value.Text));
   return Values;
 }
 

@@ -27,15 +27,15 @@ public:
   using TValue = std::variant<std::string, int32_t, double, bool, std::vector<uint8_t>>;
 
   TFieldEntry() = default;
-  TFieldEntry(std::string Name, TFieldEntryType Type, TValue Value);
-  static TFieldEntry Text(std::string Name, std::string Value) { return {std::move(Name), fetText, std::move(Value)}; }
-  static TFieldEntry Integer(std::string Name, int32_t Value) { return {std::move(Name), fetInteger, Value}; }
-  static TFieldEntry Float(std::string Name, double Value) { return {std::move(Name), fetFloat, Value}; }
-  static TFieldEntry Boolean(std::string Name, bool Value) { return {std::move(Name), fetBoolean, Value}; }
+  TFieldEntry(std::string name, TFieldEntryType type, TValue value);
+  static TFieldEntry Text(std::string name, std::string value) { return {std::move(name), fetText, std::move(value)}; }
+  static TFieldEntry Integer(std::string name, int32_t value) { return {std::move(name), fetInteger, value}; }
+  static TFieldEntry Float(std::string name, double value) { return {std::move(name), fetFloat, value}; }
+  static TFieldEntry Boolean(std::string name, bool value) { return {std::move(name), fetBoolean, value}; }
 
   // The entry of the given type from a source's text, trimmed. A text that
   // does not convert gives the type's zero value and false.
-  static bool FromText(std::string Name, TFieldEntryType Type, std::string_view Text, TFieldEntry& Entry);
+  static bool FromText(std::string name, TFieldEntryType type, std::string_view text, TFieldEntry& entry);
 
   const std::string& Name() const { return FName; }
   TFieldEntryType Type() const { return FType; }
@@ -65,8 +65,8 @@ struct TPropertyFields {
 // The field-value line of a group: each value as AsText, escaped as texts
 // on one line are (line breaks become backslash-"n"), in double quotes
 // with inner quotes doubled, joined by commas. No entries: an empty line.
-std::string FieldValueLine(const TFieldEntries& Entries);
+std::string FieldValueLine(const TFieldEntries& entries);
 // The values of such a line, unquoted and unescaped; an empty line has none.
-std::vector<std::string> ParseFieldValueLine(std::string_view Line);
+std::vector<std::string> ParseFieldValueLine(std::string_view line);
 
 }  // namespace DigitalMapElements

@@ -17,46 +17,46 @@ constexpr size_t FirstCoordSysLine = 4;
 
 // The text after the line's first double quote without its last character
 // (the closing quote); nothing when the line has no quote.
-std::optional<std::string> QuotedValue(std::string_view Line) {
-  Line = TrimView(Line);
-  const size_t Quote = Line.find('"');
+std::optional<std::string> QuotedValue(std::string_view line) {
+  line = TrimView(line);
+  const size_t Quote = line.find('"');
   if (Quote == std::string_view::npos) return std::nullopt;
-  std::string_view Value = Line.substr(Quote + 1);
+  std::string_view Value = line.substr(Quote + 1);
   if (!Value.empty()) Value.remove_suffix(1);
   return std::string(Value);
 }
 
-bool StartsWithWord(std::string_view Line, std::string_view Word) {
-  std::string Rest(TrimView(Line));
-  return SameText(TakeToken(Rest), Word);
+bool StartsWithWord(std::string_view line, std::string_view word) {
+  std::string Rest(TrimView(line));
+  return SameText(TakeToken(Rest), word);
 }
 
-bool PictureExtensionSupported(std::string_view Image) {
-  const size_t Dot = Image.find_last_of('.');
-  return Dot == std::string_view::npos || !SameText(Image.substr(Dot), ".MIG");
+bool PictureExtensionSupported(std::string_view image) {
+  const size_t Dot = image.find_last_of('.');
+  return Dot == std::string_view::npos || !SameText(image.substr(Dot), ".MIG");
 }
 
 // "a, b" inside the parentheses that open at or after From; From moves past
 // the closing one.
-bool TakePair(std::string_view Line, size_t& From, std::string_view& A, std::string_view& B) {
-  const size_t Open = Line.find('(', From);
+bool TakePair(std::string_view line, size_t& from, std::string_view& a, std::string_view& b) {
+  const size_t Open = line.find('(', from);
   if (Open == std::string_view::npos) return false;
-  const size_t Close = Line.find(')', Open + 1);
+  const size_t Close = line.find(')', Open + 1);
   if (Close == std::string_view::npos) return false;
-  const std::string_view Inside = Line.substr(Open + 1, Close - Open - 1);
+  const std::string_view Inside = line.substr(Open + 1, Close - Open - 1);
   const size_t Comma = Inside.find(',');
   if (Comma == std::string_view::npos) return false;
-  A = Inside.substr(0, Comma);
-  B = Inside.substr(Comma + 1);
-  From = Close + 1;
+  a = Inside.substr(0, Comma);
+  b = Inside.substr(Comma + 1);
+  from = Close + 1;
   return true;
 }
 
 // "(x, y) (column, row)" and whatever follows.
-std::optional<TTabControlPoint> ControlPointOf(std::string_view Line) {
+std::optional<TTabControlPoint> ControlPointOf(std::string_view line) {
   size_t At = 0;
   std::string_view X, Y, Column, Row;
-  if (!TakePair(Line, At, X, Y) || !TakePair(Line, At, Column, Row)) return std::nullopt;
+  if (!TakePair(line, At, X, Y) || !TakePair(line, At, Column, Row)) return std::nullopt;
   TTabControlPoint Point;
   if (!TryTextToFloat(X, Point.X) || !TryTextToFloat(Y, Point.Y) || !std::isfinite(Point.X) ||
       !std::isfinite(Point.Y) || !TryTextToInt(TrimView(Column), Point.Column) ||
@@ -65,11 +65,11 @@ std::optional<TTabControlPoint> ControlPointOf(std::string_view Line) {
   return Point;
 }
 
-void ReadCoordSys(const std::vector<std::string>& Lines, TRasterTab& Table) {
-  for (size_t I = FirstCoordSysLine; I < Lines.size(); ++I) {
-    if (!StartsWithWord(Lines[I], "CoordSys")) continue;
+void ReadCoordSys(const std::vector<std::string>& lines, TRasterTab& table) {
+  for (size_t I = FirstCoordSysLine; I < lines.size(); ++I) {
+    if (!StartsWithWord(lines[I], "CoordSys")) continue;
     std::vector<std::string> Problems;
-    Table.CoordSys = MapInfoMif::ParseCoordSys(TrimView(Lines[I]), Problems);
+    table.CoordSys = MapInfoMif::ParseCoordSys(TrimView(lines[I]), Problems);
     if (!Problems.empty()) throw EDPSFile("CoordSys syntax error");
     return;
   }
@@ -77,21 +77,21 @@ void ReadCoordSys(const std::vector<std::string>& Lines, TRasterTab& Table) {
 
 // Lines with two opening parentheses from the second line after the File
 // line on; a CoordSys clause with its bounds is none.
-void ReadControlPoints(const std::vector<std::string>& Lines, size_t FileLine, TRasterTab& Table,
-                       TFileWarnings& Warnings) {
-  for (size_t I = FileLine + 2; I < Lines.size(); ++I) {
-    if (CountChar(Lines[I], '(') < 2 || StartsWithWord(Lines[I], "CoordSys")) continue;
-    if (const auto Point = ControlPointOf(Lines[I]))
-      Table.ControlPoints.push_back(*Point);
+void ReadControlPoints(const std::vector<std::string>& lines, size_t fileLine, TRasterTab& table,
+                       TFileWarnings& warnings) {
+  for (size_t I = fileLine + 2; I < lines.size(); ++I) {
+    if (CountChar(lines[I], '(') < 2 || StartsWithWord(lines[I], "CoordSys")) continue;
+    if (const auto Point = ControlPointOf(lines[I]))
+      table.ControlPoints.push_back(*Point);
     else
-      Warnings.Add(static_cast<int>(I + 1), "control point not read");
+      warnings.Add(static_cast<int>(I + 1), "control point not read");
   }
 }
 
 }  // namespace
 
-TRasterTab ReadRasterTab(std::string_view Text, const std::string& Source) {
-  const std::vector<std::string> Lines = SplitLines(Text);
+TRasterTab ReadRasterTab(std::string_view text, const std::string& source) {
+  const std::vector<std::string> Lines = SplitLines(text);
   if (Lines.empty()) throw EDPSFile("Cannot load Mapinfo Table File!");
   size_t FileLine = 0;
   while (FileLine < Lines.size() && Lines[FileLine].find("File") == std::string::npos) ++FileLine;
@@ -109,19 +109,19 @@ TRasterTab ReadRasterTab(std::string_view Text, const std::string& Source) {
 
   ReadCoordSys(Lines, Table);
   TFileWarnings Warnings;
-  Warnings.SetSource(Source);
+  Warnings.SetSource(source);
   ReadControlPoints(Lines, FileLine, Table, Warnings);
   Warnings.Log();
   Table.Warnings = Warnings.Items();
   return Table;
 }
 
-TRasterTab ReadRasterTabFile(const std::filesystem::path& Tab) {
-  std::ifstream In(Tab, std::ios::binary);
+TRasterTab ReadRasterTabFile(const std::filesystem::path& tab) {
+  std::ifstream In(tab, std::ios::binary);
   if (!In) throw EDPSFile("Cannot load Mapinfo Table File!");
   const std::string Text{std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
   if (In.bad()) throw EDPSFile("Cannot load Mapinfo Table File!");
-  return ReadRasterTab(Text, Tab.string());
+  return ReadRasterTab(Text, tab.string());
 }
 
 }  // namespace MapInfoTab

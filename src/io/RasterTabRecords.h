@@ -43,9 +43,9 @@ struct TRasterTab {
 // - "CoordSys syntax error": a CoordSys clause (from the fifth line on)
 //   that does not read whole.
 // Warnings are logged and kept, each naming `Source`.
-TRasterTab ReadRasterTab(std::string_view Text, const std::string& Source = "table");
+TRasterTab ReadRasterTab(std::string_view text, const std::string& source = "table");
 // The file's text; "Cannot load Mapinfo Table File!" also when it cannot
 // be read.
-TRasterTab ReadRasterTabFile(const std::filesystem::path& Tab);
+TRasterTab ReadRasterTabFile(const std::filesystem::path& tab);
 
 }  // namespace MapInfoTab

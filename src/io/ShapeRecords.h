@@ -44,10 +44,10 @@ enum class TPatchPartType : int32_t {
 
 // The geometry family of a shape type, with or without Z and M.
 enum class TShapeKind { Null, Point, PolyLine, Polygon, MultiPoint, MultiPatch, Unknown };
-TShapeKind ShapeKindOf(int32_t ShapeType);
-bool ShapeTypeHasZ(int32_t ShapeType);  // Z types and the multipatch
+TShapeKind ShapeKindOf(int32_t shapeType);
+bool ShapeTypeHasZ(int32_t shapeType);  // Z types and the multipatch
 // Whether the type may carry measures (M types, Z types and the multipatch).
-bool ShapeTypeMayHaveM(int32_t ShapeType);
+bool ShapeTypeMayHaveM(int32_t shapeType);
 
 struct TShapeHeader {
   int32_t FileCode = 0;         // 9994
@@ -84,7 +84,7 @@ struct TShapeRecord {
 
 struct TShapeReadOptions {
   // Percent of the file read, 0..100; called when the percentage changes.
-  std::function<void(int Percent)> OnProgress;
+  std::function<void(int percent)> OnProgress;
 };
 
 struct TShapeFile {
@@ -101,11 +101,11 @@ struct TShapeFile {
 
 // Raises EDPSInvalid when the bytes do not start with a shapefile header.
 // Source names the file in warnings and messages.
-TShapeFile ReadShapeRecords(std::span<const uint8_t> Bytes, std::string_view Source,
-                            const TShapeReadOptions& Options = {});
+TShapeFile ReadShapeRecords(std::span<const uint8_t> bytes, std::string_view source,
+                            const TShapeReadOptions& options = {});
 // Reads the whole file; a file that cannot be opened raises the stream's error.
-TShapeFile ReadShapeFile(const std::filesystem::path& Path, const TShapeReadOptions& Options = {});
+TShapeFile ReadShapeFile(const std::filesystem::path& path, const TShapeReadOptions& options = {});
 
 // Cheap identification: a ".shp" name and a head (the file's first bytes, at
 // least the 100 of the header) with the file code and version of the format.
-bool IsShapeFile(const std::filesystem::path& Path, std::span<const uint8_t> Head);
+bool IsShapeFile(const std::filesystem::path& path, std::span<const uint8_t> head);

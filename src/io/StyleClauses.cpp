@@ -12,10 +12,10 @@ namespace {
 
 // The values between the first "(" and a closing ")" at the end; none when
 // the line has no "(".
-std::optional<std::vector<TClauseValue>> ClauseValues(std::string_view Line) {
-  const size_t Open = Line.find('(');
+std::optional<std::vector<TClauseValue>> ClauseValues(std::string_view line) {
+  const size_t Open = line.find('(');
   if (Open == std::string_view::npos) return std::nullopt;
-  std::string Arguments = Trim(Line.substr(Open + 1));
+  std::string Arguments = Trim(line.substr(Open + 1));
   if (!Arguments.empty() && Arguments.back() == ')') Arguments.pop_back();
   return SplitValues(Arguments);
 }
@@ -24,43 +24,43 @@ std::optional<std::vector<TClauseValue>> ClauseValues(std::string_view Line) {
 // when the default was taken.
 class TValueReader {
 public:
-  explicit TValueReader(const std::vector<TClauseValue>& Values) : FValues(Values) {}
+  explicit TValueReader(const std::vector<TClauseValue>& values) : FValues(values) {}
 
   bool Clean() const { return FClean; }
 
   template <class T>
-  void Number(size_t Index, T& Value, T Default) {
-    if (!(Index < FValues.size() && Convert(FValues[Index].Text, Value))) Take(Value, Default);
+  void Number(size_t index, T& value, T Default) {
+    if (!(index < FValues.size() && Convert(FValues[index].Text, value))) Take(value, Default);
   }
-  void Text(size_t Index, std::string& Value) {
-    if (Index < FValues.size())
-      Value = FValues[Index].Text;
+  void Text(size_t index, std::string& value) {
+    if (index < FValues.size())
+      value = FValues[index].Text;
     else
-      Take(Value, std::string());
+      Take(value, std::string());
   }
 
 private:
   template <class T>
-  void Take(T& Value, T Default) {
-    Value = std::move(Default);
+  void Take(T& value, T Default) {
+    value = std::move(Default);
     FClean = false;
   }
-  static bool Convert(std::string_view Text, int32_t& Value) { return TryTextToInt(Text, Value); }
-  static bool Convert(std::string_view Text, int16_t& Value) { return TextToInt16(Text, Value); }
-  static bool Convert(std::string_view Text, float& Value) { return TextToSingle(Text, Value); }
+  static bool Convert(std::string_view text, int32_t& value) { return TryTextToInt(text, value); }
+  static bool Convert(std::string_view text, int16_t& value) { return TextToInt16(text, value); }
+  static bool Convert(std::string_view text, float& value) { return TextToSingle(text, value); }
 
   const std::vector<TClauseValue>& FValues;
   bool FClean = true;
 };
 
 // Of a cleaned name: what an unquoted value would lose or split at.
-bool NeedsQuotes(std::string_view Name) {
-  if (!Name.empty() && (Name.front() == ' ' || Name.back() == ' ')) return true;
-  return Name.find_first_of(",\"") != std::string_view::npos;
+bool NeedsQuotes(std::string_view name) {
+  if (!name.empty() && (name.front() == ' ' || name.back() == ' ')) return true;
+  return name.find_first_of(",\"") != std::string_view::npos;
 }
 
-bool IsSymbolKeyword(std::string_view Line) {
-  const std::string Keyword = Trim(Line.substr(0, Line.find('(')));
+bool IsSymbolKeyword(std::string_view line) {
+  const std::string Keyword = Trim(line.substr(0, line.find('(')));
   return SameText(Keyword, "Symbol") || Keyword.find("SYMBOL") != std::string::npos;
 }
 
@@ -69,73 +69,73 @@ bool IsSymbolKeyword(std::string_view Line) {
 namespace {
 
 // "  <keyword> (a, b, c)"
-std::string ThreeNumberClause(std::string_view Keyword, int64_t A, int64_t B, int64_t C) {
+std::string ThreeNumberClause(std::string_view keyword, int64_t a, int64_t b, int64_t c) {
   std::string Line = "  ";
   Line.reserve(40);
-  (Line += Keyword) += " (";
-  AppendInteger(Line, A);
+  (Line += keyword) += " (";
+  AppendInteger(Line, a);
   Line += ", ";
-  AppendInteger(Line, B);
+  AppendInteger(Line, b);
   Line += ", ";
-  AppendInteger(Line, C);
+  AppendInteger(Line, c);
   Line += ')';
   return Line;
 }
 
 }  // namespace
 
-std::string FormatPenClause(const TdgtPenAttrib& Pen) {
-  return ThreeNumberClause("PEN", Pen.Width, Pen.Pattern, Pen.Color);
+std::string FormatPenClause(const TdgtPenAttrib& pen) {
+  return ThreeNumberClause("PEN", pen.Width, pen.Pattern, pen.Color);
 }
 
-bool ParsePenClause(std::string_view Line, TdgtPenAttrib& Pen) {
-  const auto Values = ClauseValues(Line);
+bool ParsePenClause(std::string_view line, TdgtPenAttrib& pen) {
+  const auto Values = ClauseValues(line);
   const std::vector<TClauseValue> None;
   TValueReader Reader(Values ? *Values : None);
-  Reader.Number<int16_t>(0, Pen.Width, 1);
-  Reader.Number<int16_t>(1, Pen.Pattern, 1);
-  Reader.Number<int32_t>(2, Pen.Color, 0);
+  Reader.Number<int16_t>(0, pen.Width, 1);
+  Reader.Number<int16_t>(1, pen.Pattern, 1);
+  Reader.Number<int32_t>(2, pen.Color, 0);
   return Values && Values->size() == 3 && Reader.Clean();
 }
 
-std::string FormatBrushClause(const TdgtBrushAttrib& Brush) {
-  return ThreeNumberClause("BRUSH", Brush.Pattern, Brush.ForeColor, Brush.BackColor);
+std::string FormatBrushClause(const TdgtBrushAttrib& brush) {
+  return ThreeNumberClause("BRUSH", brush.Pattern, brush.ForeColor, brush.BackColor);
 }
 
-bool ParseBrushClause(std::string_view Line, TdgtBrushAttrib& Brush) {
-  const auto Values = ClauseValues(Line);
+bool ParseBrushClause(std::string_view line, TdgtBrushAttrib& brush) {
+  const auto Values = ClauseValues(line);
   const std::vector<TClauseValue> None;
   TValueReader Reader(Values ? *Values : None);
-  Reader.Number<int16_t>(0, Brush.Pattern, 1);
-  Reader.Number<int32_t>(1, Brush.ForeColor, 0);
+  Reader.Number<int16_t>(0, brush.Pattern, 1);
+  Reader.Number<int32_t>(1, brush.ForeColor, 0);
   const bool WithBack = Values && Values->size() == 3;
   if (WithBack)
-    Reader.Number<int32_t>(2, Brush.BackColor, 0);
+    Reader.Number<int32_t>(2, brush.BackColor, 0);
   else
-    Brush.BackColor = 0;
+    brush.BackColor = 0;
   return Values && (Values->size() == 2 || WithBack) && Reader.Clean();
 }
 
-std::string FormatSymbol1Clause(const TdgtSymbol1Attrib& Symbol) {
-  return Format("  SYMBOL (%d, %d, %d)", {Symbol.Shape, Symbol.Size, Symbol.Color});
+std::string FormatSymbol1Clause(const TdgtSymbol1Attrib& symbol) {
+  return Format("  SYMBOL (%d, %d, %d)", {symbol.Shape, symbol.Size, symbol.Color});
 }
 
-std::string FormatSymbol2Clause(const TdgtSymbol2Attrib& Symbol) {
-  const std::string Clean = CleanName(Symbol.FontName);
+std::string FormatSymbol2Clause(const TdgtSymbol2Attrib& symbol) {
+  const std::string Clean = CleanName(symbol.FontName);
   const std::string FontName = NeedsQuotes(Clean) ? QuoteName(Clean) : Clean;
   return Format("  SYMBOL (%d, %d, %d, %s, %d, %f)",
-                {Symbol.Shape, Symbol.Color, Symbol.Size, FontName, Symbol.Style, Symbol.Rotation});
+                {symbol.Shape, symbol.Color, symbol.Size, FontName, symbol.Style, symbol.Rotation});
 }
 
-std::string FormatSymbol3Clause(const TdgtSymbol3Attrib& Symbol) {
+std::string FormatSymbol3Clause(const TdgtSymbol3Attrib& symbol) {
   return Format("  SYMBOL (%s, %d, %d, %d)",
-                {QuoteName(Symbol.FileName), Symbol.Color, Symbol.Size, Symbol.CustomStyle});
+                {QuoteName(symbol.FileName), symbol.Color, symbol.Size, symbol.CustomStyle});
 }
 
-TSymbolClause ParseSymbolClause(std::string_view Line) {
+TSymbolClause ParseSymbolClause(std::string_view line) {
   TSymbolClause Clause;
-  const auto Values = ClauseValues(Line);
-  if (!IsSymbolKeyword(Line) || !Values) return Clause;
+  const auto Values = ClauseValues(line);
+  if (!IsSymbolKeyword(line) || !Values) return Clause;
   TValueReader Reader(*Values);
   switch (Values->size()) {
     case 3:
@@ -167,69 +167,69 @@ TSymbolClause ParseSymbolClause(std::string_view Line) {
   return Clause;
 }
 
-std::string FormatFontClause(const TdgtFontAttrib& Font) {
+std::string FormatFontClause(const TdgtFontAttrib& font) {
   return Format("  FONT (%s, %d, %d, %d, %d)",
-                {QuoteName(Font.Name), Font.Style, Font.Size, Font.ForeColor, Font.BackColor});
+                {QuoteName(font.Name), font.Style, font.Size, font.ForeColor, font.BackColor});
 }
 
-bool ParseFontClause(std::string_view Line, TdgtFontAttrib& Font) {
-  const auto Values = ClauseValues(Line);
+bool ParseFontClause(std::string_view line, TdgtFontAttrib& font) {
+  const auto Values = ClauseValues(line);
   const std::vector<TClauseValue> None;
   TValueReader Reader(Values ? *Values : None);
-  Reader.Text(0, Font.Name);
-  Reader.Number<int16_t>(1, Font.Style, 0);
-  Reader.Number<int16_t>(2, Font.Size, 0);
-  Reader.Number<int32_t>(3, Font.ForeColor, 0);
-  Reader.Number<int32_t>(4, Font.BackColor, 0);
+  Reader.Text(0, font.Name);
+  Reader.Number<int16_t>(1, font.Style, 0);
+  Reader.Number<int16_t>(2, font.Size, 0);
+  Reader.Number<int32_t>(3, font.ForeColor, 0);
+  Reader.Number<int32_t>(4, font.BackColor, 0);
   return Values && Values->size() == 5 && Reader.Clean();
 }
 
-std::string FormatRoundCorner(float Radius, float Angle) { return Format("%.5f %.5f", {Radius, Angle}); }
+std::string FormatRoundCorner(float radius, float angle) { return Format("%.5f %.5f", {radius, angle}); }
 
-bool ParseRoundCorner(std::string_view Line, float& Radius, float& Angle) {
-  const std::vector<std::string_view> Words = SplitWords(Line);
+bool ParseRoundCorner(std::string_view line, float& radius, float& angle) {
+  const std::vector<std::string_view> Words = SplitWords(line);
   float R = 0, A = 0;
   if (Words.size() != 2 || !TextToSingle(Words[0], R) || !TextToSingle(Words[1], A)) return false;
-  Radius = R;
-  Angle = A;
+  radius = R;
+  angle = A;
   return true;
 }
 
-std::string FormatArcLine(double Radius, double StartAngle, double EndAngle) {
-  return Format("%.6f %.6f %.6f", {Radius, StartAngle, EndAngle});
+std::string FormatArcLine(double radius, double startAngle, double endAngle) {
+  return Format("%.6f %.6f %.6f", {radius, startAngle, endAngle});
 }
 
-bool ParseArcLine(std::string_view Line, double& Radius, double& StartAngle, double& EndAngle) {
-  const std::vector<std::string_view> Words = SplitWords(Line);
+bool ParseArcLine(std::string_view line, double& radius, double& startAngle, double& endAngle) {
+  const std::vector<std::string_view> Words = SplitWords(line);
   double Values[3] = {};
   if (Words.size() != 3) return false;
   for (size_t I = 0; I < 3; ++I)
     if (!TryTextToFloat(Words[I], Values[I])) return false;
-  Radius = Values[0];
-  StartAngle = Values[1];
-  EndAngle = Values[2];
+  radius = Values[0];
+  startAngle = Values[1];
+  endAngle = Values[2];
   return true;
 }
 
-std::string FormatPartCounts(const std::vector<int32_t>& Counts) {
+std::string FormatPartCounts(const std::vector<int32_t>& counts) {
   std::string Line(8, ' ');
-  AppendInteger(Line, static_cast<int64_t>(Counts.size()));
-  for (const int32_t Count : Counts) {
+  AppendInteger(Line, static_cast<int64_t>(counts.size()));
+  for (const int32_t Count : counts) {
     Line += ' ';
     AppendInteger(Line, Count);
   }
   return Line;
 }
 
-bool ParsePartCounts(std::string_view Line, std::vector<int32_t>& Counts) {
-  Counts.clear();
-  std::string_view Rest = Line;
+bool ParsePartCounts(std::string_view line, std::vector<int32_t>& counts) {
+  counts.clear();
+  std::string_view Rest = line;
   int32_t Parts = 0;
   if (!TryTextToInt(TakeWord(Rest), Parts) || Parts < 0) return false;
-  while (Counts.size() < static_cast<size_t>(Parts)) {
+  while (counts.size() < static_cast<size_t>(Parts)) {
     int32_t Count = 0;
     if (!TryTextToInt(TakeWord(Rest), Count) || Count < 0) return false;
-    Counts.push_back(Count);
+    counts.push_back(Count);
   }
   return TakeWord(Rest).empty();
 }

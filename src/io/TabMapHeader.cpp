@@ -25,23 +25,23 @@ constexpr std::pair<uint8_t, const char*> UnitNames[] = {
     {7, "m"},  {8, "survey ft"}, {9, "nmi"}, {13, "degree"}, {30, "li"}, {31, "ch"}, {32, "rd"},
 };
 
-std::string UnitName(uint8_t Unit) {
+std::string UnitName(uint8_t unit) {
   for (const auto& [Number, Name] : UnitNames)
-    if (Number == Unit) return Name;
-  return "unit " + std::to_string(Unit);
+    if (Number == unit) return Name;
+  return "unit " + std::to_string(unit);
 }
 
 }  // namespace
 
-std::optional<MapInfoMif::TMifCoordSys> ReadTabMapCoordSys(std::span<const uint8_t> Header) {
-  if (Header.size() < TabMapHeaderSize) return std::nullopt;
-  TMemoryStream Stream(std::vector<uint8_t>(Header.begin(), Header.end()));
+std::optional<MapInfoMif::TMifCoordSys> ReadTabMapCoordSys(std::span<const uint8_t> header) {
+  if (header.size() < TabMapHeaderSize) return std::nullopt;
+  TMemoryStream Stream(std::vector<uint8_t>(header.begin(), header.end()));
   TByteReader Reader(Stream);
   Stream.SetPosition(MagicAt);
   if (Reader.ReadInt32("magic number") != MagicNumber) return std::nullopt;
   Stream.SetPosition(VersionAt);
   const int16_t Version = Reader.ReadInt16("version");
-  if (Version >= FirstVersionWithAffine && Header.size() > static_cast<size_t>(AffineFlagAt)) {
+  if (Version >= FirstVersionWithAffine && header.size() > static_cast<size_t>(AffineFlagAt)) {
     Stream.SetPosition(AffineFlagAt);
     if (Reader.ReadUInt8("affine flag") != 0) return std::nullopt;
   }
@@ -59,7 +59,7 @@ std::optional<MapInfoMif::TMifCoordSys> ReadTabMapCoordSys(std::span<const uint8
   std::vector<double> Shift;
   for (int I = 0; I < 8; ++I) Shift.push_back(Reader.ReadDouble("datum parameter"));
   const bool Rotates = Version >= FirstVersionWithDatumParams &&
-                       std::any_of(Shift.begin() + 3, Shift.end(), [](double V) { return V != 0; });
+                       std::any_of(Shift.begin() + 3, Shift.end(), [](double v) { return v != 0; });
   if (!Rotates) Shift.resize(3);
   CoordSys.Datum = Datum;
   // A custom datum, or one of a table too old to name its datum, is what
@@ -72,8 +72,8 @@ std::optional<MapInfoMif::TMifCoordSys> ReadTabMapCoordSys(std::span<const uint8
   return CoordSys;
 }
 
-std::optional<MapInfoMif::TMifCoordSys> ReadTabMapCoordSysFile(const std::filesystem::path& Map) {
-  TFileStream Stream(Map, TFileMode::OpenRead);
+std::optional<MapInfoMif::TMifCoordSys> ReadTabMapCoordSysFile(const std::filesystem::path& map) {
+  TFileStream Stream(map, TFileMode::OpenRead);
   const int64_t Wanted = std::min<int64_t>(Stream.Size(), TabMapHeaderSize + 1);
   return ReadTabMapCoordSys(TByteReader(Stream).ReadBytes(Wanted, "map header"));
 }

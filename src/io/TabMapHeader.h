@@ -22,8 +22,8 @@ inline constexpr size_t TabMapHeaderSize = 0x200;
 // bytes are no header block (too short, no magic number), or when the
 // header places its points by an affine transformation, which a clause
 // cannot say.
-std::optional<MapInfoMif::TMifCoordSys> ReadTabMapCoordSys(std::span<const uint8_t> Header);
+std::optional<MapInfoMif::TMifCoordSys> ReadTabMapCoordSys(std::span<const uint8_t> header);
 // The header of the file; raises the stream's error when it cannot be read.
-std::optional<MapInfoMif::TMifCoordSys> ReadTabMapCoordSysFile(const std::filesystem::path& Map);
+std::optional<MapInfoMif::TMifCoordSys> ReadTabMapCoordSysFile(const std::filesystem::path& map);
 
 }  // namespace MapInfoTab

@@ -26,12 +26,12 @@ namespace DigitalMapElements {
 // so a reader can look ahead and come back.
 class TLineCursor {
 public:
-  explicit TLineCursor(std::string_view Text) : FRest(Text) {}
+  explicit TLineCursor(std::string_view text) : FRest(text) {}
   // The text of a mapped file; its pages are let go of behind the cursor
   // as it walks on.
-  explicit TLineCursor(TMappedFile& File);
+  explicit TLineCursor(TMappedFile& file);
   // Lines from First on, numbered as in Lines.
-  explicit TLineCursor(const TLineViews& Lines, size_t First = 0);
+  explicit TLineCursor(const TLineViews& lines, size_t first = 0);
 
   bool AtEnd() const { return FLines ? FNext == FLines->size() : FRest.empty(); }
   // The next line; AtEnd() must be false.
@@ -39,7 +39,7 @@ public:
   // The number of the last line taken, counted from 1 (0 before the first).
   int LineNumber() const;
   // How many lines are left, counting no further than Limit.
-  size_t LinesLeft(size_t Limit) const;
+  size_t LinesLeft(size_t limit) const;
 
 private:
   void ReleaseBehind();
@@ -73,7 +73,7 @@ struct TAttributeBlock {
   TLineViews Clauses;
 
   // The clause line at Index, or null when the block has fewer.
-  const std::string_view* Clause(size_t Index) const { return Index < Clauses.size() ? &Clauses[Index] : nullptr; }
+  const std::string_view* Clause(size_t index) const { return index < Clauses.size() ? &Clauses[index] : nullptr; }
 };
 
 // Text line and coordinate line of the main file of a text map.
@@ -88,27 +88,27 @@ struct TLabelBlock {
 // line damages its block but the next block still starts after the counted
 // lines, so the pairing with the attribute file holds. False at the end of
 // the lines.
-bool ReadGeometryBlock(TLineCursor& Lines, TGeometryBlock& Block, TFileWarnings& Warnings);
-std::vector<TGeometryBlock> ReadGeometryBlocks(const TLineViews& Lines, TFileWarnings& Warnings);
+bool ReadGeometryBlock(TLineCursor& lines, TGeometryBlock& block, TFileWarnings& warnings);
+std::vector<TGeometryBlock> ReadGeometryBlocks(const TLineViews& lines, TFileWarnings& warnings);
 // For a main file without its attribute file: a line whose last word is a
 // whole number n > 0 starts a block of up to n coordinate lines; a line that
 // does not convert ends the block and is looked at again as a header. Lines
 // that belong to no block are skipped with a warning. False at the end of
 // the lines.
-bool ScanGeometryBlock(TLineCursor& Lines, TGeometryBlock& Block, TFileWarnings& Warnings);
+bool ScanGeometryBlock(TLineCursor& lines, TGeometryBlock& block, TFileWarnings& warnings);
 
 // The block whose header is the next line; it ends after Clauses.size()
 // clause lines. False at the end of the lines.
-bool ReadAttributeBlock(TLineCursor& Lines, TAttributeBlock& Block, TFileWarnings& Warnings);
+bool ReadAttributeBlock(TLineCursor& lines, TAttributeBlock& block, TFileWarnings& warnings);
 // The block whose header is Lines[Index]. Index must be within Lines.
-TAttributeBlock ReadAttributeBlock(const TLineViews& Lines, size_t Index, TFileWarnings& Warnings);
-std::vector<TAttributeBlock> ReadAttributeBlocks(const TLineViews& Lines, TFileWarnings& Warnings);
+TAttributeBlock ReadAttributeBlock(const TLineViews& lines, size_t index, TFileWarnings& warnings);
+std::vector<TAttributeBlock> ReadAttributeBlocks(const TLineViews& lines, TFileWarnings& warnings);
 
 // The next pair of lines; a pair whose coordinate line does not convert is
 // skipped. False at the end of the lines.
-bool ReadLabelBlock(TLineCursor& Lines, TLabelBlock& Block, TFileWarnings& Warnings);
+bool ReadLabelBlock(TLineCursor& lines, TLabelBlock& block, TFileWarnings& warnings);
 
 // The start of a line for a warning about it.
-std::string LineExcerpt(std::string_view Line);
+std::string LineExcerpt(std::string_view line);
 
 }  // namespace DigitalMapElements

@@ -28,25 +28,25 @@ struct TVectorFileSetPaths {
 
   // The ".VAF" and ".CSF" beside Main, as spelt on disk when they exist
   // (ignoring case), else with those extensions.
-  static TVectorFileSetPaths Beside(const std::filesystem::path& Main);
+  static TVectorFileSetPaths Beside(const std::filesystem::path& main);
 };
 
 // The file beside `File` with its name and `Extension`, as spelt on disk
 // when one exists ignoring case; else `File` with `Extension`.
-std::filesystem::path FileBeside(const std::filesystem::path& File, std::string_view Extension);
+std::filesystem::path FileBeside(const std::filesystem::path& file, std::string_view extension);
 
 // Reading lines already in memory. Vector map: with attribute lines the
 // paired load (attribute lines that are empty fall back to the geometry-only
 // load with a warning), without them every block becomes an open polyline.
 // Text map: label blocks, styled by the attribute lines when given.
 // Warnings name the files by MainName and AttributesName.
-TVectorMapContents ReadVectorMapLines(const TLineViews& Main, const TLineViews* Attributes, TVectorMapKind Kind,
-                                      TFileWarnings& Warnings, std::string_view MainName = "main file",
-                                      std::string_view AttributesName = "attribute file");
+TVectorMapContents ReadVectorMapLines(const TLineViews& main, const TLineViews* attributes, TVectorMapKind kind,
+                                      TFileWarnings& warnings, std::string_view mainName = "main file",
+                                      std::string_view attributesName = "attribute file");
 // The same for lines held as strings.
-TVectorMapContents ReadVectorMapLines(const TLines& Main, const TLines* Attributes, TVectorMapKind Kind,
-                                      TFileWarnings& Warnings, std::string_view MainName = "main file",
-                                      std::string_view AttributesName = "attribute file");
+TVectorMapContents ReadVectorMapLines(const TLines& main, const TLines* attributes, TVectorMapKind kind,
+                                      TFileWarnings& warnings, std::string_view mainName = "main file",
+                                      std::string_view attributesName = "attribute file");
 
 struct TVectorMapLoad {
   TVectorMapContents Contents;
@@ -63,7 +63,7 @@ struct TVectorMapLoad {
 // or blocks is kept (but for a text map's attribute file).
 // With a Sink, the elements of a paired load go there one by one (the other
 // loads still list them).
-TVectorMapLoad LoadVectorMap(const TVectorFileSetPaths& Files, TVectorMapKind Kind, TElementSink* Sink = nullptr);
+TVectorMapLoad LoadVectorMap(const TVectorFileSetPaths& files, TVectorMapKind kind, TElementSink* sink = nullptr);
 
 // Writes the main and attribute file, or removes both when there are no
 // elements, so that a map that lost its elements does not load stale ones;
@@ -71,34 +71,34 @@ TVectorMapLoad LoadVectorMap(const TVectorFileSetPaths& Files, TVectorMapKind Ki
 // exists under another case of its name is written under that name.
 // Attributes must be given (EInvalidArgument). Answers the warnings (also
 // logged).
-TFileWarnings SaveVectorMap(const TVectorFileSetPaths& Files, const TElementList& Elements, TVectorMapKind Kind,
-                            const TMapCoordBlock& CoordBlock);
+TFileWarnings SaveVectorMap(const TVectorFileSetPaths& files, const TElementList& elements, TVectorMapKind kind,
+                            const TMapCoordBlock& coordBlock);
 
 // The ".CSF" content; nullopt, with a warning, for a file of another size.
-std::optional<TMapCoordBlock> ReadCoordBlockFile(const std::filesystem::path& File, TFileWarnings& Warnings);
-void WriteCoordBlockFile(const std::filesystem::path& File, const TMapCoordBlock& CoordBlock);
+std::optional<TMapCoordBlock> ReadCoordBlockFile(const std::filesystem::path& file, TFileWarnings& warnings);
+void WriteCoordBlockFile(const std::filesystem::path& file, const TMapCoordBlock& coordBlock);
 
 // A file's text gathered from lines, each ended by CR LF as these files
 // have always been. It is kept in pieces of about a megabyte, so a file of
 // millions of lines is never copied to grow and its lines need not be kept.
 class TFileText {
 public:
-  void AddLines(const TLines& Lines);
+  void AddLines(const TLines& lines);
   bool Empty() const { return FPieces.empty(); }
-  void Write(const std::filesystem::path& File) const;
+  void Write(const std::filesystem::path& file) const;
 
 private:
   std::vector<std::string> FPieces;
 };
 
 // Writes the lines as TFileText does.
-void WriteFileLines(const std::filesystem::path& File, const TLines& Lines);
+void WriteFileLines(const std::filesystem::path& file, const TLines& lines);
 
 // The field-value file of the elements (importers write it).
-void WriteFieldValueFile(const std::filesystem::path& File, const TElementList& Elements);
+void WriteFieldValueFile(const std::filesystem::path& file, const TElementList& elements);
 
 // Before a file set is written anew under Main's name: removes Main and the
 // files of that name with ".VEC", ".VDE", ".VAF" and ".VFV", in any case.
-void DeleteVectorFileSet(const std::filesystem::path& Main);
+void DeleteVectorFileSet(const std::filesystem::path& main);
 
 }  // namespace DigitalMapElements

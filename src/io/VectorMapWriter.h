@@ -16,8 +16,8 @@ struct TVectorMapLines {
 
 // A text map holds texts only: other elements are left out with a warning.
 // An element whose write fails is left out of both files, with a warning.
-TVectorMapLines WriteVectorMapLines(const TElementList& Elements, TVectorMapKind Kind, TFileWarnings& Warnings);
+TVectorMapLines WriteVectorMapLines(const TElementList& elements, TVectorMapKind kind, TFileWarnings& warnings);
 // The field-value lines of the elements (multi-part ones once per part).
-TLines WriteFieldValueLines(const TElementList& Elements);
+TLines WriteFieldValueLines(const TElementList& elements);
 
 }  // namespace DigitalMapElements

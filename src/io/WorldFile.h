@@ -15,10 +15,10 @@ struct TWorldFile {
 };
 
 // The six lines, each number with the digits that give it back exactly.
-std::string WorldFileText(const TWorldFile& World);
+std::string WorldFileText(const TWorldFile& world);
 
 // The world file GDAL looks for beside Picture: the first and last letter of
 // the picture's extension and "w" ("map.bmp" gives "map.bpw", "map.png"
 // "map.pgw"), in the extension's case; ".wld" for a picture whose extension
 // has fewer than two letters.
-std::filesystem::path WorldFilePath(const std::filesystem::path& Picture);
+std::filesystem::path WorldFilePath(const std::filesystem::path& picture);

@@ -29,7 +29,7 @@ public:
   // The extent of what was loaded, in the map's own coordinates;
   // EmptyRect2D when nothing was.
   virtual TRect2D Extent() const = 0;
-  virtual void Query(const TMapQuery& Query, TMapAnswer& Answer) const = 0;
+  virtual void Query(const TMapQuery& query, TMapAnswer& answer) const = 0;
 };
 
 struct TMapContentsCell {

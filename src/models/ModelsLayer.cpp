@@ -27,37 +27,37 @@ constexpr double LoneModelHalfSize = 500;
 
 }  // namespace
 
-TdgtBaseModelNode::TdgtBaseModelNode(TdgtModel& Model) : FModel(&Model) {
-  SetCaption(Model.GetName());
-  SetHint(Format("%d", {Model.GetID()}));
-  Item = &Model;
+TdgtBaseModelNode::TdgtBaseModelNode(TdgtModel& model) : FModel(&model) {
+  SetCaption(model.GetName());
+  SetHint(Format("%d", {model.GetID()}));
+  Item = &model;
   StoreCheckState(ncsChecked);
 }
 
-TNetworkDrawParams DrawParamsOf(const TNetworkDisplaySettings& Settings) {
+TNetworkDrawParams DrawParamsOf(const TNetworkDisplaySettings& settings) {
   TNetworkDrawParams Params{};
-  Params.AntennaSize = std::max<uint16_t>(Settings.AntennaSize, MinAntennaSize);
-  Params.CellMode = Settings.CellMode;
-  Params.SiteFont = Settings.SiteFont;
-  Params.SiteShowName = Settings.SiteShowName;
-  Params.SiteShowID = Settings.SiteShowID;
-  Params.SiteFlag3 = Settings.SiteFlag3;
-  Params.SiteFrameNormalColor = Settings.SiteFrameNormalColor;
-  Params.SiteFillFocusColor = Settings.SiteFillFocusColor;
-  Params.SiteFrameFocusColor = Settings.SiteFrameFocusColor;
-  Params.SiteFillNormalColor = Settings.SiteFillNormalColor;
-  Params.CellFont = Settings.CellFont;
-  Params.CellShowName = Settings.CellShowName;
-  Params.CellShowID = Settings.CellShowID;
-  Params.CellFlag3 = Settings.CellFlag3;
-  Params.CellFrameNormalColor = Settings.CellFrameNormalColor;
-  Params.CellFillNormalColor = Settings.CellFillNormalColor;
-  Params.CellFrameFocusColor = Settings.CellFrameFocusColor;
-  Params.CellFillFocusColor = Settings.CellFillFocusColor;
+  Params.AntennaSize = std::max<uint16_t>(settings.AntennaSize, MinAntennaSize);
+  Params.CellMode = settings.CellMode;
+  Params.SiteFont = settings.SiteFont;
+  Params.SiteShowName = settings.SiteShowName;
+  Params.SiteShowID = settings.SiteShowID;
+  Params.SiteFlag3 = settings.SiteFlag3;
+  Params.SiteFrameNormalColor = settings.SiteFrameNormalColor;
+  Params.SiteFillFocusColor = settings.SiteFillFocusColor;
+  Params.SiteFrameFocusColor = settings.SiteFrameFocusColor;
+  Params.SiteFillNormalColor = settings.SiteFillNormalColor;
+  Params.CellFont = settings.CellFont;
+  Params.CellShowName = settings.CellShowName;
+  Params.CellShowID = settings.CellShowID;
+  Params.CellFlag3 = settings.CellFlag3;
+  Params.CellFrameNormalColor = settings.CellFrameNormalColor;
+  Params.CellFillNormalColor = settings.CellFillNormalColor;
+  Params.CellFrameFocusColor = settings.CellFrameFocusColor;
+  Params.CellFillFocusColor = settings.CellFillFocusColor;
   return Params;
 }
 
-TdgtModelsLyr::TdgtModelsLyr(TObject* Owner) : TdgtLayerVector(Owner) {
+TdgtModelsLyr::TdgtModelsLyr(TObject* owner) : TdgtLayerVector(owner) {
   SetLayerCode(ClassLayerType());
   SetCaption(ClassLayerTypeName());
 }
@@ -66,42 +66,42 @@ TdgtModelsLyr::TdgtModelsLyr(TObject* Owner) : TdgtLayerVector(Owner) {
 // are dropped without asking the models anything.
 TdgtModelsLyr::~TdgtModelsLyr() { RemoveAllModels(); }
 
-void TdgtModelsLyr::BindModelList(int32_t Code, const std::string& Caption) {
-  FCode = Code;
-  SetCaption(Caption);
+void TdgtModelsLyr::BindModelList(int32_t code, const std::string& caption) {
+  FCode = code;
+  SetCaption(caption);
 }
 
 TNetworkDisplaySettings* TdgtModelsLyr::Settings() const { return FGroup ? FGroup->Settings() : nullptr; }
 
-TdgtBaseModelNode& TdgtModelsLyr::ModelNode(int Index) const { return static_cast<TdgtBaseModelNode&>(*Child(Index)); }
+TdgtBaseModelNode& TdgtModelsLyr::ModelNode(int index) const { return static_cast<TdgtBaseModelNode&>(*Child(index)); }
 
 // --- Models -----------------------------------------------------------------------
 
-bool TdgtModelsLyr::AcceptsModel(const TObject& Model) const {
-  const auto* M = dynamic_cast<const TdgtModel*>(&Model);
+bool TdgtModelsLyr::AcceptsModel(const TObject& model) const {
+  const auto* M = dynamic_cast<const TdgtModel*>(&model);
   return M && M->Group() && M->Group()->Code() == FCode;
 }
 
-int TdgtModelsLyr::IndexOfModel(const TObject& Model) const {
+int TdgtModelsLyr::IndexOfModel(const TObject& model) const {
   for (int I = 0; I < ChildCount(); ++I)
-    if (&ModelNode(I).Model() == &Model) return I;
+    if (&ModelNode(I).Model() == &model) return I;
   return -1;
 }
 
-bool TdgtModelsLyr::HoldsModel(const TObject& Model) const { return IndexOfModel(Model) >= 0; }
+bool TdgtModelsLyr::HoldsModel(const TObject& model) const { return IndexOfModel(model) >= 0; }
 
-void TdgtModelsLyr::AddModel(TObject& Model) {
-  auto* M = dynamic_cast<TdgtModel*>(&Model);
-  if (!M || HoldsModel(Model)) return;
+void TdgtModelsLyr::AddModel(TObject& model) {
+  auto* M = dynamic_cast<TdgtModel*>(&model);
+  if (!M || HoldsModel(model)) return;
   if (!FGroup) FGroup = M->Group();
   AddChild(std::make_unique<TdgtBaseModelNode>(*M));
   ComputeExtent();
 }
 
-bool TdgtModelsLyr::RemoveModel(const TObject& Model) {
-  const int Index = IndexOfModel(Model);
+bool TdgtModelsLyr::RemoveModel(const TObject& model) {
+  const int Index = IndexOfModel(model);
   if (Index < 0) return false;
-  if (FFocused == &Model) SetFocused(nullptr);
+  if (FFocused == &model) SetFocused(nullptr);
   DeleteChild(Index);
   ComputeExtent();
   return true;
@@ -119,9 +119,9 @@ void TdgtModelsLyr::RemoveAllModels() {
 
 // --- Extent -----------------------------------------------------------------------
 
-TPoint2D TdgtModelsLyr::WorldPositionOf(const TdgtModel& Model) const {
+TPoint2D TdgtModelsLyr::WorldPositionOf(const TdgtModel& model) const {
   TPoint2D World;
-  DataToWorld(Model.GetPosition(), World);
+  DataToWorld(model.GetPosition(), World);
   return World;
 }
 
@@ -143,14 +143,14 @@ void TdgtModelsLyr::ComputeExtent() {
 
 // --- Drawing ----------------------------------------------------------------------
 
-void TdgtModelsLyr::WithView(const std::function<void(TZevView&)>& Call) const {
+void TdgtModelsLyr::WithView(const std::function<void(TZevView&)>& call) const {
   TdgtViewPort* View = Viewport();
   if (!View) return;
   QImage Scratch;
   QImage& Target = View->DrawBuffer().isNull() ? (Scratch = QImage(1, 1, QImage::Format_RGB888)) : View->DrawBuffer();
   QPainter Painter(&Target);
   THostView HostView(*View, Painter);
-  Call(HostView);
+  call(HostView);
 }
 
 std::unique_ptr<TLayerRenderer> TdgtModelsLyr::DoCreateRenderer() {
@@ -165,13 +165,13 @@ std::unique_ptr<TLayerRenderer> TdgtModelsLyr::DoCreateRenderer() {
   return std::make_unique<TModelsRenderer>(Caption(), Recording.TakeCalls());
 }
 
-std::vector<TdgtModel*> TdgtModelsLyr::ModelsInRegion(const QRegion& Region) const {
+std::vector<TdgtModel*> TdgtModelsLyr::ModelsInRegion(const QRegion& region) const {
   std::vector<TdgtModel*> Inside;
   const TdgtViewPort* View = Viewport();
   if (!View) return Inside;
   for (int I = 0; I < ChildCount(); ++I) {
     TdgtModel& Model = ModelNode(I).Model();
-    if (ModelNode(I).IsChecked() && Model.HasPosition() && Region.contains(View->WorldToDevice(WorldPositionOf(Model))))
+    if (ModelNode(I).IsChecked() && Model.HasPosition() && region.contains(View->WorldToDevice(WorldPositionOf(Model))))
       Inside.push_back(&Model);
   }
   return Inside;
@@ -179,54 +179,54 @@ std::vector<TdgtModel*> TdgtModelsLyr::ModelsInRegion(const QRegion& Region) con
 
 // --- Mouse ------------------------------------------------------------------------
 
-TdgtModel* TdgtModelsLyr::ModelNear(const TPoint2D& World) const {
+TdgtModel* TdgtModelsLyr::ModelNear(const TPoint2D& world) const {
   const double Tolerance = Viewport()->WorldOf(HitPixels);
   for (int I = ChildCount() - 1; I >= 0; --I) {
     TdgtModel& Model = ModelNode(I).Model();
     if (!ModelNode(I).IsChecked() || !Model.HasPosition()) continue;
     const TPoint2D P = WorldPositionOf(Model);
-    if (std::hypot(P.X - World.X, P.Y - World.Y) <= Tolerance) return &Model;
+    if (std::hypot(P.X - world.X, P.Y - world.Y) <= Tolerance) return &Model;
   }
   return nullptr;
 }
 
-void TdgtModelsLyr::SetFocused(TdgtModel* Model) {
-  if (Model == FFocused) return;
+void TdgtModelsLyr::SetFocused(TdgtModel* model) {
+  if (model == FFocused) return;
   TdgtModel* Previous = FFocused;
-  FFocused = Model;
+  FFocused = model;
   FPart = -1;
   FPressed = false;
-  if (Model) Model->Object()->SetFocus(true);
+  if (model) model->Object()->SetFocus(true);
   if (Previous) Previous->Object()->SetFocus(false);
   DoChange();
 }
 
-void TdgtModelsLyr::MouseDown(int Button, int Shift, int X, int Y) {
+void TdgtModelsLyr::MouseDown(int button, int shift, int x, int y) {
   if (!Viewport()) return;
   FPressed = false;
-  const TPoint2D World = Viewport()->DeviceToWorld(X, Y);
+  const TPoint2D World = Viewport()->DeviceToWorld(x, y);
   SetFocused(ModelNear(World));
   if (!FFocused) return;
   TModelObjIO& Object = *FFocused->Object();
-  WithView([&](TZevView& View) {
-    FPart = Object.HitPart(&View, &World);
-    if (Button != MouseLeftButton || FPart < 0) return;
+  WithView([&](TZevView& view) {
+    FPart = Object.HitPart(&view, &World);
+    if (button != MouseLeftButton || FPart < 0) return;
     FEditKind = Object.GetEditKind();
     FPressed = true;
-    const bool Double = (Shift & ShiftDoubleClick) != 0;
-    if (FEditKind == 1 || FEditKind == 3) Double ? Object.BeginEditOnDoubleClick(&View) : Object.BeginEdit(&View);
+    const bool Double = (shift & ShiftDoubleClick) != 0;
+    if (FEditKind == 1 || FEditKind == 3) Double ? Object.BeginEditOnDoubleClick(&view) : Object.BeginEdit(&view);
     if (FEditKind == 2 || FEditKind == 3)
-      Double ? Object.BeginEditPartOnDoubleClick(&View, FPart) : Object.BeginEditPart(&View, FPart);
+      Double ? Object.BeginEditPartOnDoubleClick(&view, FPart) : Object.BeginEditPart(&view, FPart);
   });
 }
 
-void TdgtModelsLyr::MouseMove(int Shift, int X, int Y) {
-  TdgtLayerVector::MouseMove(Shift, X, Y);
+void TdgtModelsLyr::MouseMove(int shift, int X, int Y) {
+  TdgtLayerVector::MouseMove(shift, X, Y);
   if (!FPressed || !FFocused) return;
   TModelObjIO& Object = *FFocused->Object();
-  WithView([&](TZevView& View) {
-    if (FEditKind == 1) Object.DragTo(&View, X, Y);
-    if (FEditKind == 2 && FPart >= 0) Object.DragPartTo(&View, X, Y, FPart);
+  WithView([&](TZevView& view) {
+    if (FEditKind == 1) Object.DragTo(&view, X, Y);
+    if (FEditKind == 2 && FPart >= 0) Object.DragPartTo(&view, X, Y, FPart);
   });
 }
 

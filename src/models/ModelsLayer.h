@@ -25,7 +25,7 @@ class TdgtModels;
 class TdgtBaseModelNode : public TdgtVTNode {
   ZEV_CLASS(TClassDescriptor)
 public:
-  explicit TdgtBaseModelNode(TdgtModel& Model);
+  explicit TdgtBaseModelNode(TdgtModel& model);
   TdgtModel& Model() const { return *FModel; }
   int ImageIndex() const override { return 302; }
   std::string KindName() const override { return "Model"; }
@@ -35,12 +35,12 @@ private:
 };
 
 // Fills the draw parameters from a group's display settings.
-TNetworkDrawParams DrawParamsOf(const TNetworkDisplaySettings& Settings);
+TNetworkDrawParams DrawParamsOf(const TNetworkDisplaySettings& settings);
 
 class TdgtModelsLyr : public TdgtLayerVector, public TModelListBinding, public TModelsLayerContent {
   ZEV_CLASS(TLayerClass)
 public:
-  explicit TdgtModelsLyr(TObject* Owner);
+  explicit TdgtModelsLyr(TObject* owner);
   ~TdgtModelsLyr() override;
 
   static int32_t ClassLayerType() { return 0x408; }
@@ -49,35 +49,35 @@ public:
 
   // The group whose settings draw the models; taken from the first model
   // added when not set, forgotten when the layer is emptied.
-  void SetGroup(TdgtModels* Group) { FGroup = Group; }
+  void SetGroup(TdgtModels* group) { FGroup = group; }
   TdgtModels* Group() const { return FGroup; }
   TNetworkDisplaySettings* Settings() const;
-  TdgtBaseModelNode& ModelNode(int Index) const;
+  TdgtBaseModelNode& ModelNode(int index) const;
   // The focused model, or null; the part hit when it was pressed (-1: none).
   TdgtModel* Focused() const { return FFocused; }
   int32_t FocusedPart() const { return FPart; }
 
   // The models shown whose device point lies in Region.
-  std::vector<TdgtModel*> ModelsInRegion(const QRegion& Region) const;
+  std::vector<TdgtModel*> ModelsInRegion(const QRegion& region) const;
 
   // Layer.
   void Load() override { SetLoaded(true); }
   void ComputeExtent() override;
   // The view's system changed: the positions are taken through it again.
   void DoReset() override { ComputeExtent(); }
-  void MouseDown(int Button, int Shift, int X, int Y) override;
+  void MouseDown(int button, int shift, int x, int y) override;
   // While the left button that pressed on a model is down: dragging.
-  void MouseMove(int Shift, int X, int Y) override;
-  void MouseUp(int Button, int Shift, int X, int Y) override;
+  void MouseMove(int shift, int x, int y) override;
+  void MouseUp(int button, int shift, int x, int y) override;
 
   // TModelListBinding.
-  void BindModelList(int32_t Code, const std::string& Caption) override;
+  void BindModelList(int32_t code, const std::string& caption) override;
   // TModelsLayerContent.
   int32_t ModelListCode() const override { return FCode; }
-  bool AcceptsModel(const TObject& Model) const override;
-  bool HoldsModel(const TObject& Model) const override;
-  void AddModel(TObject& Model) override;
-  bool RemoveModel(const TObject& Model) override;
+  bool AcceptsModel(const TObject& model) const override;
+  bool HoldsModel(const TObject& model) const override;
+  void AddModel(TObject& model) override;
+  bool RemoveModel(const TObject& model) override;
   void RemoveAllModels() override;
   int ModelCount() const override { return ChildCount(); }
 
@@ -88,12 +88,12 @@ protected:
 
 private:
   // Runs Call with a view on the viewport's draw buffer.
-  void WithView(const std::function<void(TZevView&)>& Call) const;
-  TPoint2D WorldPositionOf(const TdgtModel& Model) const;
+  void WithView(const std::function<void(TZevView&)>& call) const;
+  TPoint2D WorldPositionOf(const TdgtModel& model) const;
   // The last shown model within 8 pixels of the world point, or null.
-  TdgtModel* ModelNear(const TPoint2D& World) const;
-  void SetFocused(TdgtModel* Model);
-  int IndexOfModel(const TObject& Model) const;
+  TdgtModel* ModelNear(const TPoint2D& world) const;
+  void SetFocused(TdgtModel* model);
+  int IndexOfModel(const TObject& model) const;
 
   int32_t FCode = 0;
   TdgtModels* FGroup = nullptr;

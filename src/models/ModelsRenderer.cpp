@@ -7,32 +7,32 @@
 
 namespace {
 
-std::vector<TOverlayPoint> DevicePoints(const TdgtViewPort& Viewport, const std::vector<TPoint2D>& World) {
+std::vector<TOverlayPoint> DevicePoints(const TdgtViewPort& viewport, const std::vector<TPoint2D>& world) {
   std::vector<TOverlayPoint> Points;
-  Points.reserve(World.size());
-  for (const TPoint2D& P : World) {
-    const QPoint D = Viewport.WorldToDevice(P);
+  Points.reserve(world.size());
+  for (const TPoint2D& P : world) {
+    const QPoint D = viewport.WorldToDevice(P);
     Points.push_back({D.x(), D.y()});
   }
   return Points;
 }
 
-void Replay(THostView& View, const TdgtViewPort& Viewport, const TRecordedViewCall& Call) {
-  const std::vector<TOverlayPoint> Points = DevicePoints(Viewport, Call.Points);
+void Replay(THostView& view, const TdgtViewPort& viewport, const TRecordedViewCall& call) {
+  const std::vector<TOverlayPoint> Points = DevicePoints(viewport, call.Points);
   const auto Count = static_cast<int32_t>(Points.size());
-  switch (Call.Kind) {
+  switch (call.Kind) {
     case TRecordedViewCall::Pen:
-      return View.SetPen(Call.Colour, Call.Value);
+      return view.SetPen(call.Colour, call.Value);
     case TRecordedViewCall::Brush:
-      return View.SetBrush(Call.Colour, Call.Value);
+      return view.SetBrush(call.Colour, call.Value);
     case TRecordedViewCall::Polyline:
-      return View.Polyline(Points.data(), Count);
+      return view.Polyline(Points.data(), Count);
     case TRecordedViewCall::Polygon:
-      return View.Polygon(Points.data(), Count);
+      return view.Polygon(Points.data(), Count);
     case TRecordedViewCall::Ellipse:
-      return View.Ellipse(Points[0].X, Points[0].Y, Points[1].X, Points[1].Y);
+      return view.Ellipse(Points[0].X, Points[0].Y, Points[1].X, Points[1].Y);
     case TRecordedViewCall::TextOut:
-      return View.TextOut(Points[0].X, Points[0].Y, Call.Text.c_str(), Call.HasFont ? &Call.Font : nullptr);
+      return view.TextOut(Points[0].X, Points[0].Y, call.Text.c_str(), call.HasFont ? &call.Font : nullptr);
   }
 }
 
@@ -51,15 +51,15 @@ void TRecordingView::DeviceToWorld(const TOverlayPoint* device, TPoint2D* world)
 
 double TRecordingView::WorldPerPixel() { return FViewport.WorldOf(1); }
 
-TRecordedViewCall& TRecordingView::Add(TRecordedViewCall::TKind Kind) {
+TRecordedViewCall& TRecordingView::Add(TRecordedViewCall::TKind kind) {
   TRecordedViewCall& Call = FCalls.emplace_back();
-  Call.Kind = Kind;
+  Call.Kind = kind;
   return Call;
 }
 
-void TRecordingView::AddPoints(TRecordedViewCall& Call, const TOverlayPoint* Points, int32_t Count) const {
-  if (!Points) return;
-  for (int32_t i = 0; i < Count; ++i) Call.Points.push_back(FViewport.DeviceToWorld(Points[i].X, Points[i].Y));
+void TRecordingView::AddPoints(TRecordedViewCall& call, const TOverlayPoint* points, int32_t count) const {
+  if (!points) return;
+  for (int32_t i = 0; i < count; ++i) call.Points.push_back(FViewport.DeviceToWorld(points[i].X, points[i].Y));
 }
 
 void TRecordingView::SetPen(uint32_t color, int32_t width) {
@@ -97,9 +97,9 @@ void TRecordingView::TextOut(int32_t x, int32_t y, const char* text, const TOver
   if (font) Call.Font = *font;
 }
 
-void TModelsRenderer::Render(TdgtViewPort& Viewport) {
-  if (FCalls.empty() || Viewport.DrawBuffer().isNull()) return;
-  QPainter Painter(&Viewport.DrawBuffer());
-  THostView View(Viewport, Painter);
-  for (const TRecordedViewCall& Call : FCalls) Replay(View, Viewport, Call);
+void TModelsRenderer::Render(TdgtViewPort& viewport) {
+  if (FCalls.empty() || viewport.DrawBuffer().isNull()) return;
+  QPainter Painter(&viewport.DrawBuffer());
+  THostView View(viewport, Painter);
+  for (const TRecordedViewCall& Call : FCalls) Replay(View, viewport, Call);
 }

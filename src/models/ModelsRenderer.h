@@ -37,7 +37,7 @@ struct TRecordedViewCall {
 // A view that records what a host draws, converting as Viewport does.
 class TRecordingView final : public TZevView {
 public:
-  explicit TRecordingView(const TdgtViewPort& Viewport) : FViewport(Viewport) {}
+  explicit TRecordingView(const TdgtViewPort& viewport) : FViewport(viewport) {}
 
   void WorldToDevice(const TPoint2D* world, TOverlayPoint* device) override;
   void DeviceToWorld(const TOverlayPoint* device, TPoint2D* world) override;
@@ -52,8 +52,8 @@ public:
   std::vector<TRecordedViewCall> TakeCalls() { return std::move(FCalls); }
 
 private:
-  TRecordedViewCall& Add(TRecordedViewCall::TKind Kind);
-  void AddPoints(TRecordedViewCall& Call, const TOverlayPoint* Points, int32_t Count) const;
+  TRecordedViewCall& Add(TRecordedViewCall::TKind kind);
+  void AddPoints(TRecordedViewCall& call, const TOverlayPoint* points, int32_t count) const;
 
   const TdgtViewPort& FViewport;
   std::vector<TRecordedViewCall> FCalls;
@@ -61,10 +61,10 @@ private:
 
 class TModelsRenderer final : public TLayerRenderer {
 public:
-  TModelsRenderer(std::string Caption, std::vector<TRecordedViewCall> Calls)
-      : TLayerRenderer(std::move(Caption)), FCalls(std::move(Calls)) {}
+  TModelsRenderer(std::string caption, std::vector<TRecordedViewCall> calls)
+      : TLayerRenderer(std::move(caption)), FCalls(std::move(calls)) {}
   // Plays the recording back through a view on the draw buffer.
-  void Render(TdgtViewPort& Viewport) override;
+  void Render(TdgtViewPort& viewport) override;
 
 private:
   std::vector<TRecordedViewCall> FCalls;

@@ -8,19 +8,19 @@ namespace {
 
 // Serialises a record through the byte writer into a buffer.
 template <typename TRecord>
-std::vector<uint8_t> BytesOf(const TRecord& Record) {
+std::vector<uint8_t> BytesOf(const TRecord& record) {
   TMemoryStream Stream;
   TByteWriter Writer(Stream);
-  Record.Write(Writer);
+  record.Write(Writer);
   return Stream.Bytes();
 }
 
 template <typename TRecord>
-TRecord RecordOf(std::span<const uint8_t> Bytes, const char* Name) {
-  if (static_cast<int64_t>(Bytes.size()) != TRecord::Size)
-    throw EReadError(std::string(Name) + " needs " + std::to_string(TRecord::Size) + " bytes, not " +
-                     std::to_string(Bytes.size()));
-  TMemoryStream Stream(std::vector<uint8_t>(Bytes.begin(), Bytes.end()));
+TRecord RecordOf(std::span<const uint8_t> bytes, const char* name) {
+  if (static_cast<int64_t>(bytes.size()) != TRecord::Size)
+    throw EReadError(std::string(name) + " needs " + std::to_string(TRecord::Size) + " bytes, not " +
+                     std::to_string(bytes.size()));
+  TMemoryStream Stream(std::vector<uint8_t>(bytes.begin(), bytes.end()));
   TByteReader Reader(Stream);
   TRecord Record;
   Record.Read(Reader);
@@ -33,58 +33,58 @@ constexpr size_t Further1Offset = 80;
 
 // ---------------------------------------------------------------------------
 
-void TCoordParams::Read(TByteReader& R) {
-  R.ReadInto(Reserved0, "coordinate parameters");
-  CoordType = R.ReadUInt8("coordinate type");
-  ProjectionNumber = R.ReadUInt8("projection number");
-  EllipsoidIndex = R.ReadUInt8("ellipsoid index");
-  UnitIndex = R.ReadUInt8("distance unit");
-  SemiMajorAxis = R.ReadDouble("semi-major axis");
-  SemiMinorAxis = R.ReadDouble("semi-minor axis");
-  CentralMeridian = R.ReadDouble("central meridian");
-  OriginLatitude = R.ReadDouble("latitude of origin");
-  FalseEasting = R.ReadDouble("false easting");
-  FalseNorthing = R.ReadDouble("false northing");
-  ScaleFactor = R.ReadDouble("scale factor");
-  StandardParallel1 = R.ReadDouble("first standard parallel");
-  StandardParallel2 = R.ReadDouble("second standard parallel");
-  R.ReadInto(Further1, "coordinate parameters");
-  DatumNumber = R.ReadInt32("datum number");
-  ZoneWidth = R.ReadInt32("zone width");
-  R.ReadInto(Unused220, "coordinate parameters");
-  ZoneIndex = R.ReadInt32("zone index");
-  R.ReadInto(Further2, "coordinate parameters");
+void TCoordParams::Read(TByteReader& r) {
+  r.ReadInto(Reserved0, "coordinate parameters");
+  CoordType = r.ReadUInt8("coordinate type");
+  ProjectionNumber = r.ReadUInt8("projection number");
+  EllipsoidIndex = r.ReadUInt8("ellipsoid index");
+  UnitIndex = r.ReadUInt8("distance unit");
+  SemiMajorAxis = r.ReadDouble("semi-major axis");
+  SemiMinorAxis = r.ReadDouble("semi-minor axis");
+  CentralMeridian = r.ReadDouble("central meridian");
+  OriginLatitude = r.ReadDouble("latitude of origin");
+  FalseEasting = r.ReadDouble("false easting");
+  FalseNorthing = r.ReadDouble("false northing");
+  ScaleFactor = r.ReadDouble("scale factor");
+  StandardParallel1 = r.ReadDouble("first standard parallel");
+  StandardParallel2 = r.ReadDouble("second standard parallel");
+  r.ReadInto(Further1, "coordinate parameters");
+  DatumNumber = r.ReadInt32("datum number");
+  ZoneWidth = r.ReadInt32("zone width");
+  r.ReadInto(Unused220, "coordinate parameters");
+  ZoneIndex = r.ReadInt32("zone index");
+  r.ReadInto(Further2, "coordinate parameters");
 }
 
-void TCoordParams::Write(TByteWriter& W) const {
-  W.WriteBytes(Reserved0);
-  W.WriteUInt8(CoordType);
-  W.WriteUInt8(ProjectionNumber);
-  W.WriteUInt8(EllipsoidIndex);
-  W.WriteUInt8(UnitIndex);
+void TCoordParams::Write(TByteWriter& w) const {
+  w.WriteBytes(Reserved0);
+  w.WriteUInt8(CoordType);
+  w.WriteUInt8(ProjectionNumber);
+  w.WriteUInt8(EllipsoidIndex);
+  w.WriteUInt8(UnitIndex);
   for (double Value : {SemiMajorAxis, SemiMinorAxis, CentralMeridian, OriginLatitude, FalseEasting, FalseNorthing,
                        ScaleFactor, StandardParallel1, StandardParallel2})
-    W.WriteDouble(Value);
-  W.WriteBytes(Further1);
-  W.WriteInt32(DatumNumber);
-  W.WriteInt32(ZoneWidth);
-  W.WriteBytes(Unused220);
-  W.WriteInt32(ZoneIndex);
-  W.WriteBytes(Further2);
+    w.WriteDouble(Value);
+  w.WriteBytes(Further1);
+  w.WriteInt32(DatumNumber);
+  w.WriteInt32(ZoneWidth);
+  w.WriteBytes(Unused220);
+  w.WriteInt32(ZoneIndex);
+  w.WriteBytes(Further2);
 }
 
 std::vector<uint8_t> TCoordParams::ToBytes() const { return BytesOf(*this); }
 
-TCoordParams TCoordParams::FromBytes(std::span<const uint8_t> Bytes) {
-  return RecordOf<TCoordParams>(Bytes, "Coordinate parameters");
+TCoordParams TCoordParams::FromBytes(std::span<const uint8_t> bytes) {
+  return RecordOf<TCoordParams>(bytes, "Coordinate parameters");
 }
 
 double TCoordParams::ExtraParameter() const {
   return GetLE<double>(Further1.data() + (ExtraParameterOffset - Further1Offset));
 }
 
-void TCoordParams::SetExtraParameter(double Value) {
-  PutLE(Further1.data() + (ExtraParameterOffset - Further1Offset), Value);
+void TCoordParams::SetExtraParameter(double value) {
+  PutLE(Further1.data() + (ExtraParameterOffset - Further1Offset), value);
 }
 
 std::array<float, 8> TCoordParams::CustomDatum() const {
@@ -94,9 +94,9 @@ std::array<float, 8> TCoordParams::CustomDatum() const {
   return Values;
 }
 
-void TCoordParams::SetCustomDatum(const std::array<float, 8>& Values) {
-  for (size_t I = 0; I < Values.size(); ++I)
-    PutLE(Further1.data() + (CustomDatumOffset - Further1Offset) + 4 * I, Values[I]);
+void TCoordParams::SetCustomDatum(const std::array<float, 8>& values) {
+  for (size_t I = 0; I < values.size(); ++I)
+    PutLE(Further1.data() + (CustomDatumOffset - Further1Offset) + 4 * I, values[I]);
 }
 
 // ---------------------------------------------------------------------------
@@ -110,57 +110,57 @@ void TCoordSys::SetLongLatLimits() {
   GraticuleScale = 1;
 }
 
-void TCoordSys::Read(TByteReader& R) {
-  Params.Read(R);
-  MaxLongitude = R.ReadDouble("longitude limit");
-  MinLongitude = R.ReadDouble("longitude limit");
-  MaxLatitude = R.ReadDouble("latitude limit");
-  MinLatitude = R.ReadDouble("latitude limit");
-  GraticuleStep = R.ReadDouble("graticule step");
-  GraticuleScale = R.ReadDouble("graticule scale");
-  R.ReadInto(Reserved, "coordinate system");
+void TCoordSys::Read(TByteReader& r) {
+  Params.Read(r);
+  MaxLongitude = r.ReadDouble("longitude limit");
+  MinLongitude = r.ReadDouble("longitude limit");
+  MaxLatitude = r.ReadDouble("latitude limit");
+  MinLatitude = r.ReadDouble("latitude limit");
+  GraticuleStep = r.ReadDouble("graticule step");
+  GraticuleScale = r.ReadDouble("graticule scale");
+  r.ReadInto(Reserved, "coordinate system");
 }
 
-void TCoordSys::Write(TByteWriter& W) const {
-  Params.Write(W);
+void TCoordSys::Write(TByteWriter& w) const {
+  Params.Write(w);
   for (double Value : {MaxLongitude, MinLongitude, MaxLatitude, MinLatitude, GraticuleStep, GraticuleScale})
-    W.WriteDouble(Value);
-  W.WriteBytes(Reserved);
+    w.WriteDouble(Value);
+  w.WriteBytes(Reserved);
 }
 
 std::vector<uint8_t> TCoordSys::ToBytes() const { return BytesOf(*this); }
 
-TCoordSys TCoordSys::FromBytes(std::span<const uint8_t> Bytes) {
-  return RecordOf<TCoordSys>(Bytes, "Coordinate system");
+TCoordSys TCoordSys::FromBytes(std::span<const uint8_t> bytes) {
+  return RecordOf<TCoordSys>(bytes, "Coordinate system");
 }
 
 // ---------------------------------------------------------------------------
 
-void TMapCoordBlock::Read(TByteReader& R) {
-  Property = R.ReadInt32("map property");
-  R.ReadInto(Padding4, "map coordinate block");
-  Extent.Left = R.ReadDouble("map extent");
-  Extent.Top = R.ReadDouble("map extent");
-  Extent.Right = R.ReadDouble("map extent");
-  Extent.Bottom = R.ReadDouble("map extent");
-  R.ReadInto(Reserved, "map coordinate block");
-  CoordType = R.ReadUInt8("coordinate type");
-  R.ReadInto(Padding73, "map coordinate block");
-  Params.Read(R);
+void TMapCoordBlock::Read(TByteReader& r) {
+  Property = r.ReadInt32("map property");
+  r.ReadInto(Padding4, "map coordinate block");
+  Extent.Left = r.ReadDouble("map extent");
+  Extent.Top = r.ReadDouble("map extent");
+  Extent.Right = r.ReadDouble("map extent");
+  Extent.Bottom = r.ReadDouble("map extent");
+  r.ReadInto(Reserved, "map coordinate block");
+  CoordType = r.ReadUInt8("coordinate type");
+  r.ReadInto(Padding73, "map coordinate block");
+  Params.Read(r);
 }
 
-void TMapCoordBlock::Write(TByteWriter& W) const {
-  W.WriteInt32(Property);
-  W.WriteBytes(Padding4);
-  for (double Value : {Extent.Left, Extent.Top, Extent.Right, Extent.Bottom}) W.WriteDouble(Value);
-  W.WriteBytes(Reserved);
-  W.WriteUInt8(CoordType);
-  W.WriteBytes(Padding73);
-  Params.Write(W);
+void TMapCoordBlock::Write(TByteWriter& w) const {
+  w.WriteInt32(Property);
+  w.WriteBytes(Padding4);
+  for (double Value : {Extent.Left, Extent.Top, Extent.Right, Extent.Bottom}) w.WriteDouble(Value);
+  w.WriteBytes(Reserved);
+  w.WriteUInt8(CoordType);
+  w.WriteBytes(Padding73);
+  Params.Write(w);
 }
 
 std::vector<uint8_t> TMapCoordBlock::ToBytes() const { return BytesOf(*this); }
 
-TMapCoordBlock TMapCoordBlock::FromBytes(std::span<const uint8_t> Bytes) {
-  return RecordOf<TMapCoordBlock>(Bytes, "Map coordinate block");
+TMapCoordBlock TMapCoordBlock::FromBytes(std::span<const uint8_t> bytes) {
+  return RecordOf<TMapCoordBlock>(bytes, "Map coordinate block");
 }

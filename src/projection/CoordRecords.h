@@ -52,22 +52,22 @@ struct TCoordParams {
   int32_t ZoneIndex = 0;               // zone or sub-type (UTM local grid: datum list row)
   std::array<uint8_t, 68> Further2{};  // offsets 228 to 295
 
-  void Read(TByteReader& Reader);
-  void Write(TByteWriter& Writer) const;
+  void Read(TByteReader& reader);
+  void Write(TByteWriter& writer) const;
   std::vector<uint8_t> ToBytes() const;
   // Raises EReadError unless Bytes holds exactly Size bytes.
-  static TCoordParams FromBytes(std::span<const uint8_t> Bytes);
+  static TCoordParams FromBytes(std::span<const uint8_t> bytes);
   // Byte for byte, as callers decide whether the user changed anything.
-  bool operator==(const TCoordParams& Other) const { return ToBytes() == Other.ToBytes(); }
+  bool operator==(const TCoordParams& other) const { return ToBytes() == other.ToBytes(); }
 
   // A projection's own further value: the range of a MapInfo azimuthal
   // projection, or the height of the general vertical perspective.
   double ExtraParameter() const;
-  void SetExtraParameter(double Value);
+  void SetExtraParameter(double value);
   // A MapInfo custom datum: dX, dY, dZ (metres), rX, rY, rZ (arc seconds),
   // scale (parts per million) and prime meridian (degrees).
   std::array<float, 8> CustomDatum() const;
-  void SetCustomDatum(const std::array<float, 8>& Values);
+  void SetCustomDatum(const std::array<float, 8>& values);
 };
 
 struct TCoordSys {
@@ -87,11 +87,11 @@ struct TCoordSys {
   // The values a longitude/latitude system carries: 180, -180, 90, -90, 30, 1.
   void SetLongLatLimits();
 
-  void Read(TByteReader& Reader);
-  void Write(TByteWriter& Writer) const;
+  void Read(TByteReader& reader);
+  void Write(TByteWriter& writer) const;
   std::vector<uint8_t> ToBytes() const;
-  static TCoordSys FromBytes(std::span<const uint8_t> Bytes);
-  bool operator==(const TCoordSys& Other) const { return ToBytes() == Other.ToBytes(); }
+  static TCoordSys FromBytes(std::span<const uint8_t> bytes);
+  bool operator==(const TCoordSys& other) const { return ToBytes() == other.ToBytes(); }
 };
 
 // The last field of every map record and the whole of a ".CSF" file.
@@ -107,9 +107,9 @@ struct TMapCoordBlock {
   std::array<uint8_t, 3> Padding73{};
   TCoordParams Params;
 
-  void Read(TByteReader& Reader);
-  void Write(TByteWriter& Writer) const;
+  void Read(TByteReader& reader);
+  void Write(TByteWriter& writer) const;
   std::vector<uint8_t> ToBytes() const;
-  static TMapCoordBlock FromBytes(std::span<const uint8_t> Bytes);
-  bool operator==(const TMapCoordBlock& Other) const { return ToBytes() == Other.ToBytes(); }
+  static TMapCoordBlock FromBytes(std::span<const uint8_t> bytes);
+  bool operator==(const TMapCoordBlock& other) const { return ToBytes() == other.ToBytes(); }
 };

@@ -11,17 +11,17 @@
 
 namespace {
 
-const TGeoEllipsoid& Ellipsoid(uint8_t Index) {
+const TGeoEllipsoid& Ellipsoid(uint8_t index) {
   const std::vector<TGeoEllipsoid>& List = GeoEllipsoids();
-  if (Index >= List.size())
-    throw EDPSOutOfRange("Ellipsoid index " + std::to_string(Index) + " is not in the ellipsoid list");
-  return List[Index];
+  if (index >= List.size())
+    throw EDPSOutOfRange("Ellipsoid index " + std::to_string(index) + " is not in the ellipsoid list");
+  return List[index];
 }
 
 // Parameters on the WGS 84 entry of the ellipsoid list, scale 1, datum 221.
-TCoordParams WGS84Params(uint8_t CoordType) {
+TCoordParams WGS84Params(uint8_t coordType) {
   TCoordParams P;
-  P.CoordType = CoordType;
+  P.CoordType = coordType;
   P.EllipsoidIndex = DefaultEllipsoidIndex;
   P.SemiMajorAxis = QueryGeoEllipsoid_A(DefaultEllipsoidIndex);
   P.SemiMinorAxis = QueryGeoEllipsoid_B(DefaultEllipsoidIndex);
@@ -32,8 +32,8 @@ TCoordParams WGS84Params(uint8_t CoordType) {
 
 }  // namespace
 
-void ReadCoordSys(const std::filesystem::path& FileName, TCoordSys& CoordSys) {
-  TFileStream File(FileName, TFileMode::OpenRead);
+void ReadCoordSys(const std::filesystem::path& fileName, TCoordSys& coordSys) {
+  TFileStream File(fileName, TFileMode::OpenRead);
   const int64_t Size = File.Size();
   if (Size > static_cast<int64_t>(MaxCoordSysTextSize))
     throw EDPSInvalid("The projection file holds " + std::to_string(Size) +
@@ -55,34 +55,34 @@ void ReadCoordSys(const std::filesystem::path& FileName, TCoordSys& CoordSys) {
         "The projection file holds neither a coordinate system record nor a WKT definition or PROJ "
         "string (" +
         std::to_string(Size) + " bytes)");
-  CoordSys = Result;
+  coordSys = Result;
 }
 
-void WriteCoordSys(const std::filesystem::path& FileName, const TCoordSys& CoordSys) {
-  ReplaceFile(FileName, [&](TStream& File) {
-    TByteWriter Writer(File);
-    CoordSys.Write(Writer);
+void WriteCoordSys(const std::filesystem::path& fileName, const TCoordSys& coordSys) {
+  ReplaceFile(fileName, [&](TStream& file) {
+    TByteWriter Writer(file);
+    coordSys.Write(Writer);
   });
 }
 
-void FillNoneEarthCoord(TCoordSys& CoordSys) {
-  CoordSys = TCoordSys();
-  CoordSys.Params = WGS84Params(ctNonEarth);
+void FillNoneEarthCoord(TCoordSys& coordSys) {
+  coordSys = TCoordSys();
+  coordSys.Params = WGS84Params(ctNonEarth);
 }
 
-void FillDefaultCoordSys(TCoordSys& CoordSys) {
-  CoordSys = TCoordSys();
-  CoordSys.Params = WGS84Params(ctLongLat);
-  CoordSys.Params.ProjectionNumber = LongLatProjection;
-  CoordSys.SetLongLatLimits();
+void FillDefaultCoordSys(TCoordSys& coordSys) {
+  coordSys = TCoordSys();
+  coordSys.Params = WGS84Params(ctLongLat);
+  coordSys.Params.ProjectionNumber = LongLatProjection;
+  coordSys.SetLongLatLimits();
 }
 
-void FillDefaultCoordParam(TCoordParams& Params) {
-  Params = WGS84Params(ctProjected);
-  Params.ProjectionNumber = GaussKrugerProjection;
-  Params.FalseEasting = 500000;
+void FillDefaultCoordParam(TCoordParams& params) {
+  params = WGS84Params(ctProjected);
+  params.ProjectionNumber = GaussKrugerProjection;
+  params.FalseEasting = 500000;
 }
 
-double QueryGeoEllipsoid_A(uint8_t Index) { return Ellipsoid(Index).SemiMajorAxis; }
+double QueryGeoEllipsoid_A(uint8_t index) { return Ellipsoid(index).SemiMajorAxis; }
 
-double QueryGeoEllipsoid_B(uint8_t Index) { return Ellipsoid(Index).SemiMinorAxis; }
+double QueryGeoEllipsoid_B(uint8_t index) { return Ellipsoid(index).SemiMinorAxis; }

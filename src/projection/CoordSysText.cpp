@@ -45,45 +45,45 @@ constexpr std::array<std::string_view, 19> WktKeywords = {
 
 enum class TForm { None, Wkt, ProjString, EpsgCode };
 
-bool IsBlankChar(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n' || C == '\f' || C == '\v'; }
+bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
 // Text without a UTF-8 byte-order mark and blanks at either end.
-std::string_view Stripped(std::string_view Text) {
-  if (Text.starts_with("\xEF\xBB\xBF")) Text.remove_prefix(3);
-  while (!Text.empty() && IsBlankChar(Text.front())) Text.remove_prefix(1);
-  while (!Text.empty() && IsBlankChar(Text.back())) Text.remove_suffix(1);
-  return Text;
+std::string_view Stripped(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  while (!text.empty() && IsBlankChar(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlankChar(text.back())) text.remove_suffix(1);
+  return text;
 }
 
-bool IsWkt(std::string_view Text) {
+bool IsWkt(std::string_view text) {
   size_t End = 0;
-  while (End < Text.size() && (std::isalpha(static_cast<unsigned char>(Text[End])) || Text[End] == '_')) ++End;
+  while (End < text.size() && (std::isalpha(static_cast<unsigned char>(text[End])) || text[End] == '_')) ++End;
   size_t Open = End;
-  while (Open < Text.size() && IsBlankChar(Text[Open])) ++Open;
-  if (Open == Text.size() || (Text[Open] != '[' && Text[Open] != '(')) return false;
-  const std::string_view Keyword = Text.substr(0, End);
-  return std::any_of(WktKeywords.begin(), WktKeywords.end(), [&](std::string_view K) { return SameText(K, Keyword); });
+  while (Open < text.size() && IsBlankChar(text[Open])) ++Open;
+  if (Open == text.size() || (text[Open] != '[' && text[Open] != '(')) return false;
+  const std::string_view Keyword = text.substr(0, End);
+  return std::any_of(WktKeywords.begin(), WktKeywords.end(), [&](std::string_view k) { return SameText(k, Keyword); });
 }
 
-bool IsProjString(std::string_view Text) {
-  return Text.starts_with('+') &&
-         (Text.find("+proj=") != std::string_view::npos || Text.find("+init=") != std::string_view::npos);
+bool IsProjString(std::string_view text) {
+  return text.starts_with('+') &&
+         (text.find("+proj=") != std::string_view::npos || text.find("+init=") != std::string_view::npos);
 }
 
-bool IsEpsgCode(std::string_view Text) {
+bool IsEpsgCode(std::string_view text) {
   constexpr std::string_view Prefix = "EPSG:";
-  if (Text.size() <= Prefix.size() || Text.size() > Prefix.size() + 9 || !SameText(Text.substr(0, 5), Prefix))
+  if (text.size() <= Prefix.size() || text.size() > Prefix.size() + 9 || !SameText(text.substr(0, 5), Prefix))
     return false;
-  const std::string_view Digits = Text.substr(Prefix.size());
-  return std::all_of(Digits.begin(), Digits.end(), [](char C) { return C >= '0' && C <= '9'; });
+  const std::string_view Digits = text.substr(Prefix.size());
+  return std::all_of(Digits.begin(), Digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-TForm FormOf(std::string_view Text) {
-  if (Text.size() > MaxCoordSysTextSize || Text.find('\0') != std::string_view::npos) return TForm::None;
-  Text = Stripped(Text);
-  if (IsWkt(Text)) return TForm::Wkt;
-  if (IsProjString(Text)) return TForm::ProjString;
-  if (IsEpsgCode(Text)) return TForm::EpsgCode;
+TForm FormOf(std::string_view text) {
+  if (text.size() > MaxCoordSysTextSize || text.find('\0') != std::string_view::npos) return TForm::None;
+  text = Stripped(text);
+  if (IsWkt(text)) return TForm::Wkt;
+  if (IsProjString(text)) return TForm::ProjString;
+  if (IsEpsgCode(text)) return TForm::EpsgCode;
   return TForm::None;
 }
 
@@ -148,46 +148,46 @@ constexpr std::array<std::pair<int, TSlot>, 13> ParameterSlots = {{
     {8824, TSlot::Parallel2},
 }};
 
-double& FieldOf(TCoordParams& P, TSlot Slot) {
-  switch (Slot) {
+double& FieldOf(TCoordParams& p, TSlot slot) {
+  switch (slot) {
     case TSlot::Origin:
-      return P.OriginLatitude;
+      return p.OriginLatitude;
     case TSlot::CentralMeridian:
-      return P.CentralMeridian;
+      return p.CentralMeridian;
     case TSlot::Scale:
-      return P.ScaleFactor;
+      return p.ScaleFactor;
     case TSlot::FalseEasting:
-      return P.FalseEasting;
+      return p.FalseEasting;
     case TSlot::FalseNorthing:
-      return P.FalseNorthing;
+      return p.FalseNorthing;
     case TSlot::Parallel1:
-      return P.StandardParallel1;
+      return p.StandardParallel1;
     case TSlot::Parallel2:
-      return P.StandardParallel2;
+      return p.StandardParallel2;
   }
-  return P.ScaleFactor;
+  return p.ScaleFactor;
 }
 
-int EpsgNumber(const char* Authority, const char* Code) {
+int EpsgNumber(const char* authority, const char* code) {
   int32_t Number = 0;
-  if (!Authority || !Code || std::string_view(Authority) != "EPSG" || !TryTextToInt(Code, Number)) return 0;
+  if (!authority || !code || std::string_view(authority) != "EPSG" || !TryTextToInt(code, Number)) return 0;
   return Number;
 }
 
 // The UTM zone (1 to 60) whose parameters P holds exactly, else 0.
-int UTMZoneOf(const TCoordParams& P) {
-  if (P.OriginLatitude != 0 || P.ScaleFactor != 0.9996 || P.FalseEasting != 500000) return 0;
-  if (P.FalseNorthing != 0 && P.FalseNorthing != 10000000) return 0;
-  const double Zone = (P.CentralMeridian / Deg2Rad + 183) / 6;
+int UTMZoneOf(const TCoordParams& p) {
+  if (p.OriginLatitude != 0 || p.ScaleFactor != 0.9996 || p.FalseEasting != 500000) return 0;
+  if (p.FalseNorthing != 0 && p.FalseNorthing != 10000000) return 0;
+  const double Zone = (p.CentralMeridian / Deg2Rad + 183) / 6;
   const double Whole = std::round(Zone);
   if (Whole < 1 || Whole > 60 || std::fabs(Zone - Whole) > 1e-9) return 0;
   return static_cast<int>(Whole);
 }
 
 // Lower-case letters and digits only, so that "WGS_1984" and "WGS 1984" agree.
-std::string NameKey(std::string_view Name) {
+std::string NameKey(std::string_view name) {
   std::string Key;
-  for (char C : Name)
+  for (char C : name)
     if (std::isalnum(static_cast<unsigned char>(C)))
       Key += static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
   return Key;
@@ -195,28 +195,28 @@ std::string NameKey(std::string_view Name) {
 
 // The ellipsoid list entry with axes A and B (the one called Name first),
 // else 0.
-uint8_t EllipsoidIndexOf(double A, double B, std::string_view Name) {
+uint8_t EllipsoidIndexOf(double a, double b, std::string_view name) {
   const std::vector<TGeoEllipsoid>& List = GeoEllipsoids();
   uint8_t Found = 0;
   for (size_t I = 1; I < List.size() && I <= 255; ++I) {
     const TGeoEllipsoid& E = List[I];
-    if (std::fabs(E.SemiMajorAxis - A) > AxisTolerance || std::fabs(E.SemiMinorAxis - B) > AxisTolerance) continue;
-    if (NameKey(E.Name) == NameKey(Name)) return static_cast<uint8_t>(I);
+    if (std::fabs(E.SemiMajorAxis - a) > AxisTolerance || std::fabs(E.SemiMinorAxis - b) > AxisTolerance) continue;
+    if (NameKey(E.Name) == NameKey(name)) return static_cast<uint8_t>(I);
     if (!Found) Found = static_cast<uint8_t>(I);
   }
   return Found;
 }
 
-void SetEllipsoid(TCoordParams& P, double A, double B, std::string_view Name) {
-  P.EllipsoidIndex = EllipsoidIndexOf(A, B, Name);
-  P.SemiMajorAxis = P.EllipsoidIndex ? GeoEllipsoids()[P.EllipsoidIndex].SemiMajorAxis : A;
-  P.SemiMinorAxis = P.EllipsoidIndex ? GeoEllipsoids()[P.EllipsoidIndex].SemiMinorAxis : B;
+void SetEllipsoid(TCoordParams& p, double a, double b, std::string_view name) {
+  p.EllipsoidIndex = EllipsoidIndexOf(a, b, name);
+  p.SemiMajorAxis = p.EllipsoidIndex ? GeoEllipsoids()[p.EllipsoidIndex].SemiMajorAxis : a;
+  p.SemiMinorAxis = p.EllipsoidIndex ? GeoEllipsoids()[p.EllipsoidIndex].SemiMinorAxis : b;
 }
 
 // ---- PROJ objects --------------------------------------------------------
 
-std::string NameOf(const PJ* Object) {
-  const char* Name = Object ? proj_get_name(Object) : nullptr;
+std::string NameOf(const PJ* object) {
+  const char* Name = object ? proj_get_name(object) : nullptr;
   return Name ? Name : "";
 }
 
@@ -230,13 +230,13 @@ struct TArea {
 
 // The distance unit list's entry of a unit of that many metres; 0 (the
 // metre) when the list has none.
-uint8_t DistanceUnitIndexOf(double MetresPerUnit) {
+uint8_t DistanceUnitIndexOf(double metresPerUnit) {
   const TDistanceConverter Units;
   for (int N = 1; N <= Units.UnitCount(); ++N) {
     TDistanceConverter One;
     One.Value = 1;
     One.SetFromUnit(N - 1);
-    if (std::fabs(One.Result / MetresPerUnit - 1) < 1e-9) return static_cast<uint8_t>(N - 1);
+    if (std::fabs(One.Result / metresPerUnit - 1) < 1e-9) return static_cast<uint8_t>(N - 1);
   }
   return 0;
 }
@@ -245,47 +245,47 @@ uint8_t DistanceUnitIndexOf(double MetresPerUnit) {
 // "Arizona Coordinate System East zone", "SPCS83 California zone 3
 // (meters)", "Kentucky CS83 North zone"), as opposed to the other
 // conversions that share the numbering.
-bool IsStatePlaneName(const std::string& Name, bool NAD83) {
-  const auto Has = [&Name](const char* Part) { return Name.find(Part) != std::string::npos; };
-  return NAD83 ? Has("SPCS83 ") || Has("CS83 ") : Has("CS27 ") || Has("Coordinate System ") || Has("State Plane ");
+bool IsStatePlaneName(const std::string& name, bool naD83) {
+  const auto Has = [&name](const char* part) { return name.find(part) != std::string::npos; };
+  return naD83 ? Has("SPCS83 ") || Has("CS83 ") : Has("CS27 ") || Has("Coordinate System ") || Has("State Plane ");
 }
 
 class TTextReader {
 public:
   // AnyLinearUnit: map coordinates may be in another unit than the metre.
-  TTextReader(std::string_view Subject, bool AnyLinearUnit = false)
-      : FContext(proj_context_create()), FSubject(Subject), FAnyLinearUnit(AnyLinearUnit) {
+  TTextReader(std::string_view subject, bool anyLinearUnit = false)
+      : FContext(proj_context_create()), FSubject(subject), FAnyLinearUnit(anyLinearUnit) {
     proj_log_level(FContext.get(), PJ_LOG_NONE);
   }
 
-  TCoordSys Read(std::string_view Text) {
-    const TForm Form = FormOf(Text);
+  TCoordSys Read(std::string_view text) {
+    const TForm Form = FormOf(text);
     if (Form == TForm::None) {
-      if (Text.size() > MaxCoordSysTextSize)
-        Refuse("is too long for a projection text (" + std::to_string(Text.size()) + " bytes, at most " +
+      if (text.size() > MaxCoordSysTextSize)
+        Refuse("is too long for a projection text (" + std::to_string(text.size()) + " bytes, at most " +
                std::to_string(MaxCoordSysTextSize) + ")");
       Refuse("is neither a WKT definition nor a PROJ string");
     }
-    return Map(Parse(Form, std::string(Stripped(Text))));
+    return Map(Parse(Form, std::string(Stripped(text))));
   }
 
   // The State Plane zone on NAD 27 (EPSG 4267) or NAD 83 (EPSG 4269). EPSG
   // numbers the zones' conversions after their FIPS codes: 10000 + code on
   // NAD 27, 10030 + code on NAD 83.
-  TCoordSys ReadStatePlane(int Zone, bool NAD83) {
-    const std::string Code = std::to_string(10000 + Zone + (NAD83 ? 30 : 0));
-    TPJ Conversion(Zone > 0 && Zone < 10000 ? proj_create_from_database(Ctx(), "EPSG", Code.c_str(),
+  TCoordSys ReadStatePlane(int zone, bool naD83) {
+    const std::string Code = std::to_string(10000 + zone + (naD83 ? 30 : 0));
+    TPJ Conversion(zone > 0 && zone < 10000 ? proj_create_from_database(Ctx(), "EPSG", Code.c_str(),
                                                                         PJ_CATEGORY_COORDINATE_OPERATION, 0, nullptr)
                                             : nullptr);
-    if (!Conversion || !IsStatePlaneName(NameOf(Conversion.get()), NAD83))
-      Refuse("names the State Plane zone " + std::to_string(Zone) + ", which PROJ's database does not have on " +
-             (NAD83 ? "NAD 83" : "NAD 27"));
-    TPJ Geographic(proj_create(Ctx(), NAD83 ? "EPSG:4269" : "EPSG:4267"));
+    if (!Conversion || !IsStatePlaneName(NameOf(Conversion.get()), naD83))
+      Refuse("names the State Plane zone " + std::to_string(zone) + ", which PROJ's database does not have on " +
+             (naD83 ? "NAD 83" : "NAD 27"));
+    TPJ Geographic(proj_create(Ctx(), naD83 ? "EPSG:4269" : "EPSG:4267"));
     TPJ Axes(proj_create_cartesian_2D_cs(Ctx(), PJ_CART2D_EASTING_NORTHING, "metre", 1));
     TPJ Crs(Geographic && Axes ? proj_create_projected_crs(Ctx(), NameOf(Conversion.get()).c_str(), Geographic.get(),
                                                            Conversion.get(), Axes.get())
                                : nullptr);
-    if (!Crs) Refuse("names the State Plane zone " + std::to_string(Zone) + ", which PROJ cannot build");
+    if (!Crs) Refuse("names the State Plane zone " + std::to_string(zone) + ", which PROJ cannot build");
     return Map(std::move(Crs));
   }
 
@@ -293,9 +293,9 @@ public:
   double MetresPerUnit() const { return FMetresPerUnit; }
 
 private:
-  TCoordSys Map(TPJ Read) {
+  TCoordSys Map(TPJ read) {
     std::optional<TShift> GivenShift;
-    TPJ Crs = HorizontalPart(std::move(Read), GivenShift);
+    TPJ Crs = HorizontalPart(std::move(read), GivenShift);
     const PJ_TYPE Type = proj_get_type(Crs.get());
     const bool Geographic = Type == PJ_TYPE_GEOGRAPHIC_2D_CRS || Type == PJ_TYPE_GEOGRAPHIC_3D_CRS;
     if (!Geographic && Type != PJ_TYPE_PROJECTED_CRS)
@@ -327,13 +327,13 @@ private:
 
   PJ_CONTEXT* Ctx() const { return FContext.get(); }
 
-  [[noreturn]] void Refuse(const std::string& What) const { throw EDPSInvalid(FSubject + " " + What); }
+  [[noreturn]] void Refuse(const std::string& what) const { throw EDPSInvalid(FSubject + " " + what); }
 
-  TPJ Parse(TForm Form, const std::string& Text) const {
-    if (Form == TForm::Wkt) {
+  TPJ Parse(TForm form, const std::string& text) const {
+    if (form == TForm::Wkt) {
       PROJ_STRING_LIST Warnings = nullptr, Errors = nullptr;
       const char* const Options[] = {"STRICT=NO", nullptr};
-      TPJ Crs(proj_create_from_wkt(Ctx(), Text.c_str(), Options, &Warnings, &Errors));
+      TPJ Crs(proj_create_from_wkt(Ctx(), text.c_str(), Options, &Warnings, &Errors));
       const std::string Error = Errors && Errors[0] ? Errors[0] : "";
       proj_string_list_destroy(Warnings);
       proj_string_list_destroy(Errors);
@@ -341,9 +341,9 @@ private:
       return Crs;
     }
     // Without "+type=crs" PROJ takes a PROJ string for a conversion alone.
-    const bool NeedsCrsType = Form == TForm::ProjString && Text.find("+type=") == std::string::npos;
-    TPJ Crs(proj_create(Ctx(), NeedsCrsType ? (Text + " +type=crs").c_str() : Text.c_str()));
-    if (!Crs && Form == TForm::EpsgCode) Refuse("names the code '" + Text + "', which PROJ does not know");
+    const bool NeedsCrsType = form == TForm::ProjString && text.find("+type=") == std::string::npos;
+    TPJ Crs(proj_create(Ctx(), NeedsCrsType ? (text + " +type=crs").c_str() : text.c_str()));
+    if (!Crs && form == TForm::EpsgCode) Refuse("names the code '" + text + "', which PROJ does not know");
     if (!Crs)
       Refuse(std::string("is not a PROJ string that PROJ reads: ") +
              proj_context_errno_string(Ctx(), proj_context_errno(Ctx())));
@@ -352,34 +352,34 @@ private:
 
   // The horizontal system: the first part of a compound system, the source
   // of a system bound to WGS 84 (whose shift goes to Shift).
-  TPJ HorizontalPart(TPJ Crs, std::optional<TShift>& Shift) const {
+  TPJ HorizontalPart(TPJ crs, std::optional<TShift>& shift) const {
     for (;;) {
-      const PJ_TYPE Type = proj_get_type(Crs.get());
+      const PJ_TYPE Type = proj_get_type(crs.get());
       if (Type == PJ_TYPE_COMPOUND_CRS) {
-        Crs.reset(proj_crs_get_sub_crs(Ctx(), Crs.get(), 0));
+        crs.reset(proj_crs_get_sub_crs(Ctx(), crs.get(), 0));
       } else if (Type == PJ_TYPE_BOUND_CRS) {
-        Shift = BoundShift(Crs.get());
-        Crs.reset(proj_get_source_crs(Ctx(), Crs.get()));
+        shift = BoundShift(crs.get());
+        crs.reset(proj_get_source_crs(Ctx(), crs.get()));
       } else {
-        return Crs;
+        return crs;
       }
-      if (!Crs) Refuse("describes a system whose parts PROJ cannot give");
+      if (!crs) Refuse("describes a system whose parts PROJ cannot give");
     }
   }
 
-  TShift BoundShift(PJ* Bound) const {
-    TPJ Hub(proj_get_target_crs(Ctx(), Bound));
+  TShift BoundShift(PJ* bound) const {
+    TPJ Hub(proj_get_target_crs(Ctx(), bound));
     TPJ HubDatum(Hub ? proj_crs_get_datum_forced(Ctx(), Hub.get()) : nullptr);
     if (!HubDatum || !IsWGS84(HubDatum.get())) Refuse("gives a datum shift to a system other than WGS 84");
-    TPJ Transformation(proj_crs_get_coordoperation(Ctx(), Bound));
+    TPJ Transformation(proj_crs_get_coordoperation(Ctx(), bound));
     TShift Shift{};
     if (!Transformation || !proj_coordoperation_get_towgs84_values(Ctx(), Transformation.get(), Shift.data(), 7, 0))
       Refuse("gives a datum shift that is not a Helmert transformation, which the library does not have");
     return Shift;
   }
 
-  static std::string KindOf(PJ_TYPE Type) {
-    switch (Type) {
+  static std::string KindOf(PJ_TYPE type) {
+    switch (type) {
       case PJ_TYPE_GEOCENTRIC_CRS:
         return "a geocentric system";
       case PJ_TYPE_VERTICAL_CRS:
@@ -393,8 +393,8 @@ private:
     }
   }
 
-  void CheckPrimeMeridian(PJ* Geodetic) const {
-    TPJ Meridian(proj_get_prime_meridian(Ctx(), Geodetic));
+  void CheckPrimeMeridian(PJ* geodetic) const {
+    TPJ Meridian(proj_get_prime_meridian(Ctx(), geodetic));
     double Longitude = 0;
     if (Meridian && proj_prime_meridian_get_parameters(Ctx(), Meridian.get(), &Longitude, nullptr, nullptr) &&
         Longitude != 0)
@@ -403,23 +403,23 @@ private:
   }
 
   // Both horizontal axes in the unit of Factor (radians or metres per unit).
-  void CheckAxisUnit(PJ* Crs, double Factor, const char* What, const char* Library) const {
-    TPJ Axes(proj_crs_get_coordinate_system(Ctx(), Crs));
+  void CheckAxisUnit(PJ* crs, double factor, const char* what, const char* library) const {
+    TPJ Axes(proj_crs_get_coordinate_system(Ctx(), crs));
     const int Count = Axes ? proj_cs_get_axis_count(Ctx(), Axes.get()) : 0;
     for (int I = 0; I < std::min(Count, 2); ++I) {
       double UnitFactor = 0;
       const char* UnitName = nullptr;
       proj_cs_get_axis_info(Ctx(), Axes.get(), I, nullptr, nullptr, nullptr, &UnitFactor, &UnitName, nullptr, nullptr);
-      if (std::fabs(UnitFactor / Factor - 1) > 1e-12)
-        Refuse(std::string("gives ") + What + " in '" + (UnitName ? UnitName : "") +
-               "', which the library does not have (it " + Library + ")");
+      if (std::fabs(UnitFactor / factor - 1) > 1e-12)
+        Refuse(std::string("gives ") + what + " in '" + (UnitName ? UnitName : "") +
+               "', which the library does not have (it " + library + ")");
     }
   }
 
   // The unit of both map axes, kept for the caller and, where the distance
   // unit list has it, in P.
-  void TakeLinearUnit(PJ* Crs, TCoordParams& P) {
-    TPJ Axes(proj_crs_get_coordinate_system(Ctx(), Crs));
+  void TakeLinearUnit(PJ* crs, TCoordParams& p) {
+    TPJ Axes(proj_crs_get_coordinate_system(Ctx(), crs));
     const int Count = Axes ? proj_cs_get_axis_count(Ctx(), Axes.get()) : 0;
     double Factors[2] = {0, 0};
     for (int I = 0; I < std::min(Count, 2); ++I)
@@ -427,74 +427,74 @@ private:
     if (Count < 2 || !(Factors[0] > 0) || !std::isfinite(Factors[0]) || Factors[0] != Factors[1])
       Refuse("gives map coordinates without one linear unit for both axes");
     FMetresPerUnit = Factors[0];
-    P.UnitIndex = DistanceUnitIndexOf(FMetresPerUnit);
+    p.UnitIndex = DistanceUnitIndexOf(FMetresPerUnit);
   }
 
   // The axes into P; returns the ellipsoid's name.
-  std::string ReadEllipsoid(PJ* Geodetic, TCoordParams& P) const {
-    TPJ Ellipsoid(proj_get_ellipsoid(Ctx(), Geodetic));
+  std::string ReadEllipsoid(PJ* geodetic, TCoordParams& p) const {
+    TPJ Ellipsoid(proj_get_ellipsoid(Ctx(), geodetic));
     double A = 0, B = 0, InverseFlattening = 0;
     int Computed = 0;
     if (!Ellipsoid || !proj_ellipsoid_get_parameters(Ctx(), Ellipsoid.get(), &A, &B, &Computed, &InverseFlattening))
       Refuse("names no ellipsoid");
     if (!(std::isfinite(A) && B > 0 && B <= A)) Refuse("gives an ellipsoid whose axes are impossible");
     const std::string Name = NameOf(Ellipsoid.get());
-    SetEllipsoid(P, A, B, Name);
+    SetEllipsoid(p, A, B, Name);
     return Name;
   }
 
-  static bool IsWGS84(const PJ* Datum) {
-    return EpsgNumber(proj_get_id_auth_name(Datum, 0), proj_get_id_code(Datum, 0)) == 6326 ||
-           SameText(NameOf(Datum), "World Geodetic System 1984");
+  static bool IsWGS84(const PJ* datum) {
+    return EpsgNumber(proj_get_id_auth_name(datum, 0), proj_get_id_code(datum, 0)) == 6326 ||
+           SameText(NameOf(datum), "World Geodetic System 1984");
   }
 
-  void SetDatum(PJ* Crs, PJ* Geodetic, const std::optional<TShift>& GivenShift, TCoordParams& P) const {
-    TPJ Datum(proj_crs_get_datum_forced(Ctx(), Geodetic));
+  void SetDatum(PJ* crs, PJ* geodetic, const std::optional<TShift>& givenShift, TCoordParams& p) const {
+    TPJ Datum(proj_crs_get_datum_forced(Ctx(), geodetic));
     if (!Datum) Refuse("names no datum");
     const bool WGS84 = IsWGS84(Datum.get());
-    const auto IsZero = [](const TShift& S) {
-      return std::all_of(S.begin(), S.end(), [](double V) { return V == 0; });
+    const auto IsZero = [](const TShift& s) {
+      return std::all_of(s.begin(), s.end(), [](double v) { return v == 0; });
     };
-    if (GivenShift && !(WGS84 && IsZero(*GivenShift))) return SetCustomDatum(*GivenShift, P);
+    if (givenShift && !(WGS84 && IsZero(*givenShift))) return SetCustomDatum(*givenShift, p);
     if (WGS84) {
-      P.DatumNumber = DatumWGS84;
+      p.DatumNumber = DatumWGS84;
       return;
     }
-    if (const std::optional<TShift> Shift = ShiftFromDatabase(Crs, Datum.get())) return SetCustomDatum(*Shift, P);
+    if (const std::optional<TShift> Shift = ShiftFromDatabase(crs, Datum.get())) return SetCustomDatum(*Shift, p);
     // PROJ itself takes an unknown datum for WGS 84 when converting.
-    if (P.EllipsoidIndex == DefaultEllipsoidIndex) {
-      P.DatumNumber = DatumWGS84;
+    if (p.EllipsoidIndex == DefaultEllipsoidIndex) {
+      p.DatumNumber = DatumWGS84;
       return;
     }
     Refuse("names the datum '" + NameOf(Datum.get()) + "', whose shift to WGS 84 is not known");
   }
 
-  void SetCustomDatum(const TShift& Shift, TCoordParams& P) const {
-    for (double V : Shift)
+  void SetCustomDatum(const TShift& shift, TCoordParams& p) const {
+    for (double V : shift)
       if (!(std::fabs(V) < MaxShiftValue)) Refuse("gives a datum shift that is out of range");
-    const bool Rotates = Shift[3] != 0 || Shift[4] != 0 || Shift[5] != 0 || Shift[6] != 0;
-    P.DatumNumber = Rotates ? DatumCustomBursaWolf : DatumCustomShift;
+    const bool Rotates = shift[3] != 0 || shift[4] != 0 || shift[5] != 0 || shift[6] != 0;
+    p.DatumNumber = Rotates ? DatumCustomBursaWolf : DatumCustomShift;
     // The custom datum turns by the coordinate frame convention, TOWGS84 by
     // the position vector one: the rotations change sign.
-    const auto F = [](double V) { return static_cast<float>(V); };
-    P.SetCustomDatum({F(Shift[0]), F(Shift[1]), F(Shift[2]), F(-Shift[3]), F(-Shift[4]), F(-Shift[5]), F(Shift[6]), 0});
+    const auto F = [](double v) { return static_cast<float>(v); };
+    p.SetCustomDatum({F(shift[0]), F(shift[1]), F(shift[2]), F(-shift[3]), F(-shift[4]), F(-shift[5]), F(shift[6]), 0});
   }
 
   // The first Helmert transformation from Datum to WGS 84 that PROJ's
   // database lists for the area of Crs (PROJ orders them by area and
   // accuracy), when there is one.
-  std::optional<TShift> ShiftFromDatabase(PJ* Crs, PJ* Datum) const {
+  std::optional<TShift> ShiftFromDatabase(PJ* crs, PJ* datum) const {
     // A plain latitude/longitude system on the datum, so that the candidates
     // are the transformations themselves, without axis swaps around them.
     TPJ Axes(proj_create_ellipsoidal_2D_cs(Ctx(), PJ_ELLPS2D_LATITUDE_LONGITUDE, nullptr, 0));
-    TPJ Source(proj_create_geographic_crs_from_datum(Ctx(), "source", Datum, Axes.get()));
+    TPJ Source(proj_create_geographic_crs_from_datum(Ctx(), "source", datum, Axes.get()));
     TPJ Target(proj_create(Ctx(), "EPSG:4326"));
     TProjFactory Factory(proj_create_operation_factory_context(Ctx(), nullptr));
     if (!Source || !Target || !Factory) return std::nullopt;
     proj_operation_factory_context_set_spatial_criterion(Ctx(), Factory.get(),
                                                          PROJ_SPATIAL_CRITERION_PARTIAL_INTERSECTION);
     proj_operation_factory_context_set_grid_availability_use(Ctx(), Factory.get(), PROJ_GRID_AVAILABILITY_IGNORED);
-    if (const std::optional<TArea> Area = AreaOf(Crs))
+    if (const std::optional<TArea> Area = AreaOf(crs))
       proj_operation_factory_context_set_area_of_interest(Ctx(), Factory.get(), Area->West, Area->South, Area->East,
                                                           Area->North);
     TProjList Operations(proj_create_operations(Ctx(), Source.get(), Target.get(), Factory.get()));
@@ -509,13 +509,13 @@ private:
 
   // The area of use the text gives, else that of the system PROJ surely
   // recognises in it (an ESRI ".prj" names no area).
-  std::optional<TArea> AreaOf(PJ* Crs) const {
+  std::optional<TArea> AreaOf(PJ* crs) const {
     TArea Area{};
-    if (proj_get_area_of_use(Ctx(), Crs, &Area.West, &Area.South, &Area.East, &Area.North, nullptr) &&
+    if (proj_get_area_of_use(Ctx(), crs, &Area.West, &Area.South, &Area.East, &Area.North, nullptr) &&
         Area.West > -1000)
       return Area;
     int* Confidence = nullptr;
-    TProjList Candidates(proj_identify(Ctx(), Crs, "EPSG", nullptr, &Confidence));
+    TProjList Candidates(proj_identify(Ctx(), crs, "EPSG", nullptr, &Confidence));
     const bool Sure = Candidates && proj_list_get_count(Candidates.get()) > 0 && Confidence[0] >= SureIdentification;
     proj_int_list_destroy(Confidence);
     if (!Sure) return std::nullopt;
@@ -526,79 +526,79 @@ private:
     return std::nullopt;
   }
 
-  void ReadProjection(PJ* Crs, TCoordParams& P, const std::string& EllipsoidName) const {
-    TPJ Conversion(proj_crs_get_coordoperation(Ctx(), Crs));
+  void ReadProjection(PJ* crs, TCoordParams& p, const std::string& ellipsoidName) const {
+    TPJ Conversion(proj_crs_get_coordoperation(Ctx(), crs));
     const char *MethodName = nullptr, *Authority = nullptr, *Code = nullptr;
     if (!Conversion || !proj_coordoperation_get_method_info(Ctx(), Conversion.get(), &MethodName, &Authority, &Code))
       Refuse("describes a projected system without its method");
     const std::string Method = MethodName ? MethodName : "";
     const int MethodCode = EpsgNumber(Authority, Code);
-    const auto Found = std::find_if(Methods.begin(), Methods.end(), [&](const TMethod& M) {
-      return (M.EpsgCode && M.EpsgCode == MethodCode) || SameText(M.Name, Method);
+    const auto Found = std::find_if(Methods.begin(), Methods.end(), [&](const TMethod& m) {
+      return (m.EpsgCode && m.EpsgCode == MethodCode) || SameText(m.Name, Method);
     });
     if (Found == Methods.end()) Refuse("names the method '" + Method + "', which the library does not have");
-    P.CoordType = ctProjected;
-    P.ProjectionNumber = Found->Projection;
-    ReadParameters(Conversion.get(), Method, P);
-    ApplyRule(Found->Rule, Method, P, EllipsoidName);
+    p.CoordType = ctProjected;
+    p.ProjectionNumber = Found->Projection;
+    ReadParameters(Conversion.get(), Method, p);
+    ApplyRule(Found->Rule, Method, p, ellipsoidName);
   }
 
-  void ReadParameters(PJ* Conversion, const std::string& Method, TCoordParams& P) const {
-    const int Count = proj_coordoperation_get_param_count(Ctx(), Conversion);
+  void ReadParameters(PJ* conversion, const std::string& method, TCoordParams& p) const {
+    const int Count = proj_coordoperation_get_param_count(Ctx(), conversion);
     for (int I = 0; I < Count; ++I) {
       const char *Name = nullptr, *Authority = nullptr, *Code = nullptr, *Category = nullptr;
       double Value = 0, UnitFactor = 0;
-      proj_coordoperation_get_param(Ctx(), Conversion, I, &Name, &Authority, &Code, &Value, nullptr, &UnitFactor,
+      proj_coordoperation_get_param(Ctx(), conversion, I, &Name, &Authority, &Code, &Value, nullptr, &UnitFactor,
                                     nullptr, nullptr, nullptr, &Category);
       const int Number = EpsgNumber(Authority, Code);
       const auto Slot =
-          std::find_if(ParameterSlots.begin(), ParameterSlots.end(), [&](const auto& S) { return S.first == Number; });
+          std::find_if(ParameterSlots.begin(), ParameterSlots.end(), [&](const auto& s) { return s.first == Number; });
       if (!Number || Slot == ParameterSlots.end())
-        Refuse(std::string("gives the parameter '") + (Name ? Name : "") + "' to the method '" + Method +
+        Refuse(std::string("gives the parameter '") + (Name ? Name : "") + "' to the method '" + method +
                "', which the library does not have");
       // The degree exactly as the library stores it, whatever digits the
       // text gives for it.
       const bool Degrees =
           Category && std::string_view(Category) == "angular" && std::fabs(UnitFactor / Deg2Rad - 1) < 1e-12;
-      FieldOf(P, Slot->second) = Value * (Degrees ? Deg2Rad : UnitFactor);
+      FieldOf(p, Slot->second) = Value * (Degrees ? Deg2Rad : UnitFactor);
     }
   }
 
-  void ApplyRule(TRule Rule, const std::string& Method, TCoordParams& P, const std::string& EllipsoidName) const {
-    switch (Rule) {
+  void ApplyRule(TRule rule, const std::string& method, TCoordParams& p, const std::string& ellipsoidName) const {
+    switch (rule) {
       case TRule::Plain:
         return;
       case TRule::TransverseMercator:
-        if (const int Zone = UTMZoneOf(P)) {
-          P.CoordType = ctUTM;
-          P.ProjectionNumber = 0;
-          P.ZoneWidth = 6;
-          P.ZoneIndex = Zone - 1;
+        if (const int Zone = UTMZoneOf(p)) {
+          p.CoordType = ctUTM;
+          p.ProjectionNumber = 0;
+          p.ZoneWidth = 6;
+          p.ZoneIndex = Zone - 1;
         }
         return;
       case TRule::OneParallel:
-        P.StandardParallel1 = P.StandardParallel2 = P.OriginLatitude;
+        p.StandardParallel1 = p.StandardParallel2 = p.OriginLatitude;
         return;
       case TRule::AtPole:
-        if (std::fabs(std::fabs(P.OriginLatitude) - std::numbers::pi / 2) > 1e-10)
-          Refuse("gives the method '" + Method + "' an origin away from the pole");
+        if (std::fabs(std::fabs(p.OriginLatitude) - std::numbers::pi / 2) > 1e-10)
+          Refuse("gives the method '" + method + "' an origin away from the pole");
         return;
       case TRule::TrueScaleParallel:
-        P.OriginLatitude = std::copysign(std::numbers::pi / 2, P.StandardParallel1);
+        p.OriginLatitude = std::copysign(std::numbers::pi / 2, p.StandardParallel1);
         return;
       case TRule::PseudoMercator:
-        if (P.DatumNumber != DatumWGS84 || EllipsoidIndexOf(P.SemiMajorAxis, P.SemiMajorAxis, "") == 0)
-          Refuse("names the method '" + Method + "' on the ellipsoid '" + EllipsoidName +
+        if (p.DatumNumber != DatumWGS84 || EllipsoidIndexOf(p.SemiMajorAxis, p.SemiMajorAxis, "") == 0)
+          Refuse("names the method '" + method + "' on the ellipsoid '" + ellipsoidName +
                  "', which the library does not have (only on WGS 84)");
-        SetEllipsoid(P, P.SemiMajorAxis, P.SemiMajorAxis, "");
-        P.DatumNumber = SphereDatum;
+        SetEllipsoid(p, p.SemiMajorAxis, p.SemiMajorAxis, "");
+        p.DatumNumber = SphereDatum;
         return;
     }
   }
 
-  void CheckUsable(const TCoordSys& System) const {
+  void CheckUsable(const TCoordSys& system) const {
     TProjection Projection;
-    Projection.SetCoordSys(System);
+    Projection.SetCoordSys(system);
     if (!Projection.IsSet()) Refuse("gives parameters that the library cannot use: " + Projection.Problem());
   }
 
@@ -610,18 +610,18 @@ private:
 
 }  // namespace
 
-bool IsCoordSysText(std::string_view Text) { return FormOf(Text) != TForm::None; }
+bool IsCoordSysText(std::string_view text) { return FormOf(text) != TForm::None; }
 
-TCoordSys CoordSysFromText(std::string_view Text, std::string_view Subject) { return TTextReader(Subject).Read(Text); }
+TCoordSys CoordSysFromText(std::string_view text, std::string_view subject) { return TTextReader(subject).Read(text); }
 
-TCoordSysInUnit CoordSysFromTextInUnit(std::string_view Text, std::string_view Subject) {
-  TTextReader Reader(Subject, true);
+TCoordSysInUnit CoordSysFromTextInUnit(std::string_view text, std::string_view subject) {
+  TTextReader Reader(subject, true);
   TCoordSysInUnit Result;
-  Result.System = Reader.Read(Text);
+  Result.System = Reader.Read(text);
   Result.MetresPerUnit = Reader.MetresPerUnit();
   return Result;
 }
 
-TCoordSys StatePlaneCoordSys(int Zone, bool NAD83, std::string_view Subject) {
-  return TTextReader(Subject).ReadStatePlane(Zone, NAD83);
+TCoordSys StatePlaneCoordSys(int zone, bool naD83, std::string_view subject) {
+  return TTextReader(subject).ReadStatePlane(zone, naD83);
 }

@@ -44,13 +44,13 @@ inline constexpr size_t MaxCoordSysTextSize = 64 * 1024;
 // string whose first token starts with "+" and that holds "+proj=" or
 // "+init=", or "EPSG:" with a number. Text with a zero byte or longer than
 // MaxCoordSysTextSize is none of them.
-bool IsCoordSysText(std::string_view Text);
+bool IsCoordSysText(std::string_view text);
 
 // The coordinate system that Text defines, with the longitude/latitude
 // limits for type 1. Raises EDPSInvalid when Text is none of the forms or
 // cannot be mapped; the message starts with Subject ("The projection text
 // names the method 'Krovak', which the library does not have").
-TCoordSys CoordSysFromText(std::string_view Text, std::string_view Subject = "The projection text");
+TCoordSys CoordSysFromText(std::string_view text, std::string_view subject = "The projection text");
 
 // A system read from text whose map coordinates may be in any linear unit,
 // for sources whose coordinates the reader converts (a shapefile's ".prj"):
@@ -61,9 +61,9 @@ struct TCoordSysInUnit {
   TCoordSys System;
   double MetresPerUnit = 1;
 };
-TCoordSysInUnit CoordSysFromTextInUnit(std::string_view Text, std::string_view Subject = "The projection text");
+TCoordSysInUnit CoordSysFromTextInUnit(std::string_view text, std::string_view subject = "The projection text");
 
 // A US State Plane zone by its FIPS number (as USGS DEMs name it) on NAD 27
 // or NAD 83, in metres, from PROJ's database. Raises EDPSInvalid, starting
 // with Subject, when the database has no such zone.
-TCoordSys StatePlaneCoordSys(int Zone, bool NAD83, std::string_view Subject = "The State Plane zone");
+TCoordSys StatePlaneCoordSys(int zone, bool naD83, std::string_view subject = "The State Plane zone");

@@ -13,4 +13,4 @@ enum class TWktFlavour {
 // The system as WKT 1 on one line; empty for a system that cannot be stated
 // so (non-earth, or one of the library's own projections). Raises
 // EDPSInvalid for parameters that make no system.
-std::string CoordSysWkt(const TCoordSys& System, TWktFlavour Flavour);
+std::string CoordSysWkt(const TCoordSys& system, TWktFlavour flavour);

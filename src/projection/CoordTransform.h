@@ -28,13 +28,13 @@ enum class TSystemRelation {
   Unrelated       // a plane beside an earth system, or a system that cannot be used
 };
 
-TSystemRelation RelateCoordSystems(const TCoordSys& Source, const TCoordSys& Target);
-TSystemRelation RelateCoordSystems(const TCoordParams& Source, const TCoordSys& Target);
+TSystemRelation RelateCoordSystems(const TCoordSys& source, const TCoordSys& target);
+TSystemRelation RelateCoordSystems(const TCoordParams& source, const TCoordSys& target);
 
 class TCoordTransform {
 public:
   // Raises EProjectionError when the systems are unrelated.
-  TCoordTransform(const TCoordSys& Source, const TCoordSys& Target);
+  TCoordTransform(const TCoordSys& source, const TCoordSys& target);
   ~TCoordTransform();
   TCoordTransform(const TCoordTransform&) = delete;
   TCoordTransform& operator=(const TCoordTransform&) = delete;
@@ -45,18 +45,18 @@ public:
 
   // False, with Out unchanged, where the point has no place in the other
   // system (beyond a projection's domain, or not a number).
-  bool Forward(const TPoint2D& In, TPoint2D& Out) const;
-  bool Inverse(const TPoint2D& In, TPoint2D& Out) const;
+  bool Forward(const TPoint2D& in, TPoint2D& out) const;
+  bool Inverse(const TPoint2D& in, TPoint2D& out) const;
   // The extent in the other system of a rectangle: its edges densified (a
   // straight edge bends under most projections) and its inside sampled, so
   // that a pole or a meridian inside is not missed. EmptyRect2D when no
   // point converts.
-  TRect2D ForwardRect(const TRect2D& R) const;
-  TRect2D InverseRect(const TRect2D& R) const;
+  TRect2D ForwardRect(const TRect2D& r) const;
+  TRect2D InverseRect(const TRect2D& r) const;
 
 private:
-  bool Run(const TProjection& From, const TProjection& To, const TPoint2D& In, TPoint2D& Out) const;
-  TRect2D RunRect(const TProjection& From, const TProjection& To, const TRect2D& R) const;
+  bool Run(const TProjection& from, const TProjection& to, const TPoint2D& in, TPoint2D& out) const;
+  TRect2D RunRect(const TProjection& from, const TProjection& to, const TRect2D& r) const;
 
   TCoordSys FSource, FTarget;
   bool FIdentity = false;

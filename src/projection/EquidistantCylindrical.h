@@ -14,17 +14,17 @@ public:
   // The axes, origin and false origin of Params with StandardParallel
   // (radians); Definition describes them. Raises EDPSInvalid for a standard
   // parallel at a pole, where the parallels have no length.
-  TEquidistantCylindrical(const TCoordParams& Params, double StandardParallel, std::string Definition);
+  TEquidistantCylindrical(const TCoordParams& params, double standardParallel, std::string definition);
 
-  TPoint2D Forward(const TPoint2D& LongLat) const override;
-  TPoint2D Inverse(const TPoint2D& MapPoint) const override;
+  TPoint2D Forward(const TPoint2D& longLat) const override;
+  TPoint2D Inverse(const TPoint2D& mapPoint) const override;
   const std::string& Definition() const override { return FDefinition; }
 
 private:
   // Length of the meridian from the equator to Latitude (radians).
-  double MeridianArc(double Latitude) const;
+  double MeridianArc(double latitude) const;
   // The latitude (radians) whose meridian arc is Arc.
-  double LatitudeOfArc(double Arc) const;
+  double LatitudeOfArc(double arc) const;
 
   double FA, FE2;
   double FArcScale;                 // metres per radian of rectifying latitude

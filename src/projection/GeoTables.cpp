@@ -11,47 +11,47 @@ static void RegisterProjectionResources() { Q_INIT_RESOURCE(projection); }
 
 namespace {
 
-std::string Field(std::string_view Line, int N) { return Trim(FieldAt(Line, N, '\t')); }
+std::string Field(std::string_view line, int n) { return Trim(FieldAt(line, n, '\t')); }
 
-int32_t IntegerOr(std::string_view Text, int32_t Default) {
+int32_t IntegerOr(std::string_view text, int32_t Default) {
   int32_t Value = 0;
-  return TryTextToInt(Text, Value) ? Value : Default;
+  return TryTextToInt(text, Value) ? Value : Default;
 }
 
 // The data lines of a table: every line after the header that is not blank.
-std::vector<std::string> DataLines(std::string_view Text) {
-  std::vector<std::string> Lines = SplitLines(Text);
+std::vector<std::string> DataLines(std::string_view text) {
+  std::vector<std::string> Lines = SplitLines(text);
   if (!Lines.empty()) Lines.erase(Lines.begin());
-  std::erase_if(Lines, [](const std::string& Line) { return IsBlank(Line); });
+  std::erase_if(Lines, [](const std::string& line) { return IsBlank(line); });
   return Lines;
 }
 
 }  // namespace
 
-std::string ReadTemplateResource(std::string_view Name) {
+std::string ReadTemplateResource(std::string_view name) {
   static const bool Registered = (RegisterProjectionResources(), true);
   (void)Registered;
-  QFile File(QStringLiteral(":/TEMPLATE/") + QString::fromUtf8(Name.data(), static_cast<qsizetype>(Name.size())));
-  if (Name.empty() || !File.open(QIODevice::ReadOnly)) throw EDPSException("Resource not Exist!!");
+  QFile File(QStringLiteral(":/TEMPLATE/") + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+  if (name.empty() || !File.open(QIODevice::ReadOnly)) throw EDPSException("Resource not Exist!!");
   const QByteArray Bytes = File.readAll();
   return std::string(Bytes.constData(), static_cast<size_t>(Bytes.size()));
 }
 
-std::vector<TGeoEllipsoid> ParseGeoEllipsoids(std::string_view Text) {
+std::vector<TGeoEllipsoid> ParseGeoEllipsoids(std::string_view text) {
   std::vector<TGeoEllipsoid> List;
-  for (const std::string& Line : DataLines(Text))
+  for (const std::string& Line : DataLines(text))
     List.push_back({Field(Line, 2), TextToFloatDef(Field(Line, 3), 0), TextToFloatDef(Field(Line, 4), 0)});
   return List;
 }
 
-std::vector<TGeoDatum> ParseGeoDatums(std::string_view Text, const std::vector<TGeoEllipsoid>& Ellipsoids) {
+std::vector<TGeoDatum> ParseGeoDatums(std::string_view text, const std::vector<TGeoEllipsoid>& ellipsoids) {
   std::vector<TGeoDatum> List;
-  for (const std::string& Line : DataLines(Text)) {
+  for (const std::string& Line : DataLines(text)) {
     TGeoDatum Datum;
     Datum.Code = IntegerOr(Field(Line, 1), 0);
     const int32_t Ellipsoid = IntegerOr(Field(Line, 2), DefaultEllipsoidIndex);
-    if (Ellipsoid >= 0 && static_cast<size_t>(Ellipsoid) < Ellipsoids.size()) {
-      const TGeoEllipsoid& E = Ellipsoids[static_cast<size_t>(Ellipsoid)];
+    if (Ellipsoid >= 0 && static_cast<size_t>(Ellipsoid) < ellipsoids.size()) {
+      const TGeoEllipsoid& E = ellipsoids[static_cast<size_t>(Ellipsoid)];
       Datum.SemiMajorAxis = E.SemiMajorAxis;
       Datum.Flattening = E.SemiMajorAxis > 0 ? (E.SemiMajorAxis - E.SemiMinorAxis) / E.SemiMajorAxis : 0;
     }
@@ -77,8 +77,8 @@ const std::vector<TGeoDatum>& GeoDatums() {
   return List;
 }
 
-const TGeoDatum* FindGeoDatum(int32_t Code) {
+const TGeoDatum* FindGeoDatum(int32_t code) {
   for (const TGeoDatum& Datum : GeoDatums())
-    if (Datum.Code == Code) return &Datum;
+    if (Datum.Code == code) return &Datum;
   return nullptr;
 }

@@ -28,7 +28,7 @@ inline constexpr int DefaultEllipsoidIndex = 89;
 
 // Text of the TEMPLATE resource Name. Raises EDPSException "Resource not
 // Exist!!" when the library holds no such resource.
-std::string ReadTemplateResource(std::string_view Name);
+std::string ReadTemplateResource(std::string_view name);
 
 // Entry 0 is "Custom" (6378137, 6356863); entries 1 on come from
 // "geoEllipsoids". Loaded on first use.
@@ -36,10 +36,10 @@ const std::vector<TGeoEllipsoid>& GeoEllipsoids();
 // One entry per data line of "geodatums", in file order.
 const std::vector<TGeoDatum>& GeoDatums();
 // The datum with Code, or null.
-const TGeoDatum* FindGeoDatum(int32_t Code);
+const TGeoDatum* FindGeoDatum(int32_t code);
 
 // The parsers behind the lists. Numbers that do not convert read as 0; a
 // datum's ellipsoid index that is not a number reads as
 // DefaultEllipsoidIndex, and one outside the list gives axes of 0.
-std::vector<TGeoEllipsoid> ParseGeoEllipsoids(std::string_view Text);
-std::vector<TGeoDatum> ParseGeoDatums(std::string_view Text, const std::vector<TGeoEllipsoid>& Ellipsoids);
+std::vector<TGeoEllipsoid> ParseGeoEllipsoids(std::string_view text);
+std::vector<TGeoDatum> ParseGeoDatums(std::string_view text, const std::vector<TGeoEllipsoid>& ellipsoids);

@@ -13,4 +13,4 @@ using TForwardFunction = std::function<TPoint2D(const TPoint2D&)>;
 // PROJ's inverses do. Raises EProjectionError when no position there
 // maps within a micrometre of MapPoint after a bounded number of steps: the
 // point lies outside the projection's map.
-TPoint2D InverseByNewton(const TForwardFunction& Forward, const TPoint2D& MapPoint, const TMapFrame& Frame);
+TPoint2D InverseByNewton(const TForwardFunction& forward, const TPoint2D& mapPoint, const TMapFrame& frame);

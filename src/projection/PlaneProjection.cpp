@@ -8,16 +8,16 @@ namespace {
 
 class TProjPlaneProjection final : public TPlaneProjection {
 public:
-  TProjPlaneProjection(const std::string& Definition, const TMapFrame& Frame)
-      : FOperation(Definition), FDefinition(Definition), FFrame(Frame) {}
+  TProjPlaneProjection(const std::string& definition, const TMapFrame& frame)
+      : FOperation(definition), FDefinition(definition), FFrame(frame) {}
 
-  TPoint2D Forward(const TPoint2D& LongLat) const override {
-    return FOperation.Run(false, LongLat, true, false, "Projecting");
+  TPoint2D Forward(const TPoint2D& longLat) const override {
+    return FOperation.Run(false, longLat, true, false, "Projecting");
   }
 
-  TPoint2D Inverse(const TPoint2D& MapPoint) const override {
-    if (FOperation.HasInverse()) return FOperation.Run(true, MapPoint, false, true, "Unprojecting");
-    return InverseByNewton([this](const TPoint2D& LongLat) { return Forward(LongLat); }, MapPoint, FFrame);
+  TPoint2D Inverse(const TPoint2D& mapPoint) const override {
+    if (FOperation.HasInverse()) return FOperation.Run(true, mapPoint, false, true, "Unprojecting");
+    return InverseByNewton([this](const TPoint2D& longLat) { return Forward(longLat); }, mapPoint, FFrame);
   }
 
   const std::string& Definition() const override { return FDefinition; }
@@ -30,8 +30,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TPlaneProjection> CreateProjPlaneProjection(const std::string& Definition, const TMapFrame& Frame) {
-  return std::make_unique<TProjPlaneProjection>(Definition, Frame);
+std::unique_ptr<TPlaneProjection> CreateProjPlaneProjection(const std::string& definition, const TMapFrame& frame) {
+  return std::make_unique<TProjPlaneProjection>(definition, frame);
 }
 
-std::string PointText(const TPoint2D& Point) { return Format("(%.6f, %.6f)", {Point.X, Point.Y}); }
+std::string PointText(const TPoint2D& point) { return Format("(%.6f, %.6f)", {point.X, point.Y}); }

@@ -12,8 +12,8 @@ class TPlaneProjection {
 public:
   virtual ~TPlaneProjection() = default;
   // Both raise EProjectionError for a point the projection does not cover.
-  virtual TPoint2D Forward(const TPoint2D& LongLat) const = 0;
-  virtual TPoint2D Inverse(const TPoint2D& MapPoint) const = 0;
+  virtual TPoint2D Forward(const TPoint2D& longLat) const = 0;
+  virtual TPoint2D Inverse(const TPoint2D& mapPoint) const = 0;
   // How the step is computed: the PROJ definition, or the method and
   // parameters of an own projection.
   virtual const std::string& Definition() const = 0;
@@ -31,7 +31,7 @@ struct TMapFrame {
 // A PROJ projection. Where PROJ has no inverse, the inverse is found by
 // Newton iteration on the forward (InverseByNewton). Raises EDPSInvalid
 // when PROJ refuses the definition.
-std::unique_ptr<TPlaneProjection> CreateProjPlaneProjection(const std::string& Definition, const TMapFrame& Frame);
+std::unique_ptr<TPlaneProjection> CreateProjPlaneProjection(const std::string& definition, const TMapFrame& frame);
 
 // How messages name a point.
-std::string PointText(const TPoint2D& Point);
+std::string PointText(const TPoint2D& point);

@@ -50,35 +50,35 @@
 
 namespace {
 
-std::string Num(double Value) {
+std::string Num(double value) {
   char Buffer[32];
-  const auto Result = std::to_chars(Buffer, Buffer + sizeof(Buffer), Value);
+  const auto Result = std::to_chars(Buffer, Buffer + sizeof(Buffer), value);
   return std::string(Buffer, Result.ptr);
 }
 
-std::string Deg(double Radians) { return Num(Radians * 180.0 / std::numbers::pi); }
+std::string Deg(double radians) { return Num(radians * 180.0 / std::numbers::pi); }
 
 constexpr double HalfPi = std::numbers::pi / 2;
 
-bool IsLatitude(double Radians) { return std::isfinite(Radians) && std::fabs(Radians) <= HalfPi + 1e-12; }
+bool IsLatitude(double radians) { return std::isfinite(radians) && std::fabs(radians) <= HalfPi + 1e-12; }
 
-void Check(bool Condition, const char* Reason) {
-  if (!Condition) throw EDPSInvalid(Reason);
+void Check(bool condition, const char* reason) {
+  if (!condition) throw EDPSInvalid(reason);
 }
 
-void CheckAxes(const TCoordParams& P) {
-  const double A = P.SemiMajorAxis, B = P.SemiMinorAxis;
+void CheckAxes(const TCoordParams& p) {
+  const double A = p.SemiMajorAxis, B = p.SemiMinorAxis;
   Check(std::isfinite(A) && std::isfinite(B) && A > 0 && B > 0 && B <= A,
         "The ellipsoid axes are invalid (both must be positive, the semi-minor not larger)");
 }
 
-void Validate(const TCoordParams& P) {
-  CheckAxes(P);
-  Check(std::isfinite(P.CentralMeridian), "The central meridian is invalid");
-  Check(IsLatitude(P.OriginLatitude), "The latitude of origin is invalid");
-  Check(IsLatitude(P.StandardParallel1) && IsLatitude(P.StandardParallel2), "A standard parallel is invalid");
-  Check(std::isfinite(P.FalseEasting) && std::isfinite(P.FalseNorthing), "The false origin is invalid");
-  Check(std::isfinite(P.ScaleFactor), "The scale factor is invalid");
+void Validate(const TCoordParams& p) {
+  CheckAxes(p);
+  Check(std::isfinite(p.CentralMeridian), "The central meridian is invalid");
+  Check(IsLatitude(p.OriginLatitude), "The latitude of origin is invalid");
+  Check(IsLatitude(p.StandardParallel1) && IsLatitude(p.StandardParallel2), "A standard parallel is invalid");
+  Check(std::isfinite(p.FalseEasting) && std::isfinite(p.FalseNorthing), "The false origin is invalid");
+  Check(std::isfinite(p.ScaleFactor), "The scale factor is invalid");
 }
 
 // The own equidistant cylindrical with its standard parallel (radians).
@@ -91,23 +91,23 @@ using TStep = std::variant<std::string, TOwnEquidistantCylindrical>;
 
 class TBuilder {
 public:
-  explicit TBuilder(const TCoordParams& P) : FP(P) {}
+  explicit TBuilder(const TCoordParams& p) : FP(p) {}
 
   // "+proj=Name" with the ellipsoid, origin, false origin and scale.
-  std::string Make(const std::string& Name, const std::string& Extra = "") const {
-    return Unscaled(Name, Extra) + " +k_0=" + Num(Scale());
+  std::string Make(const std::string& name, const std::string& extra = "") const {
+    return Unscaled(name, extra) + " +k_0=" + Num(Scale());
   }
 
   // As Make, for the projections whose scale comes from a parallel.
-  std::string Unscaled(const std::string& Name, const std::string& Extra = "") const {
-    return "+proj=" + Name + Extra + Frame();
+  std::string Unscaled(const std::string& name, const std::string& extra = "") const {
+    return "+proj=" + name + extra + Frame();
   }
 
-  TStep Conic(const std::string& Name, const TStep& CylindricalLimit) const {
+  TStep Conic(const std::string& name, const TStep& cylindricalLimit) const {
     double P1 = FP.StandardParallel1, P2 = FP.StandardParallel2;
     if (P1 == 0 && P2 == 0) P1 = P2 = FP.OriginLatitude;
-    if (P1 == 0 && P2 == 0) return CylindricalLimit;
-    return Make(Name, " +lat_1=" + Deg(P1) + " +lat_2=" + Deg(P2));
+    if (P1 == 0 && P2 == 0) return cylindricalLimit;
+    return Make(name, " +lat_1=" + Deg(P1) + " +lat_2=" + Deg(P2));
   }
 
   std::string Stereographic() const {
@@ -128,12 +128,12 @@ public:
   }
 
   // The text that names an own projection and its parameters.
-  std::string Describe(const TOwnEquidistantCylindrical& Own) const {
-    return "ellipsoidal equidistant cylindrical (EPSG method 1028)" + LatTs(Own.StandardParallel) + Frame();
+  std::string Describe(const TOwnEquidistantCylindrical& own) const {
+    return "ellipsoidal equidistant cylindrical (EPSG method 1028)" + LatTs(own.StandardParallel) + Frame();
   }
 
-  std::string LatTs(double Radians) const { return " +lat_ts=" + Deg(Radians); }
-  double FirstParallelOr(double Radians) const { return FP.StandardParallel1 != 0 ? FP.StandardParallel1 : Radians; }
+  std::string LatTs(double radians) const { return " +lat_ts=" + Deg(radians); }
+  double FirstParallelOr(double radians) const { return FP.StandardParallel1 != 0 ? FP.StandardParallel1 : radians; }
   double PerspectiveHeight() const {
     const double H = FP.ExtraParameter();
     return std::isfinite(H) && H > 0 ? H : FP.SemiMajorAxis;
@@ -152,8 +152,8 @@ private:
   const TCoordParams& FP;
 };
 
-TStep ProjectedStep(const TBuilder& B) {
-  const TCoordParams& P = B.Params();
+TStep ProjectedStep(const TBuilder& b) {
+  const TCoordParams& P = b.Params();
   const double Deg2Rad = std::numbers::pi / 180;
   const double WinkelParallel = std::acos(2 / std::numbers::pi);
   switch (P.ProjectionNumber) {
@@ -162,141 +162,141 @@ TStep ProjectedStep(const TBuilder& B) {
     case 2:
     case 7:
     case 10:
-      return B.Make("tmerc");
+      return b.Make("tmerc");
     case 3:
       return TOwnEquidistantCylindrical{P.StandardParallel1};
     case 4:
-      return B.Make("cass");
+      return b.Make("cass");
     case 5:
-      return B.Make("merc", P.StandardParallel1 != 0 ? B.LatTs(P.StandardParallel1) : "");
+      return b.Make("merc", P.StandardParallel1 != 0 ? b.LatTs(P.StandardParallel1) : "");
     case 6:
-      return B.Make("somerc");
+      return b.Make("somerc");
     case 8:
-      return B.Make("gall");
+      return b.Make("gall");
     case 9:
-      return B.Make("cea", B.LatTs(45 * Deg2Rad));
+      return b.Make("cea", b.LatTs(45 * Deg2Rad));
     case 11:
-      return B.Make("cea", B.LatTs(50 * Deg2Rad));
+      return b.Make("cea", b.LatTs(50 * Deg2Rad));
     case 12:
-      return B.Make("cea", B.LatTs(30 * Deg2Rad));
+      return b.Make("cea", b.LatTs(30 * Deg2Rad));
     case 13:
-      return B.Braun();
+      return b.Braun();
     case 14:
-      return B.Make("cea", B.LatTs(44.138 * Deg2Rad));
+      return b.Make("cea", b.LatTs(44.138 * Deg2Rad));
     case 15:
-      return B.Make("cea");
+      return b.Make("cea");
     case 16:
-      return B.Make("mill");
+      return b.Make("mill");
     case 17:
-      return B.Make("cea", B.LatTs(37.4 * Deg2Rad));
+      return b.Make("cea", b.LatTs(37.4 * Deg2Rad));
     case 18:
       return TOwnEquidistantCylindrical{0};
     case 19:
-      return B.Make("cea", B.LatTs(P.StandardParallel1));
+      return b.Make("cea", b.LatTs(P.StandardParallel1));
     case 20:
-      return B.Make("collg");
+      return b.Make("collg");
     case 21:
-      return B.Make("crast");
+      return b.Make("crast");
     case 22:
-      return B.Make("eck1");
+      return b.Make("eck1");
     case 23:
-      return B.Make("eck2");
+      return b.Make("eck2");
     case 24:
-      return B.Make("eck3");
+      return b.Make("eck3");
     case 25:
-      return B.Make("eck4");
+      return b.Make("eck4");
     case 26:
-      return B.Make("eck5");
+      return b.Make("eck5");
     case 27:
     case 28:
-      return B.Make("eck6");
+      return b.Make("eck6");
     case 29:
-      return B.Make("fahey");
+      return b.Make("fahey");
     case 30:
-      return B.Make("fouc");
+      return b.Make("fouc");
     case 31:
-      return B.Make("fouc_s", " +n=0.5");
+      return b.Make("fouc_s", " +n=0.5");
     case 32:
-      return B.Make("loxim", " +lat_1=" + Deg(P.OriginLatitude));
+      return b.Make("loxim", " +lat_1=" + Deg(P.OriginLatitude));
     case 33:
     case 36:
-      return B.Make("mbt_s");
+      return b.Make("mbt_s");
     case 34:
-      return B.Make("mbtfpp");
+      return b.Make("mbtfpp");
     case 35:
-      return B.Make("mbtfpq");
+      return b.Make("mbtfpq");
     case 37:
-      return B.Make("mbt_fps");
+      return b.Make("mbt_fps");
     case 38:
-      return B.Make("mbtfps");
+      return b.Make("mbtfps");
     case 39:
     case 40:
-      return B.Make("moll");
+      return b.Make("moll");
     case 41:
-      return B.Make("nell");
+      return b.Make("nell");
     case 42:
-      return B.Make("putp2");
+      return b.Make("putp2");
     case 43:
-      return B.Make("qua_aut");
+      return b.Make("qua_aut");
     case 44:
-      return B.Make("robin");
+      return b.Make("robin");
     case 45:
-      return B.Make("sinu");
+      return b.Make("sinu");
     case 46:
-      return B.Make("wag1");
+      return b.Make("wag1");
     case 47:
-      return B.Make("wag2");
+      return b.Make("wag2");
     case 48:
-      return B.Make("wag3", B.LatTs(P.StandardParallel1));
+      return b.Make("wag3", b.LatTs(P.StandardParallel1));
     case 49:
-      return B.Make("wag4");
+      return b.Make("wag4");
     case 50:
-      return B.Make("wag6");
+      return b.Make("wag6");
     case 51:
-      return B.Make("ortho");
+      return b.Make("ortho");
     case 52:
     case 55:
-      return B.Stereographic();
+      return b.Stereographic();
     case 53:
-      return B.Make("gnom");
+      return b.Make("gnom");
     case 54:
-      return B.Make("nsper", " +h=" + Num(B.PerspectiveHeight()));
+      return b.Make("nsper", " +h=" + Num(b.PerspectiveHeight()));
     case 56:
-      return B.Make("aeqd");
+      return b.Make("aeqd");
     case 57:
     case 58:
-      return B.Make("laea");
+      return b.Make("laea");
     case 59:
-      return B.Make("hammer");
+      return b.Make("hammer");
     case 60:
-      return B.Make("urmfps", " +n=0.5");
+      return b.Make("urmfps", " +n=0.5");
     case 61:
-      return B.Make("urm5", " +n=0.8 +q=0.33");
+      return b.Make("urm5", " +n=0.8 +q=0.33");
     case 62:
-      return B.Make("wink1", B.LatTs(B.FirstParallelOr(WinkelParallel)));
+      return b.Make("wink1", b.LatTs(b.FirstParallelOr(WinkelParallel)));
     case 63:
-      return B.Make("wink2", " +lat_1=" + Deg(B.FirstParallelOr(WinkelParallel)));
+      return b.Make("wink2", " +lat_1=" + Deg(b.FirstParallelOr(WinkelParallel)));
     case 64:
-      return B.Make("wag7");
+      return b.Make("wag7");
     case 65:
-      return B.Conic("aea", B.Make("cea"));
+      return b.Conic("aea", b.Make("cea"));
     case 66: {
       const double Parallel = P.StandardParallel1 != 0 ? P.StandardParallel1 : P.OriginLatitude;
       // Bonne on the equator is the sinusoidal.
-      return Parallel == 0 ? B.Make("sinu") : B.Make("bonne", " +lat_1=" + Deg(Parallel));
+      return Parallel == 0 ? b.Make("sinu") : b.Make("bonne", " +lat_1=" + Deg(Parallel));
     }
     case 67:
-      return B.Conic("eqdc", TOwnEquidistantCylindrical{0});
+      return b.Conic("eqdc", TOwnEquidistantCylindrical{0});
     case 68:
-      return B.Make("vandg");
+      return b.Make("vandg");
     case 69:
-      return B.Make("kav5");
+      return b.Make("kav5");
     case 70:
-      return B.Make("kav7");
+      return b.Make("kav7");
     case 71:
-      return B.Conic("lcc", B.Make("merc"));
+      return b.Conic("lcc", b.Make("merc"));
     case 72:
-      return B.Make("poly");
+      return b.Make("poly");
     default:
       throw EDPSInvalid("Unknown projection number " + std::to_string(P.ProjectionNumber));
   }
@@ -323,18 +323,18 @@ constexpr std::array<TPublishedShift, 1> PublishedShifts = {{
     {153, {446.448, -125.157, 542.06, -0.150, -0.247, -0.842, -20.489}},
 }};
 
-TShift ShiftOf(const TCoordParams& P) {
+TShift ShiftOf(const TCoordParams& p) {
   TShift Shift;
   const TGeoDatum* Datum = nullptr;
-  if (P.CoordType == ctUTMLocalGrid) {
-    if (P.ZoneIndex >= 0 && static_cast<size_t>(P.ZoneIndex) < GeoDatums().size())
-      Datum = &GeoDatums()[static_cast<size_t>(P.ZoneIndex)];
-  } else if (P.DatumNumber == DatumCustomShift || P.DatumNumber == DatumCustomBursaWolf) {
-    const std::array<float, 8> Custom = P.CustomDatum();
-    const size_t Count = P.DatumNumber == DatumCustomShift ? 3 : 7;
+  if (p.CoordType == ctUTMLocalGrid) {
+    if (p.ZoneIndex >= 0 && static_cast<size_t>(p.ZoneIndex) < GeoDatums().size())
+      Datum = &GeoDatums()[static_cast<size_t>(p.ZoneIndex)];
+  } else if (p.DatumNumber == DatumCustomShift || p.DatumNumber == DatumCustomBursaWolf) {
+    const std::array<float, 8> Custom = p.CustomDatum();
+    const size_t Count = p.DatumNumber == DatumCustomShift ? 3 : 7;
     for (size_t I = 0; I < Count; ++I) Shift.Values[I] = Custom[I];
   } else {
-    Datum = FindGeoDatum(P.DatumNumber);
+    Datum = FindGeoDatum(p.DatumNumber);
   }
   if (!Datum) return Shift;
   for (const TPublishedShift& Published : PublishedShifts)
@@ -349,32 +349,32 @@ TShift ShiftOf(const TCoordParams& P) {
 
 }  // namespace
 
-std::string DatumShiftDefinition(const TCoordParams& Params) {
-  if (Params.CoordType == ctNonEarth) return "";
-  const TShift Shift = ShiftOf(Params);
+std::string DatumShiftDefinition(const TCoordParams& params) {
+  if (params.CoordType == ctNonEarth) return "";
+  const TShift Shift = ShiftOf(params);
   if (Shift.IsZero()) return "";
   for (double Value : Shift.Values) Check(std::isfinite(Value), "The datum shift is invalid");
-  CheckAxes(Params);
+  CheckAxes(params);
   const auto& V = Shift.Values;
   std::string Helmert = " +step +inv +proj=helmert +x=" + Num(V[0]) + " +y=" + Num(V[1]) + " +z=" + Num(V[2]);
   if (Shift.Rotates())
     Helmert += " +rx=" + Num(V[3]) + " +ry=" + Num(V[4]) + " +rz=" + Num(V[5]) + " +s=" + Num(V[6]) +
                " +convention=coordinate_frame";
   return "+proj=pipeline +step +proj=cart +ellps=WGS84" + Helmert +
-         " +step +inv +proj=cart +a=" + Num(Params.SemiMajorAxis) + " +b=" + Num(Params.SemiMinorAxis);
+         " +step +inv +proj=cart +a=" + Num(params.SemiMajorAxis) + " +b=" + Num(params.SemiMinorAxis);
 }
 
-std::unique_ptr<TPlaneProjection> CreatePlaneProjection(const TCoordParams& Params) {
-  const uint8_t Type = Params.CoordType;
+std::unique_ptr<TPlaneProjection> CreatePlaneProjection(const TCoordParams& params) {
+  const uint8_t Type = params.CoordType;
   if (Type < ctProjected || Type > ctNationalGrid)
     throw EDPSInvalid("Coordinate type " + std::to_string(Type) + " has no projection");
-  Validate(Params);
-  const TBuilder Builder(Params);
+  Validate(params);
+  const TBuilder Builder(params);
   const TStep Step = Type == ctProjected ? ProjectedStep(Builder) : Builder.Make("tmerc");
   if (const auto* Own = std::get_if<TOwnEquidistantCylindrical>(&Step))
-    return std::make_unique<TEquidistantCylindrical>(Params, Own->StandardParallel, Builder.Describe(*Own));
-  const TMapFrame Frame{Params.CentralMeridian * 180 / std::numbers::pi, Params.FalseEasting, Params.FalseNorthing,
-                        Params.SemiMajorAxis};
+    return std::make_unique<TEquidistantCylindrical>(params, Own->StandardParallel, Builder.Describe(*Own));
+  const TMapFrame Frame{params.CentralMeridian * 180 / std::numbers::pi, params.FalseEasting, params.FalseNorthing,
+                        params.SemiMajorAxis};
   return CreateProjPlaneProjection(std::get<std::string>(Step), Frame);
 }
 
@@ -382,8 +382,8 @@ namespace {
 
 // "+towgs84" turns rotations by the position-vector rule, the opposite sign
 // of the coordinate-frame rule of the shifts here.
-std::string TowGS84(const TCoordParams& Params) {
-  const TShift Shift = ShiftOf(Params);
+std::string TowGS84(const TCoordParams& params) {
+  const TShift Shift = ShiftOf(params);
   const auto& V = Shift.Values;
   std::string Text = " +towgs84=" + Num(V[0]) + "," + Num(V[1]) + "," + Num(V[2]);
   if (Shift.Rotates()) Text += "," + Num(-V[3]) + "," + Num(-V[4]) + "," + Num(-V[5]) + "," + Num(V[6]);
@@ -392,24 +392,24 @@ std::string TowGS84(const TCoordParams& Params) {
 
 }  // namespace
 
-std::string CrsDefinition(const TCoordParams& Params) {
-  if (Params.CoordType == ctNonEarth) return "";
-  CheckAxes(Params);
-  const std::string Ellipsoid = " +a=" + Num(Params.SemiMajorAxis) + " +b=" + Num(Params.SemiMinorAxis);
+std::string CrsDefinition(const TCoordParams& params) {
+  if (params.CoordType == ctNonEarth) return "";
+  CheckAxes(params);
+  const std::string Ellipsoid = " +a=" + Num(params.SemiMajorAxis) + " +b=" + Num(params.SemiMinorAxis);
   std::string Crs = "+proj=longlat" + Ellipsoid;
-  if (Params.CoordType != ctLongLat) {
-    Crs = CreatePlaneProjection(Params)->Definition();
+  if (params.CoordType != ctLongLat) {
+    Crs = CreatePlaneProjection(params)->Definition();
     if (Crs.rfind("+proj=", 0) != 0 || Crs.find("pipeline") != std::string::npos) return "";
     Crs += " +units=m";
   }
   // WGS 84 by name, so that tools know it for what it is, not as a datum
   // of its own on the same ellipsoid.
   const size_t At = Crs.find(Ellipsoid);
-  const bool WGS84 = ShiftOf(Params).IsZero() && std::fabs(Params.SemiMajorAxis - 6378137) < 1e-3 &&
-                     std::fabs(Params.SemiMinorAxis - 6356752.314245) < 1e-3;
+  const bool WGS84 = ShiftOf(params).IsZero() && std::fabs(params.SemiMajorAxis - 6378137) < 1e-3 &&
+                     std::fabs(params.SemiMinorAxis - 6356752.314245) < 1e-3;
   if (WGS84 && At != std::string::npos)
     Crs.replace(At, Ellipsoid.size(), " +datum=WGS84");
   else
-    Crs += TowGS84(Params);
+    Crs += TowGS84(params);
   return Crs + " +no_defs +type=crs";
 }

@@ -13,7 +13,7 @@
 // EDPSInvalid with the reason when the parameters cannot be projected
 // (unknown type or projection number, impossible axes or angles, or a
 // definition that PROJ refuses).
-std::unique_ptr<TPlaneProjection> CreatePlaneProjection(const TCoordParams& Params);
+std::unique_ptr<TPlaneProjection> CreatePlaneProjection(const TCoordParams& params);
 
 // The definition that moves WGS 84 longitude/latitude onto the datum of the
 // parameters (on their own ellipsoid); empty when the datum has no shift.
@@ -23,11 +23,11 @@ std::unique_ptr<TPlaneProjection> CreatePlaneProjection(const TCoordParams& Para
 // is more exact than the list's mean, that one). A shift of zero is no
 // shift: the geographic coordinates are taken as WGS 84 ones, so a sphere
 // is not moved onto the ellipsoid. Raises EDPSInvalid when a shift needs axes the record lacks.
-std::string DatumShiftDefinition(const TCoordParams& Params);
+std::string DatumShiftDefinition(const TCoordParams& params);
 
 // The whole system as one PROJ CRS definition, for writing it out: longitude
 // and latitude or the projection step, on the system's ellipsoid, with the
 // datum's shift to WGS 84 as "+towgs84" (zero for WGS 84 itself). Empty for
 // a non-earth system and for a step PROJ cannot state (the library's own
 // projections, pipelines).
-std::string CrsDefinition(const TCoordParams& Params);
+std::string CrsDefinition(const TCoordParams& params);

@@ -6,16 +6,16 @@
 #include <memory>
 
 struct TProjContextDeleter {
-  void operator()(PJ_CONTEXT* Context) const { proj_context_destroy(Context); }
+  void operator()(PJ_CONTEXT* context) const { proj_context_destroy(context); }
 };
 struct TProjObjectDeleter {
-  void operator()(PJ* Object) const { proj_destroy(Object); }
+  void operator()(PJ* object) const { proj_destroy(object); }
 };
 struct TProjListDeleter {
-  void operator()(PJ_OBJ_LIST* List) const { proj_list_destroy(List); }
+  void operator()(PJ_OBJ_LIST* list) const { proj_list_destroy(list); }
 };
 struct TProjFactoryDeleter {
-  void operator()(PJ_OPERATION_FACTORY_CONTEXT* Factory) const { proj_operation_factory_context_destroy(Factory); }
+  void operator()(PJ_OPERATION_FACTORY_CONTEXT* factory) const { proj_operation_factory_context_destroy(factory); }
 };
 
 using TProjContext = std::unique_ptr<PJ_CONTEXT, TProjContextDeleter>;

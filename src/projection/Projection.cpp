@@ -13,8 +13,8 @@ namespace {
 constexpr uint32_t StreamVersion = 1;
 constexpr double Deg2Rad = std::numbers::pi / 180;
 
-void RequireFinite(const TPoint2D& P) {
-  if (!std::isfinite(P.X) || !std::isfinite(P.Y)) throw EProjectionError("Point " + PointText(P) + " is not a number");
+void RequireFinite(const TPoint2D& p) {
+  if (!std::isfinite(p.X) || !std::isfinite(p.Y)) throw EProjectionError("Point " + PointText(p) + " is not a number");
 }
 
 }  // namespace
@@ -36,9 +36,9 @@ void TProjection::Reset() {
   FProj.reset();
 }
 
-void TProjection::SetCoordSys(const TCoordSys& CoordSys) {
+void TProjection::SetCoordSys(const TCoordSys& coordSys) {
   Reset();
-  FCoordSys = CoordSys;
+  FCoordSys = coordSys;
   FHasSystem = true;
   const TCoordParams& P = FCoordSys.Params;
   try {
@@ -58,9 +58,9 @@ void TProjection::SetCoordSys(const TCoordSys& CoordSys) {
   }
 }
 
-void TProjection::SetFromMapInfo(const TCoordParams& Params) {
+void TProjection::SetFromMapInfo(const TCoordParams& params) {
   TCoordSys System;
-  System.Params = Params;
+  System.Params = params;
   SetCoordSys(System);
 }
 
@@ -70,47 +70,47 @@ void TProjection::RequireSet() const {
                                     : std::string("No coordinate system is set"));
 }
 
-TPoint2D TProjection::Project(const TPoint2D& LongLat) const {
-  if (!FProj || !FProj->Projection) return LongLat;
-  return FProj->Projection->Forward(LongLat);
+TPoint2D TProjection::Project(const TPoint2D& longLat) const {
+  if (!FProj || !FProj->Projection) return longLat;
+  return FProj->Projection->Forward(longLat);
 }
 
-TPoint2D TProjection::Unproject(const TPoint2D& MapPoint) const {
-  if (!FProj || !FProj->Projection) return MapPoint;
-  return FProj->Projection->Inverse(MapPoint);
+TPoint2D TProjection::Unproject(const TPoint2D& mapPoint) const {
+  if (!FProj || !FProj->Projection) return mapPoint;
+  return FProj->Projection->Inverse(mapPoint);
 }
 
-TPoint2D TProjection::Shift(const TPoint2D& LongLat, bool ToWGS84) const {
-  if (!FProj || !FProj->Datum) return LongLat;
-  return FProj->Datum->Run(ToWGS84, LongLat, true, true, "Shifting the datum of");
+TPoint2D TProjection::Shift(const TPoint2D& longLat, bool toWgS84) const {
+  if (!FProj || !FProj->Datum) return longLat;
+  return FProj->Datum->Run(toWgS84, longLat, true, true, "Shifting the datum of");
 }
 
-TPoint2D TProjection::Forward(const TPoint2D& LongLat) const {
+TPoint2D TProjection::Forward(const TPoint2D& longLat) const {
   RequireSet();
-  RequireFinite(LongLat);
-  return Project(LongLat);
+  RequireFinite(longLat);
+  return Project(longLat);
 }
 
-TPoint2D TProjection::Inverse(const TPoint2D& MapPoint) const {
+TPoint2D TProjection::Inverse(const TPoint2D& mapPoint) const {
   RequireSet();
-  RequireFinite(MapPoint);
-  return Unproject(MapPoint);
+  RequireFinite(mapPoint);
+  return Unproject(mapPoint);
 }
 
-TPoint2D TProjection::ForwardFromWGS84(const TPoint2D& LongLat) const {
+TPoint2D TProjection::ForwardFromWGS84(const TPoint2D& longLat) const {
   RequireSet();
-  RequireFinite(LongLat);
-  return Project(Shift(LongLat, false));
+  RequireFinite(longLat);
+  return Project(Shift(longLat, false));
 }
 
-TPoint2D TProjection::InverseToWGS84(const TPoint2D& MapPoint) const {
+TPoint2D TProjection::InverseToWGS84(const TPoint2D& mapPoint) const {
   RequireSet();
-  RequireFinite(MapPoint);
-  return Shift(Unproject(MapPoint), true);
+  RequireFinite(mapPoint);
+  return Shift(Unproject(mapPoint), true);
 }
 
-double TProjection::SphericalDistance(const TPoint2D& A, const TPoint2D& B) const {
-  for (const TPoint2D& P : {A, B}) {
+double TProjection::SphericalDistance(const TPoint2D& a, const TPoint2D& b) const {
+  for (const TPoint2D& P : {a, b}) {
     RequireFinite(P);
     if (std::fabs(P.Y) > 90) throw EProjectionError("Latitude of " + PointText(P) + " is beyond the pole");
   }
@@ -123,22 +123,22 @@ double TProjection::SphericalDistance(const TPoint2D& A, const TPoint2D& B) cons
   const double MeanRadius = (2 * SemiMajor + SemiMinor) / 3;
   // The central angle in the form that stays exact for near and for
   // antipodal points alike.
-  const double Lat1 = A.Y * Deg2Rad, Lat2 = B.Y * Deg2Rad, DLon = (B.X - A.X) * Deg2Rad;
+  const double Lat1 = a.Y * Deg2Rad, Lat2 = b.Y * Deg2Rad, DLon = (b.X - a.X) * Deg2Rad;
   const double Across = std::cos(Lat2) * std::sin(DLon);
   const double Along = std::cos(Lat1) * std::sin(Lat2) - std::sin(Lat1) * std::cos(Lat2) * std::cos(DLon);
   const double Towards = std::sin(Lat1) * std::sin(Lat2) + std::cos(Lat1) * std::cos(Lat2) * std::cos(DLon);
   return MeanRadius * std::atan2(std::hypot(Across, Along), Towards);
 }
 
-void TProjection::WriteToStream(TStream& Stream) const {
-  TByteWriter Writer(Stream);
+void TProjection::WriteToStream(TStream& stream) const {
+  TByteWriter Writer(stream);
   Writer.WriteUInt32(StreamVersion);
   Writer.WriteUInt8(FHasSystem ? 1 : 0);
   FCoordSys.Write(Writer);
 }
 
-void TProjection::ReadFromStream(TStream& Stream) {
-  TByteReader Reader(Stream);
+void TProjection::ReadFromStream(TStream& stream) {
+  TByteReader Reader(stream);
   const uint32_t Version = Reader.ReadUInt32("projection block version");
   if (Version != StreamVersion) throw EDPSInvalid("Unknown projection block version " + std::to_string(Version));
   const uint8_t HasSystem = Reader.ReadUInt8("projection block flag");

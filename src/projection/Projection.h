@@ -33,23 +33,23 @@ public:
 
   // Takes the system; never raises. A system that cannot be used (see
   // Problem) leaves the object not set, and conversions then raise.
-  void SetCoordSys(const TCoordSys& CoordSys);
+  void SetCoordSys(const TCoordSys& coordSys);
   // Exactly the bytes last set (all zero before).
   const TCoordSys& CoordSys() const { return FCoordSys; }
-  void GetCoordSys(TCoordSys& CoordSys) const { CoordSys = FCoordSys; }
+  void GetCoordSys(TCoordSys& coordSys) const { coordSys = FCoordSys; }
   // The system of an imported MapInfo table, from the parameters the
   // importer built (custom datums in the further parameters).
-  void SetFromMapInfo(const TCoordParams& Params);
+  void SetFromMapInfo(const TCoordParams& params);
 
-  TPoint2D Forward(const TPoint2D& LongLat) const;
-  TPoint2D Inverse(const TPoint2D& MapPoint) const;
-  TPoint2D ForwardFromWGS84(const TPoint2D& LongLat) const;
-  TPoint2D InverseToWGS84(const TPoint2D& MapPoint) const;
+  TPoint2D Forward(const TPoint2D& longLat) const;
+  TPoint2D Inverse(const TPoint2D& mapPoint) const;
+  TPoint2D ForwardFromWGS84(const TPoint2D& longLat) const;
+  TPoint2D InverseToWGS84(const TPoint2D& mapPoint) const;
 
   // Great-circle distance in metres between two longitude/latitude points,
   // on the sphere of the mean radius (2a + b) / 3 of the system's ellipsoid
   // (of WGS 84 when the system has no usable one).
-  double SphericalDistance(const TPoint2D& A, const TPoint2D& B) const;
+  double SphericalDistance(const TPoint2D& a, const TPoint2D& b) const;
 
   // A usable system is set.
   bool IsSet() const { return FIsSet; }
@@ -68,17 +68,17 @@ public:
   const std::string& DatumDefinition() const { return FDatumDefinition; }
 
   // The object's own block inside the geo set file.
-  void WriteToStream(TStream& Stream) const;
+  void WriteToStream(TStream& stream) const;
   // Raises EReadError or EDPSInvalid on a damaged block and then stays as it
   // was.
-  void ReadFromStream(TStream& Stream);
+  void ReadFromStream(TStream& stream);
 
 private:
   struct TProj;
   void Reset();
-  TPoint2D Project(const TPoint2D& LongLat) const;
-  TPoint2D Unproject(const TPoint2D& MapPoint) const;
-  TPoint2D Shift(const TPoint2D& LongLat, bool ToWGS84) const;
+  TPoint2D Project(const TPoint2D& longLat) const;
+  TPoint2D Unproject(const TPoint2D& mapPoint) const;
+  TPoint2D Shift(const TPoint2D& longLat, bool toWgS84) const;
   void RequireSet() const;
 
   TCoordSys FCoordSys;

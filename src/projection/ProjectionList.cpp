@@ -102,20 +102,20 @@ constexpr std::array<TProjectionCategory, ProjectionCategoryCount> Categories = 
 using TMask = std::bitset<ProjectionCount>;
 
 // A mask of the projections in the given inclusive ranges.
-TMask MaskOf(std::initializer_list<std::pair<int, int>> Ranges) {
+TMask MaskOf(std::initializer_list<std::pair<int, int>> ranges) {
   TMask Mask;
-  for (const auto& [First, Last] : Ranges)
+  for (const auto& [First, Last] : ranges)
     for (int N = First; N <= Last; ++N) Mask.set(static_cast<size_t>(N));
   return Mask;
 }
 
-const TMask& CategoryMask(int Category) {
+const TMask& CategoryMask(int category) {
   static const TMask World = MaskOf({{5, 5}, {12, 12}, {28, 28}, {39, 39}, {44, 45}});
   static const TMask Azimuthal = MaskOf({{55, 58}});
   static const TMask General =
       MaskOf({{3, 4}, {6, 9}, {11, 11}, {13, 27}, {29, 32}, {34, 38}, {40, 43}, {46, 54}, {59, 72}});
   static const TMask None;
-  switch (Category) {
+  switch (category) {
     case WorldCategory:
       return World;
     case AzimuthalCategory:
@@ -129,15 +129,15 @@ const TMask& CategoryMask(int Category) {
 
 }  // namespace
 
-std::string_view ProjectionName(int Number) {
-  if (Number < 0 || Number >= ProjectionCount) return {};
-  return Names[static_cast<size_t>(Number)];
+std::string_view ProjectionName(int number) {
+  if (number < 0 || number >= ProjectionCount) return {};
+  return Names[static_cast<size_t>(number)];
 }
 
 const std::array<TProjectionCategory, ProjectionCategoryCount>& ProjectionCategories() { return Categories; }
 
-std::vector<int> CategoryProjections(int Category) {
-  const TMask& Mask = CategoryMask(Category);
+std::vector<int> CategoryProjections(int category) {
+  const TMask& Mask = CategoryMask(category);
   std::vector<int> Numbers;
   for (int N = 0; N < ProjectionCount; ++N)
     if (Mask.test(static_cast<size_t>(N))) Numbers.push_back(N);

@@ -11,7 +11,7 @@ inline constexpr uint8_t GaussKrugerProjection = 10;
 inline constexpr uint8_t LongLatProjection = 44;
 
 // Name of projection Number; empty for a number outside the list.
-std::string_view ProjectionName(int Number);
+std::string_view ProjectionName(int number);
 
 struct TProjectionCategory {
   std::string_view Name;
@@ -27,4 +27,4 @@ inline constexpr int GeneralCategory = 4;
 
 // The projection numbers offered under Category, ascending; empty for the
 // categories whose sub-types are not projections.
-std::vector<int> CategoryProjections(int Category);
+std::vector<int> CategoryProjections(int category);

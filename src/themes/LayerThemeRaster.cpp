@@ -20,9 +20,9 @@ constexpr int32_t GridData = 2;
 
 // The world rectangle a reader gives through four outputs.
 template <class TReader>
-TRect2D GridRectOf(TReader& Reader) {
+TRect2D GridRectOf(TReader& reader) {
   TRect2D R{};
-  Reader.GetGridRect(&R.Left, &R.Top, &R.Right, &R.Bottom);
+  reader.GetGridRect(&R.Left, &R.Top, &R.Right, &R.Bottom);
   TRect2D Result;
   ValidateRectangle(R, Result);
   return Result;
@@ -32,7 +32,7 @@ TRect2D GridRectOf(TReader& Reader) {
 
 // ---- shared ---------------------------------------------------------------------
 
-TdgtLayerThemeCells::TdgtLayerThemeCells(TObject* Owner) : TdgtLayerPixel(Owner), FBinding(Owner) {}
+TdgtLayerThemeCells::TdgtLayerThemeCells(TObject* owner) : TdgtLayerPixel(owner), FBinding(owner) {}
 
 void TdgtLayerThemeCells::BindTheme() {
   FBinding.Bind(*this);
@@ -44,13 +44,13 @@ void TdgtLayerThemeCells::RebuildFieldTables() {
   FillLegends(*this, FBinding.Table());
 }
 
-void TdgtLayerThemeCells::SetDisplayFields(const TThemeDisplayFields& Fields) {
-  if (FBinding.SetDisplayFields(Fields)) RebuildFieldTables();
+void TdgtLayerThemeCells::SetDisplayFields(const TThemeDisplayFields& fields) {
+  if (FBinding.SetDisplayFields(fields)) RebuildFieldTables();
 }
 
-TThemeObjIO* TdgtLayerThemeCells::ReaderOf(int32_t DataType) const {
+TThemeObjIO* TdgtLayerThemeCells::ReaderOf(int32_t dataType) const {
   TdgtTheme* Theme = FBinding.Theme();
-  return Theme && Theme->GetDataType() == DataType ? FBinding.Reader() : nullptr;
+  return Theme && Theme->GetDataType() == dataType ? FBinding.Reader() : nullptr;
 }
 
 const TThemeFieldEntry* TdgtLayerThemeCells::FirstField() const {
@@ -65,7 +65,7 @@ int32_t TdgtLayerThemeCells::CellField() const {
 
 // ---- raster -----------------------------------------------------------------------
 
-TdgtLayerThemeRaster::TdgtLayerThemeRaster(TObject* Owner) : TdgtLayerThemeCells(Owner) {
+TdgtLayerThemeRaster::TdgtLayerThemeRaster(TObject* owner) : TdgtLayerThemeCells(owner) {
   SetLayerCode(ClassLayerType());
   BindTheme();
 }
@@ -89,12 +89,12 @@ struct TCellStyle {
   uint8_t Alpha = 255;
 };
 
-TCellStyle StyleOf(const TdgtLayerAbstract& Layer, const TThemeFieldEntry* First, int32_t Field) {
+TCellStyle StyleOf(const TdgtLayerAbstract& layer, const TThemeFieldEntry* first, int32_t field) {
   TCellStyle Style;
-  if (First) Style.Profiles = First->Profiles;
-  Style.Field = Field;
-  Style.UseAlpha = Layer.UseAlpha();
-  Style.Alpha = Layer.Alpha();
+  if (first) Style.Profiles = first->Profiles;
+  Style.Field = field;
+  Style.UseAlpha = layer.UseAlpha();
+  Style.Alpha = layer.Alpha();
   return Style;
 }
 
@@ -103,29 +103,29 @@ TCellStyle StyleOf(const TdgtLayerAbstract& Layer, const TThemeFieldEntry* First
 template <class TReader>
 class TCellRenderer : public TThemeLayerRenderer {
 public:
-  TCellRenderer(const TdgtLayerAbstract& Layer, std::weak_ptr<TThemeObjIO> Lease, const TCellStyle* Style)
-      : TThemeLayerRenderer(Layer.Caption(), std::move(Lease)), FHasStyle(Style) {
-    if (Style) FStyle = *Style;
+  TCellRenderer(const TdgtLayerAbstract& layer, std::weak_ptr<TThemeObjIO> lease, const TCellStyle* style)
+      : TThemeLayerRenderer(layer.Caption(), std::move(lease)), FHasStyle(style) {
+    if (style) FStyle = *style;
   }
 
 protected:
-  void DoRender(TdgtViewPort& Viewport) final {
+  void DoRender(TdgtViewPort& viewport) final {
     const std::shared_ptr<TThemeObjIO> Host = LockReader();
-    QImage& Target = Viewport.DrawBuffer();
+    QImage& Target = viewport.DrawBuffer();
     if (!FCopied || !Host || Target.isNull() || Target.depth() != 24) return;
     try {
-      DrawCells(Viewport, static_cast<TReader&>(*Host), Target);
+      DrawCells(viewport, static_cast<TReader&>(*Host), Target);
     } catch (...) {
       ReportThemeDrawFailure("Drawing a theme layer");
     }
   }
-  virtual void DrawCells(TdgtViewPort& Viewport, TReader& Reader, QImage& Target) const = 0;
+  virtual void DrawCells(TdgtViewPort& viewport, TReader& reader, QImage& target) const = 0;
   // Runs Copy on the reader while the renderer is made.
   template <class TCopy>
-  void CopyFrom(TReader* Reader, const TCopy& Copy) {
-    if (!Reader || !FHasStyle) return;
+  void CopyFrom(TReader* reader, const TCopy& copy) {
+    if (!reader || !FHasStyle) return;
     try {
-      Copy(*Reader);
+      copy(*reader);
       FCopied = true;
     } catch (...) {
       KeepFailure("Drawing a theme layer");
@@ -141,22 +141,22 @@ private:
 
 class TThemeRasterRenderer final : public TCellRenderer<TThemeRasterObjIO> {
 public:
-  TThemeRasterRenderer(const TdgtLayerAbstract& Layer, TThemeRasterObjIO* Reader, std::weak_ptr<TThemeObjIO> Lease,
-                       const TCellStyle* Style)
-      : TCellRenderer(Layer, std::move(Lease), Style) {
-    CopyFrom(Reader, [this](TThemeRasterObjIO& From) {
+  TThemeRasterRenderer(const TdgtLayerAbstract& layer, TThemeRasterObjIO* reader, std::weak_ptr<TThemeObjIO> lease,
+                       const TCellStyle* style)
+      : TCellRenderer(layer, std::move(lease), style) {
+    CopyFrom(reader, [this](TThemeRasterObjIO& from) {
       // The grid parameter and the second number of the cell size mean
       // nothing to this renderer.
-      From.GetGridParameter();
+      from.GetGridParameter();
       double Extra = 0;
-      From.GetCellSize(&FCellSize, &Extra);
-      FGrid = GridRectOf(From);
-      From.GetGridSize(&FColumns, &FRows);
+      from.GetCellSize(&FCellSize, &Extra);
+      FGrid = GridRectOf(from);
+      from.GetGridSize(&FColumns, &FRows);
     });
   }
 
 protected:
-  void DrawCells(TdgtViewPort& Viewport, TThemeRasterObjIO& Reader, QImage& Target) const override;
+  void DrawCells(TdgtViewPort& viewport, TThemeRasterObjIO& reader, QImage& target) const override;
 
 private:
   double FCellSize = 0;
@@ -164,12 +164,12 @@ private:
   int32_t FColumns = 0, FRows = 0;
 };
 
-void TThemeRasterRenderer::DrawCells(TdgtViewPort& Viewport, TThemeRasterObjIO& Reader, QImage& Target) const {
+void TThemeRasterRenderer::DrawCells(TdgtViewPort& viewport, TThemeRasterObjIO& reader, QImage& target) const {
   if (!(FCellSize > 0) || FColumns <= 0 || FRows <= 0) return;
-  const QRect Pixels = VisiblePixels(Viewport, Target);
+  const QRect Pixels = VisiblePixels(viewport, target);
   if (Pixels.isEmpty()) return;
   const int Width = Pixels.right() + 1, Height = Pixels.bottom() + 1;
-  const TRect2D Picture = PictureWorldRect(Viewport, Target);
+  const TRect2D Picture = PictureWorldRect(viewport, target);
   const std::vector<int32_t> PixelColumns =
       CellsUnderPixels(Picture.Left - FGrid.Left, (Picture.Right - Picture.Left) / Width, Width, FCellSize, FColumns);
   const std::vector<int32_t> PixelRows =
@@ -177,11 +177,11 @@ void TThemeRasterRenderer::DrawCells(TdgtViewPort& Viewport, TThemeRasterObjIO& 
   for (int Y = Pixels.top(); Y < Height; ++Y) {
     const int32_t Row = PixelRows[size_t(Y)];
     if (Row < 0) continue;
-    uchar* Line = Target.scanLine(Y);
+    uchar* Line = target.scanLine(Y);
     for (int X = Pixels.left(); X < Width; ++X) {
       const int32_t Column = PixelColumns[size_t(X)];
       if (Column < 0) continue;
-      const int32_t Value = Reader.SeekCell(Column, Row) ? Reader.GetCellValue(FStyle.Field) : NoCellValue;
+      const int32_t Value = reader.SeekCell(Column, Row) ? reader.GetCellValue(FStyle.Field) : NoCellValue;
       uint32_t Pixel = 0;
       if (CellPixel(FStyle.Profiles, Value, Pixel))
         PutPixel(Line + X * 3, PixelColour(Pixel), FStyle.Alpha, FStyle.UseAlpha);
@@ -204,13 +204,13 @@ namespace {
 // layer does, and reuses the colour of the previous value.
 class TCellPainter {
 public:
-  TCellPainter(TThemeGridObjIO& Reader, const TThemeFieldProfiles& Profiles, int32_t Field, bool Blend, uint8_t Alpha,
-               QImage& Target)
-      : FReader(Reader), FProfiles(Profiles), FField(Field), FBlend(Blend), FAlpha(Alpha), FTarget(Target) {}
+  TCellPainter(TThemeGridObjIO& reader, const TThemeFieldProfiles& profiles, int32_t field, bool blend, uint8_t alpha,
+               QImage& target)
+      : FReader(reader), FProfiles(profiles), FField(field), FBlend(blend), FAlpha(alpha), FTarget(target) {}
 
   // The pixel value of a cell; false when it is not painted.
-  bool CellPixelOf(int32_t Column, int32_t Row, uint32_t& Pixel) {
-    if (!FReader.SeekCell(Column, Row)) return false;
+  bool CellPixelOf(int32_t column, int32_t row, uint32_t& pixel) {
+    if (!FReader.SeekCell(column, row)) return false;
     const int32_t Value = FReader.GetCellValue(FField);
     if (Value == NoCellValue) return false;
     if (!FHasLast || Value != FLastValue) {
@@ -218,13 +218,13 @@ public:
       FLastValue = Value;
       FHasLast = true;
     }
-    Pixel = FLastPixel;
+    pixel = FLastPixel;
     return true;
   }
 
-  void Paint(int X, int Y, uint32_t Pixel) {
-    uchar* P = FTarget.scanLine(Y) + X * 3;
-    const uchar New[3] = {uchar(Pixel), uchar(Pixel >> 8), uchar(Pixel >> 16)};
+  void Paint(int x, int y, uint32_t pixel) {
+    uchar* P = FTarget.scanLine(y) + x * 3;
+    const uchar New[3] = {uchar(pixel), uchar(pixel >> 8), uchar(pixel >> 16)};
     for (int i = 0; i < 3; ++i) P[i] = FBlend ? uchar((P[i] * FAlpha + New[i] * (255 - FAlpha)) >> 8) : New[i];
   }
 
@@ -242,14 +242,14 @@ private:
 
 class TThemeGridRenderer final : public TCellRenderer<TThemeGridObjIO> {
 public:
-  TThemeGridRenderer(const TdgtLayerAbstract& Layer, TThemeGridObjIO* Reader, std::weak_ptr<TThemeObjIO> Lease,
-                     const TCellStyle* Style)
-      : TCellRenderer(Layer, std::move(Lease), Style), FExtent(Layer.Extent()) {
-    CopyFrom(Reader, [this](TThemeGridObjIO& From) { FCellSize = From.GetCellSize(); });
+  TThemeGridRenderer(const TdgtLayerAbstract& layer, TThemeGridObjIO* reader, std::weak_ptr<TThemeObjIO> lease,
+                     const TCellStyle* style)
+      : TCellRenderer(layer, std::move(lease), style), FExtent(layer.Extent()) {
+    CopyFrom(reader, [this](TThemeGridObjIO& from) { FCellSize = from.GetCellSize(); });
   }
 
 protected:
-  void DrawCells(TdgtViewPort& Viewport, TThemeGridObjIO& Reader, QImage& Target) const override;
+  void DrawCells(TdgtViewPort& viewport, TThemeGridObjIO& reader, QImage& target) const override;
 
 private:
   // Ahead of the packed rectangle, which then stays aligned.
@@ -257,20 +257,20 @@ private:
   TRect2D FExtent;
 };
 
-void TThemeGridRenderer::DrawCells(TdgtViewPort& Viewport, TThemeGridObjIO& Reader, QImage& Target) const {
+void TThemeGridRenderer::DrawCells(TdgtViewPort& viewport, TThemeGridObjIO& reader, QImage& target) const {
   TRect2D View, Grid, Shown;
-  ValidateRectangle(Viewport.ViewRect(), View);
+  ValidateRectangle(viewport.ViewRect(), View);
   ValidateRectangle(FExtent, Grid);
   if (!ValidRectangle(FExtent) || !RectangleAnd1(View, Grid, Shown)) return;
   const double CellSize = FCellSize;
   if (!(CellSize > 0)) return;
   const int32_t Columns = int32_t(std::lround((Grid.Right - Grid.Left) / CellSize));
   const int32_t Rows = int32_t(std::lround((Grid.Top - Grid.Bottom) / CellSize));
-  const double UnitsPerPixel = Viewport.Scale();
-  TCellPainter Cells(Reader, FStyle.Profiles, FStyle.Field, FStyle.UseAlpha, FStyle.Alpha, Target);
-  const QPoint Origin = Viewport.WorldToDevice(Shown.Left, Shown.Top);
-  const QPoint End = Viewport.WorldToDevice(Shown.Right, Shown.Bottom);
-  const int Right = std::min(End.x(), Target.width()), Bottom = std::min(End.y(), Target.height());
+  const double UnitsPerPixel = viewport.Scale();
+  TCellPainter Cells(reader, FStyle.Profiles, FStyle.Field, FStyle.UseAlpha, FStyle.Alpha, target);
+  const QPoint Origin = viewport.WorldToDevice(Shown.Left, Shown.Top);
+  const QPoint End = viewport.WorldToDevice(Shown.Right, Shown.Bottom);
+  const int Right = std::min(End.x(), target.width()), Bottom = std::min(End.y(), target.height());
   uint32_t Pixel = 0;
   if (CellSize <= UnitsPerPixel) {
     // Every pixel of the visible part samples its cell.
@@ -293,11 +293,11 @@ void TThemeGridRenderer::DrawCells(TdgtViewPort& Viewport, TThemeGridObjIO& Read
   const int32_t FirstRow = std::max(0, int32_t(std::floor((Grid.Top - Shown.Top) / CellSize)));
   const int32_t LastRow = std::min(Rows - 1, int32_t(std::ceil((Grid.Top - Shown.Bottom) / CellSize)) - 1);
   for (int32_t Row = FirstRow; Row <= LastRow; ++Row) {
-    const int Top = std::max({Origin.y(), 0, Viewport.WorldToDevice(Grid.Left, Grid.Top - Row * CellSize).y()});
-    const int Below = std::min(Bottom, Viewport.WorldToDevice(Grid.Left, Grid.Top - (Row + 1) * CellSize).y());
+    const int Top = std::max({Origin.y(), 0, viewport.WorldToDevice(Grid.Left, Grid.Top - Row * CellSize).y()});
+    const int Below = std::min(Bottom, viewport.WorldToDevice(Grid.Left, Grid.Top - (Row + 1) * CellSize).y());
     for (int32_t Column = FirstColumn; Column <= LastColumn; ++Column) {
-      const int Left = std::max({Origin.x(), 0, Viewport.WorldToDevice(Grid.Left + Column * CellSize, 0).x()});
-      const int After = std::min(Right, Viewport.WorldToDevice(Grid.Left + (Column + 1) * CellSize, 0).x());
+      const int Left = std::max({Origin.x(), 0, viewport.WorldToDevice(Grid.Left + Column * CellSize, 0).x()});
+      const int After = std::min(Right, viewport.WorldToDevice(Grid.Left + (Column + 1) * CellSize, 0).x());
       if (Left >= After || Top >= Below || !Cells.CellPixelOf(Column, Row, Pixel)) continue;
       for (int Y = Top; Y < Below; ++Y)
         for (int X = Left; X < After; ++X) Cells.Paint(X, Y, Pixel);
@@ -307,7 +307,7 @@ void TThemeGridRenderer::DrawCells(TdgtViewPort& Viewport, TThemeGridObjIO& Read
 
 }  // namespace
 
-TdgtLayerThemeSpGrid::TdgtLayerThemeSpGrid(TObject* Owner) : TdgtLayerThemeCells(Owner) {
+TdgtLayerThemeSpGrid::TdgtLayerThemeSpGrid(TObject* owner) : TdgtLayerThemeCells(owner) {
   SetLayerCode(ClassLayerType());
   BindTheme();
 }

@@ -20,22 +20,22 @@
 class TdgtLayerThemeCells : public TdgtLayerPixel {
   ZEV_CLASS(TLayerClass)
 public:
-  explicit TdgtLayerThemeCells(TObject* Owner);
+  explicit TdgtLayerThemeCells(TObject* owner);
 
   int ImageIndex() const override { return 342; }
   TdgtTheme* Theme() const { return FBinding.Theme(); }
   const TThemeDisplayFields& DisplayFields() const { return FBinding.DisplayFields(); }
   int32_t ThemeTypeCode() const override { return FBinding.TypeCode(); }
-  void GetFieldInfo(TFieldInfoList& List) const override { FillFieldInfo(FBinding.Table(), List); }
+  void GetFieldInfo(TFieldInfoList& list) const override { FillFieldInfo(FBinding.Table(), list); }
 
   void BindTheme();
   void RebuildFieldTables();
   void BuildLegend() override { RebuildFieldTables(); }
-  void SetDisplayFields(const TThemeDisplayFields& Fields);
+  void SetDisplayFields(const TThemeDisplayFields& fields);
 
 protected:
   // The reader when the theme is open and of DataType, else null.
-  TThemeObjIO* ReaderOf(int32_t DataType) const;
+  TThemeObjIO* ReaderOf(int32_t dataType) const;
   // The first display field, or null when there is none.
   const TThemeFieldEntry* FirstField() const;
   // The field of the cells asked for: FieldIndex of the first display
@@ -50,7 +50,7 @@ private:
 class TdgtLayerThemeRaster : public TdgtLayerThemeCells {
   ZEV_CLASS(TLayerClass)
 public:
-  explicit TdgtLayerThemeRaster(TObject* Owner);
+  explicit TdgtLayerThemeRaster(TObject* owner);
   static int32_t ClassLayerType() { return 0x481; }
   static int32_t ClassLayerDrawOrder() { return 19; }
   static std::string ClassLayerTypeName() { return "Theme Raster"; }
@@ -70,7 +70,7 @@ private:
 class TdgtLayerThemeSpGrid : public TdgtLayerThemeCells {
   ZEV_CLASS(TLayerClass)
 public:
-  explicit TdgtLayerThemeSpGrid(TObject* Owner);
+  explicit TdgtLayerThemeSpGrid(TObject* owner);
   static int32_t ClassLayerType() { return 0x483; }
   static int32_t ClassLayerDrawOrder() { return 18; }
   static std::string ClassLayerTypeName() { return "Theme Grid"; }

@@ -21,31 +21,31 @@ const TThemeFailureTexts SymbolFailures{"Drawing a symbol theme layer", "Closing
 // the copy and again for the drawing.
 class TThemeSymbolRenderer final : public TThemeLayerRenderer {
 public:
-  TThemeSymbolRenderer(const TdgtLayerAbstract& Layer, TThemeSymbolObjIO* Reader, std::weak_ptr<TThemeObjIO> Lease)
-      : TThemeLayerRenderer(Layer.Caption(), std::move(Lease)) {
-    if (!Reader) return;
+  TThemeSymbolRenderer(const TdgtLayerAbstract& Layer, TThemeSymbolObjIO* reader, std::weak_ptr<TThemeObjIO> lease)
+      : TThemeLayerRenderer(Layer.Caption(), std::move(lease)) {
+    if (!reader) return;
     ReadThemeRecords(
-        Reader,
-        [&](bool PerDraw) {
-          FPerDraw = PerDraw;
-          Copy(Layer, *Reader);
+        reader,
+        [&](bool perDraw) {
+          FPerDraw = perDraw;
+          Copy(Layer, *reader);
         },
-        [this](const char* What) { KeepFailure(What); }, SymbolFailures);
+        [this](const char* what) { KeepFailure(what); }, SymbolFailures);
   }
 
 protected:
-  void DoRender(TdgtViewPort& Viewport) override {
+  void DoRender(TdgtViewPort& viewport) override {
     const std::shared_ptr<TThemeObjIO> Host = LockReader();
     auto* Reader = static_cast<TThemeSymbolObjIO*>(Host.get());
     if (!Reader || !FCopied) return;
     ReadThemeRecords(
-        Reader, [&](bool) { DrawRecords(Viewport, *Reader); }, [](const char* What) { ReportThemeDrawFailure(What); },
+        Reader, [&](bool) { DrawRecords(viewport, *Reader); }, [](const char* what) { ReportThemeDrawFailure(what); },
         SymbolFailures);
   }
 
 private:
-  void Copy(const TdgtLayerAbstract& Layer, TThemeSymbolObjIO& Reader);
-  void DrawRecords(TdgtViewPort& Viewport, TThemeSymbolObjIO& Reader) const;
+  void Copy(const TdgtLayerAbstract& layer, TThemeSymbolObjIO& reader);
+  void DrawRecords(TdgtViewPort& viewport, TThemeSymbolObjIO& reader) const;
 
   bool FPerDraw = false;
   bool FCopied = false;
@@ -55,40 +55,40 @@ private:
   std::vector<uint8_t> FPositioned;
 };
 
-void TThemeSymbolRenderer::Copy(const TdgtLayerAbstract& Layer, TThemeSymbolObjIO& Reader) {
-  FSelected = Reader.GetSelectedIndex();
-  const int32_t Count = Reader.GetRecordCount();
+void TThemeSymbolRenderer::Copy(const TdgtLayerAbstract& layer, TThemeSymbolObjIO& reader) {
+  FSelected = reader.GetSelectedIndex();
+  const int32_t Count = reader.GetRecordCount();
   FWorld.assign(size_t(std::max(Count, 0)), TPoint2D{});
   FPositioned.assign(FWorld.size(), 0);
-  for (int32_t i = 0; i < Count; ++i) FPositioned[size_t(i)] = RecordWorldPoint(Reader, Layer, i, FWorld[size_t(i)]);
+  for (int32_t i = 0; i < Count; ++i) FPositioned[size_t(i)] = RecordWorldPoint(reader, layer, i, FWorld[size_t(i)]);
   FCopied = true;
 }
 
-void TThemeSymbolRenderer::DrawRecords(TdgtViewPort& Viewport, TThemeSymbolObjIO& Reader) const {
-  QPainter Painter(&Viewport.DrawBuffer());
-  THostView View(Viewport, Painter);
+void TThemeSymbolRenderer::DrawRecords(TdgtViewPort& viewport, TThemeSymbolObjIO& reader) const {
+  QPainter Painter(&viewport.DrawBuffer());
+  THostView View(viewport, Painter);
   bool HasPrevious = false, SelectedVisible = false;
   QPoint Previous, SelectedPoint;
   for (size_t i = 0; i < FWorld.size(); ++i) {
-    if (!FPositioned[i] || !WorldPointVisible(Viewport, FWorld[i])) continue;
-    const QPoint P = Viewport.WorldToDevice(FWorld[i]);
+    if (!FPositioned[i] || !WorldPointVisible(viewport, FWorld[i])) continue;
+    const QPoint P = viewport.WorldToDevice(FWorld[i]);
     if (int32_t(i) == FSelected) {
       SelectedVisible = true;
       SelectedPoint = P;
     }
     if (HasPrevious && P == Previous) continue;
-    Reader.DrawRecord(&View, View.Surface(), int32_t(i), {P.x(), P.y()}, 1);
+    reader.DrawRecord(&View, View.Surface(), int32_t(i), {P.x(), P.y()}, 1);
     Previous = P;
     HasPrevious = true;
   }
   if (!SelectedVisible || FPerDraw) return;
   Painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
-  Reader.DrawRecordMark(&View, View.Surface(), FSelected, {SelectedPoint.x(), SelectedPoint.y()}, 1);
+  reader.DrawRecordMark(&View, View.Surface(), FSelected, {SelectedPoint.x(), SelectedPoint.y()}, 1);
 }
 
 }  // namespace
 
-TdgtLayerThemeSymbol::TdgtLayerThemeSymbol(TObject* Owner) : TdgtLayerVector(Owner), FBinding(Owner) {
+TdgtLayerThemeSymbol::TdgtLayerThemeSymbol(TObject* owner) : TdgtLayerVector(owner), FBinding(owner) {
   SetLayerCode(ClassLayerType());
   BindTheme();
 }
@@ -109,8 +109,8 @@ void TdgtLayerThemeSymbol::RebuildFieldTables() {
   FillLegends(*this, FBinding.Table());
 }
 
-void TdgtLayerThemeSymbol::SetDisplayFields(const TThemeDisplayFields& Fields) {
-  if (FBinding.SetDisplayFields(Fields)) RebuildFieldTables();
+void TdgtLayerThemeSymbol::SetDisplayFields(const TThemeDisplayFields& fields) {
+  if (FBinding.SetDisplayFields(fields)) RebuildFieldTables();
 }
 
 void TdgtLayerThemeSymbol::ComputeExtent() { SetExtent(RecordsExtent(*this, Theme(), SymbolReader())); }

@@ -11,7 +11,7 @@ class TdgtLayerThemeSymbol : public TdgtLayerVector {
   ZEV_CLASS(TLayerClass)
 public:
   // Owner is the theme shown.
-  explicit TdgtLayerThemeSymbol(TObject* Owner);
+  explicit TdgtLayerThemeSymbol(TObject* owner);
 
   static int32_t ClassLayerType() { return 0x484; }
   static int32_t ClassLayerDrawOrder() { return 238; }
@@ -21,12 +21,12 @@ public:
   TdgtTheme* Theme() const { return FBinding.Theme(); }
   const TThemeDisplayFields& DisplayFields() const { return FBinding.DisplayFields(); }
   int32_t ThemeTypeCode() const override { return FBinding.TypeCode(); }
-  void GetFieldInfo(TFieldInfoList& List) const override { FillFieldInfo(FBinding.Table(), List); }
+  void GetFieldInfo(TFieldInfoList& list) const override { FillFieldInfo(FBinding.Table(), list); }
 
   void BindTheme();
   void RebuildFieldTables();
   void BuildLegend() override { RebuildFieldTables(); }
-  void SetDisplayFields(const TThemeDisplayFields& Fields);
+  void SetDisplayFields(const TThemeDisplayFields& fields);
 
   void ComputeExtent() override;
 

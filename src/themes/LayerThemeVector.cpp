@@ -21,7 +21,7 @@ constexpr int PlaybackInterval = 100;
 
 }  // namespace
 
-TdgtLayerThemeVector::TdgtLayerThemeVector(TObject* Owner) : TdgtLayerVector(Owner), FBinding(Owner) {
+TdgtLayerThemeVector::TdgtLayerThemeVector(TObject* owner) : TdgtLayerVector(owner), FBinding(owner) {
   SetLayerCode(ClassLayerType());
   BindTheme();
 }
@@ -46,8 +46,8 @@ void TdgtLayerThemeVector::RebuildFieldTables() {
   FillLegends(*this, FBinding.Table());
 }
 
-void TdgtLayerThemeVector::SetDisplayFields(const TThemeDisplayFields& Fields) {
-  if (FBinding.SetDisplayFields(Fields)) RebuildFieldTables();
+void TdgtLayerThemeVector::SetDisplayFields(const TThemeDisplayFields& fields) {
+  if (FBinding.SetDisplayFields(fields)) RebuildFieldTables();
 }
 
 void TdgtLayerThemeVector::EditDisplayFields() {
@@ -56,15 +56,15 @@ void TdgtLayerThemeVector::EditDisplayFields() {
   WriteLog("The display field dialog is not available in this version of the library");
 }
 
-void TdgtLayerThemeVector::GetFieldInfo(TFieldInfoList& List) const { FillFieldInfo(FBinding.Table(), List); }
+void TdgtLayerThemeVector::GetFieldInfo(TFieldInfoList& list) const { FillFieldInfo(FBinding.Table(), list); }
 
 // ---- drawing ------------------------------------------------------------------
 
-bool TdgtLayerThemeVector::DeviceRecordPoint(TdgtViewPort& Viewport, TThemeVectorObjIO& Reader, int32_t Index,
-                                             QPoint& P) const {
+bool TdgtLayerThemeVector::DeviceRecordPoint(TdgtViewPort& viewport, TThemeVectorObjIO& reader, int32_t index,
+                                             QPoint& p) const {
   TPoint2D World;
-  if (!RecordWorldPoint(Reader, *this, Index, World) || !WorldPointVisible(Viewport, World)) return false;
-  P = Viewport.WorldToDevice(World);
+  if (!RecordWorldPoint(reader, *this, index, World) || !WorldPointVisible(viewport, World)) return false;
+  p = viewport.WorldToDevice(World);
   return true;
 }
 
@@ -72,17 +72,17 @@ std::unique_ptr<TLayerRenderer> TdgtLayerThemeVector::DoCreateRenderer() {
   return std::make_unique<TThemeVectorRenderer>(*this, PointReader(), FBinding.ReaderLease(), FieldTable(), OnProgress);
 }
 
-void TdgtLayerThemeVector::Highlight(TdgtViewPort& Viewport, int32_t Index, int32_t Mode) {
+void TdgtLayerThemeVector::Highlight(TdgtViewPort& viewport, int32_t index, int32_t mode) {
   TThemeVectorObjIO* Reader = PointReader();
   QPoint P;
-  if (!Reader || !DeviceRecordPoint(Viewport, *Reader, Index, P)) return;
+  if (!Reader || !DeviceRecordPoint(viewport, *Reader, index, P)) return;
   for (TViewBuffer Buffer : {vbDraw, vbDisplay}) {
-    QImage& Image = Viewport.Buffer(Buffer);
+    QImage& Image = viewport.Buffer(Buffer);
     if (Image.isNull()) continue;
     QPainter Painter(&Image);
     Painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
-    THostView View(Viewport, Painter);
-    Reader->DrawRecordMark(&View, View.Surface(), Index, {P.x(), P.y()}, Mode);
+    THostView View(viewport, Painter);
+    Reader->DrawRecordMark(&View, View.Surface(), index, {P.x(), P.y()}, mode);
     DrawFieldCrosses(Painter, FieldTable(), P);
   }
 }
@@ -91,98 +91,98 @@ void TdgtLayerThemeVector::ComputeExtent() { SetExtent(RecordsExtent(*this, Them
 
 // ---- finding and selecting ------------------------------------------------------
 
-int32_t TdgtLayerThemeVector::FindNearestRecord(TdgtViewPort& /*Viewport*/, const TPoint2D& World,
-                                                double& Radius) const {
+int32_t TdgtLayerThemeVector::FindNearestRecord(TdgtViewPort& /*Viewport*/, const TPoint2D& world,
+                                                double& radius) const {
   TThemeVectorObjIO* Reader = PointReader();
   if (!Reader || Reader->GetAccessMode() == 1) return -1;
-  if (!(Radius >= 0)) Radius = 2147483647.0;
+  if (!(radius >= 0)) radius = 2147483647.0;
   int32_t Found = -1;
   const int32_t Count = Reader->GetRecordCount();
   for (int32_t i = 0; i < Count; ++i) {
     TPoint2D P;
     if (!RecordWorldPoint(*Reader, *this, i, P)) continue;
-    if (std::fabs(P.X - World.X) > Radius || std::fabs(P.Y - World.Y) > Radius) continue;
-    const double Distance = CalcDistance3(P, World);
-    if (Distance < Radius) {
-      Radius = Distance;
+    if (std::fabs(P.X - world.X) > radius || std::fabs(P.Y - world.Y) > radius) continue;
+    const double Distance = CalcDistance3(P, world);
+    if (Distance < radius) {
+      radius = Distance;
       Found = i;
     }
   }
   return Found;
 }
 
-void TdgtLayerThemeVector::SelectNear(TdgtViewPort& Viewport, const TPoint2D& World) {
+void TdgtLayerThemeVector::SelectNear(TdgtViewPort& viewport, const TPoint2D& world) {
   TThemeVectorObjIO* Reader = PointReader();
   if (!Reader || Reader->GetAccessMode() == 1) return;
   for (const TThemeFieldEntry& Entry : FieldTable()) {
     // The field's marks stand off the records by its offset in pixels.
-    const TPoint2D Shifted{World.X - Viewport.WorldOf(Entry.MarkOffset.x()),
-                           World.Y - Viewport.WorldOf(Entry.MarkOffset.y())};
-    double Radius = Viewport.WorldOf(SelectPixels);
-    const int32_t Found = FindNearestRecord(Viewport, Shifted, Radius);
-    if (Found >= 0) return SelectRecordAt(Viewport, Found, nullptr, false);
+    const TPoint2D Shifted{world.X - viewport.WorldOf(Entry.MarkOffset.x()),
+                           world.Y - viewport.WorldOf(Entry.MarkOffset.y())};
+    double Radius = viewport.WorldOf(SelectPixels);
+    const int32_t Found = FindNearestRecord(viewport, Shifted, Radius);
+    if (Found >= 0) return SelectRecordAt(viewport, Found, nullptr, false);
   }
 }
 
-void TdgtLayerThemeVector::SelectRecordAt(TdgtViewPort& Viewport, int32_t Index, const TRecordCallback& Callback,
-                                          bool AddToSelection) {
+void TdgtLayerThemeVector::SelectRecordAt(TdgtViewPort& viewport, int32_t index, const TRecordCallback& callback,
+                                          bool addToSelection) {
   TThemeVectorObjIO* Reader = PointReader();
-  if (!Reader || Index < 0 || Index == Reader->GetSelectedIndex()) return;
-  if (FHighlightIndex >= 0) Highlight(Viewport, FHighlightIndex, 0);
+  if (!Reader || index < 0 || index == Reader->GetSelectedIndex()) return;
+  if (FHighlightIndex >= 0) Highlight(viewport, FHighlightIndex, 0);
   FHighlightIndex = -1;
-  if (AddToSelection)
-    Reader->AddToSelection(Index);
+  if (addToSelection)
+    Reader->AddToSelection(index);
   else
-    Reader->SelectRecord(Index);
+    Reader->SelectRecord(index);
   TPoint2D World;
-  if (!RecordWorldPoint(*Reader, *this, Index, World)) return;
-  if (WorldPointVisible(Viewport, World) || !Callback) {
-    Highlight(Viewport, Index, 1);
-    FHighlightIndex = Index;
+  if (!RecordWorldPoint(*Reader, *this, index, World)) return;
+  if (WorldPointVisible(viewport, World) || !callback) {
+    Highlight(viewport, index, 1);
+    FHighlightIndex = index;
     try {
-      if (Viewport.OnInvalidate) Viewport.OnInvalidate();
+      if (viewport.OnInvalidate) viewport.OnInvalidate();
     } catch (...) {
       LogThemeFailure("Refreshing the view after a selection");
     }
   } else {
-    Callback(World);
+    callback(World);
   }
 }
 
-void TdgtLayerThemeVector::MoveToRecord(TdgtViewPort& Viewport, int32_t Index) {
+void TdgtLayerThemeVector::MoveToRecord(TdgtViewPort& viewport, int32_t index) {
   TThemeVectorObjIO* Reader = PointReader();
   if (!Reader) return;
   int32_t OverlapMode = 0;
   Reader->GetOverlapMode(&OverlapMode);
-  const TThemePointRecords Passed = CopyPointRecords(*Reader, *this, FieldTable(), FCurrentIndex + 1, Index - 1);
-  DrawPointRecords(Viewport, vbDisplay, FieldTable(), Passed, OverlapMode, Reader->HasOwnDrawing() ? Reader : nullptr,
+  const TThemePointRecords Passed = CopyPointRecords(*Reader, *this, FieldTable(), FCurrentIndex + 1, index - 1);
+  DrawPointRecords(viewport, vbDisplay, FieldTable(), Passed, OverlapMode, Reader->HasOwnDrawing() ? Reader : nullptr,
                    nullptr);
-  Reader->SetSelectedIndex(Index);
-  FCurrentIndex = Index;
+  Reader->SetSelectedIndex(index);
+  FCurrentIndex = index;
   TPoint2D World;
-  if (!RecordWorldPoint(*Reader, *this, Index, World)) return;
-  if (WorldPointVisible(Viewport, World)) {
-    if (FHighlightIndex >= 0) Highlight(Viewport, FHighlightIndex, 0);
-    Highlight(Viewport, Index, 1);
-    FHighlightIndex = Index;
-    if (Viewport.OnInvalidate) Viewport.OnInvalidate();
+  if (!RecordWorldPoint(*Reader, *this, index, World)) return;
+  if (WorldPointVisible(viewport, World)) {
+    if (FHighlightIndex >= 0) Highlight(viewport, FHighlightIndex, 0);
+    Highlight(viewport, index, 1);
+    FHighlightIndex = index;
+    if (viewport.OnInvalidate) viewport.OnInvalidate();
     return;
   }
   // The view moves to the record; the redraw marks it.
   if (FollowRecord)
-    Viewport.CenterOn(World);
+    viewport.CenterOn(World);
   else
-    Viewport.ZoomToRect(
+    viewport.ZoomToRect(
         Rectangle2(World.X - MoveHalfSide, World.Y + MoveHalfSide, World.X + MoveHalfSide, World.Y - MoveHalfSide));
   FHighlightIndex = Reader->GetSelectedIndex();
 }
 
-void TdgtLayerThemeVector::SelectInRegion(const QRegion& Region) {
+void TdgtLayerThemeVector::SelectInRegion(const QRegion& region) {
   TThemeVectorObjIO* Reader = PointReader();
   TdgtViewPort* Viewport = this->Viewport();
-  if (!Reader || !Viewport || Region.isEmpty()) return;
+  if (!Reader || !Viewport || region.isEmpty()) return;
   TRect2D Box, Layer;
-  ValidateRectangle(Viewport->DeviceRectToWorld(Region.boundingRect()), Box);
+  ValidateRectangle(Viewport->DeviceRectToWorld(region.boundingRect()), Box);
   ValidateRectangle(Extent(), Layer);
   if (!ValidRectangle(Extent()) || !IsRectCross1(Box, Layer)) return;
   {
@@ -195,7 +195,7 @@ void TdgtLayerThemeVector::SelectInRegion(const QRegion& Region) {
     const int32_t Count = Reader->GetRecordCount();
     for (int32_t i = 0; i < Count; ++i) {
       QPoint P;
-      if (!DeviceRecordPoint(*Viewport, *Reader, i, P) || !Region.contains(P)) continue;
+      if (!DeviceRecordPoint(*Viewport, *Reader, i, P) || !region.contains(P)) continue;
       Reader->SelectCurrent(0, 1);
       Highlight(*Viewport, i, 1);
     }

@@ -23,7 +23,7 @@ class TdgtLayerThemeVector : public TdgtLayerVector {
   ZEV_CLASS(TLayerClass)
 public:
   // Owner is the theme shown.
-  explicit TdgtLayerThemeVector(TObject* Owner);
+  explicit TdgtLayerThemeVector(TObject* owner);
   ~TdgtLayerThemeVector() override;
 
   static int32_t ClassLayerType() { return 0x482; }
@@ -35,7 +35,7 @@ public:
   const TThemeDisplayFields& DisplayFields() const { return FBinding.DisplayFields(); }
   const TThemeFieldTable& FieldTable() const { return FBinding.Table(); }
   int32_t ThemeTypeCode() const override { return FBinding.TypeCode(); }
-  void GetFieldInfo(TFieldInfoList& List) const override;
+  void GetFieldInfo(TFieldInfoList& list) const override;
 
   // Caption, extent and display fields from the theme; resets the record
   // marks and rebuilds the tables.
@@ -44,7 +44,7 @@ public:
   void RebuildFieldTables();
   void BuildLegend() override { RebuildFieldTables(); }
   // When Fields is not empty and differs: takes it and rebuilds.
-  void SetDisplayFields(const TThemeDisplayFields& Fields);
+  void SetDisplayFields(const TThemeDisplayFields& fields);
   // The reader's settings first when it has them; the field dialog is not
   // in this version, so without reader settings nothing changes.
   void EditDisplayFields();
@@ -53,13 +53,13 @@ public:
 
   // The record nearest to World within Radius (world units; negative: any
   // distance), which shrinks to the distance found; -1 when none.
-  int32_t FindNearestRecord(TdgtViewPort& Viewport, const TPoint2D& World, double& Radius) const;
-  void SelectNear(TdgtViewPort& Viewport, const TPoint2D& World);
-  void SelectRecordAt(TdgtViewPort& Viewport, int32_t Index, const TRecordCallback& Callback,
-                      bool AddToSelection) override;
-  void MoveToRecord(TdgtViewPort& Viewport, int32_t Index) override;
+  int32_t FindNearestRecord(TdgtViewPort& viewport, const TPoint2D& world, double& radius) const;
+  void SelectNear(TdgtViewPort& viewport, const TPoint2D& world);
+  void SelectRecordAt(TdgtViewPort& viewport, int32_t index, const TRecordCallback& callback,
+                      bool addToSelection) override;
+  void MoveToRecord(TdgtViewPort& viewport, int32_t index) override;
   // Records whose device point lies in Region (device pixels).
-  void SelectInRegion(const QRegion& Region) override;
+  void SelectInRegion(const QRegion& region) override;
 
   // A 100 ms timer runs PlaybackTick until the record count stops growing.
   void StartPlayback();
@@ -78,12 +78,12 @@ public:
 protected:
   TThemeVectorObjIO* PointReader() const;
   // Toggles the xor highlight of a record on the draw and display buffers.
-  void Highlight(TdgtViewPort& Viewport, int32_t Index, int32_t Mode);
+  void Highlight(TdgtViewPort& viewport, int32_t index, int32_t mode);
   // A copy of the records, the field tables and the reader's settings.
   std::unique_ptr<TLayerRenderer> DoCreateRenderer() override;
 
 private:
-  bool DeviceRecordPoint(TdgtViewPort& Viewport, TThemeVectorObjIO& Reader, int32_t Index, QPoint& P) const;
+  bool DeviceRecordPoint(TdgtViewPort& viewport, TThemeVectorObjIO& reader, int32_t index, QPoint& p) const;
 
   TThemeLayerBinding FBinding;
   int32_t FCurrentIndex = -1;

@@ -15,20 +15,20 @@ namespace {
 constexpr uint32_t NoProfilePixel = 0xC0C0C0;
 
 // The last profile (searched from the end) holding the value, or -1.
-int LastProfileHolding(const TThemeFieldProfiles& Profiles, int32_t Value) {
-  for (int i = static_cast<int>(Profiles.size()) - 1; i >= 0; --i)
-    if (Profiles[size_t(i)].From <= Value && Value <= Profiles[size_t(i)].Value) return i;
+int LastProfileHolding(const TThemeFieldProfiles& profiles, int32_t value) {
+  for (int i = static_cast<int>(profiles.size()) - 1; i >= 0; --i)
+    if (profiles[size_t(i)].From <= value && value <= profiles[size_t(i)].Value) return i;
   return -1;
 }
 
 }  // namespace
 
-TThemeFieldTable BuildFieldTable(const TdgtTheme* Theme, const TThemeDisplayFields& Fields) {
-  const TdgtThemes* Group = Theme ? Theme->GetGroup() : nullptr;
+TThemeFieldTable BuildFieldTable(const TdgtTheme* theme, const TThemeDisplayFields& fields) {
+  const TdgtThemes* Group = theme ? theme->GetGroup() : nullptr;
   TThemeFieldTable Table;
-  Table.reserve(Fields.size());
+  Table.reserve(fields.size());
   QPoint Offset;
-  for (const TThemeDisplayField& Display : Fields) {
+  for (const TThemeDisplayField& Display : fields) {
     TThemeFieldEntry Entry;
     if (Group && Display.FieldPos < Group->Fields().size()) Entry.Field = Group->Fields()[Display.FieldPos];
     if (Entry.Field) {
@@ -44,7 +44,7 @@ TThemeFieldTable BuildFieldTable(const TdgtTheme* Theme, const TThemeDisplayFiel
   return Table;
 }
 
-TOwnedFieldTable::TOwnedFieldTable(const TThemeFieldTable& Table) : FTable(Table) {
+TOwnedFieldTable::TOwnedFieldTable(const TThemeFieldTable& table) : FTable(table) {
   for (TThemeFieldEntry& Entry : FTable) {
     if (!Entry.Field) continue;
     auto Copy = std::make_unique<TdgtThemeField>(nullptr);
@@ -53,30 +53,30 @@ TOwnedFieldTable::TOwnedFieldTable(const TThemeFieldTable& Table) : FTable(Table
   }
 }
 
-uint32_t FieldPixel(const TThemeFieldEntry& Entry, int32_t Value) {
-  if (!Entry.Field) return (0xC0C0C0u + static_cast<uint32_t>(Value) * 128u) & 0xFFFFFF;
-  const TThemeFieldProfiles& Profiles = Entry.Profiles;
-  if (Profiles.empty()) return Entry.MaxPixel;
+uint32_t FieldPixel(const TThemeFieldEntry& entry, int32_t value) {
+  if (!entry.Field) return (0xC0C0C0u + static_cast<uint32_t>(value) * 128u) & 0xFFFFFF;
+  const TThemeFieldProfiles& Profiles = entry.Profiles;
+  if (Profiles.empty()) return entry.MaxPixel;
   // The top of the last range is where the overflow begins; a single value
   // is its own profile's.
-  if (!Entry.Field->Description().IsSingleValues() && Value >= Profiles.back().Value) return Entry.MaxPixel;
-  const int Found = LastProfileHolding(Profiles, Value);
-  return Found < 0 ? Entry.MaxPixel : Profiles[size_t(Found)].Color;
+  if (!entry.Field->Description().IsSingleValues() && value >= Profiles.back().Value) return entry.MaxPixel;
+  const int Found = LastProfileHolding(Profiles, value);
+  return Found < 0 ? entry.MaxPixel : Profiles[size_t(Found)].Color;
 }
 
-bool CellPixel(const TThemeFieldProfiles& Profiles, int32_t Value, uint32_t& Pixel) {
-  if (Value == NoCellValue) return false;
-  if (Profiles.empty()) {
-    Pixel = 0;
+bool CellPixel(const TThemeFieldProfiles& profiles, int32_t value, uint32_t& pixel) {
+  if (value == NoCellValue) return false;
+  if (profiles.empty()) {
+    pixel = 0;
     return true;
   }
-  const int Found = LastProfileHolding(Profiles, Value);
-  Pixel = Found < 0 ? NoProfilePixel : Profiles[size_t(Found)].Color;
+  const int Found = LastProfileHolding(profiles, value);
+  pixel = Found < 0 ? NoProfilePixel : profiles[size_t(Found)].Color;
   return true;
 }
 
-void FillFieldInfo(const TThemeFieldTable& Table, TFieldInfoList& List) {
-  for (const TThemeFieldEntry& Entry : Table) {
+void FillFieldInfo(const TThemeFieldTable& table, TFieldInfoList& list) {
+  for (const TThemeFieldEntry& Entry : table) {
     if (!Entry.Field) continue;
     const TdgtThemeField& Field = *Entry.Field;
     const bool Ranges = !Field.Description().IsSingleValues();
@@ -87,81 +87,81 @@ void FillFieldInfo(const TThemeFieldTable& Table, TFieldInfoList& List) {
     for (int i = 0; i < Field.ProfileCount(); ++i)
       Info.Lines.push_back({Field.ProfileText(i), Field.Profiles(i).Color});
     if (Ranges) Info.Lines.push_back({Field.OverflowText(), Field.Description().FieldMaxColor});
-    List.push_back(std::move(Info));
+    list.push_back(std::move(Info));
   }
 }
 
-void FillLegends(TdgtBaseLayerNode& Layer, const TThemeFieldTable& Table) {
-  Layer.ClearLegends();
-  for (const TThemeFieldEntry& Entry : Table) {
+void FillLegends(TdgtBaseLayerNode& layer, const TThemeFieldTable& table) {
+  layer.ClearLegends();
+  for (const TThemeFieldEntry& Entry : table) {
     if (!Entry.Field) continue;
     const TdgtThemeField& Field = *Entry.Field;
-    TdgtBaseLegends& Legends = Layer.AddLegends(FixedText(Field.Description().FieldName));
+    TdgtBaseLegends& Legends = layer.AddLegends(FixedText(Field.Description().FieldName));
     Legends.Tag = Entry.FieldIndex;
     for (int i = 0; i < Field.ProfileCount(); ++i) Legends.AddLegend(Field.ProfileText(i), Field.Profiles(i).Color);
     if (!Field.Description().IsSingleValues())
       Legends.AddLegend(Field.OverflowText(), Field.Description().FieldMaxColor);
   }
   // The layer tree refreshes the node, and the map control's legend with it.
-  Layer.DoChange();
+  layer.DoChange();
 }
 
 // ---- TThemeLayerBinding -----------------------------------------------------
 
-TThemeLayerBinding::TThemeLayerBinding(TObject* Owner) : FTheme(dynamic_cast<TdgtTheme*>(Owner)) {}
+TThemeLayerBinding::TThemeLayerBinding(TObject* owner) : FTheme(dynamic_cast<TdgtTheme*>(owner)) {}
 
 int32_t TThemeLayerBinding::TypeCode() const {
   const TdgtThemes* Group = FTheme ? FTheme->GetGroup() : nullptr;
   return Group ? Group->TypeCode() : NoThemeType;
 }
 
-bool TThemeLayerBinding::SetDisplayFields(const TThemeDisplayFields& Fields) {
-  if (Fields.empty() || Fields == FDisplayFields) return false;
-  FDisplayFields = Fields;
+bool TThemeLayerBinding::SetDisplayFields(const TThemeDisplayFields& fields) {
+  if (fields.empty() || fields == FDisplayFields) return false;
+  FDisplayFields = fields;
   return true;
 }
 
-void TThemeLayerBinding::Bind(TdgtLayerAbstract& Layer) {
+void TThemeLayerBinding::Bind(TdgtLayerAbstract& layer) {
   if (!FTheme) {
-    Layer.SetExtent(EmptyRect2D);
+    layer.SetExtent(EmptyRect2D);
     return;
   }
-  Layer.SetCaption(FTheme->GetName());
-  Layer.SetExtent(FTheme->Block().Extent);
+  layer.SetCaption(FTheme->GetName());
+  layer.SetExtent(FTheme->Block().Extent);
   FDisplayFields = FTheme->DisplayFields();
 }
 
 // ---- positions --------------------------------------------------------------
 
 template <class TReader>
-bool RecordWorldPoint(TReader& Reader, const TdgtLayerAbstract& Layer, int32_t Index, TPoint2D& World) {
-  Reader.Seek(Index);
+bool RecordWorldPoint(TReader& reader, const TdgtLayerAbstract& layer, int32_t index, TPoint2D& world) {
+  reader.Seek(index);
   TPoint2D Position{NoPosition, NoPosition};
-  Reader.GetPosition(&Position);
+  reader.GetPosition(&Position);
   if (Position.X == NoPosition && Position.Y == NoPosition) return false;
-  Layer.DataToWorld(Position, World);
+  layer.DataToWorld(Position, world);
   return true;
 }
 
 template <class TReader>
-TRect2D RecordsExtent(const TdgtLayerAbstract& Layer, const TdgtTheme* Theme, TReader* Reader) {
+TRect2D RecordsExtent(const TdgtLayerAbstract& layer, const TdgtTheme* theme, TReader* reader) {
   TRect2D Result = EmptyRect2D;
-  if (!Theme) return Result;
-  const TRect2D& Bounds = Theme->Block().Bounds;
+  if (!theme) return Result;
+  const TRect2D& Bounds = theme->Block().Bounds;
   if (ValidRectangle(Bounds)) {
     for (const TPoint2D& Corner : {TPoint2D{Bounds.Left, Bounds.Top}, TPoint2D{Bounds.Right, Bounds.Top},
                                    TPoint2D{Bounds.Left, Bounds.Bottom}, TPoint2D{Bounds.Right, Bounds.Bottom}}) {
       TPoint2D World;
-      Layer.DataToWorld(Corner, World);
+      layer.DataToWorld(Corner, World);
       RectangleExpand2(Result, World);
     }
     return Result;
   }
-  if (!Reader || Reader->GetAccessMode() == 1) return Result;
-  const int32_t Count = Reader->GetRecordCount();
+  if (!reader || reader->GetAccessMode() == 1) return Result;
+  const int32_t Count = reader->GetRecordCount();
   for (int32_t i = 0; i < Count; ++i) {
     TPoint2D World;
-    if (RecordWorldPoint(*Reader, Layer, i, World)) RectangleExpand2(Result, World);
+    if (RecordWorldPoint(*reader, layer, i, World)) RectangleExpand2(Result, World);
   }
   return Result;
 }
@@ -171,14 +171,14 @@ template TRect2D RecordsExtent<TThemeSymbolObjIO>(const TdgtLayerAbstract&, cons
 template bool RecordWorldPoint<TThemeVectorObjIO>(TThemeVectorObjIO&, const TdgtLayerAbstract&, int32_t, TPoint2D&);
 template bool RecordWorldPoint<TThemeSymbolObjIO>(TThemeSymbolObjIO&, const TdgtLayerAbstract&, int32_t, TPoint2D&);
 
-bool WorldPointVisible(const TdgtViewPort& Viewport, const TPoint2D& World) {
+bool WorldPointVisible(const TdgtViewPort& viewport, const TPoint2D& world) {
   TRect2D View;
-  ValidateRectangle(Viewport.ViewRect(), View);
-  return PointInRectangle2(World.X, World.Y, View);
+  ValidateRectangle(viewport.ViewRect(), View);
+  return PointInRectangle2(world.X, world.Y, View);
 }
 
-std::string LogThemeFailure(const char* What) {
-  std::string Text = What;
+std::string LogThemeFailure(const char* what) {
+  std::string Text = what;
   try {
     throw;
   } catch (const std::exception& E) {
@@ -190,4 +190,4 @@ std::string LogThemeFailure(const char* What) {
   return Text;
 }
 
-void ReportThemeDrawFailure(const char* What) { CurrentRenderContext().AddError(LogThemeFailure(What)); }
+void ReportThemeDrawFailure(const char* what) { CurrentRenderContext().AddError(LogThemeFailure(what)); }

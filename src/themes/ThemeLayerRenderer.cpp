@@ -3,29 +3,29 @@
 #include "drawing/RenderContext.h"
 #include "themes/ThemeLayerCommon.h"
 
-TThemeLayerRenderer::TThemeLayerRenderer(std::string Caption, std::weak_ptr<TThemeObjIO> Reader)
-    : TLayerRenderer(std::move(Caption)), FReader(std::move(Reader)) {}
+TThemeLayerRenderer::TThemeLayerRenderer(std::string caption, std::weak_ptr<TThemeObjIO> reader)
+    : TLayerRenderer(std::move(caption)), FReader(std::move(reader)) {}
 
-void TThemeLayerRenderer::Render(TdgtViewPort& Viewport) {
+void TThemeLayerRenderer::Render(TdgtViewPort& viewport) {
   for (const std::string& Failure : FFailures) CurrentRenderContext().AddError(Failure);
-  DoRender(Viewport);
+  DoRender(viewport);
 }
 
-void TThemeLayerRenderer::KeepFailure(const char* What) { FFailures.push_back(LogThemeFailure(What)); }
+void TThemeLayerRenderer::KeepFailure(const char* what) { FFailures.push_back(LogThemeFailure(what)); }
 
-void ReadThemeRecords(TThemeObjIO* Reader, const std::function<void(bool PerDraw)>& Read,
-                      const std::function<void(const char* What)>& Failed, const TThemeFailureTexts& Texts) {
+void ReadThemeRecords(TThemeObjIO* reader, const std::function<void(bool perDraw)>& read,
+                      const std::function<void(const char* what)>& failed, const TThemeFailureTexts& texts) {
   bool PerDraw = false;
   try {
-    PerDraw = Reader && Reader->GetAccessMode() == 1;
-    if (PerDraw) Reader->Load("");
-    Read(PerDraw);
+    PerDraw = reader && reader->GetAccessMode() == 1;
+    if (PerDraw) reader->Load("");
+    read(PerDraw);
   } catch (...) {
-    Failed(Texts.Reading);
+    failed(texts.Reading);
   }
   if (PerDraw) try {
-      Reader->Close();
+      reader->Close();
     } catch (...) {
-      Failed(Texts.Closing);
+      failed(texts.Closing);
     }
 }

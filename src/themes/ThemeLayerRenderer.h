@@ -16,14 +16,14 @@
 
 class TThemeLayerRenderer : public TLayerRenderer {
 public:
-  TThemeLayerRenderer(std::string Caption, std::weak_ptr<TThemeObjIO> Reader);
+  TThemeLayerRenderer(std::string caption, std::weak_ptr<TThemeObjIO> reader);
   // Reports the failures of making it, then draws.
-  void Render(TdgtViewPort& Viewport) final;
+  void Render(TdgtViewPort& viewport) final;
 
 protected:
-  virtual void DoRender(TdgtViewPort& Viewport) = 0;
+  virtual void DoRender(TdgtViewPort& viewport) = 0;
   // Inside a catch block while the renderer is made.
-  void KeepFailure(const char* What);
+  void KeepFailure(const char* what);
   // The reader while its theme is open, held for the length of a drawing.
   std::shared_ptr<TThemeObjIO> LockReader() const { return FReader.lock(); }
 
@@ -42,5 +42,5 @@ struct TThemeFailureTexts {
 // 1); such a reader is loaded before and closed after, also when Read
 // raises. Failures go to Failed inside their catch block. Without a reader
 // Read runs alone.
-void ReadThemeRecords(TThemeObjIO* Reader, const std::function<void(bool PerDraw)>& Read,
-                      const std::function<void(const char* What)>& Failed, const TThemeFailureTexts& Texts = {});
+void ReadThemeRecords(TThemeObjIO* reader, const std::function<void(bool perDraw)>& read,
+                      const std::function<void(const char* what)>& failed, const TThemeFailureTexts& texts = {});

@@ -15,25 +15,25 @@ constexpr int LabelDistance = 40;
 
 // Labels and marks stand relative to the record's device point: X to the
 // right, Y up.
-QPoint MarkPoint(const QPoint& P, const QPoint& Offset) { return QPoint(P.x() + Offset.x(), P.y() - Offset.y()); }
+QPoint MarkPoint(const QPoint& p, const QPoint& offset) { return QPoint(p.x() + offset.x(), p.y() - offset.y()); }
 
 // One walk over the records, remembering from record to record what the
 // overlap mode and the labels need.
 class TPointWalk {
 public:
-  TPointWalk(TdgtViewPort& Viewport, TViewBuffer Buffer, const TThemeFieldTable& Table, int32_t OverlapMode)
-      : FViewport(Viewport),
-        FBuffer(Buffer),
-        FTable(Table),
-        FOverlapMode(OverlapMode),
-        FLastDrawn(Table.size(), NoLastValue),
-        FLastPixel(Table.size(), 0),
-        FLastLabel(Table.size(), QPoint(NoLastValue, NoLastValue)) {}
+  TPointWalk(TdgtViewPort& viewport, TViewBuffer buffer, const TThemeFieldTable& table, int32_t overlapMode)
+      : FViewport(viewport),
+        FBuffer(buffer),
+        FTable(table),
+        FOverlapMode(overlapMode),
+        FLastDrawn(table.size(), NoLastValue),
+        FLastPixel(table.size(), 0),
+        FLastLabel(table.size(), QPoint(NoLastValue, NoLastValue)) {}
 
-  void DrawRecord(const QPoint& P, const int32_t* Values, bool Marked);
+  void DrawRecord(const QPoint& p, const int32_t* values, bool marked);
 
 private:
-  void DrawField(size_t Field, const QPoint& P, int32_t Value, bool Marked);
+  void DrawField(size_t field, const QPoint& p, int32_t value, bool marked);
 
   TdgtViewPort& FViewport;
   TViewBuffer FBuffer;
@@ -46,155 +46,155 @@ private:
   QPoint FPrevious;
 };
 
-void TPointWalk::DrawRecord(const QPoint& P, const int32_t* Values, bool Marked) {
+void TPointWalk::DrawRecord(const QPoint& p, const int32_t* values, bool marked) {
   const int32_t Mode = FOverlapMode;
-  const bool SamePoint = FHasPrevious && FPrevious == P;
+  const bool SamePoint = FHasPrevious && FPrevious == p;
   if (Mode < 0 || Mode > 3 || (Mode == 0 && SamePoint)) return;
   for (size_t f = 0; f < FTable.size(); ++f) {
-    const int32_t Value = Values[f], Last = FLastDrawn[f];
+    const int32_t Value = values[f], Last = FLastDrawn[f];
     const bool Drawn = !SamePoint || Mode == 0 || (Mode == 1 && Value != Last) || (Mode == 2 && Value > Last) ||
                        (Mode == 3 && Value < Last);
-    if (Drawn) DrawField(f, P, Value, Marked);
+    if (Drawn) DrawField(f, p, Value, marked);
   }
-  FPrevious = P;
+  FPrevious = p;
   FHasPrevious = true;
 }
 
-void TPointWalk::DrawField(size_t Field, const QPoint& P, int32_t Value, bool Marked) {
-  const TThemeFieldEntry& Entry = FTable[Field];
-  const QPoint Mark = MarkPoint(P, Entry.MarkOffset);
+void TPointWalk::DrawField(size_t field, const QPoint& p, int32_t value, bool marked) {
+  const TThemeFieldEntry& Entry = FTable[field];
+  const QPoint Mark = MarkPoint(p, Entry.MarkOffset);
   uint32_t Pixel = 0;
   bool NewValue = false;
-  if (!Marked) {
-    if (Value == NoFieldValue) return;
-    if (Value == FLastDrawn[Field]) {
-      Pixel = FLastPixel[Field];
+  if (!marked) {
+    if (value == NoFieldValue) return;
+    if (value == FLastDrawn[field]) {
+      Pixel = FLastPixel[field];
     } else {
-      FLastDrawn[Field] = Value;
-      Pixel = FLastPixel[Field] = FieldPixel(Entry, Value);
+      FLastDrawn[field] = value;
+      Pixel = FLastPixel[field] = FieldPixel(Entry, value);
       NewValue = true;
     }
   }
   FViewport.DrawSymbol(Mark, Entry.Display.MarkShape, Entry.Display.MarkSize, FBuffer, PixelColour(Pixel));
   // A label is written for each new value, away from the field's last one.
   if (!NewValue || !Entry.Field || !Entry.Display.ShowText) return;
-  const QPoint& LastLabel = FLastLabel[Field];
+  const QPoint& LastLabel = FLastLabel[field];
   const int64_t Distance =
       std::llabs(int64_t(Mark.x()) - LastLabel.x()) + std::llabs(int64_t(Mark.y()) - LastLabel.y());
   if (Distance < (Entry.Display.TextMode ? LabelDistanceTextMode : LabelDistance)) return;
-  if (FViewport.TextOutClipped(Mark, Entry.Field->ValueText(Value), FBuffer)) FLastLabel[Field] = Mark;
+  if (FViewport.TextOutClipped(Mark, Entry.Field->ValueText(value), FBuffer)) FLastLabel[field] = Mark;
 }
 
 // The device point of a copied record on view.
-bool DevicePoint(TdgtViewPort& Viewport, const TThemePointRecords& Records, int32_t Record, QPoint& P) {
-  const TPoint2D& World = Records.World[size_t(Record)];
-  if (!Records.Positioned[size_t(Record)] || !WorldPointVisible(Viewport, World)) return false;
-  P = Viewport.WorldToDevice(World);
+bool DevicePoint(TdgtViewPort& viewport, const TThemePointRecords& records, int32_t record, QPoint& p) {
+  const TPoint2D& World = records.World[size_t(record)];
+  if (!records.Positioned[size_t(record)] || !WorldPointVisible(viewport, World)) return false;
+  p = viewport.WorldToDevice(World);
   return true;
 }
 
 }  // namespace
 
-TThemePointRecords CopyPointRecords(TThemeVectorObjIO& Reader, const TdgtLayerAbstract& Layer,
-                                    const TThemeFieldTable& Table, int32_t First, int32_t Last) {
+TThemePointRecords CopyPointRecords(TThemeVectorObjIO& reader, const TdgtLayerAbstract& layer,
+                                    const TThemeFieldTable& table, int32_t first, int32_t last) {
   TThemePointRecords Records;
-  Records.First = First;
-  Records.Fields = Table.size();
-  const size_t Count = Last >= First ? size_t(Last - First) + 1 : 0;
+  Records.First = first;
+  Records.Fields = table.size();
+  const size_t Count = last >= first ? size_t(last - first) + 1 : 0;
   Records.World.resize(Count);
   Records.Positioned.resize(Count);
   Records.Marked.resize(Count);
-  Records.Values.resize(Count * Table.size(), NoFieldValue);
+  Records.Values.resize(Count * table.size(), NoFieldValue);
   for (size_t r = 0; r < Count; ++r) {
-    if (!RecordWorldPoint(Reader, Layer, First + int32_t(r), Records.World[r])) continue;
+    if (!RecordWorldPoint(reader, layer, first + int32_t(r), Records.World[r])) continue;
     Records.Positioned[r] = 1;
-    Records.Marked[r] = Reader.IsCurrentMarked();
-    int32_t* Values = Records.Values.data() + r * Table.size();
-    for (size_t f = 0; f < Table.size(); ++f) Values[f] = Reader.GetValue(Table[f].FieldIndex);
+    Records.Marked[r] = reader.IsCurrentMarked();
+    int32_t* Values = Records.Values.data() + r * table.size();
+    for (size_t f = 0; f < table.size(); ++f) Values[f] = reader.GetValue(table[f].FieldIndex);
   }
   return Records;
 }
 
-void DrawFieldCrosses(QPainter& Painter, const TThemeFieldTable& Table, const QPoint& P) {
-  Painter.setPen(QPen(Qt::black, 1));
-  for (size_t f = 0; f < Table.size(); ++f) {
-    const QPoint C = MarkPoint(P, Table[f].MarkOffset);
+void DrawFieldCrosses(QPainter& painter, const TThemeFieldTable& table, const QPoint& p) {
+  painter.setPen(QPen(Qt::black, 1));
+  for (size_t f = 0; f < table.size(); ++f) {
+    const QPoint C = MarkPoint(p, table[f].MarkOffset);
     const int Half = f == 0 ? 10 : 6;
     // The vertical stroke leaves out the centre, so that an exclusive-or
     // pen inverts every pixel of the cross once.
-    Painter.drawLine(C.x() - Half, C.y(), C.x() + Half, C.y());
-    Painter.drawLine(C.x(), C.y() - Half, C.x(), C.y() - 1);
-    Painter.drawLine(C.x(), C.y() + 1, C.x(), C.y() + Half);
+    painter.drawLine(C.x() - Half, C.y(), C.x() + Half, C.y());
+    painter.drawLine(C.x(), C.y() - Half, C.x(), C.y() - 1);
+    painter.drawLine(C.x(), C.y() + 1, C.x(), C.y() + Half);
   }
 }
 
-void DrawPointRecords(TdgtViewPort& Viewport, TViewBuffer Buffer, const TThemeFieldTable& Table,
-                      const TThemePointRecords& Records, int32_t OverlapMode, TThemeVectorObjIO* OwnDrawing,
-                      const TThemeProgress& Progress) {
-  TPointWalk Walk(Viewport, Buffer, Table, OverlapMode);
-  const int32_t Last = Records.Last();
-  for (int32_t r = 0; r < Records.Count(); ++r) {
+void DrawPointRecords(TdgtViewPort& viewport, TViewBuffer buffer, const TThemeFieldTable& table,
+                      const TThemePointRecords& records, int32_t overlapMode, TThemeVectorObjIO* ownDrawing,
+                      const TThemeProgress& progress) {
+  TPointWalk Walk(viewport, buffer, table, overlapMode);
+  const int32_t Last = records.Last();
+  for (int32_t r = 0; r < records.Count(); ++r) {
     QPoint P;
-    if (DevicePoint(Viewport, Records, r, P)) {
-      Walk.DrawRecord(P, Records.ValuesOf(r), Records.Marked[size_t(r)]);
-      if (OwnDrawing) {
-        QPainter Painter(&Viewport.Buffer(Buffer));
-        THostView View(Viewport, Painter);
-        OwnDrawing->Seek(Records.First + r);
-        OwnDrawing->DrawCurrent(View.Surface(), {P.x(), P.y()});
+    if (DevicePoint(viewport, records, r, P)) {
+      Walk.DrawRecord(P, records.ValuesOf(r), records.Marked[size_t(r)]);
+      if (ownDrawing) {
+        QPainter Painter(&viewport.Buffer(buffer));
+        THostView View(viewport, Painter);
+        ownDrawing->Seek(records.First + r);
+        ownDrawing->DrawCurrent(View.Surface(), {P.x(), P.y()});
       }
     }
-    const int32_t i = Records.First + r;
-    if (Progress && (i & 255) == 255 && Last > 0) Progress(int(int64_t(i) * 100 / Last));
+    const int32_t i = records.First + r;
+    if (progress && (i & 255) == 255 && Last > 0) progress(int(int64_t(i) * 100 / Last));
   }
 }
 
 // ---- TThemeVectorRenderer ------------------------------------------------------
 
-TThemeVectorRenderer::TThemeVectorRenderer(const TdgtLayerAbstract& Layer, TThemeVectorObjIO* Reader,
-                                           std::weak_ptr<TThemeObjIO> Lease, const TThemeFieldTable& Table,
-                                           TThemeProgress Progress)
-    : TThemeLayerRenderer(Layer.Caption(), std::move(Lease)), FTable(Table), FProgress(std::move(Progress)) {
-  if (Reader) Copy(Layer, *Reader);
+TThemeVectorRenderer::TThemeVectorRenderer(const TdgtLayerAbstract& layer, TThemeVectorObjIO* reader,
+                                           std::weak_ptr<TThemeObjIO> lease, const TThemeFieldTable& table,
+                                           TThemeProgress progress)
+    : TThemeLayerRenderer(layer.Caption(), std::move(lease)), FTable(table), FProgress(std::move(progress)) {
+  if (reader) Copy(layer, *reader);
 }
 
-void TThemeVectorRenderer::Copy(const TdgtLayerAbstract& Layer, TThemeVectorObjIO& Reader) {
+void TThemeVectorRenderer::Copy(const TdgtLayerAbstract& Layer, TThemeVectorObjIO& reader) {
   ReadThemeRecords(
-      &Reader,
-      [&](bool PerDraw) {
-        FPerDraw = PerDraw;
-        FSelected = Reader.GetSelectedIndex();
-        Reader.GetOverlapMode(&FOverlapMode);
-        FOwnDrawing = Reader.HasOwnDrawing();
-        FRecords = CopyPointRecords(Reader, Layer, FTable.Table(), 0, Reader.GetRecordCount() - 1);
+      &reader,
+      [&](bool perDraw) {
+        FPerDraw = perDraw;
+        FSelected = reader.GetSelectedIndex();
+        reader.GetOverlapMode(&FOverlapMode);
+        FOwnDrawing = reader.HasOwnDrawing();
+        FRecords = CopyPointRecords(reader, Layer, FTable.Table(), 0, reader.GetRecordCount() - 1);
         FCopied = true;
       },
-      [this](const char* What) { KeepFailure(What); });
+      [this](const char* what) { KeepFailure(what); });
 }
 
-void TThemeVectorRenderer::DoRender(TdgtViewPort& Viewport) {
+void TThemeVectorRenderer::DoRender(TdgtViewPort& viewport) {
   if (!FCopied) return;
   // The reader is needed only for what it draws itself, which it can only
   // while its theme is open.
   const std::shared_ptr<TThemeObjIO> Host = LockReader();
   auto* Reader = static_cast<TThemeVectorObjIO*>(Host.get());
   ReadThemeRecords(
-      FOwnDrawing ? Reader : nullptr, [&](bool) { DrawCopy(Viewport, Reader); },
-      [](const char* What) { ReportThemeDrawFailure(What); });
+      FOwnDrawing ? Reader : nullptr, [&](bool) { DrawCopy(viewport, Reader); },
+      [](const char* what) { ReportThemeDrawFailure(what); });
 }
 
-void TThemeVectorRenderer::DrawCopy(TdgtViewPort& Viewport, TThemeVectorObjIO* Reader) {
+void TThemeVectorRenderer::DrawCopy(TdgtViewPort& viewport, TThemeVectorObjIO* reader) {
   if (FProgress) FProgress(0);
-  DrawPointRecords(Viewport, vbDraw, FTable.Table(), FRecords, FOverlapMode, FOwnDrawing ? Reader : nullptr, FProgress);
-  if (!FPerDraw && FSelected >= 0 && FSelected < FRecords.Count()) MarkSelected(Viewport, Reader);
+  DrawPointRecords(viewport, vbDraw, FTable.Table(), FRecords, FOverlapMode, FOwnDrawing ? reader : nullptr, FProgress);
+  if (!FPerDraw && FSelected >= 0 && FSelected < FRecords.Count()) MarkSelected(viewport, reader);
   if (FProgress) FProgress(100);
 }
 
-void TThemeVectorRenderer::MarkSelected(TdgtViewPort& Viewport, TThemeVectorObjIO* Reader) {
+void TThemeVectorRenderer::MarkSelected(TdgtViewPort& viewport, TThemeVectorObjIO* reader) {
   QPoint P;
-  if (!DevicePoint(Viewport, FRecords, FSelected, P)) return;
-  QPainter Painter(&Viewport.DrawBuffer());
-  THostView View(Viewport, Painter);
-  if (Reader) Reader->DrawRecordMark(&View, View.Surface(), FSelected, {P.x(), P.y()}, 1);
+  if (!DevicePoint(viewport, FRecords, FSelected, P)) return;
+  QPainter Painter(&viewport.DrawBuffer());
+  THostView View(viewport, Painter);
+  if (reader) reader->DrawRecordMark(&View, View.Surface(), FSelected, {P.x(), P.y()}, 1);
   DrawFieldCrosses(Painter, FTable.Table(), P);
 }

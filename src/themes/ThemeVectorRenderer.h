@@ -19,7 +19,7 @@
 class QPainter;
 class TdgtLayerAbstract;
 
-using TThemeProgress = std::function<void(int Percent)>;
+using TThemeProgress = std::function<void(int percent)>;
 
 // Records First..Last of a reader as a layer places them.
 struct TThemePointRecords {
@@ -33,37 +33,37 @@ struct TThemePointRecords {
 
   int32_t Count() const { return static_cast<int32_t>(World.size()); }
   int32_t Last() const { return First + Count() - 1; }
-  const int32_t* ValuesOf(int32_t Record) const { return Values.data() + size_t(Record) * Fields; }
+  const int32_t* ValuesOf(int32_t record) const { return Values.data() + size_t(record) * Fields; }
 };
 
-TThemePointRecords CopyPointRecords(TThemeVectorObjIO& Reader, const TdgtLayerAbstract& Layer,
-                                    const TThemeFieldTable& Table, int32_t First, int32_t Last);
+TThemePointRecords CopyPointRecords(TThemeVectorObjIO& reader, const TdgtLayerAbstract& layer,
+                                    const TThemeFieldTable& table, int32_t first, int32_t last);
 
 // The per-field crosses of the selected record at device point P.
-void DrawFieldCrosses(QPainter& Painter, const TThemeFieldTable& Table, const QPoint& P);
+void DrawFieldCrosses(QPainter& painter, const TThemeFieldTable& table, const QPoint& p);
 
 // One walk over copied records into one of the viewport's buffers: a mark
 // per field in its value's colour, labels, and the reader's own drawing of
 // each record when it has one (OwnDrawing, null for none).
-void DrawPointRecords(TdgtViewPort& Viewport, TViewBuffer Buffer, const TThemeFieldTable& Table,
-                      const TThemePointRecords& Records, int32_t OverlapMode, TThemeVectorObjIO* OwnDrawing,
-                      const TThemeProgress& Progress);
+void DrawPointRecords(TdgtViewPort& viewport, TViewBuffer buffer, const TThemeFieldTable& table,
+                      const TThemePointRecords& records, int32_t overlapMode, TThemeVectorObjIO* ownDrawing,
+                      const TThemeProgress& progress);
 
 // The renderer of a point theme layer: every record, then the selected one
 // marked by the reader and crossed; progress is reported from 0 to 100.
 class TThemeVectorRenderer final : public TThemeLayerRenderer {
 public:
   // Reader is the open theme's reader (null for none), read now.
-  TThemeVectorRenderer(const TdgtLayerAbstract& Layer, TThemeVectorObjIO* Reader, std::weak_ptr<TThemeObjIO> Lease,
-                       const TThemeFieldTable& Table, TThemeProgress Progress);
+  TThemeVectorRenderer(const TdgtLayerAbstract& layer, TThemeVectorObjIO* reader, std::weak_ptr<TThemeObjIO> lease,
+                       const TThemeFieldTable& table, TThemeProgress progress);
 
 protected:
-  void DoRender(TdgtViewPort& Viewport) override;
+  void DoRender(TdgtViewPort& viewport) override;
 
 private:
-  void Copy(const TdgtLayerAbstract& Layer, TThemeVectorObjIO& Reader);
-  void DrawCopy(TdgtViewPort& Viewport, TThemeVectorObjIO* Reader);
-  void MarkSelected(TdgtViewPort& Viewport, TThemeVectorObjIO* Reader);
+  void Copy(const TdgtLayerAbstract& layer, TThemeVectorObjIO& reader);
+  void DrawCopy(TdgtViewPort& viewport, TThemeVectorObjIO* reader);
+  void MarkSelected(TdgtViewPort& viewport, TThemeVectorObjIO* reader);
 
   TOwnedFieldTable FTable;
   TThemeProgress FProgress;

@@ -10,10 +10,10 @@ namespace {
 
 using TBytes = std::vector<uint8_t>;
 
-TBytes Written(void (*Fill)(TByteWriter&)) {
+TBytes Written(void (*fill)(TByteWriter&)) {
   TMemoryStream S;
   TByteWriter W(S);
-  Fill(W);
+  fill(W);
   return S.Bytes();
 }
 
@@ -26,25 +26,25 @@ TEST(ByteStreamTest, WritesEachTypeLittleEndian) {
     TBytes Expected;
   };
   const TCase Cases[] = {
-      {"uint8", [](TByteWriter& W) { W.WriteUInt8(0xAB); }, {0xAB}},
-      {"int16", [](TByteWriter& W) { W.WriteInt16(-2); }, {0xFE, 0xFF}},
-      {"uint16", [](TByteWriter& W) { W.WriteUInt16(0x1234); }, {0x34, 0x12}},
-      {"int32", [](TByteWriter& W) { W.WriteInt32(-2147483647); }, {0x01, 0x00, 0x00, 0x80}},
-      {"uint32", [](TByteWriter& W) { W.WriteUInt32(0xDEADBEEF); }, {0xEF, 0xBE, 0xAD, 0xDE}},
-      {"int64", [](TByteWriter& W) { W.WriteInt64(0x0102030405060708); }, {8, 7, 6, 5, 4, 3, 2, 1}},
-      {"single", [](TByteWriter& W) { W.WriteSingle(1.0f); }, {0x00, 0x00, 0x80, 0x3F}},
-      {"double", [](TByteWriter& W) { W.WriteDouble(-2.5); }, {0, 0, 0, 0, 0, 0, 0x04, 0xC0}},
-      {"short string", [](TByteWriter& W) { W.WriteShortString("ab"); }, {3, 0, 'a', 'b', 0}},
+      {"uint8", [](TByteWriter& w) { w.WriteUInt8(0xAB); }, {0xAB}},
+      {"int16", [](TByteWriter& w) { w.WriteInt16(-2); }, {0xFE, 0xFF}},
+      {"uint16", [](TByteWriter& w) { w.WriteUInt16(0x1234); }, {0x34, 0x12}},
+      {"int32", [](TByteWriter& w) { w.WriteInt32(-2147483647); }, {0x01, 0x00, 0x00, 0x80}},
+      {"uint32", [](TByteWriter& w) { w.WriteUInt32(0xDEADBEEF); }, {0xEF, 0xBE, 0xAD, 0xDE}},
+      {"int64", [](TByteWriter& w) { w.WriteInt64(0x0102030405060708); }, {8, 7, 6, 5, 4, 3, 2, 1}},
+      {"single", [](TByteWriter& w) { w.WriteSingle(1.0f); }, {0x00, 0x00, 0x80, 0x3F}},
+      {"double", [](TByteWriter& w) { w.WriteDouble(-2.5); }, {0, 0, 0, 0, 0, 0, 0x04, 0xC0}},
+      {"short string", [](TByteWriter& w) { w.WriteShortString("ab"); }, {3, 0, 'a', 'b', 0}},
       {"short string with its zero",
-       [](TByteWriter& W) { W.WriteShortString(std::string("ab\0", 3)); },
+       [](TByteWriter& w) { w.WriteShortString(std::string("ab\0", 3)); },
        {3, 0, 'a', 'b', 0}},
-      {"empty short string", [](TByteWriter& W) { W.WriteShortString(""); }, {1, 0, 0}},
-      {"long string", [](TByteWriter& W) { W.WriteLongString("ab"); }, {3, 0, 0, 0, 'a', 'b', 0}},
-      {"fixed text padded", [](TByteWriter& W) { W.WriteFixedText("ab", 4); }, {'a', 'b', 0, 0}},
-      {"fixed text cut", [](TByteWriter& W) { W.WriteFixedText("abcdef", 3); }, {'a', 'b', 'c'}},
+      {"empty short string", [](TByteWriter& w) { w.WriteShortString(""); }, {1, 0, 0}},
+      {"long string", [](TByteWriter& w) { w.WriteLongString("ab"); }, {3, 0, 0, 0, 'a', 'b', 0}},
+      {"fixed text padded", [](TByteWriter& w) { w.WriteFixedText("ab", 4); }, {'a', 'b', 0, 0}},
+      {"fixed text cut", [](TByteWriter& w) { w.WriteFixedText("abcdef", 3); }, {'a', 'b', 'c'}},
       {"bytes",
-       [](TByteWriter& W) {
-         W.WriteBytes(TBytes{9, 8});
+       [](TByteWriter& w) {
+         w.WriteBytes(TBytes{9, 8});
        },
        {9, 8}},
   };

@@ -7,17 +7,17 @@
 
 namespace {
 
-std::vector<std::string> LinesOf(const TStringList& L) {
+std::vector<std::string> LinesOf(const TStringList& l) {
   std::vector<std::string> Result;
-  for (int I = 0; I < L.Count(); ++I) Result.push_back(L[I]);
+  for (int I = 0; I < l.Count(); ++I) Result.push_back(l[I]);
   return Result;
 }
 
 // Sorted in reverse, so that a list which sorted the lines again would show it.
 class TReversedList : public TStringList {
 public:
-  int CompareStrings(std::string_view S1, std::string_view S2) const override {
-    return TStringList::CompareStrings(S2, S1);
+  int CompareStrings(std::string_view s1, std::string_view s2) const override {
+    return TStringList::CompareStrings(s2, s1);
   }
 };
 

@@ -12,28 +12,28 @@
 
 namespace {
 
-std::vector<int32_t> ValuesOf(const TIntTagList& L) {
+std::vector<int32_t> ValuesOf(const TIntTagList& l) {
   std::vector<int32_t> Result;
-  for (int I = 0; I < L.Count(); ++I) Result.push_back(L.Values(I));
+  for (int I = 0; I < l.Count(); ++I) Result.push_back(l.Values(I));
   return Result;
 }
 
-std::vector<uint8_t> Int32Bytes(std::initializer_list<int32_t> Values) {
+std::vector<uint8_t> Int32Bytes(std::initializer_list<int32_t> values) {
   TMemoryStream S;
   TByteWriter W(S);
-  for (int32_t V : Values) W.WriteInt32(V);
+  for (int32_t V : values) W.WriteInt32(V);
   return S.Bytes();
 }
 
 // Fills a list in the given order, then applies the sort state.
-void Fill(TIntTagList& L, const std::vector<int32_t>& Values, TSortState State) {
-  for (int32_t V : Values) L.Add(V);
-  L.SetSorted(State);
+void Fill(TIntTagList& l, const std::vector<int32_t>& values, TSortState state) {
+  for (int32_t V : values) l.Add(V);
+  l.SetSorted(state);
 }
 
 class TTag : public TObject {
 public:
-  explicit TTag(int* Destroyed = nullptr) : FDestroyed(Destroyed) {}
+  explicit TTag(int* destroyed = nullptr) : FDestroyed(destroyed) {}
   ~TTag() override {
     if (FDestroyed) ++*FDestroyed;
   }
@@ -143,7 +143,7 @@ TEST(IntTagListTest, CustomSortUsesTheGivenCompareAndSkipsASortedList) {
   int Changes = 0;
   L.OnChange = [&](TObject*) { ++Changes; };
   // By last digit.
-  L.CustomSort([](const TIntTagItem& A, const TIntTagItem& B) { return A.Value % 10 - B.Value % 10; }, true);
+  L.CustomSort([](const TIntTagItem& a, const TIntTagItem& b) { return a.Value % 10 - b.Value % 10; }, true);
   EXPECT_EQ(ValuesOf(L), (std::vector<int32_t>{20, 12, 5, 7}));
   EXPECT_EQ(Changes, 1);
   L.Sort();  // already ascending: nothing happens
@@ -298,15 +298,15 @@ public:
   std::vector<std::string> Log;
 
 protected:
-  void SetUpdateState(bool Updating) override { Log.push_back(Updating ? "updating" : "updated"); }
+  void SetUpdateState(bool updating) override { Log.push_back(updating ? "updating" : "updated"); }
 };
 
 }  // namespace
 
 TEST(IntTagListTest, EventsFireWhateverTheUpdateCounter) {
   TObservedList L;
-  L.OnChanging = [&](TObject* Sender) {
-    EXPECT_EQ(Sender, &L);
+  L.OnChanging = [&](TObject* sender) {
+    EXPECT_EQ(sender, &L);
     L.Log.push_back("changing");
   };
   L.OnChange = [&](TObject*) { L.Log.push_back("changed"); };

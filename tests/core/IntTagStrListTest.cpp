@@ -9,10 +9,10 @@
 
 namespace {
 
-void AddItem(TIntTagStrList& L, int32_t Value, const char* Str, int32_t Data, TObject* Tag = nullptr) {
-  const int Index = L.AddObject(Value, Tag);
-  L.SetString(Index, Str);
-  L.SetData(Index, Data);
+void AddItem(TIntTagStrList& l, int32_t value, const char* str, int32_t data, TObject* tag = nullptr) {
+  const int Index = l.AddObject(value, tag);
+  l.SetString(Index, str);
+  l.SetData(Index, data);
 }
 
 }  // namespace

@@ -10,13 +10,13 @@
 
 namespace {
 
-std::vector<int32_t> ValuesOf(const TIntegerArray& A) { return {A.List().begin(), A.List().end()}; }
+std::vector<int32_t> ValuesOf(const TIntegerArray& a) { return {a.List().begin(), a.List().end()}; }
 
-TIntegerArray Make(std::initializer_list<int32_t> Values, bool Sorted, TDuplicates Dup) {
+TIntegerArray Make(std::initializer_list<int32_t> values, bool sorted, TDuplicates dup) {
   TIntegerArray A;
-  for (int32_t V : Values) A.Insert(A.Count(), V);
-  A.SetSorted(Sorted);
-  A.SetDuplicates(Dup);
+  for (int32_t V : values) A.Insert(A.Count(), V);
+  A.SetSorted(sorted);
+  A.SetDuplicates(dup);
   return A;
 }
 

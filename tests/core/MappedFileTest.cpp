@@ -31,9 +31,9 @@ TEST(MappedFile, ReleasedPagesStayReadable) {
 
 TEST(MappedFile, FilesThatCannotBeMappedRaise) {
   const TTempDir Folder;
-  const auto Message = [](const std::filesystem::path& Path) {
+  const auto Message = [](const std::filesystem::path& path) {
     try {
-      TMappedFile File(Path);
+      TMappedFile File(path);
     } catch (const EInOutError& Error) {
       return std::string(Error.what());
     }

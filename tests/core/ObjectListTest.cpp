@@ -12,7 +12,7 @@ namespace {
 class TCounted : public TObject {
   ZEV_CLASS(TClassDescriptor)
 public:
-  explicit TCounted(int* Destroyed, int Key = 0) : Key(Key), FDestroyed(Destroyed) {}
+  explicit TCounted(int* destroyed, int key = 0) : Key(key), FDestroyed(destroyed) {}
   ~TCounted() override { ++*FDestroyed; }
   int Key;
 
@@ -117,7 +117,7 @@ TEST(ObjectListTest, SortMoveAndTypedAccess) {
   int Destroyed = 0;
   TObjectList L(&TCounted::StaticClass());
   for (int Key : {3, 1, 2}) L.Add(new TCounted(&Destroyed, Key));
-  L.Sort([](TObject* A, TObject* B) { return static_cast<TCounted*>(A)->Key - static_cast<TCounted*>(B)->Key; });
+  L.Sort([](TObject* a, TObject* b) { return static_cast<TCounted*>(a)->Key - static_cast<TCounted*>(b)->Key; });
   EXPECT_EQ(L.ItemAs<TCounted>(0)->Key, 1);
   EXPECT_EQ(L.ItemAs<TCounted>(2)->Key, 3);
   L.Move(2, 0);

@@ -10,8 +10,8 @@ namespace {
 
 using TBytes = std::vector<uint8_t>;
 
-TBytes RecordOf(const TRecordList& L, int Index) {
-  const auto R = L.Items(Index);
+TBytes RecordOf(const TRecordList& l, int index) {
+  const auto R = l.Items(index);
   return {R.begin(), R.end()};
 }
 
@@ -130,7 +130,7 @@ TEST(RecordListTest, StreamLayoutAndLoading) {
 TEST(RecordListTest, ReorderingKeepsTheBlocks) {
   TRecordList L(1);
   for (uint8_t V : {3, 1, 2}) L.Add(TBytes{V});
-  L.Sort([](const uint8_t* A, const uint8_t* B) { return int(*A) - int(*B); });
+  L.Sort([](const uint8_t* a, const uint8_t* b) { return int(*a) - int(*b); });
   EXPECT_EQ(RecordOf(L, 0), TBytes{1});
   EXPECT_EQ(RecordOf(L, 2), TBytes{3});
   L.Move(0, 2);

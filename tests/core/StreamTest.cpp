@@ -13,71 +13,71 @@
 
 namespace {
 
-std::string ReadAll(TStream& S) {
-  S.SetPosition(0);
-  std::string Text(static_cast<size_t>(S.Size()), '\0');
-  EXPECT_EQ(S.Read(Text.data(), S.Size()), S.Size());
+std::string ReadAll(TStream& s) {
+  s.SetPosition(0);
+  std::string Text(static_cast<size_t>(s.Size()), '\0');
+  EXPECT_EQ(s.Read(Text.data(), s.Size()), s.Size());
   return Text;
 }
 
 // The behaviour every stream shares, run on both implementations.
-void ExerciseStream(TStream& S) {
-  S.WriteBuffer("hello", 5);
-  EXPECT_EQ(S.Size(), 5);
-  EXPECT_EQ(S.Position(), 5);
+void ExerciseStream(TStream& s) {
+  s.WriteBuffer("hello", 5);
+  EXPECT_EQ(s.Size(), 5);
+  EXPECT_EQ(s.Position(), 5);
 
   // Reading at and near the end answers fewer bytes.
   char Buffer[8] = {};
-  EXPECT_EQ(S.Read(Buffer, 4), 0);
-  S.SetPosition(3);
-  EXPECT_EQ(S.Read(Buffer, 8), 2);
+  EXPECT_EQ(s.Read(Buffer, 4), 0);
+  s.SetPosition(3);
+  EXPECT_EQ(s.Read(Buffer, 8), 2);
   EXPECT_EQ(std::string(Buffer, 2), "lo");
 
   // Overwrite in the middle, then switch straight back to reading.
-  S.SetPosition(1);
-  S.WriteBuffer("EL", 2);
-  EXPECT_EQ(S.Read(Buffer, 2), 2);
+  s.SetPosition(1);
+  s.WriteBuffer("EL", 2);
+  EXPECT_EQ(s.Read(Buffer, 2), 2);
   EXPECT_EQ(std::string(Buffer, 2), "lo");
-  EXPECT_EQ(ReadAll(S), "hELlo");
+  EXPECT_EQ(ReadAll(s), "hELlo");
 
   // Writing past the end fills the gap with zeros.
-  EXPECT_EQ(S.Seek(2, TSeekOrigin::End), 7);
-  S.WriteBuffer("!", 1);
-  EXPECT_EQ(ReadAll(S), std::string("hELlo\0\0!", 8));
+  EXPECT_EQ(s.Seek(2, TSeekOrigin::End), 7);
+  s.WriteBuffer("!", 1);
+  EXPECT_EQ(ReadAll(s), std::string("hELlo\0\0!", 8));
 
-  EXPECT_EQ(S.Seek(-3, TSeekOrigin::End), 5);
-  EXPECT_EQ(S.Seek(1, TSeekOrigin::Current), 6);
-  EXPECT_THROW(S.Seek(-7, TSeekOrigin::Current), EInOutError);
-  EXPECT_EQ(S.Position(), 6);
+  EXPECT_EQ(s.Seek(-3, TSeekOrigin::End), 5);
+  EXPECT_EQ(s.Seek(1, TSeekOrigin::Current), 6);
+  EXPECT_THROW(s.Seek(-7, TSeekOrigin::Current), EInOutError);
+  EXPECT_EQ(s.Position(), 6);
 
   // Cutting keeps the position unless it lay beyond the new end.
-  S.SetSize(3);
-  EXPECT_EQ(S.Position(), 3);
-  S.SetPosition(1);
-  S.SetSize(4);
-  EXPECT_EQ(S.Position(), 1);
-  EXPECT_EQ(ReadAll(S), std::string("hEL\0", 4));
+  s.SetSize(3);
+  EXPECT_EQ(s.Position(), 3);
+  s.SetPosition(1);
+  s.SetSize(4);
+  EXPECT_EQ(s.Position(), 1);
+  EXPECT_EQ(ReadAll(s), std::string("hEL\0", 4));
 }
 
 constexpr int64_t MaxInt64 = std::numeric_limits<int64_t>::max();
 
 // Seeks whose sum leaves the 64-bit range raise the stream error and leave
 // the position as it was (run on both implementations).
-void RefusesPositionsBeyondTheLimit(TStream& S) {
-  S.WriteBuffer("abc", 3);
-  S.SetPosition(2);
+void RefusesPositionsBeyondTheLimit(TStream& s) {
+  s.WriteBuffer("abc", 3);
+  s.SetPosition(2);
   const struct {
     int64_t Offset;
     TSeekOrigin Origin;
   } Seeks[] = {
       {MaxInt64, TSeekOrigin::Current}, {MaxInt64 - 1, TSeekOrigin::Current}, {MaxInt64 - 2, TSeekOrigin::End}};
   for (const auto& Seek : Seeks) {
-    EXPECT_NE(RaisedMessage<EInOutError>([&] { S.Seek(Seek.Offset, Seek.Origin); }).find("largest stream position"),
+    EXPECT_NE(RaisedMessage<EInOutError>([&] { s.Seek(Seek.Offset, Seek.Origin); }).find("largest stream position"),
               std::string::npos)
         << Seek.Offset;
-    EXPECT_EQ(S.Position(), 2);
+    EXPECT_EQ(s.Position(), 2);
   }
-  EXPECT_EQ(S.Seek(-2, TSeekOrigin::Current), 0);
+  EXPECT_EQ(s.Seek(-2, TSeekOrigin::Current), 0);
 }
 
 }  // namespace

@@ -10,19 +10,19 @@
 
 namespace {
 
-std::vector<std::string> LinesOf(const TStringList& L) {
+std::vector<std::string> LinesOf(const TStringList& l) {
   std::vector<std::string> Result;
-  for (int I = 0; I < L.Count(); ++I) Result.push_back(L[I]);
+  for (int I = 0; I < l.Count(); ++I) Result.push_back(l[I]);
   return Result;
 }
 
-void Fill(TStringList& L, const std::vector<std::string>& Lines) {
-  for (const std::string& S : Lines) L.Add(S);
+void Fill(TStringList& l, const std::vector<std::string>& lines) {
+  for (const std::string& S : lines) l.Add(S);
 }
 
 class TCounted : public TObject {
 public:
-  explicit TCounted(int* Destroyed) : FDestroyed(Destroyed) {}
+  explicit TCounted(int* destroyed) : FDestroyed(destroyed) {}
   ~TCounted() override { ++*FDestroyed; }
 
 private:
@@ -120,7 +120,7 @@ TEST(StringListTest, MoveExchangeAndCustomSortOnAnUnsortedList) {
   EXPECT_EQ(L.IndexOfObject(&Tag), 3);
   L.Exchange(0, 3);
   EXPECT_EQ(L[0], "one");
-  L.CustomSort([](const TStringList& List, int I, int J) { return CompareValues(List[I].size(), List[J].size()); });
+  L.CustomSort([](const TStringList& list, int i, int j) { return CompareValues(list[i].size(), list[j].size()); });
   // "one" and "two" are equal here; the quicksort leaves them swapped.
   EXPECT_EQ(LinesOf(L), (std::vector<std::string>{"two", "one", "four", "three"}));
 }
@@ -195,8 +195,8 @@ TEST(StringListTest, SetValueOnASortedListKeepsOrderAndObject) {
 TEST(StringListTest, UpdateBracketGivesOneNotification) {
   TStringList L;
   std::vector<std::string> Log;
-  L.OnChanging = [&](TObject* Sender) {
-    EXPECT_EQ(Sender, &L);
+  L.OnChanging = [&](TObject* sender) {
+    EXPECT_EQ(sender, &L);
     Log.push_back("changing");
   };
   L.OnChange = [&](TObject*) { Log.push_back("changed"); };

@@ -20,27 +20,27 @@ class TCLocale {
 public:
   TCLocale() : FLocale(newlocale(LC_ALL_MASK, "C", nullptr)) {}
   ~TCLocale() { freelocale(FLocale); }
-  double Read(const std::string& Text) const { return strtod_l(Text.c_str(), nullptr, FLocale); }
+  double Read(const std::string& text) const { return strtod_l(text.c_str(), nullptr, FLocale); }
 
 private:
   locale_t FLocale;
 };
 
-uint64_t Bits(double Value) {
+uint64_t Bits(double value) {
   uint64_t Out = 0;
-  std::memcpy(&Out, &Value, sizeof Out);
+  std::memcpy(&Out, &value, sizeof Out);
   return Out;
 }
 
 // Empty when the text reads to strtod's bits, else what went wrong.
-std::string Mismatch(const TCLocale& C, const std::string& Text) {
+std::string Mismatch(const TCLocale& c, const std::string& text) {
   double Value = 0;
-  if (!TryTextToFloat(Text, Value)) return Text + ": refused";
-  const double Expected = C.Read(Text);
+  if (!TryTextToFloat(text, Value)) return text + ": refused";
+  const double Expected = c.Read(text);
   if (Bits(Value) == Bits(Expected)) return {};
   char Message[128];
   std::snprintf(Message, sizeof Message, ": %.17g where strtod gives %.17g", Value, Expected);
-  return Text + Message;
+  return text + Message;
 }
 
 }  // namespace
@@ -89,8 +89,8 @@ TEST(TextToFloat, RandomValuesReadAsStrtodReadsThem) {
   const TCLocale C;
   std::mt19937_64 Random(20261213);
   int Failures = 0;
-  const auto Check = [&](const std::string& Text) {
-    const std::string Problem = Mismatch(C, Text);
+  const auto Check = [&](const std::string& text) {
+    const std::string Problem = Mismatch(C, text);
     if (Problem.empty()) return;
     if (++Failures <= 20) ADD_FAILURE() << Problem;
   };

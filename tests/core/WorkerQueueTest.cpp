@@ -14,8 +14,8 @@ TEST(WorkerQueue, TheWorkerTakesEveryItemInOrder) {
     std::vector<int> Taken;
     std::thread::id Worker;
     TWorkerQueue<std::unique_ptr<int>> Queue(
-        [&](std::unique_ptr<int>& Item) {
-          Taken.push_back(*Item);
+        [&](std::unique_ptr<int>& item) {
+          Taken.push_back(*item);
           Worker = std::this_thread::get_id();
         },
         BatchSize, 2);
@@ -32,9 +32,9 @@ TEST(WorkerQueue, TheWorkerTakesEveryItemInOrder) {
 TEST(WorkerQueue, AFaultOfTheWorkerIsRaisedByFinish) {
   std::vector<int> Taken;
   TWorkerQueue<int> Queue(
-      [&](int& Item) {
-        if (Item == 10) throw std::runtime_error("item 10 is bad");
-        Taken.push_back(Item);
+      [&](int& item) {
+        if (item == 10) throw std::runtime_error("item 10 is bad");
+        Taken.push_back(item);
       },
       4, 1);
   for (int I = 0; I < 100000; ++I) Queue.Push(int(I));

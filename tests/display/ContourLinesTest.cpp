@@ -33,20 +33,20 @@ TEST(ContourLines, LevelsComeFromTheListOrEveryTenMetres) {
 // Corners of a unit square: north-west, north-east, south-east, south-west.
 const TPoint2D Unit[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
 
-std::vector<TContourSegment> Square(double NW, double NE, double SE, double SW, std::vector<int32_t> Levels) {
+std::vector<TContourSegment> Square(double nw, double ne, double se, double sw, std::vector<int32_t> levels) {
   std::vector<TContourSegment> Out;
-  const double Z[4] = {NW, NE, SE, SW};
-  ContourSquare(Z, Unit, Levels, Out);
+  const double Z[4] = {nw, ne, se, sw};
+  ContourSquare(Z, Unit, levels, Out);
   return Out;
 }
 
-bool Near(const TPoint2D& P, const TPoint2D& Q) { return std::abs(P.X - Q.X) < 1e-9 && std::abs(P.Y - Q.Y) < 1e-9; }
+bool Near(const TPoint2D& p, const TPoint2D& q) { return std::abs(p.X - q.X) < 1e-9 && std::abs(p.Y - q.Y) < 1e-9; }
 
-void ExpectSegment(const TContourSegment& S, int32_t Height, TPoint2D A, TPoint2D B) {
-  EXPECT_EQ(S.Height, Height);
-  const bool Forward = Near(S.P1, A) && Near(S.P2, B);
-  const bool Backward = Near(S.P1, B) && Near(S.P2, A);
-  EXPECT_TRUE(Forward || Backward) << S.P1.X << "," << S.P1.Y << " - " << S.P2.X << "," << S.P2.Y;
+void ExpectSegment(const TContourSegment& s, int32_t height, TPoint2D a, TPoint2D b) {
+  EXPECT_EQ(s.Height, height);
+  const bool Forward = Near(s.P1, a) && Near(s.P2, b);
+  const bool Backward = Near(s.P1, b) && Near(s.P2, a);
+  EXPECT_TRUE(Forward || Backward) << s.P1.X << "," << s.P1.Y << " - " << s.P2.X << "," << s.P2.Y;
 }
 
 TEST(ContourLines, MarchingSquaresCrossTheEdgesWhereTheLevelLies) {
@@ -76,18 +76,18 @@ TEST(ContourLines, MarchingSquaresCrossTheEdgesWhereTheLevelLies) {
   EXPECT_TRUE(Square(3, 3, 3, 3, {3}).empty());  // flat at the level: no line
 }
 
-std::shared_ptr<TGrid> GridOf(int32_t Columns, int32_t Rows, const std::function<int16_t(int32_t, int32_t)>& Height) {
-  auto Values = std::make_unique<int16_t[]>(size_t(Columns) * size_t(Rows));
-  for (int32_t R = 0; R < Rows; ++R)
-    for (int32_t C = 0; C < Columns; ++C) Values[size_t(R) * size_t(Columns) + size_t(C)] = Height(C, R);
-  return std::make_shared<TGrid>(Columns, Rows, Rows, std::move(Values));
+std::shared_ptr<TGrid> GridOf(int32_t columns, int32_t rows, const std::function<int16_t(int32_t, int32_t)>& height) {
+  auto Values = std::make_unique<int16_t[]>(size_t(columns) * size_t(rows));
+  for (int32_t R = 0; R < rows; ++R)
+    for (int32_t C = 0; C < columns; ++C) Values[size_t(R) * size_t(columns) + size_t(C)] = height(C, R);
+  return std::make_shared<TGrid>(columns, rows, rows, std::move(Values));
 }
 
 TEST(ContourLines, AHugeGridIsTracedAtThePicturesResolution) {
   // 2000 x 2000 cells of 1 rising 1 per cell eastward, its middle 1000 x 1000
   // seen in 400 x 300 pixels: level 1000 is one line down the middle, of at
   // most one segment per row of pixels.
-  const auto Grid = GridOf(2000, 2000, [](int32_t C, int32_t) { return int16_t(C); });
+  const auto Grid = GridOf(2000, 2000, [](int32_t c, int32_t) { return int16_t(c); });
   TdgtViewPort View;
   View.ZoomToRect(Rectangle2(500, 1500, 1500, 500));
   View.ClearDrawBuffer();

@@ -13,10 +13,10 @@
 namespace {
 
 // A 3 x 3 window of a plane z = Gx * x_east + Gy * y_south with cells of 1.
-THornWindow Plane(double Gx, double Gy) {
+THornWindow Plane(double gx, double gy) {
   THornWindow W;
   for (int R = 0; R < 3; ++R)
-    for (int C = 0; C < 3; ++C) W.Z[size_t(R * 3 + C)] = Gx * C + Gy * R;
+    for (int C = 0; C < 3; ++C) W.Z[size_t(R * 3 + C)] = gx * C + gy * R;
   return W;
 }
 
@@ -96,17 +96,17 @@ TEST(HeightShading, ShadedColoursMultiplyTheHeightColour) {
 }
 
 using TBytes = std::array<int, 3>;
-TBytes Stored(uint32_t Colour) { return {int(Colour >> 16 & 0xFF), int(Colour >> 8 & 0xFF), int(Colour & 0xFF)}; }
-TBytes At(const QImage& Image, int X, int Y) {
-  const uchar* P = Image.constScanLine(Y) + X * 3;
+TBytes Stored(uint32_t colour) { return {int(colour >> 16 & 0xFF), int(colour >> 8 & 0xFF), int(colour & 0xFF)}; }
+TBytes At(const QImage& image, int x, int y) {
+  const uchar* P = image.constScanLine(y) + x * 3;
   return {P[0], P[1], P[2]};
 }
 
-std::shared_ptr<TGrid> GridOf(int32_t Columns, int32_t Rows, const std::function<int16_t(int32_t, int32_t)>& Height) {
-  auto Values = std::make_unique<int16_t[]>(size_t(Columns) * size_t(Rows));
-  for (int32_t R = 0; R < Rows; ++R)
-    for (int32_t C = 0; C < Columns; ++C) Values[size_t(R) * size_t(Columns) + size_t(C)] = Height(C, R);
-  return std::make_shared<TGrid>(Columns, Rows, Rows, std::move(Values));
+std::shared_ptr<TGrid> GridOf(int32_t columns, int32_t rows, const std::function<int16_t(int32_t, int32_t)>& height) {
+  auto Values = std::make_unique<int16_t[]>(size_t(columns) * size_t(rows));
+  for (int32_t R = 0; R < rows; ++R)
+    for (int32_t C = 0; C < columns; ++C) Values[size_t(R) * size_t(columns) + size_t(C)] = height(C, R);
+  return std::make_shared<TGrid>(columns, rows, rows, std::move(Values));
 }
 
 constexpr uint32_t Grey = 0x808080;
@@ -116,7 +116,7 @@ TEST(HeightShading, ZoomedOutTheNeighboursAreThePixelsNeighboursAtTheirTrueSpaci
   // 1000 x 1000 cells of 1 rising 1 per cell eastward: 45 degrees facing west
   // everywhere, up to the grid's edges, however many cells lie between two
   // pixels.
-  const auto Grid = GridOf(1000, 1000, [](int32_t C, int32_t) { return int16_t(C); });
+  const auto Grid = GridOf(1000, 1000, [](int32_t c, int32_t) { return int16_t(c); });
   TdgtViewPort View;
   View.ZoomToRect(Rectangle2(0, 1000, 1000, 0));
   View.ClearDrawBuffer();
@@ -134,7 +134,7 @@ TEST(HeightShading, ZoomedOutTheNeighboursAreThePixelsNeighboursAtTheirTrueSpaci
 
 TEST(HeightShading, VoidCellsAreNotDrawnAndACancelledDrawingDrawsNothing) {
   // 3 x 2 cells of 10 at one unit per pixel; the middle top cell is void.
-  const auto Grid = GridOf(3, 2, [](int32_t C, int32_t R) { return int16_t(C == 1 && R == 0 ? -9999 : 100); });
+  const auto Grid = GridOf(3, 2, [](int32_t c, int32_t r) { return int16_t(c == 1 && r == 0 ? -9999 : 100); });
   TdgtViewPort View;
   View.ZoomToRect(Rectangle2(0, 300, 400, 0));
   View.ClearDrawBuffer();
@@ -160,7 +160,7 @@ TEST(HeightShading, AViewWithYDownStillShadesNorthAsNorth) {
   // 20 x 20 cells of 10 rising 10 per row southward: 45-degree slopes facing
   // north, which the north-west sun lights at 255 (0.5 + 0.5 cos 45); taken
   // the wrong way up they would face south and get 37.35.
-  const auto Grid = GridOf(20, 20, [](int32_t, int32_t R) { return int16_t(10 * R); });
+  const auto Grid = GridOf(20, 20, [](int32_t, int32_t r) { return int16_t(10 * r); });
   TdgtViewPort View;
   View.YUp = false;  // world y 0 at the top of the picture, growing downwards
   View.SetScale(1);

@@ -23,12 +23,12 @@ public:
     ++Loads;
     SetLoaded(true);
   }
-  void DoDraw(TdgtViewPort& Viewport) override {
+  void DoDraw(TdgtViewPort& viewport) override {
     ++Draws;
-    if (DrawAgain) Draw(Viewport);
+    if (DrawAgain) Draw(viewport);
     if (FailDraw) throw std::runtime_error("draw failed");
   }
-  void DoMessage(int32_t A, int32_t, int32_t, int32_t) override { LastMessage = A; }
+  void DoMessage(int32_t a, int32_t, int32_t, int32_t) override { LastMessage = a; }
   void DoReset() override { ++Resets; }
 
   int Loads = 0, Draws = 0, Resets = 0;
@@ -74,9 +74,9 @@ TEST(LayerBaseTest, OnDrawReplacesDoDraw) {
   TCountingLayer Layer;
   Layer.SetVisible(true);
   int Handled = 0;
-  Layer.OnDraw = [&](TdgtViewPort& V, TdgtLayerAbstract& L) {
-    EXPECT_EQ(&V, &View);
-    EXPECT_TRUE(L.Drawing());
+  Layer.OnDraw = [&](TdgtViewPort& v, TdgtLayerAbstract& l) {
+    EXPECT_EQ(&v, &View);
+    EXPECT_TRUE(l.Drawing());
     ++Handled;
   };
   Layer.Draw(View);
@@ -162,7 +162,7 @@ TEST(LayerBaseTest, ClassAnswersAndUnsupportedWrite) {
 TEST(LayerBaseTest, MouseMoveReportsThePoint) {
   TCountingLayer Layer;
   TPoint2D Seen{};
-  Layer.OnMouseMovePoint = [&](TdgtLayerAbstract&, const TPoint2D& P) { Seen = P; };
+  Layer.OnMouseMovePoint = [&](TdgtLayerAbstract&, const TPoint2D& p) { Seen = p; };
   Layer.MouseMove(0, 12, 34);
   EXPECT_EQ(Seen.X, 12);
   EXPECT_EQ(Seen.Y, 34);
@@ -205,7 +205,7 @@ TEST(LayerVectorTest, DrawsObjectsInListOrderThroughTheHandler) {
   Layer.Objects.push_back(std::make_unique<TdgtVTNode>());
   EXPECT_EQ(RaisedMessage([&] { Layer.Draw(View); }), "Drawing graphic entities by themselves is not available yet");
   std::vector<TObject*> Drawn;
-  Layer.OnDrawObject = [&](TdgtViewPort&, TObject& Object) { Drawn.push_back(&Object); };
+  Layer.OnDrawObject = [&](TdgtViewPort&, TObject& object) { Drawn.push_back(&object); };
   Layer.Draw(View);
   EXPECT_EQ(Drawn, (std::vector<TObject*>{Layer.Objects[0].get(), Layer.Objects[1].get()}));
 }

@@ -5,8 +5,8 @@
 class TdgtMap;
 
 template <class TLayer>
-std::unique_ptr<TLayer> LayerFor(TdgtMap& Map) {
-  auto Object = TLayer::StaticClass().CreateForOwner(&Map);
+std::unique_ptr<TLayer> LayerFor(TdgtMap& map) {
+  auto Object = TLayer::StaticClass().CreateForOwner(&map);
   auto* Layer = dynamic_cast<TLayer*>(Object.get());
   if (!Layer) return nullptr;
   Object.release();

@@ -22,7 +22,7 @@ template <int32_t Code, int32_t Order>
 class TTestLayer : public TdgtLayerPixel {
   ZEV_CLASS(TLayerClass)
 public:
-  explicit TTestLayer(TObject* Owner) : TdgtLayerPixel(Owner) {}
+  explicit TTestLayer(TObject* owner) : TdgtLayerPixel(owner) {}
   static int32_t ClassLayerType() { return Code; }
   static int32_t ClassLayerDrawOrder() { return Order; }
   static std::string ClassLayerTypeName();
@@ -31,7 +31,7 @@ public:
     if (auto* Map = dynamic_cast<TdgtMap*>(Owner())) SetExtent(Map->Extent());
   }
   void DoDraw(TdgtViewPort&) override { DrawLog.push_back(Caption()); }
-  void DoMessage(int32_t A, int32_t, int32_t, int32_t) override { Messages.push_back(A); }
+  void DoMessage(int32_t a, int32_t, int32_t, int32_t) override { Messages.push_back(a); }
   std::vector<int32_t> Messages;
 };
 
@@ -81,11 +81,11 @@ void RegisterOnce() {
 // Maps outlive the managers that show them.
 using TMaps = std::vector<std::unique_ptr<TdgtHeightMap>>;
 
-TdgtHeightMap& HeightMap(TMaps& Maps, const std::string& Caption, const TRect2D& Extent) {
-  auto& Map = Maps.emplace_back(std::make_unique<TdgtHeightMap>(nullptr));  // Gauss-Krueger on WGS 84
+TdgtHeightMap& HeightMap(TMaps& maps, const std::string& caption, const TRect2D& extent) {
+  auto& Map = maps.emplace_back(std::make_unique<TdgtHeightMap>(nullptr));  // Gauss-Krueger on WGS 84
   Map->AllocState();
-  Map->SetCaption(Caption);
-  Map->SetExtent(Extent);
+  Map->SetCaption(caption);
+  Map->SetExtent(extent);
   return *Map;
 }
 
@@ -102,10 +102,10 @@ protected:
     DrawLog.clear();
     Manager.SetOnChange([this](TdgtVTNode&, intptr_t) { ++Changes; });
   }
-  TdgtLayerAbstract& AddThemeLayer(const std::string& Caption, const TRect2D& Extent) {
+  TdgtLayerAbstract& AddThemeLayer(const std::string& caption, const TRect2D& extent) {
     auto Layer = std::make_unique<TThemeTestLayer>(nullptr);
-    Layer->SetCaption(Caption);
-    Layer->SetExtent(Extent);
+    Layer->SetCaption(caption);
+    Layer->SetExtent(extent);
     Layer->SetVisible(true);
     return Manager.AddLayer(std::move(Layer));
   }
@@ -166,8 +166,8 @@ TEST_F(LayerManagerTest, RemovingAMapFreesItsLayerAndClosesIt) {
   ASSERT_TRUE(Manager.AddMapLayer(*Map));
   ASSERT_TRUE(Manager.AddMapLayer(*Other));
   std::vector<std::string> Events;
-  Manager.OnLayerRemoving = [&](TdgtLayerManagerNode&, TdgtLayerAbstract& L) { Events.push_back("-" + L.Caption()); };
-  Manager.OnLayerRemoved = [&](TdgtLayerManagerNode&, TdgtLayerAbstract& L) { Events.push_back("x" + L.Caption()); };
+  Manager.OnLayerRemoving = [&](TdgtLayerManagerNode&, TdgtLayerAbstract& l) { Events.push_back("-" + l.Caption()); };
+  Manager.OnLayerRemoved = [&](TdgtLayerManagerNode&, TdgtLayerAbstract& l) { Events.push_back("x" + l.Caption()); };
   Manager.RemoveMapLayer(*Map);
   EXPECT_EQ(Events, (std::vector<std::string>{"-Hills", "xHills"}));
   EXPECT_EQ(Manager.FindLayerByCaption("Hills"), nullptr);
@@ -321,7 +321,7 @@ TEST_F(LayerManagerTest, DrawsGroupsInDrawOrderAndLayersInAddedOrder) {
   ASSERT_TRUE(Manager.AddMapLayer(*A));
   ASSERT_TRUE(Manager.AddMapLayer(*B));
   int Before = 0, After = 0;
-  Manager.OnBeforeDraw = [&](TdgtLayerManagerNode&, intptr_t Argument) { Before += static_cast<int>(Argument); };
+  Manager.OnBeforeDraw = [&](TdgtLayerManagerNode&, intptr_t argument) { Before += static_cast<int>(argument); };
   Manager.OnAfterDraw = [&](TdgtLayerManagerNode&) { ++After; };
   Manager.DrawLayers(View, 3);
   EXPECT_EQ(DrawLog, (std::vector<std::string>{"A", "B", "roads", "cells"}));

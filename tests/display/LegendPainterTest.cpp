@@ -27,16 +27,16 @@ protected:
   static constexpr QPoint Origin{10, 20};
   static constexpr int FirstSwatchRow = 18 + 2 * 16;
 
-  QImage Paint(const TLegendsManager& Manager, const QSize& Size = QSize(160, 240)) {
+  QImage Paint(const TLegendsManager& manager, const QSize& size = QSize(160, 240)) {
     QImage Picture(200, 300, QImage::Format_RGB32);
     Picture.fill(ColorFromWin(MapGreen));
     QPainter Painter(&Picture);
-    PaintLegend(Painter, QRect(Origin, Size), Look, Manager);
+    PaintLegend(Painter, QRect(Origin, size), Look, manager);
     return Picture;
   }
-  static QColor At(const QImage& Picture, int X, int Y) { return Picture.pixelColor(Origin + QPoint(X, Y)); }
+  static QColor At(const QImage& picture, int x, int y) { return picture.pixelColor(Origin + QPoint(x, y)); }
   // The middle of the swatch of the profile row Row (from 0).
-  static QColor SwatchAt(const QImage& Picture, int Row) { return At(Picture, 30, FirstSwatchRow + Row * 16 + 8); }
+  static QColor SwatchAt(const QImage& picture, int row) { return At(picture, 30, FirstSwatchRow + row * 16 + 8); }
 
   TLegendLook Look;
 };

@@ -9,21 +9,21 @@
 
 class TLegendTestLayer : public TdgtLayerVector {
 public:
-  TLegendTestLayer(int32_t TypeCode, TFieldInfoList Fields)
-      : TdgtLayerVector(nullptr), TypeCode(TypeCode), Fields(std::move(Fields)) {
+  TLegendTestLayer(int32_t typeCode, TFieldInfoList fields)
+      : TdgtLayerVector(nullptr), TypeCode(typeCode), Fields(std::move(fields)) {
     SetVisible(true);
   }
   int32_t ThemeTypeCode() const override { return TypeCode; }
-  void GetFieldInfo(TFieldInfoList& List) const override { List = Fields; }
+  void GetFieldInfo(TFieldInfoList& list) const override { list = Fields; }
 
   int32_t TypeCode;
   TFieldInfoList Fields;
 };
 
 // A field item: "Name=Index", the ranged flag, the unit, then the profiles.
-inline TFieldInfo LegendField(const std::string& NameAndIndex, const std::string& Unit,
-                              std::initializer_list<TFieldInfoLine> Profiles) {
-  TFieldInfo Field{NameAndIndex, {{"1", 0}, {Unit, 0}}};
-  Field.Lines.insert(Field.Lines.end(), Profiles);
+inline TFieldInfo LegendField(const std::string& nameAndIndex, const std::string& unit,
+                              std::initializer_list<TFieldInfoLine> profiles) {
+  TFieldInfo Field{nameAndIndex, {{"1", 0}, {unit, 0}}};
+  Field.Lines.insert(Field.Lines.end(), profiles);
   return Field;
 }

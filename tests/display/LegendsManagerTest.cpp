@@ -16,9 +16,9 @@ TFieldInfo Level() { return LegendField("Level=0", "dBm", {{"-70", clRed}, {"-90
 TFieldInfo Quality() { return LegendField("Quality=1", "", {{"good", clLime}}); }
 TFieldInfo Speed() { return LegendField("Speed=2", "km/h", {{"slow", clYellow}}); }
 
-std::vector<std::string> EntryNames(const TThemeLegend& Legend) {
+std::vector<std::string> EntryNames(const TThemeLegend& legend) {
   std::vector<std::string> Names;
-  for (const TEntryLegend& Entry : Legend.Entries()) Names.push_back(Entry.Name);
+  for (const TEntryLegend& Entry : legend.Entries()) Names.push_back(Entry.Name);
   return Names;
 }
 

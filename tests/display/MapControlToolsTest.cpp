@@ -16,24 +16,24 @@
 
 namespace {
 
-std::string Text(const QPoint& P) { return std::to_string(P.x()) + "," + std::to_string(P.y()); }
+std::string Text(const QPoint& p) { return std::to_string(p.x()) + "," + std::to_string(p.y()); }
 
 // Records every command as a line of text; the viewport is a real one.
 class TRecordingCommands : public TMapControlCommands {
 public:
   TdgtViewPort& Viewport() override { return View; }
-  void ZoomIn(const QPoint& P1, const QPoint& P2) override {
-    Calls.push_back("ZoomIn " + Text(P1) + " " + Text(P2));
+  void ZoomIn(const QPoint& p1, const QPoint& p2) override {
+    Calls.push_back("ZoomIn " + Text(p1) + " " + Text(p2));
     if (OnZoom) OnZoom();
   }
-  void ZoomOut(const QPoint& P) override {
-    Calls.push_back("ZoomOut " + Text(P));
+  void ZoomOut(const QPoint& p) override {
+    Calls.push_back("ZoomOut " + Text(p));
     if (OnZoom) OnZoom();
   }
-  void Pan(const QPoint& P1, const QPoint& P2) override { Calls.push_back("Pan " + Text(P1) + " " + Text(P2)); }
+  void Pan(const QPoint& p1, const QPoint& p2) override { Calls.push_back("Pan " + Text(p1) + " " + Text(p2)); }
   void RefreshView() override { Calls.push_back("RefreshView"); }
-  void ShowHint(const std::string& Text, const QPoint&) override {
-    Hint = Text;
+  void ShowHint(const std::string& text, const QPoint&) override {
+    Hint = text;
     HintVisible = true;
   }
   void HideHint() override {
@@ -41,9 +41,9 @@ public:
     HintVisible = false;
   }
   bool HasSelectionOutline() const override { return OutlineExists; }
-  void SelectInside(const TSelectionShape& Shape, TCombinationMode Mode) override {
-    Selections.push_back(Shape);
-    Modes.push_back(Mode);
+  void SelectInside(const TSelectionShape& shape, TCombinationMode mode) override {
+    Selections.push_back(shape);
+    Modes.push_back(mode);
   }
   void Invalidate() override { ++Invalidations; }
 
@@ -60,20 +60,20 @@ public:
 
 class MapControlToolsTest : public ::testing::Test {
 protected:
-  void Drag(TMouseOperator Op, QPoint From, QPoint To, Qt::KeyboardModifiers Keys = Qt::NoModifier) {
-    Tools.SetOperator(Op);
-    Tools.MouseDown(Qt::LeftButton, From);
-    Tools.MouseMove(To);
-    Tools.MouseUp(Qt::LeftButton, Keys, To);
+  void Drag(TMouseOperator op, QPoint from, QPoint to, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    Tools.SetOperator(op);
+    Tools.MouseDown(Qt::LeftButton, from);
+    Tools.MouseMove(to);
+    Tools.MouseUp(Qt::LeftButton, keys, to);
   }
   // Clicks each point, then double clicks where the last click was.
-  void Clicks(TMouseOperator Op, const std::vector<QPoint>& Points, Qt::KeyboardModifiers Keys = Qt::NoModifier) {
-    Tools.SetOperator(Op);
-    for (const QPoint& P : Points) {
+  void Clicks(TMouseOperator op, const std::vector<QPoint>& points, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    Tools.SetOperator(op);
+    for (const QPoint& P : points) {
       Tools.MouseDown(Qt::LeftButton, P);
-      Tools.MouseUp(Qt::LeftButton, Keys, P);
+      Tools.MouseUp(Qt::LeftButton, keys, P);
     }
-    Tools.DoubleClick(Qt::LeftButton, Keys, Points.back());
+    Tools.DoubleClick(Qt::LeftButton, keys, points.back());
   }
 
   TRecordingCommands Commands;

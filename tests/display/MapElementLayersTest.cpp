@@ -25,27 +25,27 @@ namespace {
 using TBytes = std::array<int, 3>;  // blue, green, red as stored
 constexpr TBytes White{255, 255, 255};
 
-TBytes Stored(uint32_t Colour) { return {int(Colour >> 16 & 0xFF), int(Colour >> 8 & 0xFF), int(Colour & 0xFF)}; }
+TBytes Stored(uint32_t colour) { return {int(colour >> 16 & 0xFF), int(colour >> 8 & 0xFF), int(colour & 0xFF)}; }
 
 // Hands the elements to the map as if it had been opened.
-void LoadElements(TdgtMap& Map, TVectorMapContents Contents, const TRect2D& Extent) {
-  if (!Map.ContentsCell()) Map.AllocState();
-  Map.SetExtent(Extent);
-  Map.ContentsCell()->Contents = std::make_unique<TElementMapContents>(std::move(Contents));
+void LoadElements(TdgtMap& map, TVectorMapContents contents, const TRect2D& extent) {
+  if (!map.ContentsCell()) map.AllocState();
+  map.SetExtent(extent);
+  map.ContentsCell()->Contents = std::make_unique<TElementMapContents>(std::move(contents));
 }
 
-std::unique_ptr<TdgtPolyLine> PolyLine(std::vector<TPoint3D> Points, int32_t Colour, bool Styled = true) {
+std::unique_ptr<TdgtPolyLine> PolyLine(std::vector<TPoint3D> points, int32_t colour, bool styled = true) {
   auto Line = std::make_unique<TdgtPolyLine>();
-  Line->Points = std::move(Points);
-  Line->Pen = {Colour, 1, 1};
-  Line->HasStyle = Styled;
+  Line->Points = std::move(points);
+  Line->Pen = {colour, 1, 1};
+  Line->HasStyle = styled;
   return Line;
 }
 
-std::unique_ptr<TdgtText> Label(const char* Text, TPoint3D At) {
+std::unique_ptr<TdgtText> Label(const char* text, TPoint3D at) {
   auto Element = std::make_unique<TdgtText>();
-  Element->Text = Text;
-  Element->Position = At;
+  Element->Text = text;
+  Element->Position = at;
   return Element;
 }
 
@@ -58,8 +58,8 @@ protected:
     View.ZoomToRect(Rectangle2(0, 300, 400, 0));
     View.ClearDrawBuffer();
   }
-  TBytes At(int X, int Y) {
-    const uchar* P = View.DrawBuffer().constScanLine(Y) + X * 3;
+  TBytes At(int x, int y) {
+    const uchar* P = View.DrawBuffer().constScanLine(y) + x * 3;
     return {P[0], P[1], P[2]};
   }
   int Painted() {
@@ -247,8 +247,8 @@ TEST_F(MapElementLayersTest, LabelsShowOnlyWithinTheScaleRangeWhenItIsOn) {
 
 TEST_F(MapElementLayersTest, BuildingsOnAClassBoundTakeTheNextClass) {
   TBuildingOutlines Outlines;
-  const auto Square = [](double X, int32_t Height) {
-    return TBuildingOutline{{{X, 150}, {X + 20, 150}, {X + 20, 130}, {X, 130}}, Height};
+  const auto Square = [](double x, int32_t height) {
+    return TBuildingOutline{{{x, 150}, {x + 20, 150}, {x + 20, 130}, {x, 130}}, height};
   };
   Outlines.Outlines = {Square(10, 9), Square(40, 10), Square(70, 20), Square(100, 0)};
   Outlines.Extent = Rectangle2(10, 150, 120, 130);
@@ -325,15 +325,15 @@ TEST_F(MapElementLayersTest, GeographicMapsGoThroughTheViewsProjection) {
 TEST_F(MapElementLayersTest, ARendererDrawsWhatTheLayerShowedWhenItWasMade) {
   std::unique_ptr<TdgtMap> Map;
   const auto Free = [&] { Map.reset(); };
-  const auto ForceBlue = [](TdgtElementLayer& Layer) {
+  const auto ForceBlue = [](TdgtElementLayer& layer) {
     TLineStyleRec Blue;
     Blue.Color = clBlue;
-    Layer.SetLineStyle(Blue);
-    Layer.SetByLayer(true);
+    layer.SetLineStyle(Blue);
+    layer.SetByLayer(true);
   };
-  const auto RedLine = [](double X1, double X2, double Y) {
+  const auto RedLine = [](double x1, double x2, double y) {
     TVectorMapContents Contents;
-    Contents.Elements.push_back(PolyLine({{X1, Y, 0}, {X2, Y, 0}}, clRed));
+    Contents.Elements.push_back(PolyLine({{x1, y, 0}, {x2, y, 0}}, clRed));
     return Contents;
   };
 
@@ -349,8 +349,8 @@ TEST_F(MapElementLayersTest, ARendererDrawsWhatTheLayerShowedWhenItWasMade) {
   LoadElements(*Map, BuildingPolygons(Outlines), Outlines.Extent);
   ExpectRendererKeptWhatWasShown(RenderAfterChange<TdgtElementLayer>(
                                      View, LayerFor<TdgtBuildVecLyr>(*Map),
-                                     [](TdgtElementLayer& Layer) {
-                                       dynamic_cast<TdgtBuildVecLyr&>(Layer).SetBuildColors({{0, 30, 0x123456}});
+                                     [](TdgtElementLayer& layer) {
+                                       dynamic_cast<TdgtBuildVecLyr&>(layer).SetBuildColors({{0, 30, 0x123456}});
                                      },
                                      Free),
                                  "building outlines");
@@ -361,8 +361,8 @@ TEST_F(MapElementLayersTest, ARendererDrawsWhatTheLayerShowedWhenItWasMade) {
   LoadElements(*Map, std::move(Labels), Rectangle2(100, 200, 100, 200));
   ExpectRendererKeptWhatWasShown(RenderAfterChange<TdgtElementLayer>(
                                      View, LayerFor<TdgtTexterLyr>(*Map),
-                                     [](TdgtElementLayer& Layer) {
-                                       auto& Texts = dynamic_cast<TdgtTexterLyr&>(Layer);
+                                     [](TdgtElementLayer& layer) {
+                                       auto& Texts = dynamic_cast<TdgtTexterLyr&>(layer);
                                        Texts.SetScaleRange(0.001, 0.5);  // the view shows 1 unit per pixel
                                        Texts.SetDisplayWithinRange(true);
                                      },
@@ -396,12 +396,12 @@ TEST_F(MapElementLayersTest, ARendererOfAMapClosedReopenedOrEditedSinceDrawsNoth
     const char* Name;
     std::function<void(TdgtVectorMap&)> Change;
   } Cases[] = {
-      {"closed", [](TdgtVectorMap& Map) { Map.DoClose(); }},
+      {"closed", [](TdgtVectorMap& map) { map.DoClose(); }},
       {"reopened",
-       [&](TdgtVectorMap& Map) { Map.ContentsCell()->Contents = std::make_unique<TElementMapContents>(Lines()); }},
+       [&](TdgtVectorMap& map) { map.ContentsCell()->Contents = std::make_unique<TElementMapContents>(Lines()); }},
       {"edited",
-       [](TdgtVectorMap& Map) {
-         Map.Elements()->Append(PolyLine({{20, 50, 0}, {60, 50, 0}}, clRed));
+       [](TdgtVectorMap& map) {
+         map.Elements()->Append(PolyLine({{20, 50, 0}, {60, 50, 0}}, clRed));
        }},
   };
   for (const auto& Case : Cases) {
@@ -422,10 +422,10 @@ TEST_F(MapElementLayersTest, ARendererOfAMapClosedReopenedOrEditedSinceDrawsNoth
 // draw without its map's index.
 class TUnindexedContents : public TMapContents {
 public:
-  explicit TUnindexedContents(TVectorMapContents Contents) : FMap(std::move(Contents)) {}
+  explicit TUnindexedContents(TVectorMapContents contents) : FMap(std::move(contents)) {}
   TRect2D Extent() const override { return FMap.Bounds; }
-  void Query(const TMapQuery&, TMapAnswer& Answer) const override {
-    for (size_t I = 0; I < FMap.Elements.size(); ++I) Answer.Element(uint32_t(I), *FMap.Elements[I]);
+  void Query(const TMapQuery&, TMapAnswer& answer) const override {
+    for (size_t I = 0; I < FMap.Elements.size(); ++I) answer.Element(uint32_t(I), *FMap.Elements[I]);
   }
 
 private:
@@ -504,9 +504,9 @@ TEST_F(MapElementLayersTest, ACancelledRenderDrawsNothingFurther) {
   TRenderContext Context;
   const TRenderContextScope Scope(Context);
   std::vector<int> Reports;
-  Layer->OnProgress = [&](int Percent) {
-    Reports.push_back(Percent);
-    if (Percent >= 64) Context.Cancel();
+  Layer->OnProgress = [&](int percent) {
+    Reports.push_back(percent);
+    if (percent >= 64) Context.Cancel();
   };
   Layer->Draw(View);
   EXPECT_EQ(Reports, (std::vector<int>{0, 32, 64}));  // index x 100 / count at 0, 64, 128

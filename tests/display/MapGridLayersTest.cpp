@@ -32,41 +32,41 @@ using TBytes = std::array<int, 3>;  // blue, green, red as stored
 constexpr TBytes White{255, 255, 255};
 
 // The bytes a colour value (red in its low byte) is stored as.
-TBytes Stored(uint32_t Colour) { return {int(Colour >> 16 & 0xFF), int(Colour >> 8 & 0xFF), int(Colour & 0xFF)}; }
+TBytes Stored(uint32_t colour) { return {int(colour >> 16 & 0xFF), int(colour >> 8 & 0xFF), int(colour & 0xFF)}; }
 
 // Gives `Map` a loaded grid of Columns x Rows cells of CellSize units whose
 // top left corner is (0, Rows x CellSize); only the first RowsRead rows hold
 // values.
-void LoadGrid(TdgtGridMap& Map, int32_t Columns, int32_t Rows, int32_t CellSize, const std::vector<int16_t>& Values,
-              int32_t RowsRead = -1) {
-  if (RowsRead < 0) RowsRead = Rows;
-  if (!Map.ContentsCell()) Map.AllocState();
-  Map.SetExtent(Rectangle2(0, double(Rows) * CellSize, double(Columns) * CellSize, 0));
-  Map.SetDescription(std::to_string(CellSize));
-  Map.AfterIndexLine();
-  auto Cells = std::make_unique<int16_t[]>(Values.size());
-  std::copy(Values.begin(), Values.end(), Cells.get());
-  Map.ContentsCell()->Contents =
-      std::make_unique<TGridContents>(std::make_shared<TGrid>(Columns, Rows, RowsRead, std::move(Cells)));
+void LoadGrid(TdgtGridMap& map, int32_t columns, int32_t rows, int32_t cellSize, const std::vector<int16_t>& values,
+              int32_t rowsRead = -1) {
+  if (rowsRead < 0) rowsRead = rows;
+  if (!map.ContentsCell()) map.AllocState();
+  map.SetExtent(Rectangle2(0, double(rows) * cellSize, double(columns) * cellSize, 0));
+  map.SetDescription(std::to_string(cellSize));
+  map.AfterIndexLine();
+  auto Cells = std::make_unique<int16_t[]>(values.size());
+  std::copy(values.begin(), values.end(), Cells.get());
+  map.ContentsCell()->Contents =
+      std::make_unique<TGridContents>(std::make_shared<TGrid>(columns, rows, rowsRead, std::move(Cells)));
 }
 
 // Gives `Map` a loaded grid of 4 x 4 cells over Extent (in degrees, cells of
 // CellSize) holding 10, 20, ... 160 row by row, coloured black to white.
-void LoadDegreeGrid(TdgtHeightMap& Map, const TRect2D& Extent, const char* CellSize) {
-  Map.HeightColors = {{0, 0x000000}, {160, 0xFFFFFF}};
-  if (!Map.ContentsCell()) Map.AllocState();
-  Map.SetExtent(Extent);
-  Map.SetDescription(CellSize);
-  Map.AfterIndexLine();
+void LoadDegreeGrid(TdgtHeightMap& map, const TRect2D& extent, const char* cellSize) {
+  map.HeightColors = {{0, 0x000000}, {160, 0xFFFFFF}};
+  if (!map.ContentsCell()) map.AllocState();
+  map.SetExtent(extent);
+  map.SetDescription(cellSize);
+  map.AfterIndexLine();
   auto Cells = std::make_unique<int16_t[]>(16);
   for (int16_t K = 0; K < 16; ++K) Cells[K] = int16_t(10 * (K + 1));
-  Map.ContentsCell()->Contents = std::make_unique<TGridContents>(std::make_shared<TGrid>(4, 4, 4, std::move(Cells)));
+  map.ContentsCell()->Contents = std::make_unique<TGridContents>(std::make_shared<TGrid>(4, 4, 4, std::move(Cells)));
 }
 
 // The stored bytes of the view's pixel at a world point.
-TBytes PixelAt(TdgtViewPort& View, double X, double Y) {
-  const QPoint P = View.WorldToDevice(X, Y);
-  const uchar* Pixel = View.DrawBuffer().constScanLine(P.y()) + P.x() * 3;
+TBytes PixelAt(TdgtViewPort& view, double x, double y) {
+  const QPoint P = view.WorldToDevice(x, y);
+  const uchar* Pixel = view.DrawBuffer().constScanLine(P.y()) + P.x() * 3;
   return TBytes{Pixel[0], Pixel[1], Pixel[2]};
 }
 
@@ -79,8 +79,8 @@ protected:
     View.ZoomToRect(Rectangle2(0, 300, 400, 0));
     View.ClearDrawBuffer();
   }
-  TBytes Cell(int C, int R) {
-    const uchar* P = View.DrawBuffer().constScanLine(285 + 10 * R) + (C * 10 + 5) * 3;
+  TBytes Cell(int c, int r) {
+    const uchar* P = View.DrawBuffer().constScanLine(285 + 10 * r) + (c * 10 + 5) * 3;
     return {P[0], P[1], P[2]};
   }
 
@@ -241,8 +241,8 @@ TEST_F(MapGridLayersTest, ContoursAreLinesInTheElevationColourOfTheirHeight) {
   auto Layer = LayerFor<TdgtHeightLyr>(Map);
   ASSERT_NE(Layer, nullptr);
   Layer->Draw(View);
-  const auto At = [&](int X, int Y) {
-    const uchar* P = View.DrawBuffer().constScanLine(Y) + X * 3;
+  const auto At = [&](int x, int y) {
+    const uchar* P = View.DrawBuffer().constScanLine(y) + x * 3;
     return TBytes{P[0], P[1], P[2]};
   };
   EXPECT_EQ(At(20, 290), Stored(0x00FF00));
@@ -269,7 +269,7 @@ TEST_F(MapGridLayersTest, AGridInDegreesDrawsEveryCellInPlace) {
   View.ZoomToRect(Rectangle2(11.5, 47.5, 13.5, 45.5));
   View.ClearDrawBuffer();
   Layer->Draw(View);
-  const auto At = [&](double X, double Y) { return PixelAt(View, X, Y); };
+  const auto At = [&](double x, double y) { return PixelAt(View, x, y); };
   for (int R = 0; R < 4; ++R)
     for (int C = 0; C < 4; ++C)
       EXPECT_EQ(At(12.125 + 0.25 * C, 46.875 - 0.25 * R), Stored(Layer->ElevationColor(10 * (R * 4 + C + 1))))
@@ -296,7 +296,7 @@ TEST_F(MapGridLayersTest, AGridOfAnotherSystemLandsWherePROJPutsIt) {
   EXPECT_NEAR(Layer->Extent().Left, 500000, 0.01);
   EXPECT_NEAR(Layer->Extent().Top, 4421.203, 0.01);
   EXPECT_NEAR(Layer->Extent().Right, 504450.998, 0.01);
-  const auto At = [&](double X, double Y) { return PixelAt(View, X, Y); };
+  const auto At = [&](double x, double y) { return PixelAt(View, x, y); };
   const struct {
     int Column, Row;
     double Easting, Northing;
@@ -342,8 +342,8 @@ TEST_F(MapGridLayersTest, AGridSeenFromAfarShowsCellsWithinHalfAPixel) {
   const TCoordTransform Transform(LongLat, Utm);
   RasterizeGridPlaced(
       View, Transform, Values,
-      [](int32_t Value, uint32_t& Colour) {
-        Colour = uint32_t(Value + 20000);
+      [](int32_t value, uint32_t& colour) {
+        colour = uint32_t(value + 20000);
         return true;
       },
       Geometry, 255, false, View.DrawBuffer());
@@ -407,9 +407,9 @@ TEST_F(MapGridLayersTest, EachViewColoursBuildingsByTheClassesItWasMadeWith) {
   Alone->Draw(View);
   EXPECT_EQ(Cell(0, 0), Stored(0x0000FF));
   // The first cell's middle, in the view's picture.
-  auto FirstCell = [&](TMapView& Shown) {
-    const QImage Picture = Shown.RenderPicture();
-    const QColor C = Picture.pixelColor(Shown.Viewport().WorldToDevice(5, 15));
+  auto FirstCell = [&](TMapView& shown) {
+    const QImage Picture = shown.RenderPicture();
+    const QColor C = Picture.pixelColor(shown.Viewport().WorldToDevice(5, 15));
     return uint32_t(C.blue() << 16 | C.green() << 8 | C.red());
   };
   TCoordSys MapSystem;
@@ -471,8 +471,8 @@ TEST_F(MapGridLayersTest, ARendererDrawsWhatTheLayerShowedWhenItWasMade) {
     Map->DoClose();
     Map.reset();
   };
-  const auto NewHeightColours = [](TdgtGridLayer& Layer) {
-    auto& Heights = dynamic_cast<TdgtHeightLyr&>(Layer);
+  const auto NewHeightColours = [](TdgtGridLayer& layer) {
+    auto& Heights = dynamic_cast<TdgtHeightLyr&>(layer);
     Heights.SetHeightColors({{0, 0xFF0000}, {100, 0x00FF00}});
     Heights.StepBeginColor = 0x00FF00;
     Heights.AlphaBeginColor = 0xFF00FF;
@@ -495,8 +495,8 @@ TEST_F(MapGridLayersTest, ARendererDrawsWhatTheLayerShowedWhenItWasMade) {
   Clutter->SetClasses({{1, 0x336699}, {2, 0x00FF00}});
   ExpectRendererKeptWhatWasShown(RenderAfterChange<TdgtGridLayer>(
                                      View, std::move(Clutter),
-                                     [](TdgtGridLayer& Layer) {
-                                       dynamic_cast<TdgtClutterLyr&>(Layer).SetClasses({{1, 0xFF0000}});
+                                     [](TdgtGridLayer& layer) {
+                                       dynamic_cast<TdgtClutterLyr&>(layer).SetClasses({{1, 0xFF0000}});
                                      },
                                      CloseAndFree),
                                  "clutter");
@@ -507,8 +507,8 @@ TEST_F(MapGridLayersTest, ARendererDrawsWhatTheLayerShowedWhenItWasMade) {
   Buildings->BuildColors = {{0, 10, 0x0000FF}, {10, 20, 0x00FF00}};
   ExpectRendererKeptWhatWasShown(RenderAfterChange<TdgtGridLayer>(
                                      View, std::move(Buildings),
-                                     [](TdgtGridLayer& Layer) {
-                                       dynamic_cast<TdgtBuildingLyr&>(Layer).BuildColors = {{0, 20, 0xFF0000}};
+                                     [](TdgtGridLayer& layer) {
+                                       dynamic_cast<TdgtBuildingLyr&>(layer).BuildColors = {{0, 20, 0xFF0000}};
                                      },
                                      CloseAndFree),
                                  "buildings");
@@ -541,8 +541,8 @@ TEST_F(MapGridLayersTest, AZoomedOutHugeGridIsSampledOnePixelPerCell) {
   View.ClearDrawBuffer();
   Layer->Draw(View);
   const QPoint Left = View.WorldToDevice(250, 500), Right = View.WorldToDevice(750, 500);
-  const auto Pixel = [&](QPoint P) {
-    const uchar* B = View.DrawBuffer().constScanLine(P.y()) + P.x() * 3;
+  const auto Pixel = [&](QPoint p) {
+    const uchar* B = View.DrawBuffer().constScanLine(p.y()) + p.x() * 3;
     return TBytes{B[0], B[1], B[2]};
   };
   EXPECT_EQ(Pixel(Left), Stored(0x0000FF));
@@ -563,9 +563,9 @@ struct TEntry {
 };
 
 // The layer's legends: caption and entries of each.
-std::vector<std::pair<std::string, std::vector<TEntry>>> LegendsOf(const TdgtLayerAbstract& Layer) {
+std::vector<std::pair<std::string, std::vector<TEntry>>> LegendsOf(const TdgtLayerAbstract& layer) {
   std::vector<std::pair<std::string, std::vector<TEntry>>> Result;
-  for (const TdgtBaseLegends* Legends : Layer.Legends()) {
+  for (const TdgtBaseLegends* Legends : layer.Legends()) {
     std::vector<TEntry> Entries;
     for (int I = 0; I < Legends->ChildCount(); ++I)
       Entries.push_back({Legends->Legend(I).Caption(), Legends->Legend(I).Color()});

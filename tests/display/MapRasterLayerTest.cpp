@@ -29,14 +29,14 @@ protected:
     View.ZoomToRect(Rectangle2(0, 300, 400, 0));
     View.ClearDrawBuffer();
   }
-  void Show(const QImage& Picture) { Map.ContentsCell()->Contents = std::make_unique<TRasterImageContents>(Picture); }
+  void Show(const QImage& picture) { Map.ContentsCell()->Contents = std::make_unique<TRasterImageContents>(picture); }
   std::unique_ptr<TdgtRasterLyr> Layer() {
     auto Layer = std::make_unique<TdgtRasterLyr>(&Map);
     Layer->SetVisible(true);
     return Layer;
   }
-  TBytes Pixel(int X, int Y) {
-    const uchar* P = View.DrawBuffer().constScanLine(280 + 10 * Y + 5) + (10 * X + 5) * 3;
+  TBytes Pixel(int x, int y) {
+    const uchar* P = View.DrawBuffer().constScanLine(280 + 10 * y + 5) + (10 * x + 5) * 3;
     return {P[0], P[1], P[2]};
   }
 
@@ -119,9 +119,9 @@ TEST_F(MapRasterLayerTest, ARendererDrawsWhatTheLayerShowedWhenItWasMade) {
   Picture = QImage();  // the map's contents hold the only copy
   const TRendererPictures Pictures = RenderAfterChange<TdgtRasterLyr>(
       View, std::make_unique<TdgtRasterLyr>(Shown.get()),
-      [](TdgtRasterLyr& Changed) {
-        Changed.SetUseAlpha(true);
-        Changed.SetAlpha(128);
+      [](TdgtRasterLyr& changed) {
+        changed.SetUseAlpha(true);
+        changed.SetAlpha(128);
       },
       [&] {
         Shown->DoClose();
@@ -149,12 +149,12 @@ TEST_F(MapRasterLayerTest, APictureOfAnotherSystemLandsWherePROJPutsIt) {
   auto Drawn = Layer();
   Drawn->SetViewport(&View);
   Drawn->Draw(View);
-  const auto At = [&](double X, double Y) {
-    const QPoint P = View.WorldToDevice(X, Y);
+  const auto At = [&](double x, double y) {
+    const QPoint P = View.WorldToDevice(x, y);
     const uchar* Pixel = View.DrawBuffer().constScanLine(P.y()) + P.x() * 3;
     return TBytes{Pixel[0], Pixel[1], Pixel[2]};
   };
-  const auto Stored = [](QRgb C) { return TBytes{qBlue(C), qGreen(C), qRed(C)}; };
+  const auto Stored = [](QRgb c) { return TBytes{qBlue(c), qGreen(c), qRed(c)}; };
   EXPECT_EQ(At(501112.749, 3315.901), Stored(Colours[0][0]));
   EXPECT_EQ(At(503338.249, 3315.902), Stored(Colours[0][1]));
   EXPECT_EQ(At(501112.750, 1105.300), Stored(Colours[1][0]));

@@ -40,24 +40,24 @@ constexpr int MastColumn = 80, MastRow = 50;
 // fall on pixels (10, 10) and (20, 20), and its outline paints both.
 const QRect ParkPixels(10, 10, 11, 11);
 
-void LoadElements(TdgtMap& Map, const TCoordParams& Params, TVectorMapContents Contents, const TRect2D& Extent) {
-  Map.SetCoordParams(Params);
-  Map.AllocState();
-  Map.SetExtent(Extent);
-  Map.ContentsCell()->Contents = std::make_unique<TElementMapContents>(std::move(Contents));
+void LoadElements(TdgtMap& map, const TCoordParams& params, TVectorMapContents contents, const TRect2D& extent) {
+  map.SetCoordParams(params);
+  map.AllocState();
+  map.SetExtent(extent);
+  map.ContentsCell()->Contents = std::make_unique<TElementMapContents>(std::move(contents));
 }
 
-QColor Colour(uint32_t WindowsColour) {
-  return QColor(int(WindowsColour & 0xFF), int(WindowsColour >> 8 & 0xFF), int(WindowsColour >> 16 & 0xFF));
+QColor Colour(uint32_t windowsColour) {
+  return QColor(int(windowsColour & 0xFF), int(windowsColour >> 8 & 0xFF), int(windowsColour >> 16 & 0xFF));
 }
 
 // The smallest rectangle that holds every pixel of the picture that is not
 // white.
-QRect Painted(const QImage& Picture, const QRect& Within) {
+QRect Painted(const QImage& picture, const QRect& within) {
   QRect Box;
-  for (int Y = Within.top(); Y <= Within.bottom(); ++Y)
-    for (int X = Within.left(); X <= Within.right(); ++X)
-      if (QColor(Picture.pixel(X, Y)) != QColor(Qt::white)) Box |= QRect(X, Y, 1, 1);
+  for (int Y = within.top(); Y <= within.bottom(); ++Y)
+    for (int X = within.left(); X <= within.right(); ++X)
+      if (QColor(picture.pixel(X, Y)) != QColor(Qt::white)) Box |= QRect(X, Y, 1, 1);
   return Box;
 }
 

@@ -25,33 +25,33 @@ struct TRendererPictures {
 // draws the renderer. Also tries to make a renderer while the layer is
 // hidden.
 template <class TLayer>
-TRendererPictures RenderAfterChange(TdgtViewPort& View, std::unique_ptr<TLayer> Layer,
-                                    const std::function<void(TLayer&)>& Change, const std::function<void()>& Free) {
+TRendererPictures RenderAfterChange(TdgtViewPort& view, std::unique_ptr<TLayer> layer,
+                                    const std::function<void(TLayer&)>& change, const std::function<void()>& free) {
   TRendererPictures Pictures;
-  const auto Drawn = [&View](const std::function<void()>& Draw) {
-    View.ClearDrawBuffer();
-    Draw();
-    return View.DrawBuffer().copy();
+  const auto Drawn = [&view](const std::function<void()>& draw) {
+    view.ClearDrawBuffer();
+    draw();
+    return view.DrawBuffer().copy();
   };
-  Layer->SetVisible(false);
-  Pictures.MadeWhileHidden = Layer->CreateRenderer() != nullptr;
-  Layer->SetVisible(true);
+  layer->SetVisible(false);
+  Pictures.MadeWhileHidden = layer->CreateRenderer() != nullptr;
+  layer->SetVisible(true);
   Pictures.Blank = Drawn([] {});
-  Pictures.Shown = Drawn([&] { Layer->Draw(View); });
-  std::unique_ptr<TLayerRenderer> Renderer = Layer->CreateRenderer();
-  Change(*Layer);
-  Pictures.Changed = Drawn([&] { Layer->Draw(View); });
-  Layer.reset();
-  Free();
-  if (Renderer) Pictures.Rendered = Drawn([&] { Renderer->Render(View); });
+  Pictures.Shown = Drawn([&] { layer->Draw(view); });
+  std::unique_ptr<TLayerRenderer> Renderer = layer->CreateRenderer();
+  change(*layer);
+  Pictures.Changed = Drawn([&] { layer->Draw(view); });
+  layer.reset();
+  free();
+  if (Renderer) Pictures.Rendered = Drawn([&] { Renderer->Render(view); });
   return Pictures;
 }
 
 // A hidden layer made no renderer, the layer drew something that the change
 // altered, and the renderer drew what the layer showed when it was made.
-inline void ExpectRendererKeptWhatWasShown(const TRendererPictures& Pictures, const std::string& Case) {
-  EXPECT_FALSE(Pictures.MadeWhileHidden) << Case;
-  EXPECT_FALSE(Pictures.Shown == Pictures.Blank) << Case << ": the layer drew nothing";
-  EXPECT_FALSE(Pictures.Changed == Pictures.Shown) << Case << ": the change did not show";
-  EXPECT_TRUE(Pictures.Rendered == Pictures.Shown) << Case << ": the renderer drew something else";
+inline void ExpectRendererKeptWhatWasShown(const TRendererPictures& pictures, const std::string& Case) {
+  EXPECT_FALSE(pictures.MadeWhileHidden) << Case;
+  EXPECT_FALSE(pictures.Shown == pictures.Blank) << Case << ": the layer drew nothing";
+  EXPECT_FALSE(pictures.Changed == pictures.Shown) << Case << ": the change did not show";
+  EXPECT_TRUE(pictures.Rendered == pictures.Shown) << Case << ": the renderer drew something else";
 }

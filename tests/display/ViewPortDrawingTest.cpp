@@ -12,8 +12,8 @@ namespace {
 
 using TBytes = std::array<int, 3>;  // blue, green, red as stored
 
-TBytes PixelBytes(const QImage& Image, int X, int Y) {
-  const uchar* P = Image.constScanLine(Y) + X * 3;
+TBytes PixelBytes(const QImage& image, int x, int y) {
+  const uchar* P = image.constScanLine(y) + x * 3;
   return {P[0], P[1], P[2]};
 }
 
@@ -27,7 +27,7 @@ protected:
     View.ZoomToRect(Rectangle2(0, 300, 400, 0));  // one unit per pixel
     View.ClearDrawBuffer();
   }
-  TBytes At(int X, int Y) { return PixelBytes(View.DrawBuffer(), X, Y); }
+  TBytes At(int x, int y) { return PixelBytes(View.DrawBuffer(), x, y); }
 
   TdgtViewPort View;
 };
@@ -87,22 +87,22 @@ class GridRasterTest : public ViewPortDrawingTest {
 protected:
   TGridGeometry Grid{0, 20, 10, 3, 2};
   int ValueCalls = 0, ColourCalls = 0;
-  TGridValueFunc Values = [this](int32_t C, int32_t R) {
+  TGridValueFunc Values = [this](int32_t c, int32_t r) {
     ++ValueCalls;
-    return C + 10 * R;
+    return c + 10 * r;
   };
   // Value 11 has no colour; the others are grey levels of their value.
-  TValueColourFunc Colours = [this](int32_t V, uint32_t& Out) {
+  TValueColourFunc Colours = [this](int32_t v, uint32_t& out) {
     ++ColourCalls;
-    Out = uint32_t(V) * 0x010101;
-    return V != 11;
+    out = uint32_t(v) * 0x010101;
+    return v != 11;
   };
 
-  void Rasterize(const TRect2D& View_, uint8_t Alpha = 255, bool Blend = false) {
-    RasterizeGrid(View, Values, Colours, Grid, Alpha, Blend, View_, View.DrawBuffer());
+  void Rasterize(const TRect2D& View_, uint8_t alpha = 255, bool blend = false) {
+    RasterizeGrid(View, Values, Colours, Grid, alpha, blend, View_, View.DrawBuffer());
   }
   // Grid row r lies on pixel rows 280 + 10 r ... 289 + 10 r (Top is 300).
-  TBytes Cell(int C, int R) { return At(C * 10 + 5, 285 + 10 * R); }
+  TBytes Cell(int c, int r) { return At(c * 10 + 5, 285 + 10 * r); }
 };
 
 TEST_F(GridRasterTest, CellsLargerThanPixelsFillTheirRuns) {
@@ -142,9 +142,9 @@ TEST_F(GridRasterTest, BlendingMixesWithWhatLiesBelow) {
 TEST_F(GridRasterTest, CellsSmallerThanPixelsTakeTheCellUnderEachPixelCentre) {
   View.ZoomToRect(Rectangle2(0, 3000, 4000, 0));  // 10 units per pixel
   Grid = TGridGeometry{0, 2000, 1, 3000, 2000};
-  Values = [this](int32_t C, int32_t R) {
+  Values = [this](int32_t c, int32_t r) {
     ++ValueCalls;
-    return (C == 5 && R == 995) ? 7 : 0;  // the cell under the centre of pixel (0, 199)
+    return (c == 5 && r == 995) ? 7 : 0;  // the cell under the centre of pixel (0, 199)
   };
   Rasterize(View.ViewRect());
   EXPECT_EQ(At(0, 199), (TBytes{7, 7, 7}));
@@ -157,8 +157,8 @@ TEST_F(GridRasterTest, HugeGridCostsOnlyThePixelsOnView) {
   // A million by a million cells: only the 400 x 300 under the view are read.
   Grid = TGridGeometry{-500000, 500000, 1, 1000000, 1000000};
   QPoint FirstCell(-1, -1);
-  Values = [&](int32_t C, int32_t R) {
-    if (ValueCalls++ == 0) FirstCell = QPoint(C, R);
+  Values = [&](int32_t c, int32_t r) {
+    if (ValueCalls++ == 0) FirstCell = QPoint(c, r);
     return 0;
   };
   Rasterize(View.ViewRect());
@@ -179,11 +179,11 @@ struct TFakeElement {
   mutable TRect2D ViewRect{};
 
   int GetObjType() const { return Type; }
-  bool Draw(QPainter& Canvas, const TRect2D& View, float PixelsPerUnit, const QPoint&) const {
+  bool Draw(QPainter& canvas, const TRect2D& view, float pixelsPerUnit, const QPoint&) const {
     ++Draws;
-    Scale = PixelsPerUnit;
-    ViewRect = View;
-    Canvas.fillRect(QRect(1, 2, 1, 1), Qt::black);
+    Scale = pixelsPerUnit;
+    ViewRect = view;
+    canvas.fillRect(QRect(1, 2, 1, 1), Qt::black);
     return true;
   }
 };

@@ -21,9 +21,9 @@ protected:
   int Resizes = 0;
 };
 
-void ExpectSamePoint(const TPoint2D& A, const TPoint2D& B, double Tolerance) {
-  EXPECT_NEAR(A.X, B.X, Tolerance);
-  EXPECT_NEAR(A.Y, B.Y, Tolerance);
+void ExpectSamePoint(const TPoint2D& a, const TPoint2D& b, double tolerance) {
+  EXPECT_NEAR(a.X, b.X, tolerance);
+  EXPECT_NEAR(a.Y, b.Y, tolerance);
 }
 
 TEST_F(ViewPortTest, StartsAsPlainPixels) {

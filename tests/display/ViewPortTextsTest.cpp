@@ -35,12 +35,12 @@ protected:
   void ShowUnitWorld() { View.ZoomToRect(Rectangle2(0, 300, 400, 0)); }
   // Longitude/latitude on WGS 84 at 1/1024 degree per pixel, so that pixel
   // positions give exact degrees.
-  void ShowDegrees(double Left, double Top) {
+  void ShowDegrees(double left, double top) {
     TCoordSys Sys;
     FillDefaultCoordSys(Sys);
     View.Projection().SetCoordSys(Sys);
     ASSERT_TRUE(View.Projection().IsLongLat());
-    View.ZoomToRect(Rectangle2(Left, Top, Left + 400.0 / 1024, Top - 300.0 / 1024));
+    View.ZoomToRect(Rectangle2(left, top, left + 400.0 / 1024, top - 300.0 / 1024));
     ASSERT_EQ(View.Scale(), 1.0 / 1024);
   }
 

@@ -396,8 +396,8 @@ TEST_F(Canvas, LinesLookTheSameWhicheverWayTheyAreDrawn) {
   } pens[] = {{1, 1, WinRed}, {2, 1, WinRed}, {0, 1, WinRed}, {1, 1, clNone}};
   const struct {
     const char* Name;
-    void (*Draw)(const QPoint* Points);
-    void (*Expect)(QPainter& P, const QPoint* Points);
+    void (*Draw)(const QPoint* points);
+    void (*Expect)(QPainter& p, const QPoint* points);
   } shapes[] = {
       {"polyline", [](const QPoint* s) { dgtPolyLine(s, 5); },
        [](QPainter& q, const QPoint* s) { q.drawPolyline(s, 5); }},

@@ -17,51 +17,51 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr int Extent = 1000;  // random maps lie on the whole numbers of [0, Extent]
 
-std::vector<uint32_t> ScanCrossing(std::span<const TRect2D> Rects, const TRect2D& Query) {
+std::vector<uint32_t> ScanCrossing(std::span<const TRect2D> rects, const TRect2D& query) {
   std::vector<uint32_t> Found;
   TRect2D Q, E;
-  if (!NormalRectangle(Query, Q)) return Found;
-  for (size_t I = 0; I < Rects.size(); ++I)
-    if (NormalRectangle(Rects[I], E) && IsRectCross1(E, Q)) Found.push_back(uint32_t(I));
+  if (!NormalRectangle(query, Q)) return Found;
+  for (size_t I = 0; I < rects.size(); ++I)
+    if (NormalRectangle(rects[I], E) && IsRectCross1(E, Q)) Found.push_back(uint32_t(I));
   return Found;
 }
 
 // Near, told another way than RectangleNearPoint: the rectangle crosses the
 // square around P, and P lies beside one of its sides or within Distance of
 // its nearest corner.
-bool NearByCorners(const TRect2D& R, const TPoint2D& P, double Distance) {
-  const TRect2D Square{P.X - Distance, P.Y + Distance, P.X + Distance, P.Y - Distance};
-  if (!IsRectCross1(R, Square)) return false;
-  if ((R.Left <= P.X && P.X <= R.Right) || (R.Bottom <= P.Y && P.Y <= R.Top)) return true;
-  const double Cx = P.X < R.Left ? R.Left : R.Right, Cy = P.Y < R.Bottom ? R.Bottom : R.Top;
-  return std::hypot(Cx - P.X, Cy - P.Y) <= Distance;
+bool NearByCorners(const TRect2D& r, const TPoint2D& p, double distance) {
+  const TRect2D Square{p.X - distance, p.Y + distance, p.X + distance, p.Y - distance};
+  if (!IsRectCross1(r, Square)) return false;
+  if ((r.Left <= p.X && p.X <= r.Right) || (r.Bottom <= p.Y && p.Y <= r.Top)) return true;
+  const double Cx = p.X < r.Left ? r.Left : r.Right, Cy = p.Y < r.Bottom ? r.Bottom : r.Top;
+  return std::hypot(Cx - p.X, Cy - p.Y) <= distance;
 }
 
-std::vector<uint32_t> ScanNear(std::span<const TRect2D> Rects, const TPoint2D& P, double Distance) {
+std::vector<uint32_t> ScanNear(std::span<const TRect2D> rects, const TPoint2D& p, double distance) {
   std::vector<uint32_t> Found;
   TRect2D E;
-  for (size_t I = 0; I < Rects.size(); ++I)
-    if (NormalRectangle(Rects[I], E) && NearByCorners(E, P, Distance)) Found.push_back(uint32_t(I));
+  for (size_t I = 0; I < rects.size(); ++I)
+    if (NormalRectangle(rects[I], E) && NearByCorners(E, p, distance)) Found.push_back(uint32_t(I));
   return Found;
 }
 
-int Whole(std::mt19937& Random, int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(Random); }
+int Whole(std::mt19937& random, int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
 
 // The rectangle of corners (X1, Y1) and (X2, Y2), given either way round.
-TRect2D AnyWayRound(std::mt19937& Random, double X1, double Y1, double X2, double Y2) {
-  if (Whole(Random, 0, 1)) std::swap(X1, X2);
-  if (Whole(Random, 0, 1)) std::swap(Y1, Y2);
-  return TRect2D{X1, Y1, X2, Y2};
+TRect2D AnyWayRound(std::mt19937& random, double x1, double y1, double x2, double y2) {
+  if (Whole(random, 0, 1)) std::swap(x1, x2);
+  if (Whole(random, 0, 1)) std::swap(y1, y2);
+  return TRect2D{x1, y1, x2, y2};
 }
 
 // Map features on whole numbers, so that edges often coincide: mostly small
 // rectangles, lines of zero width or height, points, some long features, and
 // now and then a NaN edge.
-std::vector<TRect2D> RandomMap(size_t Count, std::mt19937& Random) {
-  std::vector<TRect2D> Rects(Count);
+std::vector<TRect2D> RandomMap(size_t count, std::mt19937& random) {
+  std::vector<TRect2D> Rects(count);
   for (TRect2D& R : Rects) {
-    const int X = Whole(Random, 0, Extent), Y = Whole(Random, 0, Extent), Kind = Whole(Random, 0, 99);
-    int W = Whole(Random, 0, 20), H = Whole(Random, 0, 20);
+    const int X = Whole(random, 0, Extent), Y = Whole(random, 0, Extent), Kind = Whole(random, 0, 99);
+    int W = Whole(random, 0, 20), H = Whole(random, 0, 20);
     if (Kind < 10)
       W = 0;
     else if (Kind < 20)
@@ -69,55 +69,55 @@ std::vector<TRect2D> RandomMap(size_t Count, std::mt19937& Random) {
     else if (Kind < 35)
       W = H = 0;
     else if (Kind < 40)
-      W = Whole(Random, 100, 800);
+      W = Whole(random, 100, 800);
     else if (Kind < 45)
-      H = Whole(Random, 100, 800);
-    R = AnyWayRound(Random, X, Y, std::min(X + W, Extent), std::min(Y + H, Extent));
-    if (Kind == 99) (&R.Left)[Whole(Random, 0, 3)] = NaN;
+      H = Whole(random, 100, 800);
+    R = AnyWayRound(random, X, Y, std::min(X + W, Extent), std::min(Y + H, Extent));
+    if (Kind == 99) (&R.Left)[Whole(random, 0, 3)] = NaN;
   }
   return Rects;
 }
 
-double EdgeX(std::span<const TRect2D> Rects, std::mt19937& Random) {
-  const TRect2D& R = Rects[size_t(Whole(Random, 0, int(Rects.size()) - 1))];
-  return Whole(Random, 0, 1) ? R.Left : R.Right;
+double EdgeX(std::span<const TRect2D> rects, std::mt19937& random) {
+  const TRect2D& R = rects[size_t(Whole(random, 0, int(rects.size()) - 1))];
+  return Whole(random, 0, 1) ? R.Left : R.Right;
 }
 
-double EdgeY(std::span<const TRect2D> Rects, std::mt19937& Random) {
-  const TRect2D& R = Rects[size_t(Whole(Random, 0, int(Rects.size()) - 1))];
-  return Whole(Random, 0, 1) ? R.Top : R.Bottom;
+double EdgeY(std::span<const TRect2D> rects, std::mt19937& random) {
+  const TRect2D& R = rects[size_t(Whole(random, 0, int(rects.size()) - 1))];
+  return Whole(random, 0, 1) ? R.Top : R.Bottom;
 }
 
 // Queries of every size, element rectangles themselves, queries whose edges
 // are element edges, points, queries off the map and one over everything.
-TRect2D RandomQuery(std::span<const TRect2D> Rects, std::mt19937& Random) {
-  const int Kind = Whole(Random, 0, 99);
-  const double X = Whole(Random, -50, Extent + 50), Y = Whole(Random, -50, Extent + 50);
-  const double Size = std::pow(2.0, Whole(Random, 0, 10));
-  if (Rects.empty() || Kind < 25)
-    return AnyWayRound(Random, X, Y, X + Whole(Random, 0, int(Size)), Y + Whole(Random, 0, int(Size)));
-  if (Kind < 40) return Rects[size_t(Whole(Random, 0, int(Rects.size()) - 1))];
+TRect2D RandomQuery(std::span<const TRect2D> rects, std::mt19937& random) {
+  const int Kind = Whole(random, 0, 99);
+  const double X = Whole(random, -50, Extent + 50), Y = Whole(random, -50, Extent + 50);
+  const double Size = std::pow(2.0, Whole(random, 0, 10));
+  if (rects.empty() || Kind < 25)
+    return AnyWayRound(random, X, Y, X + Whole(random, 0, int(Size)), Y + Whole(random, 0, int(Size)));
+  if (Kind < 40) return rects[size_t(Whole(random, 0, int(rects.size()) - 1))];
   if (Kind < 65)
-    return AnyWayRound(Random, EdgeX(Rects, Random), EdgeY(Rects, Random), EdgeX(Rects, Random), EdgeY(Rects, Random));
+    return AnyWayRound(random, EdgeX(rects, random), EdgeY(rects, random), EdgeX(rects, random), EdgeY(rects, random));
   if (Kind < 85) {
-    const double Px = EdgeX(Rects, Random), Py = EdgeY(Rects, Random);
+    const double Px = EdgeX(rects, random), Py = EdgeY(rects, random);
     return TRect2D{Px, Py, Px, Py};
   }
   if (Kind < 98) {
-    const double Off = Extent + 1 + Whole(Random, 0, 100), Left = Whole(Random, 0, 1) ? Off : -Off - Size;
-    return AnyWayRound(Random, Left, Y, Left + Size, Y - 2 * Extent);
+    const double Off = Extent + 1 + Whole(random, 0, 100), Left = Whole(random, 0, 1) ? Off : -Off - Size;
+    return AnyWayRound(random, Left, Y, Left + Size, Y - 2 * Extent);
   }
-  return AnyWayRound(Random, -Inf, -1e300, Inf, 1e300);
+  return AnyWayRound(random, -Inf, -1e300, Inf, 1e300);
 }
 
-void ExpectAsScans(std::span<const TRect2D> Rects, int Queries, std::mt19937& Random) {
-  const TSpatialIndex Index(Rects);
-  for (int I = 0; I < Queries; ++I) {
-    const TRect2D Q = RandomQuery(Rects, Random);
-    ASSERT_EQ(Index.Search(Q), ScanCrossing(Rects, Q)) << Q.Left << " " << Q.Top << " " << Q.Right << " " << Q.Bottom;
+void ExpectAsScans(std::span<const TRect2D> rects, int queries, std::mt19937& random) {
+  const TSpatialIndex Index(rects);
+  for (int I = 0; I < queries; ++I) {
+    const TRect2D Q = RandomQuery(rects, random);
+    ASSERT_EQ(Index.Search(Q), ScanCrossing(rects, Q)) << Q.Left << " " << Q.Top << " " << Q.Right << " " << Q.Bottom;
     const TPoint2D P{Q.Left, Q.Top};
-    const double Distance = 0.5 * Whole(Random, 0, 50);
-    ASSERT_EQ(Index.SearchNear(P, Distance), ScanNear(Rects, P, Distance)) << P.X << " " << P.Y << " " << Distance;
+    const double Distance = 0.5 * Whole(random, 0, 50);
+    ASSERT_EQ(Index.SearchNear(P, Distance), ScanNear(rects, P, Distance)) << P.X << " " << P.Y << " " << Distance;
   }
 }
 

@@ -49,23 +49,23 @@ struct TDifference {
   QImage Picture;   // red where they differ
 };
 
-int ChannelDifference(QRgb A, QRgb B) {
-  return std::max({std::abs(qRed(A) - qRed(B)), std::abs(qGreen(A) - qGreen(B)), std::abs(qBlue(A) - qBlue(B))});
+int ChannelDifference(QRgb a, QRgb b) {
+  return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
 }
 
-QRgb Faint(QRgb Pixel) {
-  const int Grey = 192 + qGray(Pixel) / 4;
+QRgb Faint(QRgb pixel) {
+  const int Grey = 192 + qGray(pixel) / 4;
   return qRgb(Grey, Grey, Grey);
 }
 
-TDifference Compare(const QImage& Rendered, const QImage& Golden) {
+TDifference Compare(const QImage& rendered, const QImage& golden) {
   TDifference D;
-  D.Picture = QImage(Golden.size(), QImage::Format_RGB32);
-  for (int Y = 0; Y < Golden.height(); ++Y) {
-    const auto* R = reinterpret_cast<const QRgb*>(Rendered.constScanLine(Y));
-    const auto* G = reinterpret_cast<const QRgb*>(Golden.constScanLine(Y));
+  D.Picture = QImage(golden.size(), QImage::Format_RGB32);
+  for (int Y = 0; Y < golden.height(); ++Y) {
+    const auto* R = reinterpret_cast<const QRgb*>(rendered.constScanLine(Y));
+    const auto* G = reinterpret_cast<const QRgb*>(golden.constScanLine(Y));
     auto* Out = reinterpret_cast<QRgb*>(D.Picture.scanLine(Y));
-    for (int X = 0; X < Golden.width(); ++X) {
+    for (int X = 0; X < golden.width(); ++X) {
       const int Channel = ChannelDifference(R[X], G[X]);
       D.Largest = std::max(D.Largest, Channel);
       const bool Differs = Channel > ChannelTolerance;
@@ -78,39 +78,39 @@ TDifference Compare(const QImage& Rendered, const QImage& Golden) {
   return D;
 }
 
-QImage Load(const std::string& Name) {
-  QImage Picture(QString::fromStdString(Name));
+QImage Load(const std::string& name) {
+  QImage Picture(QString::fromStdString(name));
   return Picture.isNull() ? Picture : Picture.convertToFormat(QImage::Format_RGB32);
 }
 
-void WritePng(const std::filesystem::path& Name, const QImage& Picture) {
+void WritePng(const std::filesystem::path& name, const QImage& picture) {
   QByteArray Bytes;
   QBuffer Buffer(&Bytes);
   Buffer.open(QIODevice::WriteOnly);
-  Picture.save(&Buffer, "PNG");
-  ReplaceFile(Name, std::string_view(Bytes.constData(), Bytes.size()));
+  picture.save(&Buffer, "PNG");
+  ReplaceFile(name, std::string_view(Bytes.constData(), Bytes.size()));
 }
 
-int Update(const std::string& RenderedName, const std::string& GoldenName) {
-  const QImage Rendered = Load(RenderedName);
+int Update(const std::string& renderedName, const std::string& goldenName) {
+  const QImage Rendered = Load(renderedName);
   if (Rendered.isNull()) {
-    std::fprintf(stderr, "cannot read %s\n", RenderedName.c_str());
+    std::fprintf(stderr, "cannot read %s\n", renderedName.c_str());
     return ExitFailed;
   }
-  WritePng(GoldenName, Rendered);
-  std::printf("updated %s\n", GoldenName.c_str());
+  WritePng(goldenName, Rendered);
+  std::printf("updated %s\n", goldenName.c_str());
   return ExitSame;
 }
 
-int Check(const std::string& RenderedName, const std::string& GoldenName) {
-  const QImage Rendered = Load(RenderedName), Golden = Load(GoldenName);
+int Check(const std::string& renderedName, const std::string& goldenName) {
+  const QImage Rendered = Load(renderedName), Golden = Load(goldenName);
   if (Rendered.isNull() || Golden.isNull()) {
     std::fprintf(stderr, "cannot read %s (a new picture is made golden by ZEV_UPDATE_GOLDEN=1)\n",
-                 (Rendered.isNull() ? RenderedName : GoldenName).c_str());
+                 (Rendered.isNull() ? renderedName : goldenName).c_str());
     return ExitFailed;
   }
   if (Rendered.size() != Golden.size()) {
-    std::printf("%s is %dx%d, its golden picture %dx%d\n", RenderedName.c_str(), Rendered.width(), Rendered.height(),
+    std::printf("%s is %dx%d, its golden picture %dx%d\n", renderedName.c_str(), Rendered.width(), Rendered.height(),
                 Golden.width(), Golden.height());
     return ExitDifferent;
   }
@@ -119,10 +119,10 @@ int Check(const std::string& RenderedName, const std::string& GoldenName) {
   std::printf("%d of %d pixels differ by more than %d (at most %d may), largest channel difference %d\n", D.Count,
               Golden.width() * Golden.height(), ChannelTolerance, Allowed, D.Largest);
   if (D.Count <= Allowed) return ExitSame;
-  const std::string DiffName = RenderedName + ".diff.png";
+  const std::string DiffName = renderedName + ".diff.png";
   WritePng(DiffName, D.Picture);
   std::printf("they lie within x %d..%d, y %d..%d; see %s and %s\n", D.Box.left(), D.Box.right(), D.Box.top(),
-              D.Box.bottom(), RenderedName.c_str(), DiffName.c_str());
+              D.Box.bottom(), renderedName.c_str(), DiffName.c_str());
   return ExitDifferent;
 }
 

@@ -160,15 +160,15 @@ const std::string Drawing = Header + Dxf(R"(0 SECTION
 
 using TXY = std::pair<double, double>;
 
-std::vector<TXY> XYs(const std::vector<TPoint3D>& Points, double Factor = 1) {
+std::vector<TXY> XYs(const std::vector<TPoint3D>& points, double factor = 1) {
   std::vector<TXY> Result;
-  for (const TPoint3D& P : Points) Result.emplace_back(P.X / Factor, P.Y / Factor);
+  for (const TPoint3D& P : points) Result.emplace_back(P.X / factor, P.Y / factor);
   return Result;
 }
 
-std::string Upper(std::string Text) {
-  for (char& C : Text) C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
-  return Text;
+std::string Upper(std::string text) {
+  for (char& C : text) C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
+  return text;
 }
 
 }  // namespace

@@ -34,33 +34,33 @@ struct TOgrFeature {
   TChain Points;
 };
 
-TPoint3D PositionOf(const QJsonArray& A) { return {A.at(0).toDouble(), A.at(1).toDouble(), 0}; }
+TPoint3D PositionOf(const QJsonArray& a) { return {a.at(0).toDouble(), a.at(1).toDouble(), 0}; }
 
-TChain ChainOf(const QJsonArray& A) {
+TChain ChainOf(const QJsonArray& a) {
   TChain Chain;
-  for (const QJsonValue& V : A) Chain.push_back(PositionOf(V.toArray()));
+  for (const QJsonValue& V : a) Chain.push_back(PositionOf(V.toArray()));
   return Chain;
 }
 
-void Flatten(const QJsonObject& Geometry, TOgrFeature& F) {
-  const QString Type = Geometry["type"].toString();
-  const QJsonArray C = Geometry["coordinates"].toArray();
+void Flatten(const QJsonObject& geometry, TOgrFeature& f) {
+  const QString Type = geometry["type"].toString();
+  const QJsonArray C = geometry["coordinates"].toArray();
   if (Type == "Point")
-    F.Points.push_back(PositionOf(C));
+    f.Points.push_back(PositionOf(C));
   else if (Type == "LineString")
-    F.Chains.push_back(ChainOf(C));
+    f.Chains.push_back(ChainOf(C));
   else if (Type == "Polygon" || Type == "MultiLineString")
-    for (const QJsonValue& Ring : C) F.Chains.push_back(ChainOf(Ring.toArray()));
+    for (const QJsonValue& Ring : C) f.Chains.push_back(ChainOf(Ring.toArray()));
   else if (Type == "MultiPolygon")
     for (const QJsonValue& Polygon : C)
-      for (const QJsonValue& Ring : Polygon.toArray()) F.Chains.push_back(ChainOf(Ring.toArray()));
+      for (const QJsonValue& Ring : Polygon.toArray()) f.Chains.push_back(ChainOf(Ring.toArray()));
   else if (Type == "GeometryCollection")
-    for (const QJsonValue& Part : Geometry["geometries"].toArray()) Flatten(Part.toObject(), F);
+    for (const QJsonValue& Part : geometry["geometries"].toArray()) Flatten(Part.toObject(), f);
 }
 
-std::vector<TOgrFeature> ReadWithOgr(const fs::path& Dxf) {
-  const fs::path Json = Dxf.string() + ".geojson";
-  const TToolRun Run = RunExternalTool({"ogr2ogr", "-f", "GeoJSON", Json.string(), Dxf.string()});
+std::vector<TOgrFeature> ReadWithOgr(const fs::path& dxf) {
+  const fs::path Json = dxf.string() + ".geojson";
+  const TToolRun Run = RunExternalTool({"ogr2ogr", "-f", "GeoJSON", Json.string(), dxf.string()});
   EXPECT_EQ(Run.ExitCode, 0) << "ogr2ogr is needed for this test (gdal-bin): " << Run.Output;
   std::ifstream In(Json);
   std::stringstream Text;
@@ -76,13 +76,13 @@ std::vector<TOgrFeature> ReadWithOgr(const fs::path& Dxf) {
   return Features;
 }
 
-double DistanceToChain(const TPoint3D& P, const TChain& Chain) {
-  double Best = std::hypot(P.X - Chain.at(0).X, P.Y - Chain.at(0).Y);
-  for (size_t I = 0; I + 1 < Chain.size(); ++I) {
-    const TPoint3D &A = Chain[I], &B = Chain[I + 1];
+double DistanceToChain(const TPoint3D& p, const TChain& chain) {
+  double Best = std::hypot(p.X - chain.at(0).X, p.Y - chain.at(0).Y);
+  for (size_t I = 0; I + 1 < chain.size(); ++I) {
+    const TPoint3D &A = chain[I], &B = chain[I + 1];
     const double Dx = B.X - A.X, Dy = B.Y - A.Y, Length2 = Dx * Dx + Dy * Dy;
-    const double T = Length2 == 0 ? 0 : std::clamp(((P.X - A.X) * Dx + (P.Y - A.Y) * Dy) / Length2, 0.0, 1.0);
-    Best = std::min(Best, std::hypot(P.X - A.X - T * Dx, P.Y - A.Y - T * Dy));
+    const double T = Length2 == 0 ? 0 : std::clamp(((p.X - A.X) * Dx + (p.Y - A.Y) * Dy) / Length2, 0.0, 1.0);
+    Best = std::min(Best, std::hypot(p.X - A.X - T * Dx, p.Y - A.Y - T * Dy));
   }
   return Best;
 }
@@ -90,27 +90,27 @@ double DistanceToChain(const TPoint3D& P, const TChain& Chain) {
 // Both chains trace the same curve: every vertex of each lies within
 // Tolerance of the other, and they have the same ends (OGR runs arcs
 // clockwise, the format counterclockwise).
-void ExpectSameCurve(const TChain& Ours, const TChain& Theirs, double Tolerance) {
-  ASSERT_GE(Ours.size(), 2u);
-  ASSERT_GE(Theirs.size(), 2u);
-  for (const TPoint3D& P : Ours) EXPECT_LE(DistanceToChain(P, Theirs), Tolerance) << P.X << " " << P.Y;
-  for (const TPoint3D& P : Theirs) EXPECT_LE(DistanceToChain(P, Ours), Tolerance) << P.X << " " << P.Y;
-  const bool Reversed = DistanceToChain(Ours.front(), {Theirs.front()}) > Tolerance;
-  EXPECT_LE(DistanceToChain(Ours.front(), {Reversed ? Theirs.back() : Theirs.front()}), Tolerance);
-  EXPECT_LE(DistanceToChain(Ours.back(), {Reversed ? Theirs.front() : Theirs.back()}), Tolerance);
+void ExpectSameCurve(const TChain& ours, const TChain& theirs, double tolerance) {
+  ASSERT_GE(ours.size(), 2u);
+  ASSERT_GE(theirs.size(), 2u);
+  for (const TPoint3D& P : ours) EXPECT_LE(DistanceToChain(P, theirs), tolerance) << P.X << " " << P.Y;
+  for (const TPoint3D& P : theirs) EXPECT_LE(DistanceToChain(P, ours), tolerance) << P.X << " " << P.Y;
+  const bool Reversed = DistanceToChain(ours.front(), {theirs.front()}) > tolerance;
+  EXPECT_LE(DistanceToChain(ours.front(), {Reversed ? theirs.back() : theirs.front()}), tolerance);
+  EXPECT_LE(DistanceToChain(ours.back(), {Reversed ? theirs.front() : theirs.back()}), tolerance);
 }
 
 class AcadGdalImport : public AcadImport {
 protected:
   // Imports File in metres and answers the elements of its layer's map.
-  void Import(const fs::path& File) {
+  void Import(const fs::path& file) {
     UI->AnswerMapUnit(TMapUnitAnswer{});
-    ASSERT_TRUE(ImportMapFileSilently(*GeoSet, File));
+    ASSERT_TRUE(ImportMapFileSilently(*GeoSet, file));
   }
-  TElementList Layer(const std::string& Name) { return ElementsOf(MapEnding<TdgtVectorMap>(7, Name + ".VEC")); }
+  TElementList Layer(const std::string& name) { return ElementsOf(MapEnding<TdgtVectorMap>(7, name + ".VEC")); }
 };
 
-const TChain& PointsOf(const TdgtObject& Element) { return dynamic_cast<const TdgtPolyLine&>(Element).Points; }
+const TChain& PointsOf(const TdgtObject& element) { return dynamic_cast<const TdgtPolyLine&>(element).Points; }
 
 }  // namespace
 
@@ -144,9 +144,9 @@ TEST_F(AcadGdalImport, PolygonsPointsAndLinesThatOgr2ogrWrote) {
   std::vector<TChain> Parts;
   for (const auto& Element : Layer("gdalAREAS"))
     for (const auto& Part : dynamic_cast<const TdgtRegion&>(*Element).Parts) Parts.push_back(Part->Points);
-  const auto Xy = [](const std::vector<TChain>& Chains) {
+  const auto Xy = [](const std::vector<TChain>& chains) {
     std::vector<std::vector<std::pair<double, double>>> Out;
-    for (const TChain& C : Chains) {
+    for (const TChain& C : chains) {
       Out.emplace_back();
       for (const TPoint3D& P : C) Out.back().emplace_back(P.X, P.Y);
     }
@@ -209,9 +209,9 @@ std::string Curves() {
 76 1
 98 0
 )";
-  const auto HatchWith = [&](std::string_view Start, std::string_view End, std::string_view Ccw) {
+  const auto HatchWith = [&](std::string_view start, std::string_view end, std::string_view ccw) {
     std::string Text = Hatch;
-    for (const auto& [Key, Value] : {std::pair{std::string_view("%START"), Start}, {"%END", End}, {"%CCW", Ccw}})
+    for (const auto& [Key, Value] : {std::pair{std::string_view("%START"), start}, {"%END", end}, {"%CCW", ccw}})
       Text.replace(Text.find(Key), Key.size(), Value);
     return Text;
   };
@@ -375,9 +375,9 @@ const std::string BlockDefinitions = R"(0 SECTION
 0 ENDSEC
 )";
 
-std::vector<std::pair<double, double>> Sorted(const TChain& Points) {
+std::vector<std::pair<double, double>> Sorted(const TChain& points) {
   std::vector<std::pair<double, double>> Out;
-  for (const TPoint3D& P : Points) Out.emplace_back(std::round(P.X * 1e9) / 1e9, std::round(P.Y * 1e9) / 1e9);
+  for (const TPoint3D& P : points) Out.emplace_back(std::round(P.X * 1e9) / 1e9, std::round(P.Y * 1e9) / 1e9);
   std::sort(Out.begin(), Out.end());
   return Out;
 }

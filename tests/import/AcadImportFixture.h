@@ -23,11 +23,11 @@ using namespace DigitalMapElements;
 
 // The text of a DXF file, with CR LF line ends, from groups written one
 // per line. Each line of Groups is a code, a blank and the value.
-inline std::string Dxf(std::string_view Groups) {
+inline std::string Dxf(std::string_view groups) {
   std::string Text;
-  for (size_t At = 0; At < Groups.size();) {
-    const size_t End = std::min(Groups.find('\n', At), Groups.size());
-    const std::string_view Line = Groups.substr(At, End - At);
+  for (size_t At = 0; At < groups.size();) {
+    const size_t End = std::min(groups.find('\n', At), groups.size());
+    const std::string_view Line = groups.substr(At, End - At);
     const size_t Blank = std::min(Line.find(' '), Line.size());
     ((Text += Line.substr(0, Blank)) += "\r\n") += Line.substr(std::min(Blank + 1, Line.size()));
     Text += "\r\n";
@@ -43,24 +43,24 @@ protected:
     for (const fs::path& Folder : ImportFolders) fs::remove_all(Folder);
   }
 
-  TdgtMaps& Group(int Kind) const {
-    return *dynamic_cast<TdgtMapManager&>(*GeoSet->ManagerByCode(TdgtMapManager::Code)).GroupOfKind(Kind);
+  TdgtMaps& Group(int kind) const {
+    return *dynamic_cast<TdgtMapManager&>(*GeoSet->ManagerByCode(TdgtMapManager::Code)).GroupOfKind(kind);
   }
   // The map of the group whose file ends with Suffix, opened.
   template <class TMap>
-  const TMap& MapEnding(int Kind, const std::string& Suffix) {
-    TdgtMaps& Maps = Group(Kind);
+  const TMap& MapEnding(int kind, const std::string& suffix) {
+    TdgtMaps& Maps = Group(kind);
     for (int I = 0; I < Maps.Count(); ++I) {
       const TdgtMap& Map = Maps.Map(I);
       const fs::path File = Map.SourceFile();
       ImportFolders.insert(File.parent_path());
-      if (File.filename().string().ends_with(Suffix)) return dynamic_cast<const TMap&>(Map);
+      if (File.filename().string().ends_with(suffix)) return dynamic_cast<const TMap&>(Map);
     }
-    throw std::runtime_error("no map ends with " + Suffix);
+    throw std::runtime_error("no map ends with " + suffix);
   }
   template <class TMap>
-  TElementList ElementsOf(const TMap& Map) {
-    const TElementMapContents* Contents = Map.Elements();
+  TElementList ElementsOf(const TMap& map) {
+    const TElementMapContents* Contents = map.Elements();
     if (!Contents) throw std::runtime_error("the imported map did not open");
     return Contents->Elements();
   }

@@ -28,16 +28,16 @@ namespace {
 
 using TBytes = std::vector<uint8_t>;
 
-void PutLE32(TBytes& B, int32_t V) {
-  for (int I = 0; I < 4; ++I) B.push_back(static_cast<uint8_t>(static_cast<uint32_t>(V) >> (8 * I)));
+void PutLE32(TBytes& b, int32_t v) {
+  for (int I = 0; I < 4; ++I) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * I)));
 }
-void PutBE32(TBytes& B, int32_t V) {
-  for (int I = 3; I >= 0; --I) B.push_back(static_cast<uint8_t>(static_cast<uint32_t>(V) >> (8 * I)));
+void PutBE32(TBytes& b, int32_t v) {
+  for (int I = 3; I >= 0; --I) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * I)));
 }
-void PutDouble(TBytes& B, double V) {
+void PutDouble(TBytes& b, double v) {
   uint64_t Bits;
-  std::memcpy(&Bits, &V, 8);
-  for (int I = 0; I < 8; ++I) B.push_back(static_cast<uint8_t>(Bits >> (8 * I)));
+  std::memcpy(&Bits, &v, 8);
+  for (int I = 0; I < 8; ++I) b.push_back(static_cast<uint8_t>(Bits >> (8 * I)));
 }
 
 struct TXY {
@@ -45,38 +45,38 @@ struct TXY {
 };
 
 // Bodies of records, after the shape type.
-TBytes PointBody(TXY P, std::vector<double> ZM = {}) {
+TBytes PointBody(TXY p, std::vector<double> zm = {}) {
   TBytes B;
-  PutDouble(B, P.X);
-  PutDouble(B, P.Y);
-  for (double V : ZM) PutDouble(B, V);
+  PutDouble(B, p.X);
+  PutDouble(B, p.Y);
+  for (double V : zm) PutDouble(B, V);
   return B;
 }
 
 // Box, counts, part starts (and part types of a multipatch), points, and for
 // a multipatch a Z range and a Z per point.
-TBytes MultiPartBody(const std::vector<int32_t>& Starts, const std::vector<TXY>& Points,
-                     const std::vector<int32_t>& PatchTypes = {}) {
+TBytes MultiPartBody(const std::vector<int32_t>& starts, const std::vector<TXY>& points,
+                     const std::vector<int32_t>& patchTypes = {}) {
   TBytes B;
   for (int I = 0; I < 4; ++I) PutDouble(B, 0);
-  PutLE32(B, static_cast<int32_t>(Starts.size()));
-  PutLE32(B, static_cast<int32_t>(Points.size()));
-  for (int32_t S : Starts) PutLE32(B, S);
-  for (int32_t T : PatchTypes) PutLE32(B, T);
-  for (TXY P : Points) {
+  PutLE32(B, static_cast<int32_t>(starts.size()));
+  PutLE32(B, static_cast<int32_t>(points.size()));
+  for (int32_t S : starts) PutLE32(B, S);
+  for (int32_t T : patchTypes) PutLE32(B, T);
+  for (TXY P : points) {
     PutDouble(B, P.X);
     PutDouble(B, P.Y);
   }
-  if (!PatchTypes.empty())
-    for (size_t I = 0; I < Points.size() + 2; ++I) PutDouble(B, 1);
+  if (!patchTypes.empty())
+    for (size_t I = 0; I < points.size() + 2; ++I) PutDouble(B, 1);
   return B;
 }
 
-TBytes MultiPointBody(const std::vector<TXY>& Points) {
+TBytes MultiPointBody(const std::vector<TXY>& points) {
   TBytes B;
   for (int I = 0; I < 4; ++I) PutDouble(B, 0);
-  PutLE32(B, static_cast<int32_t>(Points.size()));
-  for (TXY P : Points) {
+  PutLE32(B, static_cast<int32_t>(points.size()));
+  for (TXY P : points) {
     PutDouble(B, P.X);
     PutDouble(B, P.Y);
   }
@@ -86,30 +86,30 @@ TBytes MultiPointBody(const std::vector<TXY>& Points) {
 // A main file built record by record.
 class TShapeBytes {
 public:
-  explicit TShapeBytes(int32_t FileType) {
+  explicit TShapeBytes(int32_t fileType) {
     PutBE32(FBytes, 9994);
     FBytes.resize(24, 0);
     PutBE32(FBytes, 0);  // length, set by Save
     PutLE32(FBytes, 1000);
-    PutLE32(FBytes, FileType);
+    PutLE32(FBytes, fileType);
     for (int I = 0; I < 8; ++I) PutDouble(FBytes, 0);
   }
   // Extra bytes lengthen the content beyond what the shape needs.
-  TShapeBytes& Record(int32_t Type, const TBytes& Body = {}, size_t Extra = 0) {
+  TShapeBytes& Record(int32_t type, const TBytes& body = {}, size_t extra = 0) {
     PutBE32(FBytes, ++FNumber);
-    PutBE32(FBytes, static_cast<int32_t>((4 + Body.size() + Extra) / 2));
-    PutLE32(FBytes, Type);
-    FBytes.insert(FBytes.end(), Body.begin(), Body.end());
-    FBytes.resize(FBytes.size() + Extra, 0);
+    PutBE32(FBytes, static_cast<int32_t>((4 + body.size() + extra) / 2));
+    PutLE32(FBytes, type);
+    FBytes.insert(FBytes.end(), body.begin(), body.end());
+    FBytes.resize(FBytes.size() + extra, 0);
     return *this;
   }
-  fs::path Save(const fs::path& File) {
+  fs::path Save(const fs::path& file) {
     TBytes Bytes = FBytes;
     const uint32_t Words = static_cast<uint32_t>(Bytes.size() / 2);
     for (int I = 0; I < 4; ++I) Bytes[24 + I] = static_cast<uint8_t>(Words >> (8 * (3 - I)));
-    std::ofstream(File, std::ios::binary)
+    std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
-    return File;
+    return file;
   }
 
 private:
@@ -117,15 +117,15 @@ private:
   int32_t FNumber = 0;
 };
 
-std::vector<size_t> PartSizes(const TdgtObject& Element) {
+std::vector<size_t> PartSizes(const TdgtObject& element) {
   std::vector<size_t> Sizes;
-  for (const auto& Part : dynamic_cast<const TdgtPartsElement&>(Element).Parts) Sizes.push_back(Part->Points.size());
+  for (const auto& Part : dynamic_cast<const TdgtPartsElement&>(element).Parts) Sizes.push_back(Part->Points.size());
   return Sizes;
 }
 
-std::vector<std::pair<double, double>> XYs(const std::vector<TPoint3D>& Points) {
+std::vector<std::pair<double, double>> XYs(const std::vector<TPoint3D>& points) {
   std::vector<std::pair<double, double>> Result;
-  for (const TPoint3D& P : Points) Result.emplace_back(P.X, P.Y);
+  for (const TPoint3D& P : points) Result.emplace_back(P.X, P.Y);
   return Result;
 }
 
@@ -240,7 +240,7 @@ TEST_F(ArcInfoImport, ContentLongerThanItsShapeIsSkippedWithAStatus) {
       TShapeBytes(1).Record(1, PointBody({1, 1}), 4).Record(1, PointBody({2, 2})).Save(Dir.Path() / "odd.shp");
   TArcInfoFileReader Reader(*GeoSet, Source);
   std::vector<std::string> Statuses;
-  Reader.OnStatus = [&](TMapFileReader&, const std::string& Text) { Statuses.push_back(Text); };
+  Reader.OnStatus = [&](TMapFileReader&, const std::string& text) { Statuses.push_back(text); };
   ASSERT_TRUE(Reader.Import());
   EXPECT_EQ(Statuses, (std::vector<std::string>{"Process read Shape file",
                                                 "Skipping 4 bad bytes (2 words) - content length is strange..."}));

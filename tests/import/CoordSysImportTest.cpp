@@ -60,17 +60,17 @@ const TFormat Formats[] = {
     {"shapefile", "ESRI Shapefile", ".shp"},
 };
 
-std::string PointsCsv(const TSystem& System) {
+std::string PointsCsv(const TSystem& system) {
   std::string Csv = "id,WKT\n";
   int Id = 0;
-  for (const TPoint2D& P : System.LongLats)
+  for (const TPoint2D& P : system.LongLats)
     Csv += std::to_string(++Id) + ",\"POINT (" + std::to_string(P.X) + " " + std::to_string(P.Y) + ")\"\n";
   return Csv;
 }
 
 // Metres between two longitude/latitude points (the great circle on WGS 84's
 // mean sphere, plenty for a tolerance of metres).
-double Distance(const TPoint2D& A, const TPoint2D& B) { return TProjection().SphericalDistance(A, B); }
+double Distance(const TPoint2D& a, const TPoint2D& b) { return TProjection().SphericalDistance(a, b); }
 
 class CoordSysImport : public ::testing::TestWithParam<std::tuple<size_t, size_t>> {
 protected:
@@ -91,17 +91,17 @@ protected:
     return Table;
   }
 
-  void Import(const fs::path& Table) const {
+  void Import(const fs::path& table) const {
     const std::string Extension = Format().Extension;
     std::unique_ptr<TMapFileReader> Reader;
     if (Extension == ".mif") {
-      auto Mif = std::make_unique<TMapinfoMifReader>(*GeoSet, Table);
+      auto Mif = std::make_unique<TMapinfoMifReader>(*GeoSet, table);
       Mif->Parse();
       Reader = std::move(Mif);
     } else if (Extension == ".tab") {
-      Reader = std::make_unique<TMapInfoTabMapXReader>(*GeoSet, true, Table);
+      Reader = std::make_unique<TMapInfoTabMapXReader>(*GeoSet, true, table);
     } else {
-      Reader = std::make_unique<TArcInfoFileReader>(*GeoSet, Table);
+      Reader = std::make_unique<TArcInfoFileReader>(*GeoSet, table);
     }
     ASSERT_TRUE(Reader->Import());
     Reader->CommitRegistrations();

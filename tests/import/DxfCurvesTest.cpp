@@ -9,7 +9,7 @@
 
 namespace {
 
-double Distance(const TPoint3D& A, double X, double Y) { return std::hypot(A.X - X, A.Y - Y); }
+double Distance(const TPoint3D& a, double x, double y) { return std::hypot(a.X - x, a.Y - y); }
 
 }  // namespace
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 // The lines of a file, without their line ends.
-inline std::vector<std::string> FileLines(const std::filesystem::path& File) {
-  std::ifstream In(File, std::ios::binary);
+inline std::vector<std::string> FileLines(const std::filesystem::path& file) {
+  std::ifstream In(file, std::ios::binary);
   std::vector<std::string> Lines;
   for (std::string Line; std::getline(In, Line);) {
     if (!Line.empty() && Line.back() == '\r') Line.pop_back();
@@ -18,8 +18,8 @@ inline std::vector<std::string> FileLines(const std::filesystem::path& File) {
 }
 
 // (number, count of coordinate lines) of each geometry block of a main file.
-inline std::vector<std::pair<int, int>> BlockHeaders(const std::filesystem::path& File) {
-  const std::vector<std::string> Lines = FileLines(File);
+inline std::vector<std::pair<int, int>> BlockHeaders(const std::filesystem::path& file) {
+  const std::vector<std::string> Lines = FileLines(file);
   std::vector<std::pair<int, int>> Headers;
   for (size_t I = 0; I < Lines.size();) {
     std::string Head = Lines[I];
@@ -32,8 +32,8 @@ inline std::vector<std::pair<int, int>> BlockHeaders(const std::filesystem::path
 }
 
 // The numbers of the geometry blocks of a main file.
-inline std::vector<int> BlockNumbers(const std::filesystem::path& File) {
+inline std::vector<int> BlockNumbers(const std::filesystem::path& file) {
   std::vector<int> Numbers;
-  for (const auto& [Number, Count] : BlockHeaders(File)) Numbers.push_back(Number);
+  for (const auto& [Number, Count] : BlockHeaders(file)) Numbers.push_back(Number);
   return Numbers;
 }

@@ -37,36 +37,36 @@ struct TSystem {
   double MetresPerUnit = 0;
 };
 
-TSystem OfSpatialRef(OGRSpatialReferenceH Srs) {
+TSystem OfSpatialRef(OGRSpatialReferenceH srs) {
   TSystem S;
   OGRErr Error = OGRERR_NONE;
-  S.SemiMajor = OSRGetSemiMajor(Srs, &Error);
-  S.InverseFlattening = OSRGetInvFlattening(Srs, &Error);
-  S.MetresPerUnit = OSRIsProjected(Srs) ? OSRGetLinearUnits(Srs, nullptr) : 1;
+  S.SemiMajor = OSRGetSemiMajor(srs, &Error);
+  S.InverseFlattening = OSRGetInvFlattening(srs, &Error);
+  S.MetresPerUnit = OSRIsProjected(srs) ? OSRGetLinearUnits(srs, nullptr) : 1;
   return S;
 }
 
 // What GDAL reads from the header of a MIF file.
-TSystem GdalReadsFile(const fs::path& Mif) {
+TSystem GdalReadsFile(const fs::path& mif) {
   GDALAllRegister();
   CPLPushErrorHandler(CPLQuietErrorHandler);
   const char* const Drivers[] = {"MapInfo File", nullptr};
-  GDALDatasetH Data = GDALOpenEx(Mif.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, Drivers, nullptr, nullptr);
+  GDALDatasetH Data = GDALOpenEx(mif.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, Drivers, nullptr, nullptr);
   CPLPopErrorHandler();
-  if (!Data) throw std::runtime_error("GDAL cannot open " + Mif.string());
+  if (!Data) throw std::runtime_error("GDAL cannot open " + mif.string());
   OGRSpatialReferenceH Srs =
       GDALDatasetGetLayerCount(Data) > 0 ? OGR_L_GetSpatialRef(GDALDatasetGetLayer(Data, 0)) : nullptr;
   const TSystem S = Srs ? OfSpatialRef(Srs) : TSystem{};
   GDALClose(Data);
-  if (!Srs) throw std::runtime_error("GDAL finds no system in " + Mif.string());
+  if (!Srs) throw std::runtime_error("GDAL finds no system in " + mif.string());
   return S;
 }
 
 // What GDAL reads from a clause without "CoordSys".
-TSystem GdalReadsClause(const std::string& Clause) {
+TSystem GdalReadsClause(const std::string& clause) {
   OGRSpatialReferenceH Srs = OSRNewSpatialReference(nullptr);
   CPLPushErrorHandler(CPLQuietErrorHandler);
-  const OGRErr Error = OSRImportFromMICoordSys(Srs, Clause.c_str());
+  const OGRErr Error = OSRImportFromMICoordSys(Srs, clause.c_str());
   CPLPopErrorHandler();
   const TSystem S = Error == OGRERR_NONE ? OfSpatialRef(Srs) : TSystem{};
   OSRDestroySpatialReference(Srs);
@@ -74,19 +74,19 @@ TSystem GdalReadsClause(const std::string& Clause) {
 }
 
 // 0 for a sphere, as GDAL has it.
-double InverseFlattening(double A, double B) { return A == B ? 0 : A / (A - B); }
+double InverseFlattening(double a, double b) { return a == b ? 0 : a / (a - b); }
 
-TSystem Ours(const TCoordParams& P) {
-  return {P.SemiMajorAxis, InverseFlattening(P.SemiMajorAxis, P.SemiMinorAxis), MetresPerDistanceUnit(P.UnitIndex)};
+TSystem Ours(const TCoordParams& p) {
+  return {p.SemiMajorAxis, InverseFlattening(p.SemiMajorAxis, p.SemiMinorAxis), MetresPerDistanceUnit(p.UnitIndex)};
 }
 
-TSystem OursOfEllipsoid(uint8_t Index) {
-  const TGeoEllipsoid& E = GeoEllipsoids().at(Index);
+TSystem OursOfEllipsoid(uint8_t index) {
+  const TGeoEllipsoid& E = GeoEllipsoids().at(index);
   return {E.SemiMajorAxis, InverseFlattening(E.SemiMajorAxis, E.SemiMinorAxis), 1};
 }
 
-std::string OnePointMif(const std::string& CoordSys) {
-  return "Version 300\nCharset \"WindowsLatin1\"\nDelimiter \",\"\n" + CoordSys +
+std::string OnePointMif(const std::string& coordSys) {
+  return "Version 300\nCharset \"WindowsLatin1\"\nDelimiter \",\"\n" + coordSys +
          "\nColumns 1\n  Name Char(10)\nData\n\nPoint 1000 2000\n";
 }
 
@@ -150,9 +150,9 @@ TEST(MapInfoDatums, ClausesReadAsGdalReadsThem) {
 // up to 1.3 m off; no two of our ellipsoids that could be confused lie
 // closer than that and 5e-4 in the inverse flattening apart.
 TEST(MapInfoDatums, EveryRowHasTheEllipsoidGdalReads) {
-  const auto ExpectSame = [](const TSystem& Our, const TSystem& Gdal) {
-    EXPECT_NEAR(Our.SemiMajor, Gdal.SemiMajor, 1.5);
-    EXPECT_NEAR(Our.InverseFlattening, Gdal.InverseFlattening, 5e-4);
+  const auto ExpectSame = [](const TSystem& our, const TSystem& gdal) {
+    EXPECT_NEAR(our.SemiMajor, gdal.SemiMajor, 1.5);
+    EXPECT_NEAR(our.InverseFlattening, gdal.InverseFlattening, 5e-4);
   };
   int Ellipsoids = 0, Datums = 0;
   for (int N = 0; N < 100; ++N) {

@@ -57,21 +57,21 @@ struct TOgrFeature {
   double Yield = 0;
 };
 
-void CollectOgrParts(OGRGeometryH Geometry, TParts& Parts) {
-  if (const int Count = OGR_G_GetGeometryCount(Geometry); Count > 0) {
-    for (int I = 0; I < Count; ++I) CollectOgrParts(OGR_G_GetGeometryRef(Geometry, I), Parts);
+void CollectOgrParts(OGRGeometryH geometry, TParts& parts) {
+  if (const int Count = OGR_G_GetGeometryCount(geometry); Count > 0) {
+    for (int I = 0; I < Count; ++I) CollectOgrParts(OGR_G_GetGeometryRef(geometry, I), parts);
     return;
   }
-  std::vector<TPoint2D>& Part = Parts.emplace_back();
-  for (int I = 0; I < OGR_G_GetPointCount(Geometry); ++I)
-    Part.push_back({OGR_G_GetX(Geometry, I), OGR_G_GetY(Geometry, I)});
+  std::vector<TPoint2D>& Part = parts.emplace_back();
+  for (int I = 0; I < OGR_G_GetPointCount(geometry); ++I)
+    Part.push_back({OGR_G_GetX(geometry, I), OGR_G_GetY(geometry, I)});
 }
 
 // What GDAL itself reads from the table.
-std::vector<TOgrFeature> ReadWithOgr(const fs::path& Tab) {
+std::vector<TOgrFeature> ReadWithOgr(const fs::path& tab) {
   GDALAllRegister();
-  GDALDatasetH Source = GDALOpenEx(Tab.c_str(), GDAL_OF_VECTOR, nullptr, nullptr, nullptr);
-  if (!Source) throw std::runtime_error("GDAL cannot open " + Tab.string());
+  GDALDatasetH Source = GDALOpenEx(tab.c_str(), GDAL_OF_VECTOR, nullptr, nullptr, nullptr);
+  if (!Source) throw std::runtime_error("GDAL cannot open " + tab.string());
   std::vector<TOgrFeature> Features;
   OGRLayerH Layer = GDALDatasetGetLayer(Source, 0);
   OGR_L_ResetReading(Layer);
@@ -87,13 +87,13 @@ std::vector<TOgrFeature> ReadWithOgr(const fs::path& Tab) {
   return Features;
 }
 
-TParts PartsOf(const TdgtObject& Element) {
-  const auto Flat = [](const TPoint3D& P) { return TPoint2D{P.X, P.Y}; };
-  if (const auto* Point = dynamic_cast<const TdgtPoint*>(&Element)) return {{Flat(Point->Position)}};
-  if (const auto* Line = dynamic_cast<const TdgtLine*>(&Element))
+TParts PartsOf(const TdgtObject& element) {
+  const auto Flat = [](const TPoint3D& p) { return TPoint2D{p.X, p.Y}; };
+  if (const auto* Point = dynamic_cast<const TdgtPoint*>(&element)) return {{Flat(Point->Position)}};
+  if (const auto* Line = dynamic_cast<const TdgtLine*>(&element))
     return {{Flat(Line->StartPoint), Flat(Line->EndPoint)}};
   TParts Parts;
-  for (const auto& Part : dynamic_cast<const TdgtPartsElement&>(Element).Parts) {
+  for (const auto& Part : dynamic_cast<const TdgtPartsElement&>(element).Parts) {
     std::vector<TPoint2D>& Points = Parts.emplace_back();
     for (const TPoint3D& P : Part->Points) Points.push_back(Flat(P));
   }
@@ -103,39 +103,39 @@ TParts PartsOf(const TdgtObject& Element) {
 // The vector map file keeps six decimals.
 constexpr double FileTolerance = 1e-6;
 
-void ExpectSameParts(const TParts& Got, const TParts& Want, const std::string& What) {
-  ASSERT_EQ(Got.size(), Want.size()) << What;
-  for (size_t P = 0; P < Got.size(); ++P) {
-    ASSERT_EQ(Got[P].size(), Want[P].size()) << What << " part " << P;
-    for (size_t I = 0; I < Got[P].size(); ++I) {
-      EXPECT_NEAR(Got[P][I].X, Want[P][I].X, FileTolerance) << What << " part " << P << " point " << I;
-      EXPECT_NEAR(Got[P][I].Y, Want[P][I].Y, FileTolerance) << What << " part " << P << " point " << I;
+void ExpectSameParts(const TParts& got, const TParts& want, const std::string& what) {
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (size_t P = 0; P < got.size(); ++P) {
+    ASSERT_EQ(got[P].size(), want[P].size()) << what << " part " << P;
+    for (size_t I = 0; I < got[P].size(); ++I) {
+      EXPECT_NEAR(got[P][I].X, want[P][I].X, FileTolerance) << what << " part " << P << " point " << I;
+      EXPECT_NEAR(got[P][I].Y, want[P][I].Y, FileTolerance) << what << " part " << P << " point " << I;
     }
   }
 }
 
 // A 20 x 10 picture.
-void WritePicture(const fs::path& File) {
+void WritePicture(const fs::path& file) {
   QImage Picture(20, 10, QImage::Format_RGB32);
   Picture.fill(Qt::darkGreen);
-  if (!Picture.save(QString::fromStdString(File.string()))) throw std::runtime_error("cannot write " + File.string());
+  if (!Picture.save(QString::fromStdString(file.string()))) throw std::runtime_error("cannot write " + file.string());
 }
 
-std::string RasterTable(const std::string& Image, const std::string& Type = "\"RASTER\"",
-                        const std::string& CoordSys = "CoordSys NonEarth Units \"m\"") {
-  return "!table\r\n!version 300\r\n!charset WindowsLatin1\r\n\r\nDefinition Table\r\n  File \"" + Image +
-         "\"\r\n  Type " + Type +
+std::string RasterTable(const std::string& image, const std::string& type = "\"RASTER\"",
+                        const std::string& coordSys = "CoordSys NonEarth Units \"m\"") {
+  return "!table\r\n!version 300\r\n!charset WindowsLatin1\r\n\r\nDefinition Table\r\n  File \"" + image +
+         "\"\r\n  Type " + type +
          "\r\n  (500100,4200200) (0,0) Label \"Pt 1\",\r\n  (500300,4200200) (20,0) Label \"Pt 2\",\r\n"
          "  (500300,4200100) (20,10) Label \"Pt 3\",\r\n  (500200,4200150) (10,5) Label \"Pt 4\"\r\n  " +
-         CoordSys + "\r\n  Units \"m\"\r\n";
+         coordSys + "\r\n  Units \"m\"\r\n";
 }
 
 // The system's temporary folder is `Folder` while the guard lives.
 class TTempFolderGuard {
 public:
-  explicit TTempFolderGuard(const fs::path& Folder) {
+  explicit TTempFolderGuard(const fs::path& folder) {
     if (const char* Old = std::getenv("TMPDIR")) FOld = Old;
-    setenv("TMPDIR", Folder.c_str(), 1);
+    setenv("TMPDIR", folder.c_str(), 1);
   }
   ~TTempFolderGuard() { FOld ? setenv("TMPDIR", FOld->c_str(), 1) : unsetenv("TMPDIR"); }
   TTempFolderGuard(const TTempFolderGuard&) = delete;
@@ -148,8 +148,8 @@ private:
 class TabImport : public ::testing::Test {
 protected:
   TabImport() : GeoSet(NewItem<TdgtGeoSet>(nullptr)) { RegisterImportDrivers(); }
-  TdgtMaps& Group(int Kind) const {
-    return *dynamic_cast<TdgtMapManager&>(*GeoSet->ManagerByCode(TdgtMapManager::Code)).GroupOfKind(Kind);
+  TdgtMaps& Group(int kind) const {
+    return *dynamic_cast<TdgtMapManager&>(*GeoSet->ManagerByCode(TdgtMapManager::Code)).GroupOfKind(kind);
   }
   TdgtDataSets& DataSets() const { return dynamic_cast<TdgtDataSets&>(*GeoSet->ManagerByCode(TdgtDataSets::Code)); }
   int MapCount() const {

@@ -31,21 +31,21 @@ namespace {
 constexpr double Degree = std::numbers::pi / 180;
 
 // The first value of every line of a field-value file.
-std::vector<std::string> FirstValues(const fs::path& File) {
+std::vector<std::string> FirstValues(const fs::path& file) {
   std::vector<std::string> Values;
-  for (const std::string& Line : FileLines(File)) Values.push_back(ParseFieldValueLine(Line).at(0));
+  for (const std::string& Line : FileLines(file)) Values.push_back(ParseFieldValueLine(Line).at(0));
   return Values;
 }
 
-TElementList ParsedObjects(const TMapinfoMifReader& Reader) {
+TElementList ParsedObjects(const TMapinfoMifReader& reader) {
   TElementList Objects;
-  for (size_t I = 0; I < Reader.ObjectCount(); ++I) Objects.push_back(Reader.Object(I));
+  for (size_t I = 0; I < reader.ObjectCount(); ++I) Objects.push_back(reader.Object(I));
   return Objects;
 }
 
-std::vector<int> Types(const TElementList& Elements) {
+std::vector<int> Types(const TElementList& elements) {
   std::vector<int> Result;
-  for (const auto& Element : Elements) Result.push_back(Element->GetObjType());
+  for (const auto& Element : elements) Result.push_back(Element->GetObjType());
   return Result;
 }
 
@@ -101,8 +101,8 @@ std::string AllRows() {
 class MifImport : public ::testing::Test {
 protected:
   MifImport() : GeoSet(NewItem<TdgtGeoSet>(nullptr)) {}
-  TdgtMaps& Group(int Kind) const {
-    return *dynamic_cast<TdgtMapManager&>(*GeoSet->ManagerByCode(TdgtMapManager::Code)).GroupOfKind(Kind);
+  TdgtMaps& Group(int kind) const {
+    return *dynamic_cast<TdgtMapManager&>(*GeoSet->ManagerByCode(TdgtMapManager::Code)).GroupOfKind(kind);
   }
   TElementList LoadedElements() const {
     EXPECT_EQ(Group(7).Count(), 1);

@@ -19,17 +19,17 @@ struct TFieldSpec {
 
 // A table of the given fields; each row is the deletion flag then the
 // fields' bytes as they stand in the file.
-std::vector<uint8_t> DbfBytes(const std::vector<TFieldSpec>& Fields, const std::vector<std::string>& Rows,
-                              uint32_t StatedRows) {
+std::vector<uint8_t> DbfBytes(const std::vector<TFieldSpec>& fields, const std::vector<std::string>& rows,
+                              uint32_t statedRows) {
   uint16_t RecordLength = 1;
-  for (const TFieldSpec& F : Fields) RecordLength += F.Length;
+  for (const TFieldSpec& F : fields) RecordLength += F.Length;
   std::vector<uint8_t> Out(32, 0);
   Out[0] = 3;
   Out[29] = 0x57;
-  PutLE(Out.data() + 4, StatedRows);
-  PutLE(Out.data() + 8, static_cast<uint16_t>(32 + 32 * Fields.size() + 1));
+  PutLE(Out.data() + 4, statedRows);
+  PutLE(Out.data() + 8, static_cast<uint16_t>(32 + 32 * fields.size() + 1));
   PutLE(Out.data() + 10, RecordLength);
-  for (const TFieldSpec& F : Fields) {
+  for (const TFieldSpec& F : fields) {
     std::vector<uint8_t> D(32, 0);
     std::copy(F.Name.begin(), F.Name.end(), D.begin());
     D[11] = static_cast<uint8_t>(F.Type);
@@ -38,7 +38,7 @@ std::vector<uint8_t> DbfBytes(const std::vector<TFieldSpec>& Fields, const std::
     Out.insert(Out.end(), D.begin(), D.end());
   }
   Out.push_back(0x0D);
-  for (const std::string& Row : Rows) Out.insert(Out.end(), Row.begin(), Row.end());
+  for (const std::string& Row : rows) Out.insert(Out.end(), Row.begin(), Row.end());
   Out.push_back(0x1A);
   return Out;
 }
@@ -100,9 +100,9 @@ TEST(DbfTable, WarnsOfWhatItCannotRead) {
 
 TEST(DbfTable, RefusesWhatIsNoTable) {
   const std::vector<uint8_t> Good = DbfBytes(Sample, {}, 0);
-  auto Patched = [&](size_t At, uint16_t Value) {
+  auto Patched = [&](size_t at, uint16_t value) {
     std::vector<uint8_t> B = Good;
-    PutLE(B.data() + At, Value);
+    PutLE(B.data() + at, value);
     return B;
   };
   const struct {

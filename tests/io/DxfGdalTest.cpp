@@ -18,15 +18,15 @@ struct TOgrFeature {
   bool Has3D = false;
 };
 
-std::string Field(OGRFeatureH Feature, const char* Name) {
-  const int Index = OGR_F_GetFieldIndex(Feature, Name);
-  return Index >= 0 && OGR_F_IsFieldSetAndNotNull(Feature, Index) ? OGR_F_GetFieldAsString(Feature, Index) : "";
+std::string Field(OGRFeatureH feature, const char* name) {
+  const int Index = OGR_F_GetFieldIndex(feature, name);
+  return Index >= 0 && OGR_F_IsFieldSetAndNotNull(feature, Index) ? OGR_F_GetFieldAsString(feature, Index) : "";
 }
 
-std::vector<TOgrFeature> ReadWithOgr(const std::filesystem::path& File) {
+std::vector<TOgrFeature> ReadWithOgr(const std::filesystem::path& file) {
   GDALAllRegister();
-  GDALDatasetH Dataset = GDALOpenEx(File.c_str(), GDAL_OF_VECTOR, nullptr, nullptr, nullptr);
-  EXPECT_NE(Dataset, nullptr) << "OGR cannot open " << File;
+  GDALDatasetH Dataset = GDALOpenEx(file.c_str(), GDAL_OF_VECTOR, nullptr, nullptr, nullptr);
+  EXPECT_NE(Dataset, nullptr) << "OGR cannot open " << file;
   std::vector<TOgrFeature> Features;
   if (!Dataset) return Features;
   OGRLayerH Layer = GDALDatasetGetLayer(Dataset, 0);
@@ -52,19 +52,19 @@ std::vector<TOgrFeature> ReadWithOgr(const std::filesystem::path& File) {
 }
 
 // OGR gives a closed polyline its first point again at the end.
-std::vector<TPoint3D> AsOgrGivesThem(const TDxfEntity& E) {
-  std::vector<TPoint3D> Points = E.Points;
-  if (E.Closed() && !Points.empty()) Points.push_back(Points.front());
+std::vector<TPoint3D> AsOgrGivesThem(const TDxfEntity& e) {
+  std::vector<TPoint3D> Points = e.Points;
+  if (e.Closed() && !Points.empty()) Points.push_back(Points.front());
   return Points;
 }
 
-void ExpectSamePoints(const std::vector<TPoint3D>& Ours, const TOgrFeature& Theirs) {
-  ASSERT_EQ(Ours.size(), Theirs.Points.size());
-  for (size_t I = 0; I < Ours.size(); ++I) {
-    EXPECT_DOUBLE_EQ(Ours[I].X, Theirs.Points[I].X) << "vertex " << I;
-    EXPECT_DOUBLE_EQ(Ours[I].Y, Theirs.Points[I].Y) << "vertex " << I;
-    if (Theirs.Has3D) {
-      EXPECT_DOUBLE_EQ(Ours[I].Z, Theirs.Points[I].Z) << "vertex " << I;
+void ExpectSamePoints(const std::vector<TPoint3D>& ours, const TOgrFeature& theirs) {
+  ASSERT_EQ(ours.size(), theirs.Points.size());
+  for (size_t I = 0; I < ours.size(); ++I) {
+    EXPECT_DOUBLE_EQ(ours[I].X, theirs.Points[I].X) << "vertex " << I;
+    EXPECT_DOUBLE_EQ(ours[I].Y, theirs.Points[I].Y) << "vertex " << I;
+    if (theirs.Has3D) {
+      EXPECT_DOUBLE_EQ(ours[I].Z, theirs.Points[I].Z) << "vertex " << I;
     }
   }
 }

@@ -14,36 +14,36 @@
 namespace {
 
 // Code and value lines, one per item.
-std::string Lines(std::initializer_list<std::string_view> Items, std::string_view End = "\n") {
+std::string Lines(std::initializer_list<std::string_view> items, std::string_view end = "\n") {
   std::string Text;
-  for (std::string_view Item : Items) (Text += Item) += End;
+  for (std::string_view Item : items) (Text += Item) += end;
   return Text;
 }
 
-std::string Header(std::string_view AcadVer) {
-  return Lines({"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1"}) + std::string(AcadVer) + "\n" +
+std::string Header(std::string_view acadVer) {
+  return Lines({"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1"}) + std::string(acadVer) + "\n" +
          Lines({"0", "ENDSEC"});
 }
 
-std::string Entities(const std::string& Body) {
-  return Lines({"0", "SECTION", "2", "ENTITIES"}) + Body + Lines({"0", "ENDSEC", "0", "EOF"});
+std::string Entities(const std::string& body) {
+  return Lines({"0", "SECTION", "2", "ENTITIES"}) + body + Lines({"0", "ENDSEC", "0", "EOF"});
 }
 
 const std::string Line =
     Lines({"0", "LINE", "8", "ROADS", "62", "3", "10", "1", "20", "2", "30", "3", "11", "4", "21", "5", "31", "6"});
 
 // By value: the packed point may lie unaligned inside a record.
-std::vector<double> Xyz(TPoint3D P) { return {P.X, P.Y, P.Z}; }
+std::vector<double> Xyz(TPoint3D p) { return {p.X, p.Y, p.Z}; }
 
-std::vector<double> Coordinates(const TDxfEntity& E) {
+std::vector<double> Coordinates(const TDxfEntity& e) {
   std::vector<double> Out;
-  for (const TPoint3D& P : E.Points) Out.insert(Out.end(), {P.X, P.Y, P.Z});
+  for (const TPoint3D& P : e.Points) Out.insert(Out.end(), {P.X, P.Y, P.Z});
   return Out;
 }
 
-std::string LwPolyline(std::string_view Flags) {
+std::string LwPolyline(std::string_view flags) {
   return Lines({"0", "LWPOLYLINE", "100", "AcDbEntity", "8", "0", "100", "AcDbPolyline", "90", "3", "70"}) +
-         std::string(Flags) + "\n" +
+         std::string(flags) + "\n" +
          Lines({"38", "7", "10", "0", "20", "0", "42", "0.5", "10", "1", "20", "0", "10", "1", "20", "1"});
 }
 
@@ -474,7 +474,7 @@ TEST(DxfRecords, ProgressGrowsToHundred) {
   for (int I = 0; I < 5000; ++I) Body += Line;
   std::vector<int> Seen;
   TDxfReadOptions Options;
-  Options.Progress = [&](int P) { Seen.push_back(P); };
+  Options.Progress = [&](int p) { Seen.push_back(p); };
   const TDxfRecords R = ReadDxfRecords(Entities(Body), Options);
   EXPECT_EQ(R.Entities.size(), 5000u);
   ASSERT_GE(Seen.size(), 3u);

@@ -38,12 +38,12 @@ protected:
     if (Canvas.isActive()) Canvas.end();
   }
 
-  bool Draw(const TdgtObject& Element, float Scale = 1, QPoint Origin = {}) {
-    return Element.Draw(Canvas, View, Scale, Origin);
+  bool Draw(const TdgtObject& element, float scale = 1, QPoint origin = {}) {
+    return element.Draw(Canvas, View, scale, origin);
   }
-  QRgb At(int X, int Y) {
+  QRgb At(int x, int y) {
     if (Canvas.isActive()) Canvas.end();
-    return Image.pixel(X, Y) & 0xFFFFFF;
+    return Image.pixel(x, y) & 0xFFFFFF;
   }
   int Painted() {
     if (Canvas.isActive()) Canvas.end();

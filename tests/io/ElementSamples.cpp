@@ -9,66 +9,66 @@ namespace Samples {
 namespace {
 
 template <class T>
-T& Add(TElementList& List, std::unique_ptr<T> Element) {
-  T& Ref = *Element;
-  Element->ID = static_cast<int32_t>(List.size()) + 1;
-  Element->HasStyle = true;
-  List.push_back(std::move(Element));
+T& Add(TElementList& list, std::unique_ptr<T> element) {
+  T& Ref = *element;
+  element->ID = static_cast<int32_t>(list.size()) + 1;
+  element->HasStyle = true;
+  list.push_back(std::move(element));
   return Ref;
 }
 
-std::string PointText(const TPoint3D& P) { return Format("(%.17g %.17g %.17g)", {P.X, P.Y, P.Z}); }
+std::string PointText(const TPoint3D& p) { return Format("(%.17g %.17g %.17g)", {p.X, p.Y, p.Z}); }
 
-std::string PointsText(const std::vector<TPoint3D>& Points) {
+std::string PointsText(const std::vector<TPoint3D>& points) {
   std::string Text = "[";
-  for (const TPoint3D& P : Points) Text += PointText(P);
+  for (const TPoint3D& P : points) Text += PointText(P);
   return Text + "]";
 }
 
-std::string PenText(const TdgtPenAttrib& P) { return Format("pen %d %d %d", {P.Width, P.Pattern, P.Color}); }
+std::string PenText(const TdgtPenAttrib& p) { return Format("pen %d %d %d", {p.Width, p.Pattern, p.Color}); }
 
-std::string BrushText(const TdgtBrushAttrib& B) {
-  return Format("brush %d %d %d", {B.Pattern, B.ForeColor, B.BackColor});
+std::string BrushText(const TdgtBrushAttrib& b) {
+  return Format("brush %d %d %d", {b.Pattern, b.ForeColor, b.BackColor});
 }
 
-std::string FontText(const TdgtFontAttrib& F) {
-  return Format("font [%s] %d %d %d %d", {F.Name, F.Style, F.Size, F.ForeColor, F.BackColor});
+std::string FontText(const TdgtFontAttrib& f) {
+  return Format("font [%s] %d %d %d %d", {f.Name, f.Style, f.Size, f.ForeColor, f.BackColor});
 }
 
-std::string SymbolsText(const TdgtSymbols& S) {
+std::string SymbolsText(const TdgtSymbols& s) {
   return Format("symbols %d: %d %d %d | %d %d %d [%s] %d %.9g | [%s] %d %d %d",
-                {S.SymbolForm, S.Symbol1.Shape, S.Symbol1.Size, S.Symbol1.Color, S.Symbol2.Shape, S.Symbol2.Size,
-                 S.Symbol2.Color, S.Symbol2.FontName, S.Symbol2.Style, S.Symbol2.Rotation, S.Symbol3.FileName,
-                 S.Symbol3.Size, S.Symbol3.CustomStyle, S.Symbol3.Color});
+                {s.SymbolForm, s.Symbol1.Shape, s.Symbol1.Size, s.Symbol1.Color, s.Symbol2.Shape, s.Symbol2.Size,
+                 s.Symbol2.Color, s.Symbol2.FontName, s.Symbol2.Style, s.Symbol2.Rotation, s.Symbol3.FileName,
+                 s.Symbol3.Size, s.Symbol3.CustomStyle, s.Symbol3.Color});
 }
 
-std::string OwnFields(const TdgtObject& E) {
-  if (auto* P = dynamic_cast<const TdgtPoint*>(&E)) return PointText(P->Position) + SymbolsText(*P);
-  if (auto* L = dynamic_cast<const TdgtLine*>(&E))
+std::string OwnFields(const TdgtObject& e) {
+  if (auto* P = dynamic_cast<const TdgtPoint*>(&e)) return PointText(P->Position) + SymbolsText(*P);
+  if (auto* L = dynamic_cast<const TdgtLine*>(&e))
     return PointText(L->StartPoint) + PointText(L->EndPoint) + PenText(L->Pen);
-  if (auto* R = dynamic_cast<const TdgtRoundRect*>(&E))
+  if (auto* R = dynamic_cast<const TdgtRoundRect*>(&e))
     return Format("%.9g %.9g ", {R->Radius, R->Angle}) + PointText(R->Corner1) + PointText(R->Corner2) +
            PenText(R->Pen) + BrushText(R->Brush);
-  if (auto* B = dynamic_cast<const TdgtBoxElement*>(&E))
+  if (auto* B = dynamic_cast<const TdgtBoxElement*>(&e))
     return PointText(B->Corner1) + PointText(B->Corner2) + PenText(B->Pen) + BrushText(B->Brush);
-  if (auto* A = dynamic_cast<const TdgtArc*>(&E))
+  if (auto* A = dynamic_cast<const TdgtArc*>(&e))
     return Format("%.17g %.17g %.17g %d ", {A->Radius, A->StartAngle, A->EndAngle, A->Filled}) + PointText(A->Center) +
            PenText(A->Pen) + (A->Filled ? BrushText(A->Brush) : "");
-  if (auto* L = dynamic_cast<const TdgtPolyLine*>(&E))
+  if (auto* L = dynamic_cast<const TdgtPolyLine*>(&e))
     return PointsText(L->Points) + Format(" closed %d ", {L->Closed}) + PenText(L->Pen) +
            (L->Closed ? BrushText(L->Brush) : "");
-  if (auto* G = dynamic_cast<const TdgtPolygon*>(&E))
+  if (auto* G = dynamic_cast<const TdgtPolygon*>(&e))
     return PointsText(G->Points) + PenText(G->Pen) + BrushText(G->Brush);
-  if (auto* T = dynamic_cast<const TdgtText*>(&E))
+  if (auto* T = dynamic_cast<const TdgtText*>(&e))
     return "[" + T->Text + "]" + PointText(T->Position) + FontText(T->Font);
-  if (auto* T = dynamic_cast<const TdgtRectText*>(&E))
+  if (auto* T = dynamic_cast<const TdgtRectText*>(&e))
     return "[" + T->Text + "]" + PointText(T->Corner1) + PointText(T->Corner2) + FontText(T->Font);
-  if (auto* M = dynamic_cast<const TdgtMultiPoints*>(&E)) return PointsText(M->Points) + SymbolsText(*M);
-  if (auto* M = dynamic_cast<const TdgtPartsElement*>(&E)) {
+  if (auto* M = dynamic_cast<const TdgtMultiPoints*>(&e)) return PointsText(M->Points) + SymbolsText(*M);
+  if (auto* M = dynamic_cast<const TdgtPartsElement*>(&e)) {
     std::string Text;
     for (const auto& Part : M->Parts) Text += PointsText(Part->CountedPoints());
     Text += PenText(M->Pen);
-    if (auto* R = dynamic_cast<const TdgtRegion*>(&E)) Text += BrushText(R->Brush);
+    if (auto* R = dynamic_cast<const TdgtRegion*>(&e)) Text += BrushText(R->Brush);
     return Text;
   }
   return "?";
@@ -76,13 +76,13 @@ std::string OwnFields(const TdgtObject& E) {
 
 }  // namespace
 
-TdgtPenAttrib Pen(int Seed) {
-  return {0x102030 * Seed, static_cast<int16_t>(Seed % 5 + 1), static_cast<int16_t>(Seed % 7 + 1)};
+TdgtPenAttrib Pen(int seed) {
+  return {0x102030 * seed, static_cast<int16_t>(seed % 5 + 1), static_cast<int16_t>(seed % 7 + 1)};
 }
 
-TdgtBrushAttrib Brush(int Seed) { return {0x0A0B0C * Seed, 0xFFFFFF - Seed, static_cast<int16_t>(Seed % 9 + 2)}; }
+TdgtBrushAttrib Brush(int seed) { return {0x0A0B0C * seed, 0xFFFFFF - seed, static_cast<int16_t>(seed % 9 + 2)}; }
 
-TPoint3D At(double X, double Y) { return {X, Y, 0}; }
+TPoint3D At(double x, double y) { return {x, y, 0}; }
 
 TElementList OneOfEach() {
   TElementList List;
@@ -180,14 +180,14 @@ TElementList Ellipses() {
   return List;
 }
 
-std::string Describe(const TdgtObject& E) {
-  return Format("%s #%d [%s] style %d: ", {E.ClassName(), E.ID, E.Name, E.HasStyle}) + OwnFields(E);
+std::string Describe(const TdgtObject& e) {
+  return Format("%s #%d [%s] style %d: ", {e.ClassName(), e.ID, e.Name, e.HasStyle}) + OwnFields(e);
 }
 
-void ExpectSameElements(const TElementList& Expected, const TElementList& Actual) {
-  ASSERT_EQ(Expected.size(), Actual.size());
-  for (size_t I = 0; I < Expected.size(); ++I)
-    EXPECT_EQ(Describe(*Expected[I]), Describe(*Actual[I])) << "element " << I;
+void ExpectSameElements(const TElementList& expected, const TElementList& actual) {
+  ASSERT_EQ(expected.size(), actual.size());
+  for (size_t I = 0; I < expected.size(); ++I)
+    EXPECT_EQ(Describe(*expected[I]), Describe(*actual[I])) << "element " << I;
 }
 
 }  // namespace Samples

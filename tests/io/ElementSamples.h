@@ -19,13 +19,13 @@ TElementList OneOfEach();
 // Ellipses only, the second without its own style.
 TElementList Ellipses();
 
-TdgtPenAttrib Pen(int Seed);
-TdgtBrushAttrib Brush(int Seed);
-TPoint3D At(double X, double Y);
+TdgtPenAttrib Pen(int seed);
+TdgtBrushAttrib Brush(int seed);
+TPoint3D At(double x, double y);
 
 // Class, number, name, style mark and every field the files carry.
-void ExpectSameElements(const TElementList& Expected, const TElementList& Actual);
+void ExpectSameElements(const TElementList& expected, const TElementList& actual);
 // The fields of one element as text, for messages and comparisons.
-std::string Describe(const TdgtObject& Element);
+std::string Describe(const TdgtObject& element);
 
 }  // namespace Samples

@@ -12,20 +12,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TElementStore StoreOf(const TElementList& Elements) {
+TElementStore StoreOf(const TElementList& elements) {
   TElementStore Store;
-  for (const auto& Element : Elements) EXPECT_TRUE(Store.Append(*Element)) << Samples::Describe(*Element);
+  for (const auto& Element : elements) EXPECT_TRUE(Store.Append(*Element)) << Samples::Describe(*Element);
   return Store;
 }
 
 // Every element made anew, and made again in one scratch object a class.
-TElementList Made(const TElementStore& Store) {
+TElementList Made(const TElementStore& store) {
   TElementList List;
-  for (size_t I = 0; I < Store.Count(); ++I) List.push_back(Store.Element(I));
+  for (size_t I = 0; I < store.Count(); ++I) List.push_back(store.Element(I));
   return List;
 }
 
-std::string FileText(const fs::path& File) { return std::string(TMappedFile(File).Text()); }
+std::string FileText(const fs::path& file) { return std::string(TMappedFile(file).Text()); }
 
 }  // namespace
 

@@ -12,28 +12,28 @@ using Samples::At;
 
 namespace {
 
-TPoint3D CenterOf(const TdgtObject& Element) {
+TPoint3D CenterOf(const TdgtObject& element) {
   TPoint3D Center{-1, -1, -1};
-  Element.GetCenter(Center);
+  element.GetCenter(Center);
   return Center;
 }
 
 // Compared by value: TPoint3D is packed, so its doubles may not be bound to
 // references wherever it lies.
-void ExpectPoint(const TPoint3D& Actual, const TPoint3D& Expected, const std::string& What) {
-  const double X = Actual.X, Y = Actual.Y, Z = Actual.Z;
-  EXPECT_EQ(X, double{Expected.X}) << What;
-  EXPECT_EQ(Y, double{Expected.Y}) << What;
-  EXPECT_EQ(Z, double{Expected.Z}) << What;
+void ExpectPoint(const TPoint3D& actual, const TPoint3D& expected, const std::string& what) {
+  const double X = actual.X, Y = actual.Y, Z = actual.Z;
+  EXPECT_EQ(X, double{expected.X}) << what;
+  EXPECT_EQ(Y, double{expected.Y}) << what;
+  EXPECT_EQ(Z, double{expected.Z}) << what;
 }
 
 // The element read back from what it writes, with the warnings of reading.
-std::unique_ptr<TdgtObject> ReadBack(const TdgtObject& Element, TFileWarnings& Warnings) {
+std::unique_ptr<TdgtObject> ReadBack(const TdgtObject& element, TFileWarnings& warnings) {
   TLines Geometry, Attributes;
-  Element.WriteGeometry(Geometry);
-  Element.WriteAttributes(Attributes);
-  TVectorMapContents Contents = ElementsFromBlocks(ReadGeometryBlocks(LineViews(Geometry), Warnings),
-                                                   ReadAttributeBlocks(LineViews(Attributes), Warnings), Warnings);
+  element.WriteGeometry(Geometry);
+  element.WriteAttributes(Attributes);
+  TVectorMapContents Contents = ElementsFromBlocks(ReadGeometryBlocks(LineViews(Geometry), warnings),
+                                                   ReadAttributeBlocks(LineViews(Attributes), warnings), warnings);
   return Contents.Elements.size() == 1 ? std::move(Contents.Elements[0]) : nullptr;
 }
 

@@ -35,29 +35,29 @@ const char* const SourceGeoJson = R"({"type":"FeatureCollection","features":[
    [[[40,40],[50,40],[50,50],[40,40]]]]}}
 ]})";
 
-void CollectOgrParts(OGRGeometryH Geometry, TParts& Parts) {
-  const int Count = OGR_G_GetGeometryCount(Geometry);
+void CollectOgrParts(OGRGeometryH geometry, TParts& parts) {
+  const int Count = OGR_G_GetGeometryCount(geometry);
   if (Count > 0) {
-    for (int I = 0; I < Count; ++I) CollectOgrParts(OGR_G_GetGeometryRef(Geometry, I), Parts);
+    for (int I = 0; I < Count; ++I) CollectOgrParts(OGR_G_GetGeometryRef(geometry, I), parts);
     return;
   }
-  std::vector<TPoint2D>& Part = Parts.emplace_back();
-  for (int I = 0; I < OGR_G_GetPointCount(Geometry); ++I)
-    Part.push_back({OGR_G_GetX(Geometry, I), OGR_G_GetY(Geometry, I)});
+  std::vector<TPoint2D>& Part = parts.emplace_back();
+  for (int I = 0; I < OGR_G_GetPointCount(geometry); ++I)
+    Part.push_back({OGR_G_GetX(geometry, I), OGR_G_GetY(geometry, I)});
 }
 
-TParts MifParts(const TMifObject& Object) {
-  switch (Object.Kind) {
+TParts MifParts(const TMifObject& object) {
+  switch (object.Kind) {
     case TMifObjectKind::Point:
-      return {{Object.P1}};
+      return {{object.P1}};
     case TMifObjectKind::Line:
-      return {{Object.P1, Object.P2}};
+      return {{object.P1, object.P2}};
     default:
-      return Object.Parts;
+      return object.Parts;
   }
 }
 
-bool Near(double A, double B) { return std::fabs(A - B) <= 1e-9 * std::max({1.0, std::fabs(A), std::fabs(B)}); }
+bool Near(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)}); }
 
 struct TOgrFeature {
   TParts Parts;
@@ -71,10 +71,10 @@ struct TOgrLayer {
   OGREnvelope Extent{};
 };
 
-TOgrLayer ReadWithOgr(const std::string& Path) {
+TOgrLayer ReadWithOgr(const std::string& path) {
   TOgrLayer Result;
   GDALAllRegister();
-  GDALDatasetH Dataset = GDALOpenEx(Path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
+  GDALDatasetH Dataset = GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
   if (!Dataset) return Result;
   OGRLayerH Layer = GDALDatasetGetLayer(Dataset, 0);
   OGR_L_GetExtent(Layer, &Result.Extent, TRUE);
@@ -97,29 +97,29 @@ TOgrLayer ReadWithOgr(const std::string& Path) {
 
 // Writes the source GeoJSON as a MIF/MID pair with ogr2ogr (extra options
 // appended) and answers the MIF's path.
-std::string WriteWithOgr(const TTempDir& Dir, const std::vector<std::string>& Extra) {
-  const std::string Source = Dir.WriteFile("source.geojson", SourceGeoJson).string();
-  const std::string MifPath = (Dir.Path() / "out.mif").string();
+std::string WriteWithOgr(const TTempDir& dir, const std::vector<std::string>& extra) {
+  const std::string Source = dir.WriteFile("source.geojson", SourceGeoJson).string();
+  const std::string MifPath = (dir.Path() / "out.mif").string();
   std::vector<std::string> Args{"ogr2ogr", "-f", "MapInfo File", MifPath, Source, "-dsco", "FORMAT=MIF"};
-  Args.insert(Args.end(), Extra.begin(), Extra.end());
+  Args.insert(Args.end(), extra.begin(), extra.end());
   const TToolRun Run = RunExternalTool(Args);
   EXPECT_EQ(Run.ExitCode, 0) << "ogr2ogr (gdal-bin) is needed for this test: " << Run.Output;
   return MifPath;
 }
 
 // Objects, vertices, extent and attribute values against GDAL's reading.
-void ExpectSameAsOgr(const TMifFile& File, const std::string& MifPath) {
-  const TOgrLayer Ogr = ReadWithOgr(MifPath);
-  EXPECT_TRUE(File.Warnings.empty()) << File.Warnings.front();
+void ExpectSameAsOgr(const TMifFile& file, const std::string& mifPath) {
+  const TOgrLayer Ogr = ReadWithOgr(mifPath);
+  EXPECT_TRUE(file.Warnings.empty()) << file.Warnings.front();
   ASSERT_EQ(Ogr.Features.size(), 6u);
-  ASSERT_EQ(File.Objects.size(), Ogr.Features.size());
-  ASSERT_EQ(File.Columns.size(), Ogr.Types.size());
-  EXPECT_EQ(File.Objects[3].Kind, TMifObjectKind::PLine);
-  EXPECT_EQ(File.Objects[4].Kind, TMifObjectKind::Region);
+  ASSERT_EQ(file.Objects.size(), Ogr.Features.size());
+  ASSERT_EQ(file.Columns.size(), Ogr.Types.size());
+  EXPECT_EQ(file.Objects[3].Kind, TMifObjectKind::PLine);
+  EXPECT_EQ(file.Objects[4].Kind, TMifObjectKind::Region);
 
   double MinX = HUGE_VAL, MaxX = -HUGE_VAL, MinY = HUGE_VAL, MaxY = -HUGE_VAL;
-  for (size_t F = 0; F < File.Objects.size(); ++F) {
-    const TMifObject& Object = File.Objects[F];
+  for (size_t F = 0; F < file.Objects.size(); ++F) {
+    const TMifObject& Object = file.Objects[F];
     const TOgrFeature& Feature = Ogr.Features[F];
     const TParts Parts = MifParts(Object);
     ASSERT_EQ(Parts.size(), Feature.Parts.size()) << "feature " << F;
@@ -134,7 +134,7 @@ void ExpectSameAsOgr(const TMifFile& File, const std::string& MifPath) {
         MinY = std::min(MinY, Mine.Y), MaxY = std::max(MaxY, Mine.Y);
       }
     }
-    for (size_t C = 0; C < File.Columns.size(); ++C) {
+    for (size_t C = 0; C < file.Columns.size(); ++C) {
       const std::string& Value = Object.Values[C];
       if (Ogr.Types[C] == OFTString) {
         EXPECT_EQ(Value, Feature.Texts[C]) << "feature " << F << " column " << C;
@@ -145,7 +145,7 @@ void ExpectSameAsOgr(const TMifFile& File, const std::string& MifPath) {
       }
     }
   }
-  EXPECT_EQ(File.Objects[0].Values[0], "a, \"quoted\" b");
+  EXPECT_EQ(file.Objects[0].Values[0], "a, \"quoted\" b");
   EXPECT_TRUE(Near(MinX, Ogr.Extent.MinX) && Near(MaxX, Ogr.Extent.MaxX));
   EXPECT_TRUE(Near(MinY, Ogr.Extent.MinY) && Near(MaxY, Ogr.Extent.MaxY));
 }

@@ -13,15 +13,15 @@ using DigitalMapElements::TdgtSymbol1Attrib;
 
 namespace {
 
-bool HasWarning(const TMifFile& File, std::string_view Part) {
-  for (const std::string& Warning : File.Warnings)
-    if (Warning.find(Part) != std::string::npos) return true;
+bool HasWarning(const TMifFile& file, std::string_view part) {
+  for (const std::string& Warning : file.Warnings)
+    if (Warning.find(part) != std::string::npos) return true;
   return false;
 }
 
-TMifFile Read(const std::string& Mif, const std::string& Mid) {
-  const std::string_view MidView = Mid;
-  return ReadMif(Mif, &MidView);
+TMifFile Read(const std::string& mif, const std::string& mid) {
+  const std::string_view MidView = mid;
+  return ReadMif(mif, &MidView);
 }
 
 // One object of every kind, a NONE among them, and style clauses that
@@ -454,7 +454,7 @@ TEST(MifRecordsTest, ReadsTheMidBesideTheFileAndReportsProgress) {
   Dir.WriteFile("pts.MID", Mid);
   std::vector<int> Percents;
   TMifReadOptions Options;
-  Options.OnProgress = [&Percents](int Percent) { Percents.push_back(Percent); };
+  Options.OnProgress = [&Percents](int percent) { Percents.push_back(percent); };
   const TMifFile File = ReadMifFile(Path, Options);
   ASSERT_EQ(File.Objects.size(), 500u);
   EXPECT_EQ(File.Objects[499].Values[0], "499");

@@ -23,26 +23,26 @@ struct TVertex {
 using TRing = std::vector<TVertex>;
 
 // The point runs of an OGR geometry: one per point, line or ring.
-void AddRings(OGRGeometryH G, std::vector<TRing>& Rings) {
-  const int Count = OGR_G_GetGeometryCount(G);
+void AddRings(OGRGeometryH g, std::vector<TRing>& rings) {
+  const int Count = OGR_G_GetGeometryCount(g);
   if (Count > 0) {
-    for (int I = 0; I < Count; ++I) AddRings(OGR_G_GetGeometryRef(G, I), Rings);
+    for (int I = 0; I < Count; ++I) AddRings(OGR_G_GetGeometryRef(g, I), rings);
     return;
   }
   TRing Ring;
-  for (int I = 0; I < OGR_G_GetPointCount(G); ++I)
-    Ring.push_back({OGR_G_GetX(G, I), OGR_G_GetY(G, I), OGR_G_GetZ(G, I)});
-  Rings.push_back(Ring);
+  for (int I = 0; I < OGR_G_GetPointCount(g); ++I)
+    Ring.push_back({OGR_G_GetX(g, I), OGR_G_GetY(g, I), OGR_G_GetZ(g, I)});
+  rings.push_back(Ring);
 }
 
-std::vector<TRing> RecordRings(const TShapeRecord& R) {
-  auto Vertex = [&](size_t I) { return TVertex{R.Points[I].X, R.Points[I].Y, R.Z.empty() ? 0.0 : R.Z[I]}; };
+std::vector<TRing> RecordRings(const TShapeRecord& r) {
+  auto Vertex = [&](size_t i) { return TVertex{r.Points[i].X, r.Points[i].Y, r.Z.empty() ? 0.0 : r.Z[i]}; };
   std::vector<TRing> Rings;
-  if (R.Parts.empty()) {
-    for (size_t I = 0; I < R.Points.size(); ++I) Rings.push_back({Vertex(I)});
+  if (r.Parts.empty()) {
+    for (size_t I = 0; I < r.Points.size(); ++I) Rings.push_back({Vertex(I)});
     return Rings;
   }
-  for (const TShapePart& P : R.Parts) {
+  for (const TShapePart& P : r.Parts) {
     TRing Ring;
     for (size_t I = P.First; I < P.First + P.Count; ++I) Ring.push_back(Vertex(I));
     Rings.push_back(Ring);
@@ -50,24 +50,24 @@ std::vector<TRing> RecordRings(const TShapeRecord& R) {
   return Rings;
 }
 
-double Number(const std::string& Text) {
+double Number(const std::string& text) {
   double Value = 0;
-  const auto Result = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
-  EXPECT_TRUE(Result.ec == std::errc() && Result.ptr == Text.data() + Text.size()) << Text;
+  const auto Result = std::from_chars(text.data(), text.data() + text.size(), Value);
+  EXPECT_TRUE(Result.ec == std::errc() && Result.ptr == text.data() + text.size()) << text;
   return Value;
 }
 
-void ExpectSameAttributes(const TDbfTable& Table, size_t Row, OGRFeatureH Feature) {
-  OGRFeatureDefnH Definition = OGR_F_GetDefnRef(Feature);
-  ASSERT_EQ(Table.Fields.size(), static_cast<size_t>(OGR_FD_GetFieldCount(Definition)));
-  for (size_t I = 0; I < Table.Fields.size(); ++I) {
+void ExpectSameAttributes(const TDbfTable& table, size_t row, OGRFeatureH feature) {
+  OGRFeatureDefnH Definition = OGR_F_GetDefnRef(feature);
+  ASSERT_EQ(table.Fields.size(), static_cast<size_t>(OGR_FD_GetFieldCount(Definition)));
+  for (size_t I = 0; I < table.Fields.size(); ++I) {
     OGRFieldDefnH Field = OGR_FD_GetFieldDefn(Definition, static_cast<int>(I));
-    EXPECT_EQ(Table.Fields[I].Name, OGR_Fld_GetNameRef(Field));
-    const std::string& Value = Table.Value(Row, I);
+    EXPECT_EQ(table.Fields[I].Name, OGR_Fld_GetNameRef(Field));
+    const std::string& Value = table.Value(row, I);
     if (OGR_Fld_GetType(Field) == OFTString)
-      EXPECT_EQ(Value, OGR_F_GetFieldAsString(Feature, static_cast<int>(I)));
+      EXPECT_EQ(Value, OGR_F_GetFieldAsString(feature, static_cast<int>(I)));
     else
-      EXPECT_EQ(Number(Value), OGR_F_GetFieldAsDouble(Feature, static_cast<int>(I))) << Table.Fields[I].Name;
+      EXPECT_EQ(Number(Value), OGR_F_GetFieldAsDouble(feature, static_cast<int>(I))) << table.Fields[I].Name;
   }
 }
 

@@ -16,14 +16,14 @@ namespace {
 // Little-endian content of one record.
 struct TContentBytes {
   std::vector<uint8_t> Bytes;
-  TContentBytes& Int(int32_t V) {
+  TContentBytes& Int(int32_t v) {
     uint8_t B[4];
-    PutLE(B, V);
+    PutLE(B, v);
     Bytes.insert(Bytes.end(), B, B + 4);
     return *this;
   }
-  TContentBytes& Dbl(std::initializer_list<double> Values) {
-    for (double V : Values) {
+  TContentBytes& Dbl(std::initializer_list<double> values) {
+    for (double V : values) {
       uint8_t B[8];
       PutLE(B, V);
       Bytes.insert(Bytes.end(), B, B + 8);
@@ -32,8 +32,8 @@ struct TContentBytes {
   }
 };
 
-void PutBE(std::vector<uint8_t>& Out, size_t At, int32_t V) {
-  for (int I = 0; I < 4; ++I) Out[At + I] = static_cast<uint8_t>(static_cast<uint32_t>(V) >> (24 - 8 * I));
+void PutBE(std::vector<uint8_t>& out, size_t at, int32_t v) {
+  for (int I = 0; I < 4; ++I) out[at + I] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (24 - 8 * I));
 }
 
 // A main file: header of the given type and bounds, then records numbered from 1.
@@ -41,23 +41,23 @@ struct TShpBytes {
   std::vector<uint8_t> Bytes = std::vector<uint8_t>(100, 0);
   int32_t Next = 1;
 
-  explicit TShpBytes(int32_t ShapeType, std::initializer_list<double> Ranges = {1, 2, 3, 4, 5, 6, 7, 8}) {
+  explicit TShpBytes(int32_t shapeType, std::initializer_list<double> ranges = {1, 2, 3, 4, 5, 6, 7, 8}) {
     PutBE(Bytes, 0, 9994);
     PutLE(Bytes.data() + 28, int32_t{1000});
-    PutLE(Bytes.data() + 32, ShapeType);
+    PutLE(Bytes.data() + 32, shapeType);
     size_t At = 36;
-    for (double R : Ranges) {
+    for (double R : ranges) {
       PutLE(Bytes.data() + At, R);
       At += 8;
     }
   }
   // A record whose stated content length is Words (by default the real one).
-  TShpBytes& Record(const TContentBytes& C, std::optional<int32_t> Words = {}) {
+  TShpBytes& Record(const TContentBytes& c, std::optional<int32_t> words = {}) {
     const size_t At = Bytes.size();
     Bytes.resize(At + 8);
     PutBE(Bytes, At, Next++);
-    PutBE(Bytes, At + 4, Words.value_or(static_cast<int32_t>(C.Bytes.size() / 2)));
-    Bytes.insert(Bytes.end(), C.Bytes.begin(), C.Bytes.end());
+    PutBE(Bytes, At + 4, words.value_or(static_cast<int32_t>(c.Bytes.size() / 2)));
+    Bytes.insert(Bytes.end(), c.Bytes.begin(), c.Bytes.end());
     return *this;
   }
   TShapeFile Read() {
@@ -66,20 +66,20 @@ struct TShpBytes {
   }
 };
 
-TContentBytes PointContent(double X, double Y) { return TContentBytes().Int(1).Dbl({X, Y}); }
+TContentBytes PointContent(double x, double y) { return TContentBytes().Int(1).Dbl({x, y}); }
 
 // A polyline-like record (type 3, 13, 23, 5, ...) with the given part starts.
-TContentBytes MultiPartContent(int32_t Type, std::vector<int32_t> Starts, int32_t PointCount) {
+TContentBytes MultiPartContent(int32_t type, std::vector<int32_t> starts, int32_t pointCount) {
   TContentBytes C;
-  C.Int(Type).Dbl({0, 0, 10, 10}).Int(static_cast<int32_t>(Starts.size())).Int(PointCount);
-  for (int32_t S : Starts) C.Int(S);
-  for (int32_t I = 0; I < PointCount; ++I) C.Dbl({double(I), double(10 * I)});
+  C.Int(type).Dbl({0, 0, 10, 10}).Int(static_cast<int32_t>(starts.size())).Int(pointCount);
+  for (int32_t S : starts) C.Int(S);
+  for (int32_t I = 0; I < pointCount; ++I) C.Dbl({double(I), double(10 * I)});
   return C;
 }
 
-bool HasWarning(const TShapeFile& F, const std::string& Part) {
-  for (const std::string& W : F.Warnings)
-    if (W.find(Part) != std::string::npos) return true;
+bool HasWarning(const TShapeFile& f, const std::string& part) {
+  for (const std::string& W : f.Warnings)
+    if (W.find(part) != std::string::npos) return true;
   return false;
 }
 
@@ -215,8 +215,8 @@ TEST(ShapeRecords, MultiPointWithZ) {
 
 // Each record lies about its counts; the record after it is still read.
 TEST(ShapeRecords, RecordsWithImpossibleCountsAreSkipped) {
-  auto WithCounts = [](int32_t Type, int32_t Parts, int32_t Points) {
-    return TContentBytes().Int(Type).Dbl({0, 0, 1, 1}).Int(Parts).Int(Points).Int(0).Dbl({1, 1});
+  auto WithCounts = [](int32_t type, int32_t parts, int32_t points) {
+    return TContentBytes().Int(type).Dbl({0, 0, 1, 1}).Int(parts).Int(points).Int(0).Dbl({1, 1});
   };
   struct TCase {
     const char* Name;
@@ -301,7 +301,7 @@ TEST(ShapeRecords, ProgressRisesToAHundred) {
   File.Read();
   std::vector<int> Seen;
   TShapeReadOptions Options;
-  Options.OnProgress = [&](int P) { Seen.push_back(P); };
+  Options.OnProgress = [&](int p) { Seen.push_back(p); };
   ReadShapeRecords(File.Bytes, "test.shp", Options);
   ASSERT_GE(Seen.size(), 3u);
   EXPECT_TRUE(std::is_sorted(Seen.begin(), Seen.end()));

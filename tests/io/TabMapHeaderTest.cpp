@@ -15,11 +15,11 @@ using namespace MapInfoMif;
 namespace {
 
 // The system ogr2ogr gives a one-point table in `Srs`, as the given format.
-std::filesystem::path WriteTable(const TTempDir& Dir, const char* Srs, const char* Name) {
-  const auto Csv = Dir.WriteFile("point.csv", "id,WKT\n1,\"POINT (-1 52)\"\n");
-  const auto Table = Dir.Path() / Name;
+std::filesystem::path WriteTable(const TTempDir& dir, const char* srs, const char* name) {
+  const auto Csv = dir.WriteFile("point.csv", "id,WKT\n1,\"POINT (-1 52)\"\n");
+  const auto Table = dir.Path() / name;
   const TToolRun Run = RunExternalTool({"ogr2ogr", "-f", "MapInfo File", Table.string(), Csv.string(), "-oo",
-                                        "GEOM_POSSIBLE_NAMES=WKT", "-s_srs", "EPSG:4326", "-t_srs", Srs});
+                                        "GEOM_POSSIBLE_NAMES=WKT", "-s_srs", "EPSG:4326", "-t_srs", srs});
   EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
   return Table;
 }

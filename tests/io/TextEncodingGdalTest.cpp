@@ -28,18 +28,18 @@ const TEncodedText Texts[] = {
     {"CP950", "中山路"},
 };
 
-std::string FileText(const fs::path& File) {
-  std::ifstream In(File, std::ios::binary);
+std::string FileText(const fs::path& file) {
+  std::ifstream In(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(In), {}};
 }
 
 // One point with the text as "name" and a number, written by ogr2ogr.
-fs::path WriteWithOgr(const TTempDir& Dir, const std::string& Text, const std::vector<std::string>& Options,
-                      const std::string& Output) {
-  const std::string Source = Dir.WriteFile("source.csv", "WKT,name,n\n\"POINT (1 2)\"," + Text + ",7\n").string();
+fs::path WriteWithOgr(const TTempDir& dir, const std::string& text, const std::vector<std::string>& options,
+                      const std::string& output) {
+  const std::string Source = dir.WriteFile("source.csv", "WKT,name,n\n\"POINT (1 2)\"," + text + ",7\n").string();
   std::vector<std::string> Args{"ogr2ogr", "-oo", "KEEP_GEOM_COLUMNS=NO"};
-  Args.insert(Args.end(), Options.begin(), Options.end());
-  const fs::path Out = Dir.Path() / Output;
+  Args.insert(Args.end(), options.begin(), options.end());
+  const fs::path Out = dir.Path() / output;
   Args.push_back(Out.string());
   Args.push_back(Source);
   const TToolRun Run = RunExternalTool(Args);

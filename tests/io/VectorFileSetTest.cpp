@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string FileText(const fs::path& File) {
-  std::ifstream In(File, std::ios::binary);
+std::string FileText(const fs::path& file) {
+  std::ifstream In(file, std::ios::binary);
   std::ostringstream Text;
   Text << In.rdbuf();
   return Text.str();
@@ -43,10 +43,10 @@ protected:
   TTempDir Folder;
   TVectorFileSetPaths Files = TVectorFileSetPaths::Beside(Folder.Path() / "roads.VEC");
 
-  TVectorMapLoad SaveAndLoad(const TElementList& Elements, TVectorMapKind Kind = TVectorMapKind::Vector) {
-    const TFileWarnings Written = SaveVectorMap(Files, Elements, Kind, SampleCoordBlock());
+  TVectorMapLoad SaveAndLoad(const TElementList& elements, TVectorMapKind kind = TVectorMapKind::Vector) {
+    const TFileWarnings Written = SaveVectorMap(Files, elements, kind, SampleCoordBlock());
     EXPECT_TRUE(Written.Empty()) << Written.Items().front();
-    return LoadVectorMap(Files, Kind);
+    return LoadVectorMap(Files, kind);
   }
 };
 
@@ -251,10 +251,10 @@ TEST_F(VectorFileSetTest, WarningsReachTheLog) {
 
 // Damaged files: what is still read, and the warning that says what was not.
 TEST(VectorFileSetDamageTest, DamagedFilesAreReadAsFarAsTheyGo) {
-  const auto Header = [](int ID, const char* Keyword, int Count) {
-    return FormatAttributeHeader(ID, Keyword, false, Count);
+  const auto Header = [](int id, const char* keyword, int count) {
+    return FormatAttributeHeader(id, keyword, false, count);
   };
-  const auto Block = [](int ID, int Count) { return FormatGeometryHeader(ID, "", Count); };
+  const auto Block = [](int id, int count) { return FormatGeometryHeader(id, "", count); };
   const std::string Pen = "  PEN (1, 1, 0)", Brush = "  BRUSH (2, 3, 4)";
   struct TCase {
     const char* Name;

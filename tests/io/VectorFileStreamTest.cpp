@@ -14,10 +14,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string FileText(const fs::path& File) { return std::string(TMappedFile(File).Text()); }
+std::string FileText(const fs::path& file) { return std::string(TMappedFile(file).Text()); }
 
-TVectorFileSetPaths WithoutCoordBlock(const fs::path& Main) {
-  TVectorFileSetPaths Files = TVectorFileSetPaths::Beside(Main);
+TVectorFileSetPaths WithoutCoordBlock(const fs::path& main) {
+  TVectorFileSetPaths Files = TVectorFileSetPaths::Beside(main);
   Files.CoordBlock.clear();
   return Files;
 }
@@ -26,15 +26,15 @@ TVectorFileSetPaths WithoutCoordBlock(const fs::path& Main) {
 class TWritingSink : public TElementSink {
 public:
   TLines Lines;
-  void Take(const TdgtObject& Element, const TGeometryBlock&, const TAttributeBlock&) override {
-    Element.WriteGeometry(Lines);
-    Element.WriteAttributes(Lines);
+  void Take(const TdgtObject& element, const TGeometryBlock&, const TAttributeBlock&) override {
+    element.WriteGeometry(Lines);
+    element.WriteAttributes(Lines);
   }
 };
 
-TLines BlocksOf(const TElementList& Elements) {
+TLines BlocksOf(const TElementList& elements) {
   TLines Lines;
-  for (const auto& Element : Elements) {
+  for (const auto& Element : elements) {
     Element->WriteGeometry(Lines);
     Element->WriteAttributes(Lines);
   }
@@ -99,11 +99,11 @@ TEST(VectorFileStreamTest, FilesReadAsTheirLinesInMemory) {
       const TTempDir Folder;
       const TVectorFileSetPaths Files = WithoutCoordBlock(Folder.Path() / "map.VEC");
       // With LF ends, the last line has none.
-      const auto Write = [&](const fs::path& File, const TLines& Lines) {
+      const auto Write = [&](const fs::path& file, const TLines& lines) {
         std::string Text;
-        for (const std::string& L : Lines) Text += L + End;
+        for (const std::string& L : lines) Text += L + End;
         if (!Text.empty() && End[0] == '\n') Text.pop_back();
-        Folder.WriteFile(File.filename().string(), Text);
+        Folder.WriteFile(file.filename().string(), Text);
       };
       Write(Files.Main, Case.Main);
       if (Case.Attributes) Write(Files.Attributes, *Case.Attributes);

@@ -14,30 +14,30 @@ namespace {
 // elements handed over carry.
 class TFound : public TMapAnswer {
 public:
-  void Element(uint32_t Number, const TdgtObject& Element) override {
-    Numbers.push_back(Number);
-    IDs.push_back(Element.ID);
+  void Element(uint32_t number, const TdgtObject& element) override {
+    Numbers.push_back(number);
+    IDs.push_back(element.ID);
   }
   std::vector<uint32_t> Numbers;
   std::vector<int32_t> IDs;
 };
 
-std::unique_ptr<TdgtObject> Polygon(std::vector<TPoint3D> Points) {
+std::unique_ptr<TdgtObject> Polygon(std::vector<TPoint3D> points) {
   auto Element = std::make_unique<TdgtPolygon>();
-  Element->Points = std::move(Points);
+  Element->Points = std::move(points);
   return Element;
 }
 
 // Elements of every shape of extent: boxes, lines of no width or height,
 // single points, elements without points, on a coarse lattice so that many
 // lie exactly on the edges of the queries.
-TVectorMapContents RandomElements(std::mt19937& Random, int Count) {
+TVectorMapContents RandomElements(std::mt19937& random, int count) {
   std::uniform_int_distribution<int> At(0, 100), Size(0, 6), Shape(0, 4);
   TVectorMapContents Contents;
-  for (int I = 0; I < Count; ++I) {
-    const double X = At(Random), Y = At(Random), W = Size(Random), H = Size(Random);
+  for (int I = 0; I < count; ++I) {
+    const double X = At(random), Y = At(random), W = Size(random), H = Size(random);
     std::unique_ptr<TdgtObject> Element;
-    switch (Shape(Random)) {
+    switch (Shape(random)) {
       case 0:
         Element = Polygon({{X, Y, 0}, {X + W, Y, 0}, {X + W, Y + H, 0}});
         break;
@@ -66,12 +66,12 @@ TVectorMapContents RandomElements(std::mt19937& Random, int Count) {
 
 // The numbers a linear scan finds: elements with points whose extent
 // crosses (touching counts) the rectangle.
-std::vector<uint32_t> Scan(const TVectorMapContents& Contents, const TRect2D& Query) {
+std::vector<uint32_t> Scan(const TVectorMapContents& contents, const TRect2D& query) {
   std::vector<uint32_t> Found;
-  for (size_t I = 0; I < Contents.Elements.size(); ++I) {
+  for (size_t I = 0; I < contents.Elements.size(); ++I) {
     TRect2D Extent = EmptyRect2D;
-    Contents.Elements[I]->ExpandBounds(Extent);
-    if (Extent.Left <= Extent.Right && IsRectCross1(Extent, Query)) Found.push_back(uint32_t(I));
+    contents.Elements[I]->ExpandBounds(Extent);
+    if (Extent.Left <= Extent.Right && IsRectCross1(Extent, query)) Found.push_back(uint32_t(I));
   }
   return Found;
 }

@@ -109,15 +109,22 @@ TEST(GridGeometry, CellOfPointsAtEveryEdge) {
     double X, Y;
     int32_t Column, Row;  // -1: outside
   } cases[] = {
-      {100.0, 500.0, 0, 0},                                // the Top-Left corner itself
-      {100.001, 499.999, 0, 0}, {129.999, 480.001, 2, 1},  // just inside the Bottom-Right corner
-      {110.0, 490.0, 1, 1},                                // inner edges belong to the next cell
-      {129.999, 499.999, 2, 0}, {100.001, 480.001, 0, 1}, {99.999, 495.0, -1, -1},  // just left: floor gives -1,
-                                                                                    // truncation would give 0
-      {105.0, 500.001, -1, -1},                                                     // just above
-      {95.0, 505.0, -1, -1},    {130.0, 490.0, -1, -1},                             // the Right edge is outside
-      {115.0, 480.0, -1, -1},                                                       // and so is the Bottom edge
-      {1e300, 490.0, -1, -1},   {-1e300, 490.0, -1, -1},  {NaN, 490.0, -1, -1},    {115.0, NaN, -1, -1},
+      {100.0, 500.0, 0, 0},  // the Top-Left corner itself
+      {100.001, 499.999, 0, 0},
+      {129.999, 480.001, 2, 1},  // just inside the Bottom-Right corner
+      {110.0, 490.0, 1, 1},      // inner edges belong to the next cell
+      {129.999, 499.999, 2, 0},
+      {100.001, 480.001, 0, 1},
+      {99.999, 495.0, -1, -1},   // just left: floor gives -1,
+                                 // truncation would give 0
+      {105.0, 500.001, -1, -1},  // just above
+      {95.0, 505.0, -1, -1},
+      {130.0, 490.0, -1, -1},  // the Right edge is outside
+      {115.0, 480.0, -1, -1},  // and so is the Bottom edge
+      {1e300, 490.0, -1, -1},
+      {-1e300, 490.0, -1, -1},
+      {NaN, 490.0, -1, -1},
+      {115.0, NaN, -1, -1},
   };
   for (const auto& c : cases) {
     int32_t column = -7, row = -7;
@@ -226,15 +233,15 @@ TEST(GridGeometry, TheLatticeWalkFetchesEachNodeRowOnceAndStopsWhenCancelled) {
   const TSampleLattice Rows = LatticeOf(std::vector<int32_t>{2, 3});
   std::vector<int32_t> Fetched;
   std::vector<std::array<int32_t, 3>> Visited;  // node, north and south value of the first inner column
-  const auto Fetch = [&](int32_t Row, std::span<const int32_t> Cells, std::span<int32_t> Out) {
-    Fetched.push_back(Row);
-    ASSERT_EQ(Cells.size(), 5u);  // three columns and one beyond each end
-    for (size_t K = 0; K < Cells.size(); ++K) Out[K] = Row * 100 + Cells[K];
+  const auto Fetch = [&](int32_t row, std::span<const int32_t> cells, std::span<int32_t> out) {
+    Fetched.push_back(row);
+    ASSERT_EQ(cells.size(), 5u);  // three columns and one beyond each end
+    for (size_t K = 0; K < cells.size(); ++K) out[K] = row * 100 + cells[K];
   };
-  const auto Visit = [&](int32_t Node, std::span<const int32_t> N, std::span<const int32_t> C,
-                         std::span<const int32_t> S) {
-    EXPECT_EQ(C[1], Rows.Cells[size_t(Node)] * 100);
-    Visited.push_back({Node, N[1], S[1]});
+  const auto Visit = [&](int32_t node, std::span<const int32_t> n, std::span<const int32_t> c,
+                         std::span<const int32_t> s) {
+    EXPECT_EQ(c[1], Rows.Cells[size_t(node)] * 100);
+    Visited.push_back({node, n[1], s[1]});
   };
   EXPECT_TRUE(WalkLattice(Columns, Rows, Fetch, Visit, nullptr));
   EXPECT_EQ(Fetched, (std::vector<int32_t>{1, 2, 3, 4}));

@@ -25,28 +25,28 @@ struct TReport {
   uint32_t TitleColour;
 };
 
-TOverlayFontRec FontRecord(const TReport& Report) {
+TOverlayFontRec FontRecord(const TReport& report) {
   TOverlayFontRec Font{};
-  std::strncpy(Font.Name, Report.Font, sizeof Font.Name);
-  Font.Color = Report.TitleColour;
+  std::strncpy(Font.Name, report.Font, sizeof Font.Name);
+  Font.Color = report.TitleColour;
   Font.Size = 11;
   return Font;
 }
 
 // Frames the maps and sets the report's title.
-void Present(TgeoOverlay& Overlay, const TReport& Report) {
-  EXPECT_EQ(Overlay.ZoomToMaps(), 1) << LastErrorText();
+void Present(TgeoOverlay& overlay, const TReport& report) {
+  EXPECT_EQ(overlay.ZoomToMaps(), 1) << LastErrorText();
   const TOverlayPoint At{40, 30};
-  const TOverlayFontRec Font = FontRecord(Report);
-  EXPECT_EQ(Overlay.SetTitle(Report.Title, &At, &Font), 1) << LastErrorText();
+  const TOverlayFontRec Font = FontRecord(report);
+  EXPECT_EQ(overlay.SetTitle(report.Title, &At, &Font), 1) << LastErrorText();
 }
 
-std::unique_ptr<TgeoOverlay> MakeOverlay(const TReport& Report) {
+std::unique_ptr<TgeoOverlay> MakeOverlay(const TReport& report) {
   auto Overlay = std::make_unique<TgeoOverlay>();
-  EXPECT_EQ(Overlay->SetSize(Report.Width, Report.Height), 1) << LastErrorText();
-  EXPECT_EQ(Overlay->LoadMapFolder(Report.Maps.c_str()), 1) << LastErrorText();
+  EXPECT_EQ(Overlay->SetSize(report.Width, report.Height), 1) << LastErrorText();
+  EXPECT_EQ(Overlay->LoadMapFolder(report.Maps.c_str()), 1) << LastErrorText();
   EXPECT_EQ(Overlay->ShowAllLayers(), 1) << LastErrorText();
-  Present(*Overlay, Report);
+  Present(*Overlay, report);
   return Overlay;
 }
 
@@ -65,14 +65,14 @@ protected:
   }
 
   // The overlay's snapshot, saved and read back as a host would.
-  QImage Snapshot(TgeoOverlay& Overlay) {
+  QImage Snapshot(TgeoOverlay& overlay) {
     const std::filesystem::path File = Dir.Path() / ("snapshot" + std::to_string(++Saved) + ".bmp");
-    EXPECT_EQ(Overlay.SaveSnapshot(File.string().c_str()), 1) << LastErrorText();
+    EXPECT_EQ(overlay.SaveSnapshot(File.string().c_str()), 1) << LastErrorText();
     return QImage(QString::fromStdString(File.string()));
   }
 
-  QImage Alone(const TReport& Report) {
-    auto Overlay = MakeOverlay(Report);
+  QImage Alone(const TReport& report) {
+    auto Overlay = MakeOverlay(report);
     return Snapshot(*Overlay);
   }
 

@@ -10,16 +10,16 @@ namespace {
 
 using TBytes = std::vector<uint8_t>;
 
-TBytes RandomBytes(size_t Count, unsigned Seed) {
-  std::mt19937 Random(Seed);
-  TBytes Bytes(Count);
+TBytes RandomBytes(size_t count, unsigned seed) {
+  std::mt19937 Random(seed);
+  TBytes Bytes(count);
   for (uint8_t& B : Bytes) B = static_cast<uint8_t>(Random());
   return Bytes;
 }
 
 template <typename T>
-T At(const TBytes& Bytes, size_t Offset) {
-  return GetLE<T>(Bytes.data() + Offset);
+T At(const TBytes& bytes, size_t offset) {
+  return GetLE<T>(bytes.data() + offset);
 }
 
 TCoordParams SampleParams() {

@@ -25,26 +25,26 @@ namespace {
 const std::filesystem::path Fixtures = ZEV_PROJECTION_FIXTURES;
 constexpr double Deg2Rad = std::numbers::pi / 180;
 
-std::string FixtureText(const std::string& Name) {
-  std::ifstream File(Fixtures / Name, std::ios::binary);
+std::string FixtureText(const std::string& name) {
+  std::ifstream File(Fixtures / name, std::ios::binary);
   std::ostringstream Text;
   Text << File.rdbuf();
   return Text.str();
 }
 
-TCoordSys Read(const std::string& Fixture) {
+TCoordSys Read(const std::string& fixture) {
   TCoordSys System;
-  ReadCoordSys(Fixtures / Fixture, System);
+  ReadCoordSys(Fixtures / fixture, System);
   return System;
 }
 
 // The message ReadCoordSys raises for File, or "" when it reads it.
-std::string Refusal(const std::filesystem::path& File) {
+std::string Refusal(const std::filesystem::path& file) {
   TCoordSys System;
   FillNoneEarthCoord(System);
   const TCoordSys Before = System;
   try {
-    ReadCoordSys(File, System);
+    ReadCoordSys(file, System);
   } catch (const EDPSInvalid& E) {
     EXPECT_EQ(System, Before) << "a refused file changed the record";
     return E.Message();
@@ -57,33 +57,33 @@ std::string Refusal(const std::filesystem::path& File) {
 // easting/northing order.
 class TProjReference {
 public:
-  TProjReference(const std::string& Text, bool FromWGS84) : FContext(proj_context_create()) {
+  TProjReference(const std::string& text, bool fromWgS84) : FContext(proj_context_create()) {
     PJ_CONTEXT* C = FContext.get();
-    PJ* Crs = proj_create(C, Text.c_str());
-    EXPECT_NE(Crs, nullptr) << Text;
+    PJ* Crs = proj_create(C, text.c_str());
+    EXPECT_NE(Crs, nullptr) << text;
     Keep(Crs);
     if (proj_get_type(Crs) == PJ_TYPE_COMPOUND_CRS) Crs = Keep(proj_crs_get_sub_crs(C, Crs, 0));
     PJ* Own = proj_get_type(Crs) == PJ_TYPE_BOUND_CRS ? Keep(proj_get_source_crs(C, Crs)) : Crs;
-    PJ* Source = FromWGS84 ? Keep(proj_create(C, "EPSG:4326")) : Keep(proj_crs_get_geodetic_crs(C, Own));
-    PJ* Operation = Keep(proj_create_crs_to_crs_from_pj(C, Source, FromWGS84 ? Crs : Own, nullptr, nullptr));
+    PJ* Source = fromWgS84 ? Keep(proj_create(C, "EPSG:4326")) : Keep(proj_crs_get_geodetic_crs(C, Own));
+    PJ* Operation = Keep(proj_create_crs_to_crs_from_pj(C, Source, fromWgS84 ? Crs : Own, nullptr, nullptr));
     FOperation = Keep(proj_normalize_for_visualization(C, Operation));
   }
   ~TProjReference() {
     for (PJ* P : FObjects) proj_destroy(P);
   }
 
-  TPoint2D Forward(const TPoint2D& LongLat) const {
-    const PJ_COORD Out = proj_trans(FOperation, PJ_FWD, proj_coord(LongLat.X, LongLat.Y, 0, 0));
+  TPoint2D Forward(const TPoint2D& longLat) const {
+    const PJ_COORD Out = proj_trans(FOperation, PJ_FWD, proj_coord(longLat.X, longLat.Y, 0, 0));
     return {Out.xy.x, Out.xy.y};
   }
 
 private:
-  PJ* Keep(PJ* P) {
-    FObjects.push_back(P);
-    return P;
+  PJ* Keep(PJ* p) {
+    FObjects.push_back(p);
+    return p;
   }
   struct TContextDeleter {
-    void operator()(PJ_CONTEXT* C) const { proj_context_destroy(C); }
+    void operator()(PJ_CONTEXT* c) const { proj_context_destroy(c); }
   };
   std::unique_ptr<PJ_CONTEXT, TContextDeleter> FContext;
   std::vector<PJ*> FObjects;
@@ -91,40 +91,40 @@ private:
 };
 
 // Points around (Longitude, Latitude) where a system is used.
-std::vector<TPoint2D> PointsAround(double Longitude, double Latitude) {
-  return {{Longitude, Latitude},
-          {Longitude + 1, Latitude + 1},
-          {Longitude - 1, Latitude + 0.5},
-          {Longitude + 0.5, Latitude - 1},
-          {Longitude - 1.5, Latitude - 1.5}};
+std::vector<TPoint2D> PointsAround(double longitude, double latitude) {
+  return {{longitude, latitude},
+          {longitude + 1, latitude + 1},
+          {longitude - 1, latitude + 0.5},
+          {longitude + 0.5, latitude - 1},
+          {longitude - 1.5, latitude - 1.5}};
 }
 
 // The largest distance (metres) between the library's map coordinates and
 // PROJ's for the system of Fixture.
-double LargestDifference(const std::string& Fixture, double Longitude, double Latitude, bool FromWGS84) {
+double LargestDifference(const std::string& fixture, double longitude, double latitude, bool fromWgS84) {
   TProjection Projection;
-  Projection.SetCoordSys(Read(Fixture));
+  Projection.SetCoordSys(Read(fixture));
   EXPECT_TRUE(Projection.IsSet()) << Projection.Problem();
-  const TProjReference Reference(FixtureText(Fixture), FromWGS84);
+  const TProjReference Reference(FixtureText(fixture), fromWgS84);
   double Largest = 0;
-  for (const TPoint2D& P : PointsAround(Longitude, Latitude)) {
-    const TPoint2D Ours = FromWGS84 ? Projection.ForwardFromWGS84(P) : Projection.Forward(P);
+  for (const TPoint2D& P : PointsAround(longitude, latitude)) {
+    const TPoint2D Ours = fromWgS84 ? Projection.ForwardFromWGS84(P) : Projection.Forward(P);
     const TPoint2D Theirs = Reference.Forward(P);
-    EXPECT_TRUE(std::isfinite(Theirs.X) && std::isfinite(Theirs.Y)) << Fixture;
+    EXPECT_TRUE(std::isfinite(Theirs.X) && std::isfinite(Theirs.Y)) << fixture;
     Largest = std::max(Largest, std::hypot(Ours.X - Theirs.X, Ours.Y - Theirs.Y));
   }
   return Largest;
 }
 
 // How the test report shows a difference.
-std::string MetresText(double Metres) {
+std::string MetresText(double metres) {
   char Text[32];
-  std::snprintf(Text, sizeof(Text), "%.1e m", Metres);
+  std::snprintf(Text, sizeof(Text), "%.1e m", metres);
   return Text;
 }
 
-void ExpectDegrees(double Radians, double Degrees, const char* What) {
-  EXPECT_NEAR(Radians / Deg2Rad, Degrees, 1e-12) << What;
+void ExpectDegrees(double radians, double degrees, const char* what) {
+  EXPECT_NEAR(radians / Deg2Rad, degrees, 1e-12) << what;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 namespace {
 
-TCoordSys System(const char* Text) { return CoordSysFromText(Text); }
+TCoordSys System(const char* text) { return CoordSysFromText(text); }
 
 // UTM zone 50 north spelt out as a transverse Mercator, as a MapInfo table
 // states it ("CoordSys Earth Projection 8, 104, "m", 117, 0, 0.9996,

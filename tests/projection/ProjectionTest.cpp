@@ -14,11 +14,11 @@ namespace {
 
 constexpr double Deg = std::numbers::pi / 180;
 
-uint8_t EllipsoidNamed(const std::string& Name) {
+uint8_t EllipsoidNamed(const std::string& name) {
   const auto& List = GeoEllipsoids();
   for (size_t I = 0; I < List.size(); ++I)
-    if (List[I].Name == Name) return static_cast<uint8_t>(I);
-  ADD_FAILURE() << "no ellipsoid " << Name;
+    if (List[I].Name == name) return static_cast<uint8_t>(I);
+  ADD_FAILURE() << "no ellipsoid " << name;
   return 0;
 }
 
@@ -26,7 +26,7 @@ uint8_t EllipsoidNamed(const std::string& Name) {
 struct TAxes {
   double A = 0, B = 0;
 };
-constexpr TAxes Flattened(double A, double InverseFlattening) { return {A, A - A / InverseFlattening}; }
+constexpr TAxes Flattened(double a, double inverseFlattening) { return {a, a - a / inverseFlattening}; }
 
 struct TSetup {
   uint8_t Type = ctProjected;
@@ -38,21 +38,21 @@ struct TSetup {
   double Parallel1 = 0, Parallel2 = 0;  // degrees
 };
 
-TCoordSys SystemOf(const TSetup& S) {
+TCoordSys SystemOf(const TSetup& s) {
   TCoordSys Sys;
   TCoordParams& P = Sys.Params;
-  P.CoordType = S.Type;
-  P.ProjectionNumber = S.Number;
-  P.EllipsoidIndex = S.Axes.A > 0 ? 0 : EllipsoidNamed(S.Ellipsoid);
-  P.SemiMajorAxis = S.Axes.A > 0 ? S.Axes.A : QueryGeoEllipsoid_A(P.EllipsoidIndex);
-  P.SemiMinorAxis = S.Axes.A > 0 ? S.Axes.B : QueryGeoEllipsoid_B(P.EllipsoidIndex);
-  P.CentralMeridian = S.CentralMeridian * Deg;
-  P.OriginLatitude = S.OriginLatitude * Deg;
-  P.FalseEasting = S.FalseEasting;
-  P.FalseNorthing = S.FalseNorthing;
-  P.ScaleFactor = S.Scale;
-  P.StandardParallel1 = S.Parallel1 * Deg;
-  P.StandardParallel2 = S.Parallel2 * Deg;
+  P.CoordType = s.Type;
+  P.ProjectionNumber = s.Number;
+  P.EllipsoidIndex = s.Axes.A > 0 ? 0 : EllipsoidNamed(s.Ellipsoid);
+  P.SemiMajorAxis = s.Axes.A > 0 ? s.Axes.A : QueryGeoEllipsoid_A(P.EllipsoidIndex);
+  P.SemiMinorAxis = s.Axes.A > 0 ? s.Axes.B : QueryGeoEllipsoid_B(P.EllipsoidIndex);
+  P.CentralMeridian = s.CentralMeridian * Deg;
+  P.OriginLatitude = s.OriginLatitude * Deg;
+  P.FalseEasting = s.FalseEasting;
+  P.FalseNorthing = s.FalseNorthing;
+  P.ScaleFactor = s.Scale;
+  P.StandardParallel1 = s.Parallel1 * Deg;
+  P.StandardParallel2 = s.Parallel2 * Deg;
   return Sys;
 }
 
@@ -63,13 +63,13 @@ struct TPair {
 
 // Forward within 1 mm of the published map point, and the published map
 // point back within 1e-8 degree (about 1 mm).
-void ExpectPairs(const TProjection& P, std::initializer_list<TPair> Pairs) {
-  ASSERT_TRUE(P.IsSet()) << P.Problem();
-  for (const TPair& Pair : Pairs) {
-    const TPoint2D Map = P.Forward(Pair.LongLat);
+void ExpectPairs(const TProjection& p, std::initializer_list<TPair> pairs) {
+  ASSERT_TRUE(p.IsSet()) << p.Problem();
+  for (const TPair& Pair : pairs) {
+    const TPoint2D Map = p.Forward(Pair.LongLat);
     EXPECT_NEAR(Map.X, Pair.Map.X, 0.001) << Pair.LongLat.X << " " << Pair.LongLat.Y;
     EXPECT_NEAR(Map.Y, Pair.Map.Y, 0.001) << Pair.LongLat.X << " " << Pair.LongLat.Y;
-    const TPoint2D Back = P.Inverse(Pair.Map);
+    const TPoint2D Back = p.Inverse(Pair.Map);
     EXPECT_NEAR(Back.X, Pair.LongLat.X, 1e-8);
     EXPECT_NEAR(Back.Y, Pair.LongLat.Y, 1e-8);
   }
@@ -81,28 +81,28 @@ struct TXYZ {
   double X, Y, Z;
 };
 
-TXYZ ToCartesian(const TPoint2D& LongLat, double A, double B) {
-  const double E2 = 1 - (B * B) / (A * A);
-  const double Lat = LongLat.Y * Deg, Lon = LongLat.X * Deg;
-  const double N = A / std::sqrt(1 - E2 * std::sin(Lat) * std::sin(Lat));
+TXYZ ToCartesian(const TPoint2D& longLat, double a, double b) {
+  const double E2 = 1 - (b * b) / (a * a);
+  const double Lat = longLat.Y * Deg, Lon = longLat.X * Deg;
+  const double N = a / std::sqrt(1 - E2 * std::sin(Lat) * std::sin(Lat));
   return {N * std::cos(Lat) * std::cos(Lon), N * std::cos(Lat) * std::sin(Lon), N * (1 - E2) * std::sin(Lat)};
 }
 
-TPoint2D ToGeodetic(const TXYZ& C, double A, double B) {
-  const double E2 = 1 - (B * B) / (A * A);
-  const double P = std::hypot(C.X, C.Y);
-  double Lat = std::atan2(C.Z, P * (1 - E2));
+TPoint2D ToGeodetic(const TXYZ& c, double a, double b) {
+  const double E2 = 1 - (b * b) / (a * a);
+  const double P = std::hypot(c.X, c.Y);
+  double Lat = std::atan2(c.Z, P * (1 - E2));
   for (int I = 0; I < 10; ++I) {
-    const double N = A / std::sqrt(1 - E2 * std::sin(Lat) * std::sin(Lat));
-    Lat = std::atan2(C.Z + E2 * N * std::sin(Lat), P);
+    const double N = a / std::sqrt(1 - E2 * std::sin(Lat) * std::sin(Lat));
+    Lat = std::atan2(c.Z + E2 * N * std::sin(Lat), P);
   }
-  return {std::atan2(C.Y, C.X) / Deg, Lat / Deg};
+  return {std::atan2(c.Y, c.X) / Deg, Lat / Deg};
 }
 
 // WGS 84 longitude/latitude moved by -Shift onto an ellipsoid.
-TPoint2D ShiftedFromWGS84(const TPoint2D& LongLat, const TXYZ& Shift, double A, double B) {
-  const TXYZ C = ToCartesian(LongLat, 6378137, 6356752.314245179);
-  return ToGeodetic({C.X - Shift.X, C.Y - Shift.Y, C.Z - Shift.Z}, A, B);
+TPoint2D ShiftedFromWGS84(const TPoint2D& longLat, const TXYZ& shift, double a, double b) {
+  const TXYZ C = ToCartesian(longLat, 6378137, 6356752.314245179);
+  return ToGeodetic({C.X - shift.X, C.Y - shift.Y, C.Z - shift.Z}, a, b);
 }
 
 }  // namespace
@@ -198,30 +198,30 @@ TEST(ProjectionTest, UnusableSystemsAreNotSetAndConversionsRaise) {
     const char* Reason;
   };
   const TCase Cases[] = {
-      {"type", [](TCoordParams& P) { P.CoordType = 9; }, "coordinate type"},
-      {"number", [](TCoordParams& P) { P.ProjectionNumber = 73; }, "projection number"},
-      {"axes", [](TCoordParams& P) { P.SemiMinorAxis = P.SemiMajorAxis + 1; }, "axes"},
-      {"zero axis", [](TCoordParams& P) { P.SemiMajorAxis = 0; }, "axes"},
-      {"meridian", [](TCoordParams& P) { P.CentralMeridian = std::nan(""); }, "central meridian"},
-      {"latitude", [](TCoordParams& P) { P.OriginLatitude = 2; }, "latitude of origin"},
+      {"type", [](TCoordParams& p) { p.CoordType = 9; }, "coordinate type"},
+      {"number", [](TCoordParams& p) { p.ProjectionNumber = 73; }, "projection number"},
+      {"axes", [](TCoordParams& p) { p.SemiMinorAxis = p.SemiMajorAxis + 1; }, "axes"},
+      {"zero axis", [](TCoordParams& p) { p.SemiMajorAxis = 0; }, "axes"},
+      {"meridian", [](TCoordParams& p) { p.CentralMeridian = std::nan(""); }, "central meridian"},
+      {"latitude", [](TCoordParams& p) { p.OriginLatitude = 2; }, "latitude of origin"},
       {"true scale",
-       [](TCoordParams& P) {
-         P.ProjectionNumber = 52;
-         P.OriginLatitude = std::numbers::pi / 2;
-         P.StandardParallel1 = -70 * Deg;
+       [](TCoordParams& p) {
+         p.ProjectionNumber = 52;
+         p.OriginLatitude = std::numbers::pi / 2;
+         p.StandardParallel1 = -70 * Deg;
        },
        "other hemisphere"},
       {"cylinder",
-       [](TCoordParams& P) {
-         P.ProjectionNumber = 3;
-         P.StandardParallel1 = -std::numbers::pi / 2;
+       [](TCoordParams& p) {
+         p.ProjectionNumber = 3;
+         p.StandardParallel1 = -std::numbers::pi / 2;
        },
        "between the poles"},
       {"conic",
-       [](TCoordParams& P) {
-         P.ProjectionNumber = 71;
-         P.StandardParallel1 = 0.5;
-         P.StandardParallel2 = -0.5;
+       [](TCoordParams& p) {
+         p.ProjectionNumber = 71;
+         p.StandardParallel1 = 0.5;
+         p.StandardParallel2 = -0.5;
        },
        "PROJ"},
   };
@@ -249,7 +249,7 @@ TEST(ProjectionTest, UnusableSystemsAreNotSetAndConversionsRaise) {
 
 namespace {
 
-constexpr double Dms(double D, double M, double S) { return D + M / 60 + S / 3600; }
+constexpr double Dms(double d, double m, double s) { return d + m / 60 + s / 3600; }
 
 // Units of the examples' grids, in metres.
 constexpr double USSurveyFoot = 1200.0 / 3937;
@@ -458,15 +458,15 @@ TEST(ProjectionTest, UrmayevVAndWagnerVIIInvertByNewtonIteration) {
 }
 
 TEST(ProjectionTest, SpecialCasesOfTheMapping) {
-  const auto ForwardOf = [](const TSetup& Setup, const TPoint2D& LongLat) {
+  const auto ForwardOf = [](const TSetup& setup, const TPoint2D& longLat) {
     TProjection P;
-    P.SetCoordSys(SystemOf(Setup));
+    P.SetCoordSys(SystemOf(setup));
     EXPECT_TRUE(P.IsSet()) << P.Problem();
-    return P.Forward(LongLat);
+    return P.Forward(longLat);
   };
-  const auto ExpectSame = [](const TPoint2D& A, const TPoint2D& B, const char* What) {
-    EXPECT_NEAR(A.X, B.X, 1e-6) << What;
-    EXPECT_NEAR(A.Y, B.Y, 1e-6) << What;
+  const auto ExpectSame = [](const TPoint2D& a, const TPoint2D& b, const char* what) {
+    EXPECT_NEAR(a.X, b.X, 1e-6) << what;
+    EXPECT_NEAR(a.Y, b.Y, 1e-6) << what;
   };
   const TPoint2D Q{12, 35};
 

@@ -21,24 +21,24 @@ struct TPipe {
     for (int& End : Ends)
       if (End >= 0) close(End);
   }
-  void CloseEnd(int Which) {
-    close(Ends[Which]);
-    Ends[Which] = -1;
+  void CloseEnd(int which) {
+    close(Ends[which]);
+    Ends[which] = -1;
   }
 };
 
-std::string ReadAll(int Fd) {
+std::string ReadAll(int fd) {
   std::string Text;
   std::array<char, 4096> Buffer;
-  for (ssize_t N; (N = read(Fd, Buffer.data(), Buffer.size())) > 0;) Text.append(Buffer.data(), N);
+  for (ssize_t N; (N = read(fd, Buffer.data(), Buffer.size())) > 0;) Text.append(Buffer.data(), N);
   return Text;
 }
 
 }  // namespace
 
-TToolRun RunExternalTool(const std::vector<std::string>& Args) {
+TToolRun RunExternalTool(const std::vector<std::string>& args) {
   TToolRun Run;
-  if (Args.empty()) return Run;
+  if (args.empty()) return Run;
   TPipe Output;
   if (Output.Ends[0] < 0) return Run;
   posix_spawn_file_actions_t Actions;
@@ -46,7 +46,7 @@ TToolRun RunExternalTool(const std::vector<std::string>& Args) {
   posix_spawn_file_actions_adddup2(&Actions, Output.Ends[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&Actions, Output.Ends[1], STDERR_FILENO);
   std::vector<char*> Argv;
-  for (const std::string& Arg : Args) Argv.push_back(const_cast<char*>(Arg.c_str()));
+  for (const std::string& Arg : args) Argv.push_back(const_cast<char*>(Arg.c_str()));
   Argv.push_back(nullptr);
   pid_t Child = 0;
   const int Started = posix_spawnp(&Child, Argv[0], &Actions, nullptr, Argv.data(), environ);

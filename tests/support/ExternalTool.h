@@ -18,4 +18,4 @@ struct TToolRun {
 
 // Args[0] is looked up on PATH. ExitCode is -1 when the tool could not be
 // started at all.
-TToolRun RunExternalTool(const std::vector<std::string>& Args);
+TToolRun RunExternalTool(const std::vector<std::string>& args);

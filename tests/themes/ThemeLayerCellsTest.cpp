@@ -16,7 +16,7 @@ constexpr int32_t Missing = -2147483647;
 struct THostGrid {
   std::vector<int32_t> Values{5, 15, Missing, 25, 40, 0};
   int32_t LastField = -1;
-  int32_t Value(int32_t Column, int32_t Row) const { return Values[size_t(Row * 3 + Column)]; }
+  int32_t Value(int32_t column, int32_t row) const { return Values[size_t(row * 3 + column)]; }
 };
 
 THostGrid& HostGrid() {
@@ -108,13 +108,13 @@ protected:
     HostGrid() = {};
   }
   template <class TLayer>
-  std::unique_ptr<TLayer> CellLayer(int32_t Code) {
-    auto Layer = LayerOf<TLayer>(OpenTheme(Code, {DisplayField(Code, 0)}));
+  std::unique_ptr<TLayer> CellLayer(int32_t code) {
+    auto Layer = LayerOf<TLayer>(OpenTheme(code, {DisplayField(code, 0)}));
     Layer->ComputeExtent();
     return Layer;
   }
   // The centre pixel of cell (C, R) at one unit per pixel.
-  TBytes Cell(int C, int R) { return Pixel(10 * C + 5, 285 + 10 * R); }
+  TBytes Cell(int c, int r) { return Pixel(10 * c + 5, 285 + 10 * r); }
 };
 
 // Cells 5, 15, missing / 25, 40, 0 against ranges [0,10] red, [10,20] green,

@@ -6,22 +6,22 @@
 #include "document/zirORIDataBase.h"
 #include "themes/ThemeLayerKinds.h"
 
-TBytes Stored(uint32_t Colour) { return {int(Colour >> 16 & 0xFF), int(Colour >> 8 & 0xFF), int(Colour & 0xFF)}; }
+TBytes Stored(uint32_t colour) { return {int(colour >> 16 & 0xFF), int(colour >> 8 & 0xFF), int(colour & 0xFF)}; }
 
-TBytes PixelAt(const QImage& Image, int X, int Y) {
-  const uchar* P = Image.constScanLine(Y) + X * 3;
+TBytes PixelAt(const QImage& image, int x, int y) {
+  const uchar* P = image.constScanLine(y) + x * 3;
   return {P[0], P[1], P[2]};
 }
 
 namespace {
 
-TThemeFieldDesc FieldNamed(const char* Name, uint32_t Code) {
+TThemeFieldDesc FieldNamed(const char* name, uint32_t code) {
   TThemeFieldDesc Desc;
-  std::strcpy(Desc.FieldName.data(), Name);
+  std::strcpy(Desc.FieldName.data(), name);
   std::strcpy(Desc.FieldFmt.data(), "%.0f");
   std::strcpy(Desc.FieldUnit.data(), " dBm ");
-  Desc.FieldCode = Code;
-  Desc.FieldIndex = static_cast<uint16_t>(Code & 0xFF);
+  Desc.FieldCode = code;
+  Desc.FieldIndex = static_cast<uint16_t>(code & 0xFF);
   Desc.FieldScale = 1;
   Desc.FieldMin = -1000;
   Desc.FieldMax = 1000;
@@ -29,31 +29,31 @@ TThemeFieldDesc FieldNamed(const char* Name, uint32_t Code) {
   return Desc;
 }
 
-TThemeFieldProfile Profile(int32_t From, int32_t Value, uint32_t Colour) {
+TThemeFieldProfile Profile(int32_t from, int32_t value, uint32_t colour) {
   TThemeFieldProfile P;
-  P.From = From;
-  P.Value = Value;
-  P.Color = Colour;
+  P.From = from;
+  P.Value = value;
+  P.Color = colour;
   return P;
 }
 
 }  // namespace
 
-TThemeFieldDesc RangeField(uint32_t Code) { return FieldNamed("Level", Code); }
+TThemeFieldDesc RangeField(uint32_t code) { return FieldNamed("Level", code); }
 
-TThemeFieldDesc SingleValueField(uint32_t Code) {
-  TThemeFieldDesc Desc = FieldNamed("Band", Code);
+TThemeFieldDesc SingleValueField(uint32_t code) {
+  TThemeFieldDesc Desc = FieldNamed("Band", code);
   Desc.FieldType = 1u << 16;
   return Desc;
 }
 
-TThemeDisplayField DisplayField(uint32_t Code, uint8_t Pos, uint8_t Size, int8_t DX, int8_t DY) {
+TThemeDisplayField DisplayField(uint32_t code, uint8_t pos, uint8_t size, int8_t dx, int8_t dy) {
   TThemeDisplayField Field;
-  Field.FieldCode = Code;
-  Field.FieldPos = Pos;
-  Field.MarkSize = Size;
-  Field.DX = DX;
-  Field.DY = DY;
+  Field.FieldCode = code;
+  Field.FieldPos = pos;
+  Field.MarkSize = size;
+  Field.DX = dx;
+  Field.DY = dy;
   return Field;
 }
 
@@ -67,14 +67,14 @@ void ThemeLayerTest::SetUpTestSuite() {
 
 void ThemeLayerTest::SetUp() {
   HostPoints() = {};
-  TdgtThemeManager::SetFieldsSource([](TdgtThemeFields& Fields) {
+  TdgtThemeManager::SetFieldsSource([](TdgtThemeFields& fields) {
     for (int32_t Code : {PointsCode, RasterCode, GridCode}) {
-      auto& Ranges = Fields.AddField(RangeField(uint32_t(Code)));
+      auto& Ranges = fields.AddField(RangeField(uint32_t(Code)));
       Ranges.AddProfile(Profile(0, 10, Red));
       Ranges.AddProfile(Profile(10, 20, Green));
       Ranges.AddProfile(Profile(20, 30, Blue));
     }
-    auto& Single = Fields.AddField(SingleValueField(PointsCode | 1));
+    auto& Single = fields.AddField(SingleValueField(PointsCode | 1));
     Single.AddProfile(Profile(5, 5, Yellow));
     Single.AddProfile(Profile(7, 7, Aqua));
   });
@@ -85,9 +85,9 @@ void ThemeLayerTest::SetUp() {
 
 void ThemeLayerTest::TearDown() { TdgtThemeManager::SetFieldsSource(nullptr); }
 
-TdgtTheme& ThemeLayerTest::AddTheme(int32_t Code, const TThemeDisplayFields& Fields, const std::string& Name) {
-  TdgtThemes& Group = *Manager->FindGroup(Code);
-  Group.SetDefaultDisplayFields(Fields);
+TdgtTheme& ThemeLayerTest::AddTheme(int32_t code, const TThemeDisplayFields& fields, const std::string& name) {
+  TdgtThemes& Group = *Manager->FindGroup(code);
+  Group.SetDefaultDisplayFields(fields);
   std::unique_ptr<TdgtTheme> Theme;
   switch (Group.DataType()) {
     case 2:
@@ -99,6 +99,6 @@ TdgtTheme& ThemeLayerTest::AddTheme(int32_t Code, const TThemeDisplayFields& Fie
     default:
       Theme = Group.NewTheme();
   }
-  Theme->SetFileName(Name);
+  Theme->SetFileName(name);
   return Group.Theme(Group.Add(std::move(Theme)));
 }

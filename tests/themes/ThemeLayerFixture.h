@@ -26,17 +26,17 @@ inline constexpr uint32_t Red = 0x0000FF, Green = 0x00FF00, Blue = 0xFF0000, Yel
 // A pixel's bytes as stored: blue, green, red.
 using TBytes = std::array<int, 3>;
 inline constexpr TBytes WhiteBytes{255, 255, 255};
-TBytes Stored(uint32_t Colour);
-TBytes PixelAt(const QImage& Image, int X, int Y);
+TBytes Stored(uint32_t colour);
+TBytes PixelAt(const QImage& image, int x, int y);
 
 // Field 0 of PointsCode, RasterCode and GridCode: ranges [0,10] red,
 // [10,20] green, [20,30] blue, overflow OverflowGrey. Field 1 of PointsCode:
 // single values 5 yellow and 7 aqua, overflow OverflowGrey.
-TThemeFieldDesc RangeField(uint32_t Code);
-TThemeFieldDesc SingleValueField(uint32_t Code);
+TThemeFieldDesc RangeField(uint32_t code);
+TThemeFieldDesc SingleValueField(uint32_t code);
 
 // A display field: mark shape 0 (a square of side 2 x Size + 1).
-TThemeDisplayField DisplayField(uint32_t Code, uint8_t Pos, uint8_t Size = 2, int8_t DX = 0, int8_t DY = 0);
+TThemeDisplayField DisplayField(uint32_t code, uint8_t pos, uint8_t size = 2, int8_t dx = 0, int8_t dy = 0);
 
 class ThemeLayerTest : public ::testing::Test {
 protected:
@@ -45,21 +45,21 @@ protected:
   void TearDown() override;
 
   // A theme named Name of the group of Code, showing Fields.
-  TdgtTheme& AddTheme(int32_t Code, const TThemeDisplayFields& Fields, const std::string& Name = "data.txt");
-  TdgtTheme& OpenTheme(int32_t Code, const TThemeDisplayFields& Fields, const std::string& Name = "data.txt") {
-    TdgtTheme& Theme = AddTheme(Code, Fields, Name);
+  TdgtTheme& AddTheme(int32_t code, const TThemeDisplayFields& fields, const std::string& name = "data.txt");
+  TdgtTheme& OpenTheme(int32_t code, const TThemeDisplayFields& fields, const std::string& name = "data.txt") {
+    TdgtTheme& Theme = AddTheme(code, fields, name);
     Theme.Open();
     return Theme;
   }
   // The layer its class makes for Theme, shown, drawing through View.
   template <class TLayer>
-  std::unique_ptr<TLayer> LayerOf(TdgtTheme& Theme) {
-    auto Layer = std::make_unique<TLayer>(&Theme);
+  std::unique_ptr<TLayer> LayerOf(TdgtTheme& theme) {
+    auto Layer = std::make_unique<TLayer>(&theme);
     Layer->SetVisible(true);
     Layer->SetViewport(&View);
     return Layer;
   }
-  TBytes Pixel(int X, int Y) { return PixelAt(View.DrawBuffer(), X, Y); }
+  TBytes Pixel(int x, int y) { return PixelAt(View.DrawBuffer(), x, y); }
 
   TdgtViewPort View;
   std::unique_ptr<TdgtThemeManager> Manager;

@@ -9,20 +9,20 @@
 
 namespace {
 
-void ExpectRect(const TRect2D& Actual, const TRect2D& Expected) {
-  EXPECT_TRUE(IsSameRectangle(Actual, Expected, 0))
-      << Actual.Left << " " << Actual.Top << " " << Actual.Right << " " << Actual.Bottom;
+void ExpectRect(const TRect2D& actual, const TRect2D& expected) {
+  EXPECT_TRUE(IsSameRectangle(actual, expected, 0))
+      << actual.Left << " " << actual.Top << " " << actual.Right << " " << actual.Bottom;
 }
 
 class ThemeLayerVector : public ThemeLayerTest {
 protected:
   // A layer over HostPoints showing Fields.
-  std::unique_ptr<TdgtLayerThemeVector> Layer(const TThemeDisplayFields& Fields) {
-    return LayerOf<TdgtLayerThemeVector>(OpenTheme(PointsCode, Fields));
+  std::unique_ptr<TdgtLayerThemeVector> Layer(const TThemeDisplayFields& fields) {
+    return LayerOf<TdgtLayerThemeVector>(OpenTheme(PointsCode, fields));
   }
   // One record at world (X, Y) with field values.
-  static void Record(double X, double Y, std::vector<int32_t> Values, bool Marked = false) {
-    HostPoints().Records.push_back({X, Y, std::move(Values), Marked});
+  static void Record(double x, double y, std::vector<int32_t> values, bool marked = false) {
+    HostPoints().Records.push_back({x, y, std::move(values), marked});
   }
 };
 
@@ -204,7 +204,7 @@ TEST_F(ThemeLayerVector, ARecordOutsideTheViewGoesToTheCallbackWithoutHighlight)
   L->Draw(View);
   const QImage Before = View.DrawBuffer().copy();
   std::vector<TPoint2D> Called;
-  const auto Callback = [&](const TPoint2D& World) { Called.push_back(World); };
+  const auto Callback = [&](const TPoint2D& world) { Called.push_back(world); };
   L->SelectRecordAt(View, 1, Callback, true);
   ASSERT_EQ(Called.size(), 1u);
   EXPECT_EQ(Called[0].X, 1000);
@@ -313,10 +313,10 @@ TEST_F(ThemeLayerVector, EditingFieldsWithoutReaderSettingsChangesNothing) {
 namespace {
 
 // Whether any pixel of R differs from white.
-bool Inked(const QImage& Image, const QRect& R) {
-  for (int Y = R.top(); Y <= R.bottom(); ++Y)
-    for (int X = R.left(); X <= R.right(); ++X)
-      if (PixelAt(Image, X, Y) != WhiteBytes) return true;
+bool Inked(const QImage& image, const QRect& r) {
+  for (int Y = r.top(); Y <= r.bottom(); ++Y)
+    for (int X = r.left(); X <= r.right(); ++X)
+      if (PixelAt(image, X, Y) != WhiteBytes) return true;
   return false;
 }
 
@@ -351,7 +351,7 @@ TEST_F(ThemeLayerVector, ReportsProgressEvery256Records) {
   HostPoints().Records.assign(600, THostRecord{50, 100, {5}});
   auto L = LayerOf<TdgtLayerThemeVector>(OpenTheme(PointsCode, {Level}));
   std::vector<int> Percents;
-  L->OnProgress = [&](int Percent) { Percents.push_back(Percent); };
+  L->OnProgress = [&](int percent) { Percents.push_back(percent); };
   L->Draw(View);
   // Records 255 and 511 of 0..599.
   EXPECT_EQ(Percents, (std::vector<int>{0, 255 * 100 / 599, 511 * 100 / 599, 100}));
