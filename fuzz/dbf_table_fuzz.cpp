@@ -44,13 +44,13 @@ void CheckTable(const TDbfTable& t, size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t Size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TDbfTable T;
-  const bool Read = Succeeds<EDPSInvalid>([&] { T = ReadDbfTable(std::span<const uint8_t>(data, Size), "fuzz.dbf"); });
-  if (Size < 32) FUZZ_CHECK(!Read);
+  const bool Read = Succeeds<EDPSInvalid>([&] { T = ReadDbfTable(std::span<const uint8_t>(data, size), "fuzz.dbf"); });
+  if (size < 32) FUZZ_CHECK(!Read);
   if (!Read) return 0;
   FUZZ_CHECK(T.RowCount <= (data[4] | data[5] << 8 | data[6] << 16 | uint32_t{data[7]} << 24));
-  CheckTable(T, Size);
+  CheckTable(T, size);
 
   // UTF-8 takes more bytes than the code page did: the fields widen.
   TDbfTable Wide = T;

@@ -132,69 +132,69 @@ void WriteHatch(TDxfWriter& w, const TDxfEntity& e) {
   w.Group(75, 1);
 }
 
-void WriteEntity(TDxfWriter& W, const TDxfRecords& r, const TDxfEntity& e) {
+void WriteEntity(TDxfWriter& w, const TDxfRecords& r, const TDxfEntity& e) {
   static const char* const Names[] = {"LINE",   "POLYLINE", "LWPOLYLINE", "TEXT",   "MTEXT", "POINT",
                                       "CIRCLE", "ARC",      "ELLIPSE",    "SPLINE", "HATCH", "INSERT"};
-  W.Group(0, Names[static_cast<int>(e.Kind)]);
-  W.Group(8, r.Layers[e.Layer]);
-  W.Group(62, e.Color);
+  w.Group(0, Names[static_cast<int>(e.Kind)]);
+  w.Group(8, r.Layers[e.Layer]);
+  w.Group(62, e.Color);
   const auto Bulge = [&](size_t i) {
-    if (!e.Bulges.empty()) W.Real(42, e.Bulges[i]);
+    if (!e.Bulges.empty()) w.Real(42, e.Bulges[i]);
   };
   switch (e.Kind) {
     case TDxfEntityKind::Point:
-      W.Point(10, e.Points[0]);
+      w.Point(10, e.Points[0]);
       break;
     case TDxfEntityKind::Circle:
     case TDxfEntityKind::Arc:
     case TDxfEntityKind::Ellipse:
-      WriteCurveFields(W, e);
+      WriteCurveFields(w, e);
       break;
     case TDxfEntityKind::Spline:
-      WriteSpline(W, e);
+      WriteSpline(w, e);
       break;
     case TDxfEntityKind::Insert:
-      WriteInsert(W, e);
+      WriteInsert(w, e);
       break;
     case TDxfEntityKind::Hatch:
-      WriteHatch(W, e);
+      WriteHatch(w, e);
       break;
     case TDxfEntityKind::Line:
-      W.Point(10, e.Points[0]);
-      W.Point(11, e.Points[1]);
+      w.Point(10, e.Points[0]);
+      w.Point(11, e.Points[1]);
       break;
     case TDxfEntityKind::LwPolyline:
-      W.Group(90, static_cast<int32_t>(e.Points.size()));
-      W.Group(70, e.Flags);
-      W.Real(38, e.Points[0].Z);
+      w.Group(90, static_cast<int32_t>(e.Points.size()));
+      w.Group(70, e.Flags);
+      w.Real(38, e.Points[0].Z);
       for (size_t I = 0; I < e.Points.size(); ++I) {
-        W.Real(10, e.Points[I].X);
-        W.Real(20, e.Points[I].Y);
+        w.Real(10, e.Points[I].X);
+        w.Real(20, e.Points[I].Y);
         Bulge(I);
       }
       break;
     case TDxfEntityKind::Polyline:
-      W.Group(70, e.Flags);
-      W.Point(10, {0, 0, e.Points[0].Z});
+      w.Group(70, e.Flags);
+      w.Point(10, {0, 0, e.Points[0].Z});
       for (size_t I = 0; I < e.Points.size(); ++I) {
-        W.Group(0, "VERTEX");
-        W.Point(10, e.Points[I]);
+        w.Group(0, "VERTEX");
+        w.Point(10, e.Points[I]);
         Bulge(I);
       }
-      W.Group(0, "SEQEND");
+      w.Group(0, "SEQEND");
       break;
     case TDxfEntityKind::Text:
     case TDxfEntityKind::MText: {
       const bool MText = e.Kind == TDxfEntityKind::MText;
-      W.Point(10, e.Points[0]);
-      W.Real(40, e.Height);
-      W.Real(50, e.Rotation);
-      W.Group(1, e.Text);
+      w.Point(10, e.Points[0]);
+      w.Real(40, e.Height);
+      w.Real(50, e.Rotation);
+      w.Group(1, e.Text);
       if (MText)
-        W.Group(71, e.Justification);
+        w.Group(71, e.Justification);
       else
-        W.Group(72, e.Justification & 15), W.Group(73, (e.Justification >> 4) & 15);
-      if (e.HasAlignment) W.Point(11, e.Alignment);
+        w.Group(72, e.Justification & 15), w.Group(73, (e.Justification >> 4) & 15);
+      if (e.HasAlignment) w.Point(11, e.Alignment);
       break;
     }
   }

@@ -82,7 +82,7 @@ template <class TItem>
 bool TIntKeyedList<TItem>::Find(int32_t v, int& index) const {
   const bool Descending = FSortState == TSortState::Descending;
   return FindInSorted(
-      FCount, [&](int I) { return Descending ? CompareValues(v, FItems[I].Value) : CompareValues(FItems[I].Value, v); },
+      FCount, [&](int i) { return Descending ? CompareValues(v, FItems[i].Value) : CompareValues(FItems[i].Value, v); },
       index);
 }
 
@@ -157,7 +157,7 @@ void TIntKeyedList<TItem>::Move(int curIndex, int newIndex) {
   CheckIndex(newIndex);
   BeginUpdate();
   Changing();
-  const auto At = [&](int I) { return FItems.begin() + I; };
+  const auto At = [&](int i) { return FItems.begin() + i; };
   if (curIndex < newIndex)
     std::rotate(At(curIndex), At(curIndex + 1), At(newIndex + 1));
   else
@@ -168,7 +168,7 @@ void TIntKeyedList<TItem>::Move(int curIndex, int newIndex) {
 
 template <class TItem>
 void TIntKeyedList<TItem>::SaveToFile(const std::filesystem::path& fileName) const {
-  ReplaceFile(fileName, [this](TStream& Stream) { SaveToStream(Stream); });
+  ReplaceFile(fileName, [this](TStream& stream) { SaveToStream(stream); });
 }
 
 template <class TItem>
@@ -189,11 +189,11 @@ void TIntKeyedList<TItem>::CustomSort(const TCompare& compare, bool ascending) {
   if (FCount < 2 || FSortState == Target) return;
   Changing();
   FSortState = Target;
-  const auto Cmp = [&](int I, int J) {
-    const int C = CompareValues(compare ? compare(FItems[I], FItems[J]) : CompareKeys(FItems[I], FItems[J]), 0);
+  const auto Cmp = [&](int i, int j) {
+    const int C = CompareValues(compare ? compare(FItems[i], FItems[j]) : CompareKeys(FItems[i], FItems[j]), 0);
     return ascending ? C : -C;
   };
-  ListQuickSort(0, FCount - 1, Cmp, [&](int I, int J) { std::swap(FItems[I], FItems[J]); });
+  ListQuickSort(0, FCount - 1, Cmp, [&](int i, int j) { std::swap(FItems[i], FItems[j]); });
   Changed();
 }
 
@@ -222,7 +222,7 @@ const TItem& TIntKeyedList<TItem>::Items(int index) const {
 
 template <class TItem>
 void TIntKeyedList<TItem>::SetTag(int index, TObject* tag) {
-  ChangeItem(index, [&](TItem& Item) { Item.Tag = tag; });
+  ChangeItem(index, [&](TItem& item) { item.Tag = tag; });
 }
 
 template <class TItem>
@@ -252,7 +252,7 @@ template class TIntKeyedList<TIntTagStrItem>;
 
 ZEV_DEFINE_PLAIN_CLASS(TIntTagList, TObject)
 
-void TIntTagList::Error(std::string_view Msg, int Data) const { throw EIntTagListError(Format(Msg, {Data})); }
+void TIntTagList::Error(std::string_view msg, int data) const { throw EIntTagListError(Format(msg, {data})); }
 
 void TIntTagList::ClearAndFreeTags() {
   // A tag may stand at several items; it is freed once.

@@ -38,17 +38,17 @@ std::vector<int32_t> ContourLevels(const std::vector<TContourColorRec>& list, in
   return Levels;
 }
 
-void ContourSquare(const double (&Z)[4], const TPoint2D (&corner)[4], const std::vector<int32_t>& levels,
+void ContourSquare(const double (&z)[4], const TPoint2D (&corner)[4], const std::vector<int32_t>& levels,
                    std::vector<TContourSegment>& out) {
-  const double Low = std::min({Z[0], Z[1], Z[2], Z[3]}), High = std::max({Z[0], Z[1], Z[2], Z[3]});
+  const double Low = std::min({z[0], z[1], z[2], z[3]}), High = std::max({z[0], z[1], z[2], z[3]});
   // A level crosses only when some corner lies below it and some at or above.
   for (auto It = std::upper_bound(levels.begin(), levels.end(), Low); It != levels.end() && *It <= High; ++It) {
     const double Level = *It;
     int Case = 0;
     for (int I = 0; I < 4; ++I)
-      if (Z[I] >= Level) Case |= 1 << I;
+      if (z[I] >= Level) Case |= 1 << I;
     // The crossing on edge E, which runs from corner E to corner E + 1.
-    const auto Edge = [&](int e) { return Crossing(corner[e], corner[(e + 1) % 4], Z[e], Z[(e + 1) % 4], Level); };
+    const auto Edge = [&](int e) { return Crossing(corner[e], corner[(e + 1) % 4], z[e], z[(e + 1) % 4], Level); };
     const auto Add = [&](int e1, int e2) { out.push_back({*It, Edge(e1), Edge(e2)}); };
     // Edges: 0 north, 1 east, 2 south, 3 west.
     switch (Case) {
@@ -80,7 +80,7 @@ void ContourSquare(const double (&Z)[4], const TPoint2D (&corner)[4], const std:
       case 10: {
         // Saddle: the diagonal whose corners lie above stays joined when the
         // mean lies above too.
-        const bool MeanAbove = (Z[0] + Z[1] + Z[2] + Z[3]) / 4 >= Level;
+        const bool MeanAbove = (z[0] + z[1] + z[2] + z[3]) / 4 >= Level;
         if ((Case == 5) == MeanAbove) {
           Add(0, 1);
           Add(2, 3);

@@ -113,7 +113,7 @@ TLatticeRowFetch HeightRowFetch(const TGrid& grid) {
 }
 
 bool DrawShadedRelief(const TGrid& grid, const TGridGeometry& geometry, const TReliefParams& params,
-                      const std::function<uint32_t(int32_t height)>& ColourOf, const TdgtViewPort& viewPort,
+                      const std::function<uint32_t(int32_t height)>& colourOf, const TdgtViewPort& viewPort,
                       uint8_t alpha, bool blend, QImage& target, const std::function<bool()>& cancelled) {
   if (target.isNull() || target.depth() != 24) return true;
   TGridSampling Sampling = SampleViewport(viewPort, geometry, PictureWorldRect(viewPort, target), target);
@@ -144,7 +144,7 @@ bool DrawShadedRelief(const TGrid& grid, const TGridGeometry& geometry, const TR
     uint32_t* Out = &Colours[size_t(rowNode - 1) * size_t(Width)];
     for (int32_t K = 1; K <= Width; ++K)
       if (c[size_t(K)] != NoGridValue)
-        Out[K - 1] = ShadedColour(ColourOf(c[size_t(K)]), Shades[size_t(K)], params.Strength);
+        Out[K - 1] = ShadedColour(colourOf(c[size_t(K)]), Shades[size_t(K)], params.Strength);
   };
   if (!WalkLattice(Columns, Rows, HeightRowFetch(grid), Visit, cancelled)) return false;
 

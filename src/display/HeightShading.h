@@ -73,7 +73,7 @@ uint32_t ShadedColour(uint32_t colour, double shade, double strength);
 TLatticeRowFetch HeightRowFetch(const TGrid& grid);
 
 // Shades the part of the grid on view into Target (the viewport's picture),
-// each pixel in the shaded colour of the lattice node under it. ColourOf
+// each pixel in the shaded colour of the lattice node under it. colourOf
 // gives a height's colour. A cell without height is not drawn; a missing
 // neighbour continues the slope along its row or column (the centre's height
 // when it cannot), so the grid's edges and the rims of void cells shade like

@@ -39,7 +39,7 @@ std::unique_ptr<TdgtViewPort> MapSystemViewOf(const TdgtViewPort& viewport, cons
 }
 
 void CopyPlacedPixels(TdgtViewPort& viewport, const TCoordTransform& transform, const TdgtViewPort& mapView,
-                      const TPlaceCovered& covered, uint8_t Alpha, bool Blend) {
+                      const TPlaceCovered& covered, uint8_t alpha, bool blend) {
   const QImage& Source = mapView.DrawBuffer();
   const TRect2D& Origin = mapView.ViewRect();
   const double Scale = mapView.Scale();
@@ -48,7 +48,7 @@ void CopyPlacedPixels(TdgtViewPort& viewport, const TCoordTransform& transform, 
     const double SX = std::floor((mapX - Origin.Left) / Scale), SY = std::floor((Origin.Top - mapY) / Scale);
     if (!(SX >= 0 && SY >= 0 && SX < Source.width() && SY < Source.height())) return;
     const uchar* P = Source.constScanLine(int(SY)) + int(SX) * 3;
-    PutPixel(line + x * 3, uint32_t(P[0]) << 16 | uint32_t(P[1]) << 8 | P[2], Alpha, Blend);
+    PutPixel(line + x * 3, uint32_t(P[0]) << 16 | uint32_t(P[1]) << 8 | P[2], alpha, blend);
   });
 }
 

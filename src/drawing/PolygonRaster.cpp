@@ -389,9 +389,9 @@ bool TPolygonRaster::DrawPolyline(const TPixelTarget& target, const QPoint* poin
 }
 
 template <TPixelTarget::TLayout Layout>
-void TPolygonRaster::DrawPolylineIn(const TPixelTarget& Target, const QPoint* Points, int Count, QRgb Pen) {
-  const TPixelWriter<Layout> writer(Target, Pen);
-  TOutline(writer).Open(Points, Count);
+void TPolygonRaster::DrawPolylineIn(const TPixelTarget& target, const QPoint* points, int count, QRgb pen) {
+  const TPixelWriter<Layout> writer(target, pen);
+  TOutline(writer).Open(points, count);
 }
 
 bool TPolygonRaster::DrawStored(const TPixelTarget& target, bool asPath, const TSolidStyle& style) {
@@ -413,13 +413,13 @@ bool TPolygonRaster::DrawStored(const TPixelTarget& target, bool asPath, const T
 }
 
 template <TPixelTarget::TLayout Layout>
-void TPolygonRaster::DrawIn(const TPixelTarget& Target, bool AsPath, const QRect& Bounds, const TSolidStyle& Style) {
-  Prefetch(Target, Bounds, Layout == TPixelTarget::Argb32 ? 4 : 3);
-  if (Style.Fill) Fill(TPixelWriter<Layout>(Target, *Style.Fill), Bounds);
-  if (Style.Pen) {
-    const TPixelWriter<Layout> writer(Target, *Style.Pen);
+void TPolygonRaster::DrawIn(const TPixelTarget& target, bool asPath, const QRect& bounds, const TSolidStyle& style) {
+  Prefetch(target, bounds, Layout == TPixelTarget::Argb32 ? 4 : 3);
+  if (style.Fill) Fill(TPixelWriter<Layout>(target, *style.Fill), bounds);
+  if (style.Pen) {
+    const TPixelWriter<Layout> writer(target, *style.Pen);
     TOutline outline(writer);
-    for (const TRing& ring : FRings) outline.Closed(ring.Points, ring.Count, AsPath);
+    for (const TRing& ring : FRings) outline.Closed(ring.Points, ring.Count, asPath);
   }
 }
 
@@ -443,8 +443,8 @@ void TPolygonRaster::Prefetch(const TPixelTarget& target, const QRect& bounds, i
 // crossing steps by a 16.16 slope truncated from the exact one, and the pixel
 // of a crossing is the one whose centre lies at or right of it.
 template <class TWriter>
-void TPolygonRaster::Fill(const TWriter& Writer, const QRect& Bounds) {
-  const int top = std::max(0, Bounds.top()), bottom = std::min(Writer.Height() - 1, Bounds.bottom() - 1);
+void TPolygonRaster::Fill(const TWriter& writer, const QRect& bounds) {
+  const int top = std::max(0, bounds.top()), bottom = std::min(writer.Height() - 1, bounds.bottom() - 1);
   if (top > bottom) return;
   FEdges.clear();
   for (const auto& [points, count] : FRings)
@@ -453,7 +453,7 @@ void TPolygonRaster::Fill(const TWriter& Writer, const QRect& Bounds) {
   FActive.clear();
   FCrossings.resize(FEdges.size());
 
-  const int64_t right = Writer.Width();
+  const int64_t right = writer.Width();
   size_t next = 0;
   for (int y = top; y <= bottom && (next < FEdges.size() || !FActive.empty()); ++y) {
     if (FActive.empty()) y = FEdges[next].Top;  // a gap between rings
@@ -472,7 +472,7 @@ void TPolygonRaster::Fill(const TWriter& Writer, const QRect& Bounds) {
     }
     Sort(FCrossings.data(), crossing, std::less<int>());
     for (const int* c = FCrossings.data(); c + 1 < crossing; c += 2)
-      if (c[0] < c[1]) Writer.Span(y, c[0], c[1]);
+      if (c[0] < c[1]) writer.Span(y, c[0], c[1]);
   }
 }
 

@@ -44,15 +44,15 @@ bool IsSameRectangle(const TRect2D& a, const TRect2D& b, double epsilon) {
 // A NaN on either side always counts as a change, so it is never kept silently.
 bool DoubleChanged(double a, double b, double tolerance) { return !(std::fabs(a - b) <= tolerance); }
 
-void RectangleOr1(const TRect2D& a, const TRect2D& b, TRect2D& Union) {
-  Union = TRect2D{std::min(a.Left, b.Left), std::max(a.Top, b.Top), std::max(a.Right, b.Right),
-                  std::min(a.Bottom, b.Bottom)};
+void RectangleOr1(const TRect2D& a, const TRect2D& b, TRect2D& result) {
+  result = TRect2D{std::min(a.Left, b.Left), std::max(a.Top, b.Top), std::max(a.Right, b.Right),
+                   std::min(a.Bottom, b.Bottom)};
 }
 
-void RectangleOr2(const TRect2D* rects, int highIndex, TRect2D& Union) {
+void RectangleOr2(const TRect2D* rects, int highIndex, TRect2D& united) {
   TRect2D result = EmptyRect2D;
   for (int i = 0; rects && i <= highIndex; ++i) RectangleOr1(result, rects[i], result);
-  Union = result;
+  united = result;
 }
 
 bool RectangleAnd1(const TRect2D& a, const TRect2D& b, TRect2D& intersection) {

@@ -39,8 +39,8 @@ bool DoubleChanged(double a, double b, double tolerance);
 
 // Set operations. The "2" forms take an array and its highest index (as an
 // open array does); a negative highest index means no rectangle at all.
-void RectangleOr1(const TRect2D& a, const TRect2D& b, TRect2D& Union);
-void RectangleOr2(const TRect2D* rects, int highIndex, TRect2D& Union);
+void RectangleOr1(const TRect2D& a, const TRect2D& b, TRect2D& result);
+void RectangleOr2(const TRect2D* rects, int highIndex, TRect2D& united);
 bool RectangleAnd1(const TRect2D& a, const TRect2D& b, TRect2D& intersection);
 bool RectangleAnd2(const TRect2D* rects, int highIndex, TRect2D& intersection);
 

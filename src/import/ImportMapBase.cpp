@@ -187,9 +187,9 @@ size_t TMapFileReader::CommitRegistrations() {
   return maps.size() + dataSets.size();
 }
 
-void TMapFileReader::RelocatePending(const fs::path& from, const fs::path& To) {
+void TMapFileReader::RelocatePending(const fs::path& from, const fs::path& to) {
   const auto relocate = [&](fs::path& file) {
-    if (!file.empty() && file.parent_path() == from) file = To / file.filename();
+    if (!file.empty() && file.parent_path() == from) file = to / file.filename();
   };
   for (TPendingMap& map : FPendingMaps) {
     relocate(map.File);

@@ -34,11 +34,11 @@ public:
   std::string LastFailure(const std::string& fallback) const { return FLastFailure.empty() ? fallback : FLastFailure; }
 
 private:
-  static void CPL_STDCALL Collect(CPLErr Class, CPLErrorNum, const char* message) {
+  static void CPL_STDCALL Collect(CPLErr errorClass, CPLErrorNum, const char* message) {
     auto* self = static_cast<TGdalMessages*>(Gdal().CPLGetErrorHandlerUserData());
-    if (!self || Class == CE_Debug || !message) return;
+    if (!self || errorClass == CE_Debug || !message) return;
     self->FItems.emplace_back(message);
-    if (Class >= CE_Failure) self->FLastFailure = message;
+    if (errorClass >= CE_Failure) self->FLastFailure = message;
   }
 
   std::vector<std::string> FItems;

@@ -258,14 +258,14 @@ private:
 
   // ForGroups that keeps the groups every kind shares in the draft.
   template <class F>
-  void ReadGroups(TEntityDraft& draft, F&& Take) {
+  void ReadGroups(TEntityDraft& draft, F&& take) {
     draft.Complete = ForGroups([&] {
       if (G.Code == 8)
         draft.Layer = G.Value;
       else if (G.Code == 62)
         draft.Entity.Color = G.Integer();
       else if (!TakeCoordinate(G, 210, draft.Extrusion))
-        Take();
+        take();
     });
   }
 

@@ -141,9 +141,9 @@ void WarnUnpaired(TLineCursor& main, TLineCursor& attributes, TGeometryBlock& ge
 // file and of the pairs stay in their order; those of unpaired blocks come
 // last.
 TVectorMapContents PairsIntoSink(TLineCursor& main, TLineCursor& attributes, TPairWarnings& warnings,
-                                 TElementSink& Sink) {
+                                 TElementSink& sink) {
   TVectorMapContents Contents;
-  Contents.Sink = &Sink;
+  Contents.Sink = &sink;
   TPairElements Made;
   TAttributeBlock Block;
   size_t GeometryUnpaired = 0;  // blocks that came after the attribute file ended
@@ -152,7 +152,7 @@ TVectorMapContents PairsIntoSink(TLineCursor& main, TLineCursor& attributes, TPa
     if (GeometryUnpaired > 0 || !ReadAttributeBlock(attributes, Block, warnings.Attributes)) {
       if (GeometryUnpaired++ == 0) FirstUnpairedLine = geometry.Line;
     } else if (const TdgtObject* Element = Made.Make(geometry, Block, warnings.Pairs)) {
-      Sink.Take(*Element, geometry, Block);
+      sink.Take(*Element, geometry, Block);
     }
   });
   for (TGeometryBlock Geometry; ReadGeometryBlock(main, Geometry, warnings.Main); Geometry = {})

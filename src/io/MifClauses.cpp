@@ -26,9 +26,9 @@ bool IntAt(const std::vector<TClauseValue>& values, size_t index, int32_t& value
   return index < values.size() && TryTextToInt(values[index].Text, value);
 }
 
-int32_t IntOr(const std::vector<TClauseValue>& values, size_t index, int32_t Default) {
+int32_t IntOr(const std::vector<TClauseValue>& values, size_t index, int32_t fallback) {
   int32_t Value = 0;
-  return IntAt(values, index, Value) ? Value : Default;
+  return IntAt(values, index, Value) ? Value : fallback;
 }
 
 int16_t Clamp16(int32_t value) { return static_cast<int16_t>(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX)); }

@@ -29,8 +29,8 @@ public:
   bool Clean() const { return FClean; }
 
   template <class T>
-  void Number(size_t index, T& value, T Default) {
-    if (!(index < FValues.size() && Convert(FValues[index].Text, value))) Take(value, Default);
+  void Number(size_t index, T& value, T fallback) {
+    if (!(index < FValues.size() && Convert(FValues[index].Text, value))) Take(value, fallback);
   }
   void Text(size_t index, std::string& value) {
     if (index < FValues.size())
@@ -41,8 +41,8 @@ public:
 
 private:
   template <class T>
-  void Take(T& value, T Default) {
-    value = std::move(Default);
+  void Take(T& value, T fallback) {
+    value = std::move(fallback);
     FClean = false;
   }
   static bool Convert(std::string_view text, int32_t& value) { return TryTextToInt(text, value); }

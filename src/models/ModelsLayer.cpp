@@ -220,13 +220,13 @@ void TdgtModelsLyr::MouseDown(int button, int shift, int x, int y) {
   });
 }
 
-void TdgtModelsLyr::MouseMove(int shift, int X, int Y) {
-  TdgtLayerVector::MouseMove(shift, X, Y);
+void TdgtModelsLyr::MouseMove(int shift, int x, int y) {
+  TdgtLayerVector::MouseMove(shift, x, y);
   if (!FPressed || !FFocused) return;
   TModelObjIO& Object = *FFocused->Object();
   WithView([&](TZevView& view) {
-    if (FEditKind == 1) Object.DragTo(&view, X, Y);
-    if (FEditKind == 2 && FPart >= 0) Object.DragPartTo(&view, X, Y, FPart);
+    if (FEditKind == 1) Object.DragTo(&view, x, y);
+    if (FEditKind == 2 && FPart >= 0) Object.DragPartTo(&view, x, y, FPart);
   });
 }
 

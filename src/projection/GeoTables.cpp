@@ -13,9 +13,9 @@ namespace {
 
 std::string Field(std::string_view line, int n) { return Trim(FieldAt(line, n, '\t')); }
 
-int32_t IntegerOr(std::string_view text, int32_t Default) {
+int32_t IntegerOr(std::string_view text, int32_t fallback) {
   int32_t Value = 0;
-  return TryTextToInt(text, Value) ? Value : Default;
+  return TryTextToInt(text, Value) ? Value : fallback;
 }
 
 // The data lines of a table: every line after the header that is not blank.

@@ -21,14 +21,14 @@ const TThemeFailureTexts SymbolFailures{"Drawing a symbol theme layer", "Closing
 // the copy and again for the drawing.
 class TThemeSymbolRenderer final : public TThemeLayerRenderer {
 public:
-  TThemeSymbolRenderer(const TdgtLayerAbstract& Layer, TThemeSymbolObjIO* reader, std::weak_ptr<TThemeObjIO> lease)
-      : TThemeLayerRenderer(Layer.Caption(), std::move(lease)) {
+  TThemeSymbolRenderer(const TdgtLayerAbstract& layer, TThemeSymbolObjIO* reader, std::weak_ptr<TThemeObjIO> lease)
+      : TThemeLayerRenderer(layer.Caption(), std::move(lease)) {
     if (!reader) return;
     ReadThemeRecords(
         reader,
         [&](bool perDraw) {
           FPerDraw = perDraw;
-          Copy(Layer, *reader);
+          Copy(layer, *reader);
         },
         [this](const char* what) { KeepFailure(what); }, SymbolFailures);
   }

@@ -158,7 +158,7 @@ TThemeVectorRenderer::TThemeVectorRenderer(const TdgtLayerAbstract& layer, TThem
   if (reader) Copy(layer, *reader);
 }
 
-void TThemeVectorRenderer::Copy(const TdgtLayerAbstract& Layer, TThemeVectorObjIO& reader) {
+void TThemeVectorRenderer::Copy(const TdgtLayerAbstract& layer, TThemeVectorObjIO& reader) {
   ReadThemeRecords(
       &reader,
       [&](bool perDraw) {
@@ -166,7 +166,7 @@ void TThemeVectorRenderer::Copy(const TdgtLayerAbstract& Layer, TThemeVectorObjI
         FSelected = reader.GetSelectedIndex();
         reader.GetOverlapMode(&FOverlapMode);
         FOwnDrawing = reader.HasOwnDrawing();
-        FRecords = CopyPointRecords(reader, Layer, FTable.Table(), 0, reader.GetRecordCount() - 1);
+        FRecords = CopyPointRecords(reader, layer, FTable.Table(), 0, reader.GetRecordCount() - 1);
         FCopied = true;
       },
       [this](const char* what) { KeepFailure(what); });

@@ -49,9 +49,9 @@ TRendererPictures RenderAfterChange(TdgtViewPort& view, std::unique_ptr<TLayer> 
 
 // A hidden layer made no renderer, the layer drew something that the change
 // altered, and the renderer drew what the layer showed when it was made.
-inline void ExpectRendererKeptWhatWasShown(const TRendererPictures& pictures, const std::string& Case) {
-  EXPECT_FALSE(pictures.MadeWhileHidden) << Case;
-  EXPECT_FALSE(pictures.Shown == pictures.Blank) << Case << ": the layer drew nothing";
-  EXPECT_FALSE(pictures.Changed == pictures.Shown) << Case << ": the change did not show";
-  EXPECT_TRUE(pictures.Rendered == pictures.Shown) << Case << ": the renderer drew something else";
+inline void ExpectRendererKeptWhatWasShown(const TRendererPictures& pictures, const std::string& what) {
+  EXPECT_FALSE(pictures.MadeWhileHidden) << what;
+  EXPECT_FALSE(pictures.Shown == pictures.Blank) << what << ": the layer drew nothing";
+  EXPECT_FALSE(pictures.Changed == pictures.Shown) << what << ": the change did not show";
+  EXPECT_TRUE(pictures.Rendered == pictures.Shown) << what << ": the renderer drew something else";
 }

@@ -98,8 +98,8 @@ protected:
     return v != 11;
   };
 
-  void Rasterize(const TRect2D& View_, uint8_t alpha = 255, bool blend = false) {
-    RasterizeGrid(View, Values, Colours, Grid, alpha, blend, View_, View.DrawBuffer());
+  void Rasterize(const TRect2D& area, uint8_t alpha = 255, bool blend = false) {
+    RasterizeGrid(View, Values, Colours, Grid, alpha, blend, area, View.DrawBuffer());
   }
   // Grid row r lies on pixel rows 280 + 10 r ... 289 + 10 r (Top is 300).
   TBytes Cell(int c, int r) { return At(c * 10 + 5, 285 + 10 * r); }
