@@ -48,6 +48,9 @@ std::unique_ptr<TLayerRenderer> TdgtLayerAbstract::CreateRenderer() {
   if (!Visible()) return nullptr;
   if (!FLoaded) Load();
   if (FDrawing) return nullptr;
+  // An OnDraw hook draws the layer in place of its class, so it goes
+  // through the layer itself.
+  if (OnDraw) return TdgtLayerAbstract::DoCreateRenderer();
   return DoCreateRenderer();
 }
 

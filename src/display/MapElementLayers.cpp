@@ -33,7 +33,6 @@ void TdgtElementLayer::SetByLayer(bool value) {
 void TdgtElementLayer::ComputeExtent() { SetExtent(FPlacement->ExtentIn(FMapExtent, Viewport())); }
 
 std::unique_ptr<TLayerRenderer> TdgtElementLayer::DoCreateRenderer() {
-  if (OnDraw) return TdgtLayerAbstract::DoCreateRenderer();
   std::unique_ptr<TElementLayerRenderer> Renderer = MakeRenderer(DrawState());
   if (!Objects.empty()) Renderer->SetOwnEntities(TdgtLayerAbstract::DoCreateRenderer());
   return Renderer;

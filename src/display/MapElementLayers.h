@@ -42,8 +42,7 @@ public:
 protected:
   // The map's elements, then the layer's own graphic entities. Those are
   // objects of any kind that only the layer's OnDrawObject draws, so they
-  // are drawn through the layer, which must then outlive the render; so is
-  // the whole layer while OnDraw draws it.
+  // are drawn through the layer, which must then outlive the render.
   std::unique_ptr<TLayerRenderer> DoCreateRenderer() final;
   // The renderer of the map's elements: kinds that draw them in their own
   // way make their own.

@@ -51,7 +51,6 @@ TGridDrawState TdgtGridLayer::DrawState() const {
 }
 
 std::unique_ptr<TLayerRenderer> TdgtGridLayer::DoCreateRenderer() {
-  if (OnDraw) return TdgtLayerAbstract::DoCreateRenderer();  // the host draws the layer
   TGridDrawState State = DrawState();
   return State.Grid ? MakeRenderer(std::move(State)) : nullptr;
 }

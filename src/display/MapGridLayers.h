@@ -35,8 +35,7 @@ public:
   void ComputeExtent() override;
 
 protected:
-  // The default renderer while OnDraw draws the layer; none while the map
-  // has no grid (closed).
+  // None while the map has no grid (closed).
   std::unique_ptr<TLayerRenderer> DoCreateRenderer() final;
   // The renderer of the layer's settings for a grid: the cells in
   // CellColours by default. Null when the settings draw nothing.

@@ -115,7 +115,6 @@ TdgtRasterLyr::TdgtRasterLyr(TObject* owner) : TdgtLayerPixel(owner) {
 void TdgtRasterLyr::ComputeExtent() { SetExtent(FPlacement->ExtentIn(FMapExtent, Viewport())); }
 
 std::unique_ptr<TLayerRenderer> TdgtRasterLyr::DoCreateRenderer() {
-  if (OnDraw) return TdgtLayerAbstract::DoCreateRenderer();  // the host draws the layer
   struct TPictureAnswer : TMapAnswer {
     void Picture(const QImage& found) override { Image = found; }
     QImage Image;
